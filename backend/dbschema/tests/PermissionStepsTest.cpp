@@ -131,6 +131,48 @@ TEST(PermissionSteps, AFailingStepLeavesNothingAndRunsAgain) {
     orm::releaseStatements(db);
 }
 
+// A grant step whose Lab Manager role is missing, or refuses the write, still grants Admin and
+// succeeds: the refused role write leaves the step's transaction usable.
+TEST(PermissionSteps, GrantSucceedsWhenLabManagerCannotBeChanged) {
+    const QString sensorApi = QString::fromStdString(constants::PERMISSION_SENSOR_MANAGER_API_ID);
+    const QString labManager = "'{" + QString::fromStdString(constants::ROLE_LAB_MANAGER_ID) + "}'";
+    const QString labManagerVersion = "'{" + QString::fromStdString(constants::ROLE_LAB_MANAGER_VERSION_ID) + "}'";
+    const struct {
+        const char* name;
+        QStringList prepare;
+    } cases[] = {
+        {"grant_role_missing",
+         {"DELETE FROM t_qxee_Role_version_Permissions WHERE Role_version_id = " + labManagerVersion,
+          "DELETE FROM t_role_version WHERE Role_id = " + labManager, "DELETE FROM t_role WHERE Role_id = " + labManager}},
+        {"grant_role_refused",
+         {"CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.Role_version_id = " + labManagerVersion +
+              " THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+          "CREATE TRIGGER refuse_links BEFORE INSERT ON t_qxee_Role_version_Permissions FOR EACH ROW "
+          "EXECUTE FUNCTION refuse()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PgTestDatabase pg(c.name);
+        QSqlDatabase db = pg.database();
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
+        auto manager = std::make_shared<dbcore::DbCoreManager>(
+            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+        tessaro::dblayer::SchemaUpdater_0_0_1 first(manager);
+        ASSERT_TRUE(runStep(first, db));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("DELETE FROM t_qxee_Role_version_Permissions WHERE Permissions_id = '" + sensorApi + "'"));
+        for (const QString& sql : c.prepare) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+
+        tessaro::dblayer::SchemaUpdater_0_0_8 grant(manager);
+        EXPECT_TRUE(runStep(grant, db));
+        const QString holders = "SELECT string_agg(r.role_name, ',' ORDER BY r.role_name) FROM t_role r JOIN "
+                                "t_qxee_Role_version_Permissions l ON l.Role_version_id = r.current_version_id "
+                                "WHERE l.Permissions_id = '" + sensorApi + "'";
+        EXPECT_EQ(scalar(db, holders), "Admin");
+        orm::releaseStatements(db);
+    }
+}
+
 // Each kind of default user-management row refused in turn: the step's text is thrown and the
 // failure logged at error level with the row's name.
 TEST(PermissionSteps, RefusedDefaultRowsAreLoggedWithTheirNames) {

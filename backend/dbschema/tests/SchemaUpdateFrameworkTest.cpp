@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QVariant>
 #include <functional>
 #include <set>
@@ -103,6 +104,52 @@ TEST_F(SchemaFramework, AppliesRegisteredStepsInVersionOrderPassingGaps) {
     ASSERT_TRUE(next->initialize(TlVersion(0, 0, 5), store(*next)));  // at target
     ASSERT_TRUE(newManager()->initialize(TlVersion(0, 0, 2), store(*next)));  // above target
     EXPECT_TRUE(applied.empty());
+}
+
+// A failed start leaves registration open; a later step of the same version replaces the earlier one.
+TEST_F(SchemaFramework, FailedInitializeAcceptsAReplacementStep) {
+    auto m = newManager();
+    addTableStep(*m, 1, false);
+    EXPECT_FALSE(m->initialize(TlVersion(0, 0, 1), store(*m)));
+    addTableStep(*m, 1);
+    ASSERT_TRUE(m->initialize(TlVersion(0, 0, 1), store(*m)));
+    EXPECT_EQ(applied, (std::vector<int>{1, 1}));
+    EXPECT_EQ(storedVersion(), TlVersion(0, 0, 1));
+
+    const QRegularExpression name("^Layer_\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$");
+    auto first = m->createConnection("Layer");
+    auto second = m->createConnection("Layer");
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(name.match(first->connectionName()).hasMatch()) << first->connectionName().toStdString();
+    EXPECT_NE(first->connectionName(), second->connectionName());
+    first->close();
+    second->close();
+}
+
+// With the server unreachable the start fails before any step is made.
+TEST_F(SchemaFramework, UnreachableServerFailsTheStartBeforeAnyStep) {
+    struct WrongPassword : dbconfig::IDbConfigFactory {
+        explicit WrongPassword(std::string n) : name(std::move(n)) {}
+        std::shared_ptr<projectconfig::DbConfig> create() override {
+            const auto good = dbtest::clusterConfig(name);
+            return std::make_shared<projectconfig::DbConfig>(name, good->getUser(), "wrong-password", good->getHost(),
+                                                             good->getPort());
+        }
+        std::string name;
+    };
+    auto configFactory = std::make_shared<WrongPassword>(scratch.name);
+    auto m = std::make_shared<DbCoreManager>(configFactory,
+                                             std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    bool made = false;
+    m->registerSchemaUpdater([&made] {
+        made = true;
+        return std::make_unique<TestStep>(TlVersion(0, 0, 1), [](QSqlDatabase&) { return true; });
+    });
+    made = false;  // the probe at registration does not count
+    auto versions = std::make_shared<dblayer::DbInfoManagement>(std::make_unique<QSqlDatabase>());
+    EXPECT_FALSE(m->ensureDatabaseExists());
+    EXPECT_FALSE(m->initialize(TlVersion(0, 0, 1), versions));
+    EXPECT_FALSE(made);
 }
 
 TEST_F(SchemaFramework, FailingStepLeavesThePreviousVersionAndRunsAgainNextStart) {

@@ -321,4 +321,28 @@ TEST_F(DbUtilsPipeline, DumpFileIsCreatedAfreshInsideAPrivateDirectoryOnly) {
     EXPECT_EQ(rows(), "a,b");
 }
 
+// The fixed dump of a system import stays for another try after a failed restore and goes
+// after a successful one.
+TEST_F(DbUtilsPipeline, FixedDumpIsRemovedOnlyAfterASuccessfulRestore) {
+    ASSERT_TRUE(DbUtils::preparePrivateDumpDirectory());
+    const QString path = DbUtils::getTempDumpFilePath();
+    QFile::remove(path);
+    {
+        QFile corrupt(path);
+        ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write("PGDMP this is not a dump");
+    }
+    EXPECT_FALSE(utilsFor()->importDatabase(liveName()));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(rows(), "a,b");
+
+    ASSERT_TRUE(QFile::remove(path));
+    auto dbUtils = utilsFor();
+    ASSERT_TRUE(dbUtils->exportDatabaseToFile(path, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    ASSERT_TRUE(dbUtils->importDatabase(liveName()));
+    EXPECT_EQ(rows(), "a,b");
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 }  // namespace

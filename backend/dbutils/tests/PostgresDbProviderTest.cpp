@@ -8,6 +8,7 @@
 
 #include "TestDbConfig.h"
 #include "dbutils/DatabaseName.h"
+#include "dbcore/DatabaseException.h"
 #include "dbutils/PostgresDbProvider.h"
 
 using korvane::dbtest::clusterConfig;
@@ -110,6 +111,42 @@ TEST(PostgresDbProvider, RefusesHostileDatabaseNames) {
     EXPECT_FALSE(provider.terminateConnections("' OR ''='"));
     EXPECT_FALSE(provider.databaseExists("postgres' OR '1'='1"));
     EXPECT_TRUE(provider.databaseExists(QString::fromStdString(victim.name)));
+}
+
+namespace {
+class NullConfigFactory : public korvane::dbconfig::IDbConfigFactory {
+public:
+    std::shared_ptr<korvane::projectconfig::DbConfig> create() override { return nullptr; }
+};
+}  // namespace
+
+TEST(PostgresDbProvider, RefusesAMissingConfigurationAtConstruction) {
+    const auto expectMessage = [](auto&& make, const char* text) {
+        try {
+            make();
+            ADD_FAILURE() << "no exception for " << text;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+    };
+    expectMessage([] { PostgresDbProvider(std::shared_ptr<korvane::projectconfig::DbConfig>()); },
+                  "PostgresDbProvider: DbConfig cannot be null");
+    expectMessage([] { PostgresDbProvider(std::shared_ptr<korvane::dbconfig::IDbConfigFactory>()); },
+                  "PostgresDbProvider: IDbConfigFactory cannot be null");
+    EXPECT_THROW(PostgresDbProvider(std::make_shared<NullConfigFactory>()), korvane::utils::DatabaseException);
+    expectMessage([] { korvane::dbutils::PostgresDbProviderFactory(std::make_shared<NullConfigFactory>()).create(nullptr); },
+                  "Database Error: Failed to create DbConfig from factory");
+
+    // Without a configuration of its own the factory's provider asks the configuration factory.
+    ScratchDatabase db("provider_factory");
+    auto provider = korvane::dbutils::PostgresDbProviderFactory(
+                        std::make_shared<korvane::dbtest::ClusterConfigFactory>(db.name))
+                        .create(nullptr);
+    ASSERT_TRUE(provider->createDatabase(QString::fromStdString(db.name)));
+    auto connection = provider->createConnection("provider_factory_conn");
+    ASSERT_TRUE(connection);
+    EXPECT_EQ(connection->databaseName().toStdString(), db.name);
+    connection->close();
 }
 
 TEST(PostgresDbProvider, UnreachableServerFailsWithoutThrowing) {
