@@ -1,6 +1,7 @@
 #include "dblayer/DbMethodSettingManagement.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "dblayer/DbStatus.h"
@@ -114,6 +115,14 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
             return;
         }
 
+        std::string number;
+        try {
+            number = nextVersionNumber(current.getversion());
+        } catch (const std::exception&) {  // an unknown error, not whatever the connection met before
+            setStatusFromSqlError(QSqlError(), status, "");
+            return;
+        }
+
         const QUuid versionId = QUuid::createUuid();
         item->setcurrent_version_id(versionId);
         item->setmethod_name(header.name());
@@ -122,7 +131,7 @@ void DbMethodSettingManagement::UpdateMethodSetting(const MethodSettingMessage& 
         version.setmethod_setting_data(korvane::tessaro::normalizeMethodSettingPayload(message.methodsetting()));
         version.setedited_by_user_uuid(uuidOf(header.editedbyuseruuid()));
         version.setedited_at_ts(currentTimestamp());
-        version.setversion(nextVersionNumber(current.getversion()));
+        version.setversion(number);
         version.setactive(message.active());
 
         e = orm::save_with_relation(QStringList{"MethodSetting_id"}, version, &db);

@@ -5,6 +5,7 @@
 #include "constants/ExportNames.h"
 #include "dblayer/DbStatus.h"
 #include "dblayer/VersionHeaderMapping.h"
+#include "dblayer/VersionNumber.h"
 #include "entities/CalibrationResults.h"
 #include "entities/KnownDeviceStore.h"
 #include "entities/KnownDevices.h"
@@ -164,7 +165,7 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
                     continue;
                 }
                 Device_settings_version next(QUuid::createUuid());
-                next.setversion(std::to_string(std::stoi(previous.getversion()) + 1));
+                next.setversion(nextVersionNumber(previous.getversion()));
                 next.setedited_by_user_uuid(uuidFromText(payload.header().editedbyuseruuid()));
                 next.setedited_at_ts(currentTimestamp());
                 next.setdevice_name(info->sensor_name);

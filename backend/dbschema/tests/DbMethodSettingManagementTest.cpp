@@ -146,10 +146,15 @@ TEST_F(MethodSettingStore, FailuresReportTheirContextAndWriteNothing) {
                                               "MethodSetting_id = '" + item.toString() + "'"),
               "");
     update.mutable_header()->set_itemuuid(item.toString().toStdString());
+    QSqlDatabase& connection = *store->getDatabase();  // leaves a failed commit as the connection's last error
+    ASSERT_TRUE(connection.transaction());
+    QSqlQuery(connection).exec("SELECT * FROM no_such_table");
+    ASSERT_FALSE(connection.commit());
     DbMethodSettingManagement::RequestStatus broken;
     store->UpdateMethodSetting(update, &broken);
     EXPECT_FALSE(broken.successfull());
-    EXPECT_EQ(broken.error().text(), "Db: Unknown Error. ");  // what the connection last met: nothing
+    EXPECT_EQ(broken.error().text(), "Db: Unknown Error. ");
+    EXPECT_EQ(broken.error().debuginfo(), "");
     EXPECT_EQ(rowsOf(item), "1/1");
 
     // A method whose current version is missing fails the listing; the methods read before it stay.

@@ -139,13 +139,15 @@ TEST_F(KnownDevices, AFailedVersionInsertLeavesThePreviousVersionInForce) {
     layer->UpdateSensorSetting(payload("dev-2", sm::TYPE_PH, "{}"), &refused);
     EXPECT_FALSE(refused.status().successfull());
     EXPECT_EQ(versions("dev-2"), "1:true:{aaaaaaaa-0000-4000-c000-000000000000}");
-    // A version text that is no number fails as well, writing nothing.
+    // A version text that is no number, or whose next number does not fit, fails as well, writing nothing.
     ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_Device_settings_version"), "");
-    ASSERT_EQ(runSql(db, "UPDATE t_Device_settings_version SET version = 'x' WHERE version = '1'"), "");
-    DbSenorSettingManagement::CreateUpateResponse notANumber;
-    layer->UpdateSensorSetting(payload("dev-2", sm::TYPE_PH, "{}"), &notANumber);
-    EXPECT_FALSE(notANumber.status().successfull());
-    EXPECT_EQ(versions("dev-2"), "x:true:{aaaaaaaa-0000-4000-c000-000000000000}");
+    for (const QString stored : {"x", "7x", "2147483647"}) {
+        ASSERT_EQ(runSql(db, "UPDATE t_Device_settings_version SET version = '" + stored + "'"), "");
+        DbSenorSettingManagement::CreateUpateResponse notANumber;
+        layer->UpdateSensorSetting(payload("dev-2", sm::TYPE_PH, "{}"), &notANumber);
+        EXPECT_FALSE(notANumber.status().successfull()) << stored.toStdString();
+        EXPECT_EQ(versions("dev-2"), stored.toStdString() + ":true:{aaaaaaaa-0000-4000-c000-000000000000}");
+    }
 
     // A refused version of one settings item does not keep the next item from its new version.
     ASSERT_TRUE(add("dev-3"));
