@@ -139,7 +139,10 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
             QSqlError e = orm::fetch_by_id(*device, &db);
             if (e.isValid()) {
                 // An unknown sensor has no settings items: nothing to do.
-                if (!orm::exist(*device, &db, &e) && !e.isValid()) return;
+                if (!orm::exist(*device, &db, &e) && !e.isValid()) {
+                    logging::logDebug() << "start DbPhCalibrationManagement::UpdateSensorSetting 2";
+                    return;
+                }
                 logging::logError() << "UpdateSensorSetting listOfKnownDevices error";
                 return setStatusFromSqlError(e, status, "");
             }
