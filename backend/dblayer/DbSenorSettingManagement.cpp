@@ -140,7 +140,10 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
             QSqlError e = orm::fetch_by_id(*device, &db);
             if (e.isValid()) {
                 // An unknown sensor has no settings items: nothing to do.
-                if (!orm::exist(*device, &db, &e) && !e.isValid()) return;
+                if (!orm::exist(*device, &db, &e) && !e.isValid()) {
+                    logging::logDebug() << "start DbPhCalibrationManagement::UpdateSensorSetting 2";
+                    return;
+                }
                 logging::logError() << "UpdateSensorSetting listOfKnownDevices error";
                 return setStatusFromSqlError(e, status, "");
             }
@@ -264,23 +267,33 @@ void DbSenorSettingManagement::GetLatestCalibrationUuidFromKnownDeviceId(const U
     logging::logTrace() << "start DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId";
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
-        // The device's first settings item with a current version decides: the result whose
-        // current version that version links to, or none.
-        orm::SqlQuery query(
-            "SELECT t_CalibrationResults.id FROM t_Device_settings INNER JOIN t_Device_settings_version ON "
-            "t_Device_settings_version.Device_settings_version_id = t_Device_settings.current_version_id LEFT JOIN "
-            "t_CalibrationResults ON t_CalibrationResults.current_version_id = "
-            "t_Device_settings_version.current_internal_calibration_version WHERE "
-            "t_Device_settings.relationship_with_known_devices = :device LIMIT 1");
-        query.bind(":device", QString::fromStdString(request.uuid()));
-        const QSqlError e = orm::call_query(query, &db);
-        if (e.isValid()) {
-            logging::logError() << kError;
-            return setStatusFromSqlError(e, &status, "");
+        try {
+            // The device's first settings item with a current version decides: the result whose
+            // current version that version links to, or none.
+            orm::SqlQuery query(
+                "SELECT t_CalibrationResults.id FROM t_Device_settings INNER JOIN t_Device_settings_version ON "
+                "t_Device_settings_version.Device_settings_version_id = t_Device_settings.current_version_id LEFT JOIN "
+                "t_CalibrationResults ON t_CalibrationResults.current_version_id = "
+                "t_Device_settings_version.current_internal_calibration_version WHERE "
+                "t_Device_settings.relationship_with_known_devices = :device LIMIT 1");
+            query.bind(":device", QString::fromStdString(request.uuid()));
+            const QSqlError e = orm::call_query(query, &db);
+            if (e.isValid()) {
+                logging::logError() << kError;
+                return setStatusFromSqlError(e, &status, "");
+            }
+            if (query.getSqlResultRowCount() == 0 || query.getSqlResultAt(0, 0).isNull()) return;
+            response->set_uuid(uuidText(QUuid::fromString(query.getSqlResultAt(0, 0).toString())));
+            status.set_successfull(true);
+        } catch (const orm::SqlErrorException& e) {
+            logging::logError() << "sql_error at DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId : "
+                                << e.get().text().toStdString();
+            throw;
+        } catch (const std::exception&) {
+            logging::logError() << "exception at DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId : "
+                                << db.lastError().text().toStdString();
+            throw;
         }
-        if (query.getSqlResultRowCount() == 0 || query.getSqlResultAt(0, 0).isNull()) return;
-        response->set_uuid(uuidText(QUuid::fromString(query.getSqlResultAt(0, 0).toString())));
-        status.set_successfull(true);
     });
     if (status.successfull() || status.has_error()) *response->mutable_status() = status;
     logging::logTrace() << "end DbPhCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId";

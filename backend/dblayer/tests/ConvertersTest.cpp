@@ -228,9 +228,11 @@ TEST(MeasurementPayload, WrittenCompactlyAndReadBack) {
     EXPECT_TRUE(results.result(0).has_riduridresult());
     EXPECT_FALSE(results.result(1).has_riduridresult());
     EXPECT_EQ(results.comment(), "c");
-    proto::korvane::ds::measurement::MeasurementResultsResponse other;
-    utils::convert_measurementResults_json_to_proto(R"({"result":[{}],"payload_version":"2"})", &other);
-    EXPECT_FALSE(other.has_measurementresults());
+    for (const char* nothing : {R"({"result":[{}],"payload_version":"2"})", R"({"result":[],"payload_version":"1"})"}) {
+        proto::korvane::ds::measurement::MeasurementResultsResponse other;
+        utils::convert_measurementResults_json_to_proto(nothing, &other);
+        EXPECT_FALSE(other.has_measurementresults()) << nothing;
+    }
 }
 
 }  // namespace

@@ -219,13 +219,13 @@ TEST_F(SettingLayers, TurbidityAnswersAnyStoredVersion) {
     EXPECT_EQ(specific.turbcalibrationsetting().header().createdatts(), "other");
 }
 
-// A result with three versions on a known device.
-void storeResult(QSqlDatabase db, const QString& item) {
+// A result with the given number of versions on a known device.
+void storeResult(QSqlDatabase db, const QString& item, int versions = 3) {
     ASSERT_EQ(runSql(db, "INSERT INTO t_Known_devices (known_devices_id) VALUES ('dev-" + item + "')"), "");
     ASSERT_EQ(runSql(db, "INSERT INTO t_CalibrationResults (id, relationship_with_known_device) VALUES ('" + item +
                              "', 'dev-" + item + "')"),
               "");
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= versions; ++i) {
         ASSERT_EQ(runSql(db, QString("INSERT INTO t_CalibrationResults_version (id, version, Item_id) VALUES "
                                      "('%1', '%2', '%3')")
                                  .arg(QUuid::createUuid().toString())
@@ -250,6 +250,16 @@ TEST_F(SettingLayers, ResultRemovalIsOneTransaction) {
     DbCondCalibrationManagement::RequestStatus status;
     cond->DeleteCondCalibrationResult(request, &status);
     ASSERT_TRUE(status.successfull()) << status.DebugString();
+    EXPECT_EQ(scalar(rows), "4");
+
+    // A result without versions goes alone.
+    const QString bare = QUuid::createUuid().toString();
+    storeResult(db, bare, 0);
+    DbCondCalibrationManagement::UniqueID bareRequest;
+    bareRequest.set_uuid(bare.toStdString());
+    DbCondCalibrationManagement::RequestStatus bareStatus;
+    cond->DeleteCondCalibrationResult(bareRequest, &bareStatus);
+    ASSERT_TRUE(bareStatus.successfull()) << bareStatus.DebugString();
     EXPECT_EQ(scalar(rows), "4");
 
     // An unknown id fails in the fetch; a delete refused inside the transaction changes nothing.

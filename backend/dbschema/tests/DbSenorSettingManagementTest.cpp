@@ -176,6 +176,50 @@ TEST_F(KnownDevices, AFailedVersionInsertLeavesThePreviousVersionInForce) {
     ASSERT_EQ(runSql(db, "DROP TRIGGER refuse_first ON t_Device_settings_version"), "");
 }
 
+TEST_F(KnownDevices, IdentifiersAndVersionTextsThatAreNotWellFormed) {
+    const std::string zero = "{00000000-0000-0000-0000-000000000000}";
+    for (const char* creator : {"", "not a user"}) {
+        const std::string device = std::string("dev-creator-") + (*creator ? "text" : "empty");
+        auto p = payload(device, sm::TYPE_PH, "{}");
+        p.mutable_header()->set_createdbyuseruuid(creator);
+        DbSenorSettingManagement::CreateUpateResponse added;
+        layer->AddAKnownSensor(p, &added, QUuid::createUuid(), QUuid::createUuid());
+        ASSERT_TRUE(added.status().successfull()) << creator;
+        EXPECT_EQ(scalar("SELECT i.created_by_user_uuid || '/' || v.edited_by_user_uuid FROM t_Device_settings i JOIN "
+                         "t_Device_settings_version v ON v.Device_settings_id = i.Device_settings_id WHERE "
+                         "i.relationship_with_known_devices = '" + QString::fromStdString(device) + "'")
+                      .toStdString(),
+                  zero + "/" + zero)
+            << creator;
+    }
+
+    // The settings update reads the version text up to its first non-digit; type 0 is not updated.
+    ASSERT_TRUE(add("dev-6"));
+    ASSERT_EQ(runSql(db, "UPDATE t_Device_settings_version SET version = '3b' WHERE version = '1'"), "");
+    DbSenorSettingManagement::CreateUpateResponse untyped;
+    layer->UpdateSensorSetting(payload("dev-6", sm::TYPE_UNKNOWN, "{}"), &untyped);
+    EXPECT_FALSE(untyped.has_status());
+    EXPECT_EQ(versions("dev-6"), "3b:true:{aaaaaaaa-0000-4000-c000-000000000000}");
+    DbSenorSettingManagement::CreateUpateResponse updated;
+    layer->UpdateSensorSetting(payload("dev-6", sm::TYPE_PH, "{}"), &updated);
+    ASSERT_TRUE(updated.status().successfull()) << updated.DebugString();
+    EXPECT_EQ(versions("dev-6"), "3b:false:{aaaaaaaa-0000-4000-c000-000000000000},4:true:{aaaaaaaa-0000-4000-c000-000000000000}");
+
+    // A calibration link: no settings leave the status untouched, a version that is no id links the null id.
+    DbSenorSettingManagement::CalibrationResult calibration;
+    calibration.set_device_id("dev-none");
+    calibration.mutable_header()->set_itemversionuuid("no id");
+    DbSenorSettingManagement::RequestStatus none;
+    layer->UpdateCalibrationVersionUuidInDeviceSettingVersion(calibration, &none);
+    EXPECT_FALSE(none.successfull());
+    EXPECT_FALSE(none.has_error());
+    calibration.set_device_id("dev-6");
+    DbSenorSettingManagement::RequestStatus linked;
+    layer->UpdateCalibrationVersionUuidInDeviceSettingVersion(calibration, &linked);
+    ASSERT_TRUE(linked.successfull()) << linked.DebugString();
+    EXPECT_EQ(versions("dev-6"), "3b:false:{aaaaaaaa-0000-4000-c000-000000000000},4:true:" + zero);
+}
+
 TEST_F(KnownDevices, FilterGivesAtMostNOfTheDeviceOrderedByInstant) {
     ASSERT_TRUE(add("dev-3"));
     ASSERT_TRUE(add("dev-4"));

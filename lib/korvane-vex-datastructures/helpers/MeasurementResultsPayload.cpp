@@ -154,19 +154,20 @@ bool ConvertPayloadJsonToMeasurementResults(std::string_view payload, Measuremen
         || std::string(version->value.GetString()) != PAYLOAD_VERSION) {
         return false;
     }
-    MeasurementResults& results = *response.mutable_measurementresults();
+    // The results field exists once the payload gives it a value.
+    const auto results = [&response]() { return response.mutable_measurementresults(); };
     const auto list = document.FindMember("result");
     if (list != document.MemberEnd() && list->value.IsArray()) {
         for (const auto& element : list->value.GetArray()) {
-            pb::Result& result = *results.add_result();
+            pb::Result& result = *results()->add_result();
             if (element.IsObject()) {
                 readResult(element, result);
             }
         }
     }
-    readString(document, "comment", [&](std::string v) { results.set_comment(std::move(v)); });
+    readString(document, "comment", [&](std::string v) { results()->set_comment(std::move(v)); });
     readString(document, "measurementLogSessionUuid",
-               [&](std::string v) { results.set_measurementlogsessionuuid(std::move(v)); });
+               [&](std::string v) { results()->set_measurementlogsessionuuid(std::move(v)); });
     return true;
 }
 
