@@ -2,6 +2,7 @@
 // transfer's writes and what a retry repeats, the settings versions and the stored results.
 #include "EntityTables.h"
 #include "FakeSensorManager.h"
+#include "LiveParameter.h"
 
 #include "calibration/tests/TestMachine.h"
 #include "condcalibration/CondCalibrationManager.h"
@@ -45,8 +46,8 @@ public:
         if (askManager) return VexConductivitySensor::refreshLiveData();
         if (onRead) onRead();
         auto live = std::make_shared<dto::LiveDataDto>();
-        live->parameters.push_back(parameter("Conductivity", "Conductance", inMilliSiemens ? "mS" : "µS", conductance.load()));
-        live->parameters.push_back(parameter("Temperature", "Temperature", "°C", temperature.load()));
+        live->parameters.push_back(korvane::testing::liveParameter("Conductivity", "Conductance", inMilliSiemens ? "mS" : "µS", conductance.load()));
+        live->parameters.push_back(korvane::testing::liveParameter("Temperature", "Temperature", "°C", temperature.load()));
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;
@@ -64,18 +65,6 @@ public:
     std::atomic<bool> inMilliSiemens{false};
     std::function<void()> onRead;
 
-private:
-    static dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit,
-                                       double value) {
-        dto::ParameterDto p;
-        p.name = name;
-        dto::ParameterModeDto m;
-        m.name = mode;
-        m.unit = unit;
-        m.value = value;
-        p.modes.push_back(m);
-        return p;
-    }
 };
 
 class CondManagerTest : public entitytest::EntityDb {

@@ -2,6 +2,7 @@
 
 #include "EntityTables.h"
 #include "FakeSensorManager.h"
+#include "LiveParameter.h"
 
 #include "calibration/tests/TestMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
@@ -38,22 +39,8 @@ public:
             return vex::VexApiStatus::kSuccess;
         }
         auto live = std::make_shared<dto::LiveDataDto>();
-        dto::ParameterDto ph;
-        ph.name = "pH";
-        dto::ParameterModeDto voltage;
-        voltage.name = "Voltage";
-        voltage.unit = "mV";
-        voltage.value = millivolts.load();
-        ph.modes.push_back(voltage);
-        live->parameters.push_back(ph);
-        dto::ParameterDto temperature;
-        temperature.name = "Temperature";
-        dto::ParameterModeDto celsius;
-        celsius.name = "Temperature";
-        celsius.unit = "°C";
-        celsius.value = 25.0;
-        temperature.modes.push_back(celsius);
-        live->parameters.push_back(temperature);
+        live->parameters.push_back(korvane::testing::liveParameter("pH", "Voltage", "mV", millivolts.load()));
+        live->parameters.push_back(korvane::testing::liveParameter("Temperature", "Temperature", "°C", 25.0));
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;

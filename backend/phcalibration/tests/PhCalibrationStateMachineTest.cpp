@@ -199,23 +199,14 @@ TEST_F(PhMachineTest, TwoPointRunWithTheRealCalculatorFindsSlopeAndOffset) {
     EXPECT_EQ(info.payload().calid(), "cal-7");
 }
 
-dto::ParameterDto parameter(const std::string& name, const std::string& mode, const std::string& unit, double value) {
-    dto::ParameterDto p;
-    p.name = name;
-    dto::ParameterModeDto m;
-    m.name = mode;
-    m.unit = unit;
-    m.value = value;
-    p.modes.push_back(m);
-    return p;
-}
+using korvane::testing::liveParameter;
 
 // The step takes the voltage in mV and the temperature of "Temperature", else of
 // "auxiliaryTemperature", else of the temperature source; it measures only a connected sensor.
 TEST_F(PhMachineTest, StepReadsTheVoltageAndTheTemperatureItCanFind) {
-    const auto voltage = parameter("pH", "Voltage", "mV", 3.0);
-    const auto temperature = parameter("Temperature", "Temperature", "°C", 25.0);
-    const auto auxiliary = parameter("auxiliaryTemperature", "Temperature", "°C", 30.0);
+    const auto voltage = liveParameter("pH", "Voltage", "mV", 3.0);
+    const auto temperature = liveParameter("Temperature", "Temperature", "°C", 25.0);
+    const auto auxiliary = liveParameter("auxiliaryTemperature", "Temperature", "°C", 30.0);
     const std::string notFound = "pH Calibration step failed: Required parameters not found in live data.";
     const struct Case {
         const char* what;
@@ -226,7 +217,7 @@ TEST_F(PhMachineTest, StepReadsTheVoltageAndTheTemperatureItCanFind) {
         cal::Status status;
         std::string message;
     } cases[] = {
-        {"voltage in V", {parameter("pH", "Voltage", "V", 3.0), temperature}, {}, 1, 0, cal::kFailed_InternalError, notFound},
+        {"voltage in V", {liveParameter("pH", "Voltage", "V", 3.0), temperature}, {}, 1, 0, cal::kFailed_InternalError, notFound},
         {"auxiliary only", {voltage, auxiliary}, {}, 1, 30.0f, cal::kCalib_Step_Completed, "pH Calibration step completed"},
         {"both temperatures", {auxiliary, voltage, temperature}, 21.5, 1, 25.0f, cal::kCalib_Step_Completed,
          "pH Calibration step completed"},
