@@ -1,7 +1,9 @@
 #include "VEX_Comm/SettingsBlocks.h"
 
 #include "ByteCodec.h"
+#include "store/TurbidityMenuWord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 constexpr std::size_t kPhSize = 32, kPhMarker = 8;
 constexpr std::size_t kLyrSize = 12, kLyrMarker = 10;
 constexpr std::size_t kCondSize = 20, kCondMarker = 18;
-constexpr std::size_t kTurbSize = 8, kTurbMarker = 4;
+constexpr std::size_t kTurbSize = 8;
 
 void setBit(uint16_t& word, int bit, bool on) {
     if (on) word = static_cast<uint16_t>(word | (1u << bit));
@@ -253,48 +255,38 @@ SettingsBlock CondSettingsToBlock(const SettingsBlock& current, const CondSettin
 }
 
 // ---- turbidity ----
+// The block is the sensor's menu word; its codec is the store's.
 
-SettingsBlock defaultTurbidityBlock() { return {0x54, 0x00, 0x1E, 0x00, 0xA5, 0xFF, 0xFF, 0xFF}; }
+namespace {
+
+// The word of a block that may be used as it stands; the default word stands in otherwise.
+sensorstore::TurbidityMenuWord menuWordOf(const SettingsBlock& block, bool& valid) {
+    sensorstore::TurbidityMenuWord word{};
+    valid = valid && block.size() >= kTurbSize;
+    if (valid) std::copy_n(block.begin(), word.size(), word.begin());
+    return word;
+}
+
+SettingsBlock blockOf(const sensorstore::TurbidityMenuWord& word) { return SettingsBlock(word.begin(), word.end()); }
+
+}  // namespace
+
+SettingsBlock defaultTurbidityBlock() { return blockOf(sensorstore::defaultTurbidityMenuWord()); }
 
 TurbiditySettingsRecord turbiditySettingsFromBlock(const SettingsBlock& block, bool valid) {
-    TurbiditySettingsRecord r;
-    if (!valid || block.size() < kTurbSize) return r;
-    const uint16_t word = GetWord(block, 0);
-    r.measurementMode = (word & 0x3) == 1 ? 1 : 0;
-    r.precision = (word >> (r.measurementMode == 1 ? 4 : 2)) & 1;
-    r.calIntervalInDays = GetWord(block, 2);
-    r.isOnDefault = (word & 0x17) == 0x14 && r.calIntervalInDays == 30;
-    return r;
+    const sensorstore::TurbidityMenuWord word = menuWordOf(block, valid);
+    const sensorstore::TurbiditySettings s = sensorstore::decodeTurbidityMenuWord(word, valid);
+    return {s.isOnDefault, s.measurementMode, s.precision, s.precisionGiven, s.calIntervalInDays};
 }
 
 SettingsBlock turbiditySettingsToBlock(const SettingsBlock& block, bool valid, const TurbiditySettingsRecord& record) {
-    SettingsBlock out = valid && block.size() >= kTurbSize ? sized(block, kTurbSize) : defaultTurbidityBlock();
-    uint16_t word = GetWord(out, 0);
-    if (record.isOnDefault) {
-        setField(word, 0, 0x3, 0);
-        setBit(word, 2, true);
-        setBit(word, 4, true);
-        SetWord(out, 2, 30);
-    } else {
-        setField(word, 0, 0x3, record.measurementMode == 1 ? 1 : 0);
-        if (record.precisionGiven) setBit(word, record.measurementMode == 1 ? 4 : 2, record.precision != 0);
-        SetWord(out, 2, static_cast<uint16_t>(record.calIntervalInDays));
-    }
-    SetWord(out, 0, word);
-    out[kTurbMarker] = kSettingsMarker;
-    return out;
+    const sensorstore::TurbidityMenuWord word = menuWordOf(block, valid);
+    const sensorstore::TurbiditySettings settings{record.isOnDefault, record.measurementMode, record.precision,
+                                                  record.precisionGiven, record.calIntervalInDays};
+    return blockOf(sensorstore::encodeTurbidityMenuWord(word, valid, settings));
 }
 
 SettingsBlock turbidityCalibratedInMenuBlock(const SettingsBlock& block, bool valid, bool flag) {
-    SettingsBlock out = valid && block.size() >= kTurbSize ? sized(block, kTurbSize) : defaultTurbidityBlock();
-    uint16_t word = GetWord(out, 0);
-    if (flag) {
-        setBit(word, 7, true);
-        setBit(word, 6, false);
-    } else {
-        setBit(word, 6, true);
-    }
-    SetWord(out, 0, word);
-    out[kTurbMarker] = kSettingsMarker;
-    return out;
+    const sensorstore::TurbidityMenuWord word = menuWordOf(block, valid);
+    return blockOf(sensorstore::markCalibratedInMenu(word, valid, flag));
 }

@@ -78,13 +78,10 @@ void RalVIKAmperometricCalibration::persistCalibration(const RalvixAcceptRecord&
         result.slope = static_cast<float>(present->first);
         result.zeroCurrent = static_cast<float>(present->second);
     }
-    if (!judge(r, blackCap, result)) {
-        // An invalid calibration is reported and not filed, so the probe keeps its last one.
-        DebugOut("RalVIKCal::persistCalibration uuid=%s INVALID (quality=0)\n", r.sensorId.c_str());
-        error = kBodErrorAcceptFailed;
-        return;
-    }
-    storeBodCalibrationDocument(r, true, true, 4, result);
+    // An invalid calibration is filed too, marked as such; the client reads the outcome there.
+    const bool valid = judge(r, blackCap, result);
+    if (!valid) DebugOut("RalVIKCal::persistCalibration uuid=%s INVALID (quality=0)\n", r.sensorId.c_str());
+    storeBodCalibrationDocument(r, true, valid, valid ? 4 : 0, result);
     error = 0;
 }
 

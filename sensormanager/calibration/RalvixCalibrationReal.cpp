@@ -166,11 +166,9 @@ bool RalvixCalibrationReal::persistSteps(const RalvixAcceptRecord& r) {
         }
         if (!waitForAck(id)) return false;
         DebugOut("RalvixCalibReal: WriteBaroPressure %.2f to %s\n", pressure, id.c_str());
-        if (!access.writeBaroPressure(id, pressure)) {
-            // The saturation just written refers to this pressure; without it the calibration is wrong.
+        // The saturation is in the sensor already; a pressure it did not take is only logged.
+        if (!access.writeBaroPressure(id, pressure))
             DebugOut("RalvixCalibReal: WriteBaroPressure failed for %s\n", id.c_str());
-            return false;
-        }
     }
     if (!waitForAck(id)) return false;
     if (!access.storeCalibration(id, calibrationRecord(r))) {

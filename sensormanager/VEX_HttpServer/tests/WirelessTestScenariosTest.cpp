@@ -65,3 +65,15 @@ TEST_F(HttpApiTest, WirelessAdapterRemovalScenario) {
     EXPECT_EQ(keys, (std::vector<std::string>{"sensor_before_connection", "sensor_after_connection",
                                               "sensor_after_adapter_removed"}));
 }
+
+TEST_F(HttpApiTest, WirelessConnectionThatNeverCompletesTimesOut) {
+    manager->adapters["F-1"] = std::make_shared<FakeSensorManager>();
+    manager->wireless["2001-W1"] = {};
+    manager->completeAtOnce = false;  // stays "connecting", so no sensor object either
+    const auto start = std::chrono::steady_clock::now();
+    const auto reply = get("wireless-sensors/tests/connectNewOne");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, "{\n    \"error\": \"Failed to get sensor_before_connection details\",\n"
+                          "    \"error\": \"Failed to connect to sensor within 10 seconds\"\n}");
+}

@@ -35,7 +35,9 @@ struct FakeRalvix {
     std::atomic<float> pO2{200.0f};
     std::atomic<bool> ramp{false};
     std::atomic<float> phase{100.0f};
+    std::atomic<float> t0{100.0f};
     std::atomic<bool> baroWrites{true};
+    std::atomic<uint64_t> flags{0x02};  // what the sensor answers a write with
     std::vector<std::vector<uint8_t>> stored;
     std::vector<float> zeroPhases;
     std::atomic<int> pauses{0};
@@ -56,8 +58,8 @@ struct FakeRalvix {
             p = phase;
             return true;
         };
-        a.readFactoryT0 = [](const std::string&, float& t0) {
-            t0 = 100.0f;
+        a.readFactoryT0 = [this](const std::string&, float& factoryT0) {
+            factoryT0 = t0;
             return true;
         };
         a.uncalibrate = [](const std::string&) { return true; };
@@ -73,10 +75,10 @@ struct FakeRalvix {
             stored.push_back(r);
             return true;
         };
-        a.pollMeasurementFlags = [](const std::string&, float& p, float& t, uint64_t& flags) {
+        a.pollMeasurementFlags = [this](const std::string&, float& p, float& t, uint64_t& f) {
             p = 200;
             t = 20;
-            flags = 0x02;
+            f = flags;
             return true;
         };
         a.airPressure = [] { return 1013.25f; };
@@ -143,13 +145,23 @@ TEST(RalvixRealTest, ZeroPointPhaseRangeAndAccept) {
     FakeRalvix probe;
     RalvixCalibrationReal calibration(probe.access(), fastTiming());
     EXPECT_EQ(calibration.DoCalPoint("nobody", 1, 0), 2);
-    for (float phase : {69.9f, 130.1f}) {
-        probe.phase = phase;
+    const struct {
+        float t0, phase;
+        bool accepted;
+    } cases[] = {{100, 69.9f, false}, {100, 130.1f, false}, {100, 70, true},
+                 {-100, -130.1f, false}, {-100, -69.9f, false}, {-100, -130, true}, {-100, -70, true}};
+    for (const auto& c : cases) {
+        probe.t0 = c.t0;
+        probe.phase = c.phase;
         ASSERT_EQ(calibration.DoCalPoint("R1", 1, 0), 0);
         const RalvixCalibrationStatus s = settled(calibration, "R1");
-        EXPECT_EQ(s.state, kBodCalError) << phase;
-        EXPECT_EQ(s.error, kBodErrorInvalidCalPoint) << phase;
+        EXPECT_EQ(s.state, c.accepted ? kBodCalPointDone : kBodCalError) << c.phase;
+        EXPECT_EQ(s.error, c.accepted ? 0 : kBodErrorInvalidCalPoint) << c.phase;
+        if (c.accepted) {
+            EXPECT_EQ(calibration.DoCancel("R1"), 0);
+        }
     }
+    probe.t0 = 100.0f;
     probe.phase = 130.0f;
     ASSERT_EQ(calibration.DoCalPoint("R1", 1, 0), 0);
     ASSERT_EQ(settled(calibration, "R1").state, kBodCalPointDone);
@@ -173,17 +185,33 @@ TEST(RalvixRealTest, ZeroPointPhaseRangeAndAccept) {
     EXPECT_EQ(probe.stored[1][30] | probe.stored[1][31] | probe.stored[1][34] | probe.stored[1][35], 0);
 }
 
-TEST(RalvixRealTest, FailedAirPressureWriteFailsTheCalibration) {
-    FakeRalvix probe;
-    probe.baroWrites = false;
-    RalvixCalibrationReal calibration(probe.access(), fastTiming());
-    ASSERT_EQ(calibration.DoCalPoint("R2", 1, 100), 0);
-    ASSERT_EQ(settled(calibration, "R2").state, kBodCalPointDone);
-    ASSERT_EQ(calibration.AcceptCalibration("R2", "2003-01-01T00:00:00Z", "op", false), 0);
-    const RalvixCalibrationStatus s = settled(calibration, "R2");
-    EXPECT_EQ(s.state, kBodCalError);
-    EXPECT_EQ(s.error, kBodErrorAcceptFailed);
-    EXPECT_TRUE(probe.stored.empty());
+// A 100 % accept: the air-pressure write is best effort, the sensor's answer is not.
+TEST(RalvixRealTest, FullPointAcceptFollowsTheSensorsAnswer) {
+    const struct {
+        bool baroWrites;
+        uint64_t flags;
+        int state;
+    } cases[] = {{false, 0x02, kBodIdle}, {true, 0x04, kBodCalError}, {true, 0x00, kBodCalError}};
+    for (const auto& c : cases) {
+        FakeRalvix probe;
+        probe.baroWrites = c.baroWrites;
+        probe.flags = c.flags;
+        RalvixCalibrationReal calibration(probe.access(), fastTiming());
+        ASSERT_EQ(calibration.DoCalPoint("R2", 1, 100), 0);
+        ASSERT_EQ(settled(calibration, "R2").state, kBodCalPointDone);
+        ASSERT_EQ(calibration.AcceptCalibration("R2", "2003-01-01T00:00:00Z", "op", false), 0);
+        const RalvixCalibrationStatus s = settled(calibration, "R2");
+        EXPECT_EQ(s.state, c.state) << c.flags;
+        EXPECT_EQ(probe.pauses.load(), 0) << c.flags;
+        if (c.state == kBodIdle) {
+            ASSERT_EQ(probe.stored.size(), 1u);
+            EXPECT_EQ(probe.stored[0][31], 0);
+            EXPECT_EQ(probe.stored[0][34], 1);
+        } else {
+            EXPECT_EQ(s.error, kBodErrorAcceptFailed) << c.flags;
+            EXPECT_TRUE(probe.stored.empty()) << c.flags;
+        }
+    }
 }
 
 TEST(RalvixRealTest, UnsettledReadingsTimeOutAndCancelEndsTheWorker) {
@@ -249,7 +277,7 @@ struct FakeAmperometricProbe : IAmperometricProbe {
 
 }  // namespace
 
-TEST_F(RalvixMockTest, InvalidAmperometricCalibrationIsReportedAndNotFiled) {
+TEST_F(RalvixMockTest, InvalidAmperometricCalibrationIsFiledAsInvalid) {
     FakeSensor& live = addSensor("K1", 7, 10113);
     live.first = 500;
     live.second = 20;
@@ -258,24 +286,26 @@ TEST_F(RalvixMockTest, InvalidAmperometricCalibrationIsReportedAndNotFiled) {
     auto amperometric = std::make_shared<RalVIKAmperometricCalibration>(
         [probe](const std::string& id) { return id == "K1" ? probe : nullptr; }, fastTiming());
     RalvixCalibrationRouter router(std::make_shared<RalvixCalibrationMock>(fastTiming()), amperometric);
-    ASSERT_EQ(router.DoCalPoint("K1", 1, 0), 0);
-    ASSERT_EQ(settled(router, "K1").state, kBodCalPointDone);
-    ASSERT_EQ(router.AcceptCalibration("K1", "2020-01-01T00:00:00Z", "op", false), 0);
-    RalvixCalibrationStatus s = settled(router, "K1");
-    EXPECT_EQ(s.state, kBodCalError);
-    EXPECT_EQ(s.error, kBodErrorAcceptFailed);
+    const struct {
+        double current;
+        bool valid;
+        const char* completedAt;
+    } cases[] = {{500.0, false, "2020-01-01T00:00:00Z"}, {20.0, true, "2020-01-02T00:00:00Z"}};
+    for (const auto& c : cases) {
+        probe->current = c.current;
+        ASSERT_EQ(router.DoCalPoint("K1", 1, 0), 0);
+        ASSERT_EQ(settled(router, "K1").state, kBodCalPointDone);
+        ASSERT_EQ(router.AcceptCalibration("K1", c.completedAt, "op", false), 0);
+        const RalvixCalibrationStatus s = settled(router, "K1");
+        EXPECT_EQ(s.state, kBodIdle) << c.current;
+        EXPECT_EQ(s.error, 0) << c.current;
+        JsonDocument d;
+        ASSERT_TRUE(loadCalibration("K1", kCurrentCalibrationName, d));
+        EXPECT_EQ(d["payload"]["bValid"].GetBool(), c.valid) << c.current;
+        EXPECT_TRUE(d["payload"]["zeroCal"].GetBool());
+        EXPECT_FLOAT_EQ(d["payload"]["zeroCurrentInNanoAmpere"].GetDouble(), c.current);  // a single-precision fit
+    }
     std::vector<std::string> ids;
     listStoredCalibrations("K1", ids);
-    EXPECT_TRUE(ids.empty());
-
-    probe->current = 20.0;
-    router.DoCancel("K1");
-    ASSERT_EQ(router.DoCalPoint("K1", 1, 0), 0);
-    ASSERT_EQ(settled(router, "K1").state, kBodCalPointDone);
-    ASSERT_EQ(router.AcceptCalibration("K1", "2020-01-01T00:00:00Z", "op", false), 0);
-    EXPECT_EQ(settled(router, "K1").state, kBodIdle);
-    JsonDocument d;
-    ASSERT_TRUE(loadCalibration("K1", kCurrentCalibrationName, d));
-    EXPECT_TRUE(d["payload"]["zeroCal"].GetBool());
-    EXPECT_FLOAT_EQ(d["payload"]["zeroCurrentInNanoAmpere"].GetDouble(), 20.0);  // a single-precision fit
+    EXPECT_EQ(ids.size(), 2u);
 }

@@ -26,6 +26,7 @@ struct FakeTurbiditySensor {
     std::atomic<int> cancels{0};
     std::atomic<int> pauses{0};
     std::atomic<int64_t> clock{0};
+    std::string failing;  // the one command that fails
 
     void raise(uint64_t bit) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -45,18 +46,22 @@ struct FakeTurbiditySensor {
             return true;
         };
         a.turbStartCal = [this](const std::string&, VT_CALSETTING&) {
+            if (failing == "turbStartCal") return false;
             raise(0x10);
             return true;
         };
         a.turbStartCalPoint = [this](const std::string&, int, float) {
+            if (failing == "turbStartCalPoint") return false;
             raise(0x20);
             return true;
         };
         a.turbReadCalQuality = [this](const std::string&, VEX_VT_CALDATA& q) {
+            if (failing == "turbReadCalQuality") return false;
             q.quality = rating;
             return true;
         };
         a.turbCompleteCal = [this](const std::string&, int32_t) {
+            if (failing == "turbCompleteCal") return false;
             raise(0x02);
             return true;
         };
@@ -65,6 +70,7 @@ struct FakeTurbiditySensor {
             return true;
         };
         a.turbCalFactoryReset = [this](const std::string&) {
+            if (failing == "turbCalFactoryReset") return false;
             raise(0x10);
             return true;
         };
@@ -74,6 +80,7 @@ struct FakeTurbiditySensor {
             return hasRecord;
         };
         a.turbStoreCalibration = [this](const std::string&, const tagTrbCal& r) {
+            if (failing == "turbStoreCalibration") return false;
             std::lock_guard<std::mutex> lock(mutex);
             stored.push_back(r);
             record = r;
@@ -85,6 +92,7 @@ struct FakeTurbiditySensor {
             return true;
         };
         a.turbSetCalibratedInMenu = [this](const std::string&, bool calibrated) {
+            if (failing == "turbSetCalibratedInMenu") return false;
             std::lock_guard<std::mutex> lock(mutex);
             menuMarks.push_back(calibrated);
             return true;
@@ -197,6 +205,53 @@ TEST(TurbidityCalibrationTest, FailuresEndInCalError) {
     EXPECT_EQ(status.state, kTurbCalError);
     EXPECT_EQ(status.error, kTurbErrorSensorTimeout);
     EXPECT_GE(sensor.clock.load(), 60000LL * 1000000);
+}
+
+// Each failing command ends its step in CAL_ERROR; the calibration is cancelled in the sensor
+// only where the sensor had started one and nothing was stored yet.
+TEST(TurbidityCalibrationTest, EachFailingCommandGivesItsErrorAndCancel) {
+    enum Step { kPoint, kAccept, kFactory };
+    const struct {
+        const char* failing;
+        Step step;
+        int error;
+        int cancels;
+    } cases[] = {
+        {"turbStartCal", kPoint, kTurbErrorSensorTimeout, 0},
+        {"turbStartCalPoint", kPoint, kTurbErrorSensorTimeout, 1},
+        {"turbReadCalQuality", kPoint, kTurbErrorSensorTimeout, 1},
+        {"turbCompleteCal", kAccept, kTurbErrorAcceptFailed, 1},
+        {"turbStoreCalibration", kAccept, kTurbErrorAcceptFailed, 0},
+        {"turbSetCalibratedInMenu", kAccept, kTurbErrorAcceptFailed, 0},
+        {"turbCalFactoryReset", kFactory, kTurbErrorAcceptFailed, 0},
+        {"turbStoreCalibration", kFactory, kTurbErrorAcceptFailed, 0},
+    };
+    for (const auto& c : cases) {
+        FakeTurbiditySensor sensor;
+        TurbidityCalibrationReal calibration(sensor.access());
+        if (c.step == kPoint) {
+            sensor.failing = c.failing;
+            ASSERT_EQ(calibration.DoCalPoint("T1", 1, 1), 0);
+        } else if (c.step == kAccept) {
+            for (int point = 1; point <= 2; ++point) {
+                ASSERT_EQ(calibration.DoCalPoint("T1", point, point), 0);
+                ASSERT_EQ(settled(calibration, "T1").state, kTurbCalPointDone);
+            }
+            sensor.failing = c.failing;
+            ASSERT_EQ(calibration.AcceptCalibration("T1", "2020-01-01T00:00:00Z", "op", false), 0);
+        } else {
+            sensor.failing = c.failing;
+            ASSERT_EQ(calibration.AcceptCalibration("T1", "2020-01-01T00:00:00Z", "op", true), 0);
+        }
+        const TurbidityCalibrationStatus status = settled(calibration, "T1");
+        EXPECT_EQ(status.state, kTurbCalError) << c.failing;
+        EXPECT_EQ(status.error, c.error) << c.failing;
+        EXPECT_EQ(sensor.cancels.load(), c.cancels) << c.failing;
+        EXPECT_EQ(sensor.pauses.load(), 0) << c.failing;
+        if (c.step != kPoint) {
+            EXPECT_TRUE(sensor.menuMarks.empty()) << c.failing;
+        }
+    }
 }
 
 TEST(TurbidityCalibrationTest, CancelOnlyWhatRuns) {
