@@ -100,9 +100,10 @@ protected:
                                                                    const LiveDataPtr& liveData);
     // One cycle's checks and reading; empty after a reported failure.
     std::optional<OxygenReading> readOnce(O2CalStateMachineContext& run, const StepRun& step);
-    // The air pressure in mbar; a failed read or a value that is not a positive finite number
-    // fails the step.
-    std::optional<float> readAirPressure(O2CalStateMachineContext& run, const StepRun& step);
+    // The air pressure in mbar. When required, a failed read or a value that is not a positive
+    // finite number fails the step; otherwise (adjusting to a reference value, which does not
+    // use it) the calculation goes on with 0 mbar.
+    std::optional<float> readAirPressure(O2CalStateMachineContext& run, const StepRun& step, bool required = true);
     // The step fails to kCalibrating_StepFailed with the run's step failure text and reason.
     void failStep(O2CalStateMachineContext& run, const StepRun& step, Status status, const std::string& reason);
     // Writes runtime settings for the step unless it has been cancelled; the restore hooks

@@ -133,10 +133,13 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readUntilStable(O2CalSta
     }
 }
 
-std::optional<float> O2CalibrationStateMachine::readAirPressure(O2CalStateMachineContext& run, const StepRun& step) {
+std::optional<float> O2CalibrationStateMachine::readAirPressure(O2CalStateMachineContext& run, const StepRun& step,
+                                                                bool required) {
     dto::AirPressureDto pressure;
     const vex::VexApiStatus status = sensorManager->GetApiClient()->FetchAirPressure(pressure);
-    if (status != vex::VexApiStatus::kSuccess || !positiveFinite(pressure.airpressureInMilliBar)) {
+    const bool usable = status == vex::VexApiStatus::kSuccess && positiveFinite(pressure.airpressureInMilliBar);
+    if (!usable && !required) return 0.0f;
+    if (!usable) {
         if (status != vex::VexApiStatus::kSuccess) run.setSensorCommErrorCode(static_cast<std::int32_t>(status));
         failStep(run, step, cal::kFailed_SensorCommunication, "Failed to read air pressure.");
         return std::nullopt;
@@ -159,7 +162,10 @@ void O2CalibrationStateMachine::executeCalibrationStep(O2CalStateMachineContext&
 bool O2CalibrationStateMachine::runCalibrationCalculator(O2CalStateMachineContext& run, const StepRun& step,
                                                          const OxygenReading& reading) {
     logging::logInformation() << "O2CalibStateMachine: O2 Calibration step: Auto read stable.";
-    const auto airPressure = readAirPressure(run, step);
+    const auto request = run.getInitRequest();
+    const bool adjusting =
+        request && request->o2calibrationsetting().calibprocedure() == proto::korvane::ds::o2cal::O2CALIB_PROCEDURE_ADJUST;
+    const auto airPressure = readAirPressure(run, step, !adjusting);
     if (!airPressure) return true;
     const auto executor = run.getExecutor();
     const auto status = executor->OnUpdate(static_cast<float>(reading.partialPressure),

@@ -50,6 +50,8 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     dto::CalibrationListDto list;
     vex::VexApiStatus code = probe->FetchCalibrationList(list);
     if (code != vex::VexApiStatus::kSuccess || list.payload.empty()) {
+        // An empty history is the sensor's answer: its code (success) becomes the last sensor error.
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
         failTransfer(run, cal::kFailed_SensorCommunication, kListFailed, code);
         return false;
     }

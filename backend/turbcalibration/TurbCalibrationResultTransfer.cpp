@@ -48,6 +48,8 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     const vex::VexApiStatus code = run.getSensor()->FetchTurbiditySensorCalibrationDetails(kCurrentCalibration, details);
     const std::string calId = details.calId.value_or("");
     if (code != vex::VexApiStatus::kSuccess || calId.empty()) {
+        // A record without an id is the sensor's answer: its code (success) becomes the last sensor error.
+        run.setSensorCommErrorCode(static_cast<std::int32_t>(code));
         failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the current calibration.",
                      code);
         return false;

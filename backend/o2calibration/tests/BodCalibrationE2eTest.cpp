@@ -91,6 +91,32 @@ TEST_F(BodCalibration, AnAcceptThatLeavesNoNewRecordStoresNothing) {
     EXPECT_TRUE(storedCalibrationIds().empty());
 }
 
+// A history read that fails leaves its code as the last sensor error; an empty history read
+// after the accept is an answer of the sensor and clears it.
+TEST_F(BodCalibration, AnEmptyHistoryAfterTheAcceptFailsTheTransferWithoutASensorError) {
+    startProbe();
+    ASSERT_FALSE(HasFatalFailure());
+    measurePoint(bodRequest(false));
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string listFailed = "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.";
+    client->history = SwitchableSensorManagerClient::History::Failed;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_EQ(status().current_status_message(), listFailed);
+    EXPECT_NE(status().last_sensor_comm_error_code(), proto::korvane::ds::measurement::vex::kStatus_Successfull);
+
+    client->history = SwitchableSensorManagerClient::History::Empty;
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(eventually([&] { return status().current_state() == cal::kTransferring_ResultTransferFailed &&
+                                        status().last_sensor_comm_error_code() ==
+                                            proto::korvane::ds::measurement::vex::kStatus_Successfull; },
+                           30s))
+        << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(status().current_status_message(), listFailed);
+    EXPECT_TRUE(storedCalibrationIds().empty());
+}
+
 TEST_F(BodCalibration, AnOpticalOxygenSensorIsRefused) {
     startProbe();
     ASSERT_FALSE(HasFatalFailure());

@@ -67,6 +67,27 @@ TEST_F(O2Calibration, InAdjustModeConvergesOnTheReferenceValue) {
     expectStoredSlope(1.1);
 }
 
+// Adjusting to a reference value does not use the air pressure: without it the step still
+// converges, and the result records 0 mbar.
+TEST_F(O2Calibration, InAdjustModeGoesOnWithoutTheAirPressure) {
+    startBackend(200.0);
+    client->airPressure = SwitchableSensorManagerClient::AirPressure::Failed;
+    const double reference = calculation::calcOxygenConcentration(200.0f, static_cast<float>(kTemperature), 0.0f) / 1.1;
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_ADJUST, reference)).successfull());
+    runToStoredResult();
+    EXPECT_NEAR(runtimeSettings().slopeAdjust, 1.1, 1e-3);
+    cal::CalibrationResult stored;
+    ASSERT_TRUE(currentResult().data().UnpackTo(&stored));
+    const auto details = lyrResultOf(stored).lyr_calibration_details();
+    EXPECT_NEAR(details.slope(), 1.1, 1e-3);
+    ASSERT_EQ(details.measurements_size(), 1);
+    ASSERT_GE(details.measurements(0).parameters_size(), 1);
+    const auto& pressure = details.measurements(0).parameters(0);
+    EXPECT_EQ(pressure.parameter_name(), "AirPressure");
+    ASSERT_EQ(pressure.parameter_modes_size(), 1);
+    EXPECT_DOUBLE_EQ(pressure.parameter_modes(0).value(), 0.0);
+}
+
 // How a run in its iterations is ended: by a cancel or by the next initialisation.
 struct EndOfRun {
     const char* name;

@@ -30,13 +30,14 @@ using namespace std::chrono_literals;
 // The sensor manager's client, whose air-pressure read can be made to fail or answer 0 mbar, and
 // whose BOD probe can be held busy, as a probe that takes long to store an accepted calibration:
 // its status busy, a cancel taken and its history as it was when the hold began. The history
-// alone can be held too.
+// alone can be held too, or read as failing or empty.
 //
 // Threads: the test flips the switches (atomics); the run's step tasks call the client. Locks:
 // historyMutex guards the held histories.
 class SwitchableSensorManagerClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
     enum class AirPressure { Real, Failed, Zero };
+    enum class History { Real, Failed, Empty };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
 
     vex::VexApiStatus FetchAirPressure(dto::AirPressureDto& out) override {
@@ -56,6 +57,11 @@ public:
         return bodBusy ? vex::VexApiStatus::kSuccess : VexSensorManagerApiClient::PostBodCalibrationCancel(id);
     }
     vex::VexApiStatus FetchCalibrationList(Id id, dto::CalibrationListDto& out) override {
+        if (history == History::Failed) return vex::VexApiStatus::kCommunicationError;
+        if (history == History::Empty) {
+            out.payload.clear();
+            return vex::VexApiStatus::kSuccess;
+        }
         std::lock_guard<std::mutex> lock(historyMutex);
         if (!bodBusy && !bodHistoryHeld) {
             heldHistories.clear();
@@ -74,6 +80,7 @@ public:
     std::atomic<AirPressure> airPressure{AirPressure::Real};
     std::atomic<bool> bodBusy{false};
     std::atomic<bool> bodHistoryHeld{false};
+    std::atomic<History> history{History::Real};
 
 private:
     std::mutex historyMutex;

@@ -26,10 +26,19 @@ using Stub = grpc::korvane::turbcalibration::TurbCalibrationService::Stub;
 constexpr char kSensorId[] = "9001-T1";
 
 // The sensor manager's client; while held, the sensor's calibration reports itself busy, as a
-// sensor does that takes long to store an accepted calibration.
+// sensor does that takes long to store an accepted calibration. Its calibration records can be
+// made to fail or to come without an id.
 class HoldableTurbidityClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
+    enum class Records { Real, Failed, WithoutId };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
+
+    vex::VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) override {
+        if (records == Records::Failed) return vex::VexApiStatus::kCommunicationError;
+        const vex::VexApiStatus read = VexSensorManagerApiClient::FetchTurbCalibrationDetails(id, calId, out);
+        if (records == Records::WithoutId) out.calId.reset();
+        return read;
+    }
 
     vex::VexApiStatus FetchTurbCalibrationStatus(Id id, dto::TurbCalibStatusDto& out) override {
         if (!busy) return VexSensorManagerApiClient::FetchTurbCalibrationStatus(id, out);
@@ -38,6 +47,7 @@ public:
     }
 
     std::atomic<bool> busy{false};
+    std::atomic<Records> records{Records::Real};
 };
 
 class TurbCalibration : public testing::CalibrationStack {
@@ -227,6 +237,31 @@ TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibr
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_NE(stored.front(), previous);
     EXPECT_EQ(stored.front(), currentCalibrationId());
+}
+
+// A failed read of the sensor's record leaves its code as the last sensor error; a record
+// without an id after the accept is an answer of the sensor and clears it.
+TEST_F(TurbCalibration, ACalibrationRecordWithoutAnIdFailsTheTransferWithoutASensorError) {
+    startBackend();
+    ASSERT_TRUE(initialize(2).successfull());
+    measurePoints({0.5, 124.0});
+    const std::string fetchFailed = "Turbidity Calibration result transferring failed: Failed to fetch the current calibration.";
+    client->records = HoldableTurbidityClient::Records::Failed;
+    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_EQ(status().current_status_message(), fetchFailed);
+    EXPECT_NE(status().last_sensor_comm_error_code(), proto::korvane::ds::measurement::vex::kStatus_Successfull);
+
+    client->records = HoldableTurbidityClient::Records::WithoutId;
+    ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+    ASSERT_TRUE(eventually([&] { return status().current_state() == cal::kTransferring_ResultTransferFailed &&
+                                        status().last_sensor_comm_error_code() ==
+                                            proto::korvane::ds::measurement::vex::kStatus_Successfull; },
+                           30s))
+        << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(status().current_status_message(), fetchFailed);
+    EXPECT_TRUE(storedCalibrationIds().empty());
 }
 
 TEST_F(TurbCalibration, PointCountsOutsideOneToFourAreRefusedAtInitialisation) {
