@@ -125,7 +125,13 @@ TEST_F(MeasurementReportErrorsTest, ExceptionTextAndEmptyPath) {
     document->InitiatePdfReport();
     document->GenerateBeutifyPdf("");
     EXPECT_TRUE(document->HasError());
-    EXPECT_NE(log().find("GenerateBeutifyPdf::Error: pdf report path is empty !"), std::string::npos);
+    // Nothing else changed: the document is still there to be refused by the flag.
+    document->GenerateBeutifyPdf(path("empty.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(path("empty.pdf")));
+    const std::string lines = log();
+    EXPECT_NE(lines.find("[E]: GenerateBeutifyPdf::Error: pdf report path is empty !"), std::string::npos);
+    EXPECT_NE(lines.find("[E]: GenerateBeutifyPdf::Error: cannot save PDF file !"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("report not initiated"), std::string::npos) << lines;
 }
 
 }  // namespace
