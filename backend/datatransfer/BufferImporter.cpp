@@ -58,11 +58,9 @@ StatusType BufferImportSteps::checkDuplicates() {
         if (buffer.predefined() && !found) throw std::logic_error("Predefined buffer is missing from database");
         if (!buffer.predefined() && found && !overriding()) return common::kDuplicateRecord;
     }
-    for (const auto& set : buffersets().buffersets()) {
-        const bool found = findBufferset(phCalibration, set.header().name()).has_value();
-        if (set.predefined() && !found) throw std::logic_error("Predefined buffer set is missing from database");
-        if (!set.predefined() && found && !overriding()) return common::kDuplicateRecord;
-    }
+    // A set is a duplicate by its name alone, predefined or not.
+    for (const auto& set : buffersets().buffersets())
+        if (findBufferset(phCalibration, set.header().name()) && !overriding()) return common::kDuplicateRecord;
     return common::kNoError;
 }
 

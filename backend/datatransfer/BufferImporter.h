@@ -12,8 +12,8 @@
 namespace korvane::datatransfer {
 
 // Stores the buffers and buffer sets of a buffer file through the pH calibration service.
-// Duplicates (by name) are refused unless overriding is asked for; predefined buffers and sets
-// must already exist by name and are not written. The whole file is stored in one transaction.
+// Duplicates (by name) are refused unless overriding is asked for; predefined buffers must
+// already exist by name and are not written. The whole file is stored in one transaction.
 class BufferImportSteps : public BaseImporter {
 public:
     BufferImportSteps(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,

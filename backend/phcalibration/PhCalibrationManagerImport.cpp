@@ -110,11 +110,11 @@ bool PhCalibrationManager::importBuffer(PhBuffer buffer, const std::string& user
     return true;
 }
 
-// A predefined set is in force already (the importer checked); any other replaces a
-// same-named one, its references moved to the buffers stored by this import.
+// A set that is not predefined replaces a same-named one; a predefined one is never replaced,
+// only created, which the name rule refuses while a set of its name is in force. Its references
+// move to the buffers stored by this import.
 bool PhCalibrationManager::importBufferset(PhBufferset set, const std::string& user, const IdentifierMap& ids,
                                            std::string& failure) {
-    if (set.predefined()) return true;
     for (auto& reference : *set.mutable_bufferuuids()) {
         if (const auto item = ids.find(reference.itemuuid()); item != ids.end()) reference.set_itemuuid(item->second);
         if (const auto version = ids.find(reference.versionuuid()); version != ids.end())
@@ -122,7 +122,7 @@ bool PhCalibrationManager::importBufferset(PhBufferset set, const std::string& u
     }
     set.mutable_header()->set_createdbyuseruuid(user);
     CheckNameResponse found;
-    phCalibrationDb->CheckIfPhBuffersetNameExist(nameQuery(set.header().name()), &found);
+    if (!set.predefined()) phCalibrationDb->CheckIfPhBuffersetNameExist(nameQuery(set.header().name()), &found);
     CreateUpateResponse stored;
     if (found.nameexist() && found.active()) {
         PhBufferSetResponse former;

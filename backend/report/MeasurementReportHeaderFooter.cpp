@@ -110,9 +110,15 @@ void MeasurementReportPDFDoc::SetHeaderFooterCell(int row, int column, const std
     }
     RefreshRowEntryTexts(list, row, y, texts);
     if (found) return;
-    int& counter = footer ? footerRowCount : headerRowCount;
-    counter = row;
-    AddHeaderFooterRow(texts, bold, footer);
+    // A new row: appended at this index by the row operation of its block and font.
+    using AddRow = void (MeasurementReportPDFDoc::*)(const std::string&, const std::string&, const std::string&,
+                                                     const std::string&);
+    const AddRow add = footer ? (bold ? &MeasurementReportPDFDoc::AddDataInFooterRowInBoldText
+                                      : &MeasurementReportPDFDoc::AddDataInFooterRow)
+                              : (bold ? &MeasurementReportPDFDoc::AddDataInHeaderRowInBoldText
+                                      : &MeasurementReportPDFDoc::AddDataInHeaderRow);
+    (footer ? footerRowCount : headerRowCount) = row;
+    (this->*add)(texts[0], texts[1], texts[2], texts[3]);
 }
 
 MeasurementReportPDFDoc::Texts MeasurementReportPDFDoc::GetRowEntryTexts(const std::vector<ReportRowEntry>& list,

@@ -70,7 +70,7 @@ void MeasurementReportPDFDoc::GenerateBeutifyPdf(const std::string& path) {
             ThrowError("GenerateBeutifyPdf", "cannot save PDF file");
         }
     });
-    // The library document is released on every path.
+    // The library document is released on every path past the empty path's refusal.
     pdfDocument.reset();
     pageCount = 0;
     pageNumberCounter = 0;

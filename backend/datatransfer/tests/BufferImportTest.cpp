@@ -265,11 +265,13 @@ TEST_F(BufferImport, AWriteRefusedMidImportLeavesWhatWasInForce) {
     EXPECT_EQ(pairNow->bufferuuids(0).itemuuid(), acid.itemuuid());
 }
 
-// Predefined records are matched by name: present, nothing is written and a reference to a
-// predefined buffer keeps the file's identifiers; missing, the import fails before any write.
+// A predefined buffer is matched by name: present, nothing is written and a reference to it
+// keeps the file's identifiers; missing, the import fails before any write. A predefined set
+// counts as a duplicate by its name like any other, is never replaced, and is created when its
+// name is free.
 TEST_F(BufferImport, PredefinedRecordsAreMatchedByName) {
     const auto standard = create(buffer("Standard 7", 1, true));
-    createSet("Standard set", {standard}, true);
+    const auto standardSet = createSet("Standard set", {standard}, true);
     auto predefinedBuffer = buffer("Standard 7", 1, true);
     predefinedBuffer.mutable_header()->set_itemuuid(standard.itemuuid());
     predefinedBuffer.mutable_header()->set_itemversionuuid(standard.versionuuid());
@@ -284,8 +286,14 @@ TEST_F(BufferImport, PredefinedRecordsAreMatchedByName) {
     *userSet.add_bufferuuids() = standard;
 
     const int rows = versionRows();
-    ASSERT_EQ(importFile(writeFile("present.json", {predefinedBuffer}, {predefinedSet})), common::kNoError);
-    EXPECT_EQ(versionRows(), rows) << "nothing written for predefined records";
+    ASSERT_EQ(importFile(writeFile("empty.json", {}, {})), common::kNoError);
+    ASSERT_EQ(importFile(writeFile("standard.json", {predefinedBuffer}, {})), common::kNoError);
+    EXPECT_EQ(versionRows(), rows) << "nothing written for an empty file or a predefined buffer";
+    const auto present = writeFile("present.json", {predefinedBuffer}, {predefinedSet});
+    EXPECT_EQ(importFile(present), common::kDuplicateRecord);
+    EXPECT_EQ(importFile(present, true), common::kUnknownError) << "a predefined set is not replaced";
+    EXPECT_EQ(versionRows(), rows);
+    EXPECT_EQ(setNamed("Standard set")->header().itemversionuuid(), standardSet.versionuuid());
     ASSERT_EQ(importFile(writeFile("mine.json", {predefinedBuffer}, {userSet})), common::kNoError);
     const auto mine = setNamed("Mine");
     ASSERT_TRUE(mine);
@@ -293,12 +301,18 @@ TEST_F(BufferImport, PredefinedRecordsAreMatchedByName) {
     EXPECT_EQ(mine->bufferuuids(0).itemuuid(), standard.itemuuid());
     EXPECT_EQ(mine->bufferuuids(0).versionuuid(), standard.versionuuid());
 
-    auto missingSet = predefinedSet;
-    missingSet.mutable_header()->set_name("Nowhere set");
+    auto newSet = predefinedSet;
+    newSet.mutable_header()->set_name("Other set");
+    ASSERT_EQ(importFile(writeFile("new-set.json", {}, {newSet})), common::kNoError);
+    const auto other = setNamed("Other set");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->predefined());
+    ASSERT_EQ(other->bufferuuids_size(), 1);
+    EXPECT_EQ(other->bufferuuids(0).versionuuid(), standard.versionuuid());
+
     auto missingBuffer = predefinedBuffer;
     missingBuffer.mutable_header()->set_name("Nowhere 4");
     const int before = versionRows();
-    EXPECT_EQ(importFile(writeFile("no-set.json", {buffer("Extra", 1)}, {missingSet})), common::kUnknownError);
     EXPECT_EQ(importFile(writeFile("no-buffer.json", {buffer("Extra", 1), missingBuffer}, {})), common::kUnknownError);
     EXPECT_EQ(versionRows(), before);
 }

@@ -3,9 +3,11 @@
 
 #include "utils/PdfReportException.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -20,7 +22,7 @@ TEST_F(MeasurementReportErrorsTest, AFailedReportLeavesNoFileAndRaisesTheFlag) {
         std::function<void(MeasurementReportPDFDoc&)> beforeInitiate;
         std::function<void(MeasurementReportPDFDoc&)> content;
         std::string target;  // relative to the test directory; "" for the default
-        std::string line;    // expected in the log
+        std::string line;    // expected in the log, after its level
     };
     std::filesystem::create_directory(path("profile-dir"));
     std::ofstream(path("corrupt.png")) << "\x89PNG but not really";
@@ -28,22 +30,24 @@ TEST_F(MeasurementReportErrorsTest, AFailedReportLeavesNoFileAndRaisesTheFlag) {
     const auto none = [](MeasurementReportPDFDoc&) {};
     const std::vector<Case> cases = {
         {"missing font", [&](MeasurementReportPDFDoc& d) { d.SetBoldFontPath(path("missing.ttf")); }, none, "",
-         "set_report_title::Error: Unable to load font !"},
+         "[E]: set_report_title::Error: Unable to load font !"},
         {"missing profile", [&](MeasurementReportPDFDoc& d) { d.SetIccProfilePath(path("missing.icc")); }, none,
-         "", "Caught exception in GenerateBeutifyPdf: PDF Report Error: icc file not found"},
+         "", "[E]: Caught exception in GenerateBeutifyPdf: PDF Report Error: icc file not found"},
         {"unreadable profile", [&](MeasurementReportPDFDoc& d) { d.SetIccProfilePath(path("profile-dir")); },
-         none, "", "MeasurementReportPDFDoc::CCreatePDFAFile: Failed to read ICC input Profile !"},
+         none, "", "[E]: MeasurementReportPDFDoc::CCreatePDFAFile: Failed to read ICC input Profile !"},
         {"missing directory", none, none, "no-such-dir/report.pdf",
-         "Caught exception in GenerateBeutifyPdf: GenerateBeutifyPdf::Error: file Path dosnt exist !"},
-        {"bare file name", none, none, "<bare>", "GenerateBeutifyPdf::Error: file Path dosnt exist !"},
+         "[E]: Caught exception in GenerateBeutifyPdf: GenerateBeutifyPdf::Error: file Path dosnt exist !"},
+        {"bare file name", none, none, "<bare>", "[E]: GenerateBeutifyPdf::Error: file Path dosnt exist !"},
         {"corrupt chart", none, [](MeasurementReportPDFDoc& d) { d.AddImageRow("\x89PNG junk", 4); }, "",
-         "DrawImages::cannot load image !"},
+         "[E]: DrawImages::cannot load image !"},
         {"footer position refused", none,
          [](MeasurementReportPDFDoc& d) { d.set_value_at_footer_cell_in_bold_text(4, 0, "x"); }, "",
-         "row or column exceeded in set_value_at_footer_cell"},
+         "[W]: row or column exceeded in set_value_at_footer_cell"},
         {"body position refused", none, [](MeasurementReportPDFDoc& d) { d.set_value_at_cell(0, 28, 0, "x"); },
-         "", "row or column exceeded in set_value_at_cell"},
-        {"rename refused", none, none, "taken.pdf", "GenerateBeutifyPdf::Error: cannot save PDF file !"},
+         "", "[W]: row or column exceeded in set_value_at_cell"},
+        {"rename refused", none, none, "taken.pdf",
+         "[E]: Caught exception in GenerateBeutifyPdf: PDF Report Error: GenerateBeutifyPdf::Error: cannot save PDF "
+         "file !\n"},
     };
     for (const Case& c : cases) {
         auto document = newDocument("Failing");
@@ -62,7 +66,16 @@ TEST_F(MeasurementReportErrorsTest, AFailedReportLeavesNoFileAndRaisesTheFlag) {
     }
     const std::string lines = log();
     for (const Case& c : cases) EXPECT_NE(lines.find(c.line), std::string::npos) << c.name << "\n" << lines;
-    EXPECT_NE(lines.find("GenerateBeutifyPdf::Error: cannot save PDF file !"), std::string::npos);
+    EXPECT_NE(lines.find("[E]: GenerateBeutifyPdf::Error: cannot save PDF file !"), std::string::npos);
+    // The refused save logs its own line first, then the operation its catch.
+    std::vector<std::string> logLines;
+    std::istringstream stream(lines);
+    for (std::string line; std::getline(stream, line);) logLines.push_back(line + "\n");
+    const auto caught = std::find_if(logLines.begin() + 1, logLines.end(), [&](const std::string& line) {
+        return line.find(cases.back().line) != std::string::npos;
+    });
+    ASSERT_NE(caught, logLines.end());
+    EXPECT_NE((caught - 1)->find("[E]: GenerateBeutifyPdf::Error: cannot save PDF file !\n"), std::string::npos);
 }
 
 TEST_F(MeasurementReportErrorsTest, ALogoCostsOnlyTheLogo) {
@@ -80,9 +93,9 @@ TEST_F(MeasurementReportErrorsTest, ALogoCostsOnlyTheLogo) {
         std::filesystem::remove(path("logo.pdf"));
     }
     const std::string lines = log();
-    EXPECT_NE(lines.find("setLogo::Info: cannot load logo image !"), std::string::npos);
-    EXPECT_NE(lines.find("Logo not found !"), std::string::npos);
-    EXPECT_NE(lines.find("ERROR: error_no="), std::string::npos);  // the library's own report
+    EXPECT_NE(lines.find("[I]: setLogo::Info: cannot load logo image !"), std::string::npos);
+    EXPECT_NE(lines.find("[E]: Logo not found !"), std::string::npos);
+    EXPECT_NE(lines.find("[E]: ERROR: error_no="), std::string::npos);  // the library's own report
 }
 
 TEST_F(MeasurementReportErrorsTest, RefusedArgumentsAreLoggedWithoutTheFlag) {
@@ -98,9 +111,10 @@ TEST_F(MeasurementReportErrorsTest, RefusedArgumentsAreLoggedWithoutTheFlag) {
     EXPECT_FALSE(document->HasError());
     EXPECT_TRUE(std::filesystem::is_regular_file(path("arguments.pdf")));
     const std::string lines = log();
-    for (const char* line : {"AddSpaceRow::numberOfRows must be at least 1 !",
-                             "AddImageRow::no image data or invalid block height !", "page num can not be negative !",
-                             "row or column exceeded in set_value_at_header_cell"})
+    for (const char* line : {"[E]: AddSpaceRow::numberOfRows must be at least 1 !",
+                             "[E]: AddImageRow::no image data or invalid block height !",
+                             "[E]: page num can not be negative !",
+                             "[W]: row or column exceeded in set_value_at_header_cell"})
         EXPECT_NE(lines.find(line), std::string::npos) << line;
 }
 
@@ -111,7 +125,13 @@ TEST_F(MeasurementReportErrorsTest, ExceptionTextAndEmptyPath) {
     document->InitiatePdfReport();
     document->GenerateBeutifyPdf("");
     EXPECT_TRUE(document->HasError());
-    EXPECT_NE(log().find("GenerateBeutifyPdf::Error: pdf report path is empty !"), std::string::npos);
+    // Nothing else changed: the document is still there to be refused by the flag.
+    document->GenerateBeutifyPdf(path("empty.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(path("empty.pdf")));
+    const std::string lines = log();
+    EXPECT_NE(lines.find("[E]: GenerateBeutifyPdf::Error: pdf report path is empty !"), std::string::npos);
+    EXPECT_NE(lines.find("[E]: GenerateBeutifyPdf::Error: cannot save PDF file !"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("report not initiated"), std::string::npos) << lines;
 }
 
 }  // namespace
