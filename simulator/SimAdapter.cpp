@@ -303,6 +303,7 @@ std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumb
         return wiredReply(*sensor, slotNumber, code, args, address, now);
     }
     if (subSlotNumber != 1) return "?\r\n";
+    if (code == "A.9006" && partialIdentityAt(now, slotNumber)) return "I.9015" + head + ",15\r\n";
     if (code == "A.9006") return "I.9010" + head + ",CENTRAL-SIM," + spec.serial + ",0xF001,1.23,SIM\r\n";
     if (code == "A.6400") {
         char word[8];

@@ -190,8 +190,8 @@ bool VEX_SENSOR_STATE::checkSensor() {
                         "getConnectedSensor", true, &reply))
         return false;
     Poco::ScopedWriteRWLock lock(stateLock);
-    if (read.pendingClass < 0 && !read.disconnected &&
-        (read.serial != serialNo || read.deviceCode != deviceCode || read.swVersion != swVersion)) {
+    // A partial identity carries none of these: the adapter reads the place anew, so this object ends.
+    if (read.serial != serialNo || read.deviceCode != deviceCode || read.swVersion != swVersion) {
         DebugOut("Sensor %s different sensor %s\n", uniqueId.c_str(), reply.c_str());
         bRun = false;
     }

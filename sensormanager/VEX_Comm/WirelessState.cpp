@@ -8,6 +8,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The scan-list read passes of the centrals of one port, one at a time.
+std::mutex& scanMutexOfPort(int port) {
+    static std::mutex mutexes[2];
+    return mutexes[port <= 0 ? 0 : 1];
+}
+
+}  // namespace
+
 WirelessScanRequest WirelessRequestQueue::front() const {
     std::lock_guard<std::mutex> lock(mutex);
     return codes.empty() ? Code::none : codes.front();
@@ -67,7 +77,7 @@ VEX_SENSOR_IDENTITY VEX_WIRELESS_STATE::identity() const {
     out.texts[2] = ident.model;
     out.texts[3] = ident.swVersion;
     out.texts[4] = ident.fifth;
-    out.texts[5] = ident.model;
+    // texts[5], the display name, stays empty: a central has none of its own.
     out.typeWord = ident.deviceCode;
     return out;
 }
@@ -110,8 +120,8 @@ bool VEX_WIRELESS_STATE::checkCentralConnected() {
         Poco::ScopedReadRWLock lock(listLock);
         return ident;
     }();
-    if (read.pendingClass < 0 &&
-        (read.serial != known.serial || read.deviceCode != known.deviceCode || read.swVersion != known.swVersion)) {
+    // A partial identity carries none of these: the adapter reads the slot anew, so the service ends.
+    if (read.serial != known.serial || read.deviceCode != known.deviceCode || read.swVersion != known.swVersion) {
         DebugOut("Wireless %i %s has changed %s", slot + 1, known.identifier.c_str(), reply.c_str());
         bRun = false;
     } else if (read.disconnected) {
@@ -198,8 +208,9 @@ unsigned VEX_WIRELESS_STATE::countDesired(const std::string& except) const {
     return count;
 }
 
-void VEX_WIRELESS_STATE::readScanList() {
-    for (int index = 0; index < 16 && bRun; ++index)
+void VEX_WIRELESS_STATE::readScanList(Poco::Event* stopEvent) {
+    std::lock_guard<std::mutex> pass(scanMutexOfPort(port));
+    for (int index = 0; index < 16 && bRun && !stopEvent->tryWait(0); ++index)
         if (!readScanEntry(index)) break;
 }
 
@@ -341,11 +352,7 @@ bool VEX_WIRELESS_STATE::restartCentral() {
 }
 
 bool VEX_WIRELESS_STATE::startRetryScan() {
-    std::string reply;
-    if (!exchange(RequestStartScan(slot, 0), reply) || !IsAckReply(reply)) {
-        DebugOut("Wireless %i start scan failed %s\n", slot + 1, reply.c_str());
-        return false;  // stays queued for the next round
-    }
+    if (!sendStartScan()) return false;  // stays queued for the next round
     scanRunning = true;
     retryScanActive = true;
     retryScanStart = WirelessNow();
@@ -363,10 +370,10 @@ bool VEX_WIRELESS_STATE::startRetryScan() {
 
 // A stop request waits until the scan list was unchanged for 6 s and no awaited sensor is
 // pending; without a running scan it is done at once.
-bool VEX_WIRELESS_STATE::stopScanWhenStable() {
+bool VEX_WIRELESS_STATE::stopScanWhenStable(Poco::Event* stopEvent) {
     if (scanRunning) {
         if (WirelessNow() - lastListChange < kStableList || hasPendingAwaitedSensor()) return false;
-        if (!bRun || !sendStopScan()) return false;
+        if (!bRun || stopEvent->tryWait(0) || !sendStopScan()) return false;
     }
     scanRunning = false;
     retryScanActive = false;  // a stopped retry scan is over as well
@@ -379,18 +386,18 @@ void VEX_WIRELESS_STATE::handleFrontRequest(Poco::Event* stopEvent) {
     using Code = WirelessScanRequest;
     const Code code = requests.front();
     if (code == Code::none || !bRun || stopEvent->tryWait(0)) return;
-    const bool done = code == Code::startScan  ? startScan()
-                      : code == Code::stopScan ? stopScanWhenStable()
+    const bool done = code == Code::startScan  ? startScan(stopEvent)
+                      : code == Code::stopScan ? stopScanWhenStable(stopEvent)
                                                : startRetryScan();
     if (done) requests.popFrontIf(code);
 }
 
-void VEX_WIRELESS_STATE::endRetryScan() {
+void VEX_WIRELESS_STATE::endRetryScan(Poco::Event* stopEvent) {
     if (!scanRunning || !retryScanActive) return;
     const auto running = WirelessNow() - retryScanStart;
     if (running < std::chrono::seconds(10)) return;
     if (!allRetriedSensorsListed() && running < std::chrono::seconds(20)) return;
-    if (!sendStopScan()) return;  // tried again in the next round
+    if (!bRun || stopEvent->tryWait(0) || !sendStopScan()) return;  // tried again in the next round
     scanRunning = false;
     retryScanActive = false;
     DebugOut("Wireless %i retry scan stopped (%s), selection will be repeated\n", slot + 1,
@@ -407,7 +414,7 @@ bool VEX_WIRELESS_STATE::sendStartScan() {
     return false;
 }
 
-bool VEX_WIRELESS_STATE::startScan() {
+bool VEX_WIRELESS_STATE::startScan(Poco::Event* stopEvent) {
     const auto now = WirelessNow();
     // All sensors are released before a scan, at most every 10 s.
     if (!released || now - lastRelease >= std::chrono::seconds(10)) {
@@ -416,8 +423,10 @@ bool VEX_WIRELESS_STATE::startScan() {
         lastRelease = now;
         transmitted.clear();
     }
-    if (!bRun || !allSubSlotsFree()) return false;  // the released sensors have to leave their sub-slots first
-    if (!sendStartScan()) return false;
+    // The released sensors have to leave their sub-slots first; after those queries bRun and
+    // the stop event are looked at once more.
+    const auto stopped = [&] { return !bRun || stopEvent->tryWait(0); };
+    if (stopped() || !allSubSlotsFree() || stopped() || !sendStartScan()) return false;
     scanRunning = true;
     transmitted.clear();
     selection.clear();
@@ -454,8 +463,8 @@ void VEX_WIRELESS_STATE::lifecycle(Poco::Event* stopEvent) {
             // A wanted central restart holds back scans and selections until it is done.
             if (!restartWanted) {
                 handleFrontRequest(stopEvent);
-                endRetryScan();
-                if (scanListReadDue(WirelessNow())) readScanList();
+                endRetryScan(stopEvent);
+                if (scanListReadDue(WirelessNow())) readScanList(stopEvent);
                 processConnectRequests(selection);
             }
             pollCentralStatus();

@@ -23,7 +23,7 @@ struct VEX_WIRELESS_SENSOR_ENTRY {
     std::string id;
     std::string model;
     int typeCode = 0;
-    int signal = 0;
+    int signal = -99;  // the central reports no signal level
     int64_t timeStamp = 0;  // WirelessTimeStamp() when desired last changed or the sensor became awaited
     bool requested = false;
     bool connected = false;
@@ -187,11 +187,11 @@ protected:
     std::optional<CentralStatus> queryCentralStatus();
     // Restarts the central when a rejected selection asked for it; true when the loop has to end.
     bool restartCentral();
-    bool startScan();
+    bool startScan(Poco::Event* stopEvent);
     bool startRetryScan();
-    bool stopScanWhenStable();
+    bool stopScanWhenStable(Poco::Event* stopEvent);
     void handleFrontRequest(Poco::Event* stopEvent);
-    void endRetryScan();
+    void endRetryScan(Poco::Event* stopEvent);
     bool hasConnectRequestInProgress() const;
     bool hasPendingAwaitedSensor() const;
     bool allRetriedSensorsListed() const;
@@ -213,7 +213,8 @@ protected:
     bool isSubSlotUsed(int n);  // false only when the adapter reports sub-slot n empty
     bool allSubSlotsFree();
     bool waitForFreeSubSlots(Poco::Event* stopEvent, std::chrono::seconds limit);
-    void readScanList();
+    // One pass over the adapter's scan list from its first entry, under the port's scan mutex.
+    void readScanList(Poco::Event* stopEvent);
     // A.9206 for scan-list entry `index`, merged into the scan list; false at the end of the
     // list or on a failure.
     bool readScanEntry(int index);

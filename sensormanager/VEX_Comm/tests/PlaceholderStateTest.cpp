@@ -41,7 +41,40 @@ TEST(PlaceholderState, CalibrationEntryZeroByClass) {
     }
 }
 
-TEST(SensorStateData, FreshStateAndBodProbeCodes) {
+// A state whose identity and reply reports a test sets directly.
+class ProbedState : public VEX_SENSOR_STATE {
+public:
+    explicit ProbedState(uint16_t code = 0) : VEX_SENSOR_STATE(0, 0, 0, 7) { deviceCode = code; }
+    using VEX_SENSOR_STATE::hasReadableCap;
+    using VEX_SENSOR_STATE::reportInvalidReply;
+};
+
+TEST(SensorStateData, BodProbeAndReadableCapByDeviceCode) {
+    const struct { uint16_t code; bool bodProbe, readableCap; } cases[] = {
+        {0x7781, true, true}, {0x7783, true, true}, {0x27F1, true, true}, {0x2781, true, false},
+        {0x7782, false, false}, {0x7001, false, false}, {0x27F3, false, false}};
+    for (const auto& c : cases) {
+        const ProbedState state(c.code);
+        EXPECT_EQ(state.isBodProbe(), c.bodProbe) << std::hex << c.code;
+        EXPECT_EQ(state.hasReadableCap(), c.readableCap) << std::hex << c.code;
+    }
+}
+
+TEST(SensorStateData, ThreeCountedInvalidRepliesEndTheStateAndAdapterBusyIsNeverCounted) {
+    ProbedState state;
+    state.reportInvalidReply("?\r\n", "getConnectedSensor", true);
+    state.reportInvalidReply("execution failed", "getConnectedSensor", true);
+    state.reportInvalidReply("?\r\n", "getMeasurementValues", false);
+    state.reportInvalidReply("?-57\r\n", "getConnectedSensor", true);
+    EXPECT_TRUE(state.running()) << "two counted, one not counted, one busy";
+    EXPECT_TRUE(state.adapterBusySeen());
+    EXPECT_EQ(state.invalidReplies(), 2);
+    state.reportInvalidReply("?\r\n", "getConnectedSensor", true);
+    EXPECT_FALSE(state.running());
+    EXPECT_EQ(state.invalidReplies(), 3);
+}
+
+TEST(SensorStateData, FreshStateHasNoReadingsAndNoSettings) {
     VEX_SENSOR_STATE state(0, 0, 0, 1);
     EXPECT_EQ(state.latestMeasurement().value, -1.0f);
     EXPECT_EQ(state.latestMeasurement().temperature, -1.0f);

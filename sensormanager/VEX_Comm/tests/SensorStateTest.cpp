@@ -119,6 +119,17 @@ TEST(SensorState, ASensorWhoseIdentityChangesIsDroppedAndTheNewOneTakesThePlace)
     EXPECT_FALSE(old->running());
 }
 
+TEST(SensorState, APartialIdentityOfARunningSensorEndsItsStateAndANewOneReadsThePlace) {
+    SimulatedAdapters adapters(R"({"slots": {"A1": {"kind": "ph", "serial": "P4"}},
+        "faults": [{"type": "partialIdentity", "adapter": "A", "slot": 1, "at": 4, "duration": 2}]})");
+    ASSERT_TRUE(adapters.started);
+    const auto old = adapters.await("1105-P4");
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(waitUntil([&] { return !old->running(); }, 8s)) << "the adapter reads the place anew";
+    std::shared_ptr<VEX_SENSOR_STATE> renewed;
+    EXPECT_TRUE(waitUntil([&] { return (renewed = VEX_FindSensor("1105-P4")) && renewed != old; }, 15s));
+}
+
 TEST(SensorState, AliasWriteLeavesTheAliasModeAlsoWhenItFails) {
     SimulatedAdapters adapters(R"({"slots": {"A1": {"kind": "ph", "serial": "P3"}},
         "faults": [{"type": "aliasRefused", "adapter": "A", "slot": 1, "count": 1}]})");

@@ -144,4 +144,14 @@ TEST(WirelessCentral, ASelectionOfASensorTheAdapterDoesNotListIsRetriedOnceThenA
     EXPECT_EQ(adapters.sim->count("central selection A1 17,0,0"), 1) << "the aborted sensor is not selected again";
 }
 
+TEST(WirelessCentral, APartialIdentityOfTheCentralEndsItsServiceAndTheSlotIsReadAnew) {
+    SimulatedAdapters adapters(R"({"slots": {"A1": {"kind": "central", "serial": "Z9", "wirelessSensors": []}},
+        "faults": [{"type": "partialIdentity", "adapter": "A", "slot": 1, "at": 3, "duration": 2}]})");
+    ASSERT_TRUE(adapters.started);
+    std::vector<std::string> centrals;
+    ASSERT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return centrals.size() == 1; }, 3s));
+    EXPECT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return centrals.empty(); }, 8s));
+    EXPECT_TRUE(waitUntil([&] { VEX_GetCentralIds(centrals); return centrals.size() == 1; }, 10s)) << "registered again";
+}
+
 }  // namespace
