@@ -39,7 +39,12 @@ void StreamRunner::start() {
 
 bool StreamRunner::run() {
     if (!begin()) return false;
-    runLoop(currentRun());
+    try {
+        runLoop(currentRun());
+    } catch (...) {
+        requestStop();  // a session's exception ends the run; a later run starts afresh
+        throw;
+    }
     return true;
 }
 
@@ -85,7 +90,14 @@ void StreamRunner::runSession(std::uint64_t run) {
         if (!running) return;
         activeContext = &context;
     }
-    const ::grpc::Status status = session(context, run);
+    ::grpc::Status status;
+    try {
+        status = session(context, run);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex);
+        activeContext = nullptr;  // the context is gone: a stop must not cancel it
+        throw;
+    }
     bool stillRunning = false;
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -55,6 +55,7 @@ public:
     void stop();
 
     // Runs the attempts on the calling thread until requestStop(); false when already running.
+    // An exception of the session ends the run and leaves run().
     bool run();
     // Tells the attempts to end, from any thread; true when a run was in progress.
     bool requestStop();

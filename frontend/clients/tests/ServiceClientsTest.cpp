@@ -349,3 +349,91 @@ TEST_F(ServiceClients, AFrozenBackendCostsOneDeadlineAndARestartedOneAnswersAgai
     EXPECT_TRUE(answered) << failures.substr(0, 400) << backend.output();
     EXPECT_LT(std::chrono::steady_clock::now() - answering, 2500ms);
 }
+
+namespace {
+
+// What a call wrote to standard error (where also the log goes before the logger is set up),
+// without the console's time stamps and its note about the logger.
+std::string failureOutput(const std::function<bool()>& operation, bool& result) {
+    testing::internal::CaptureStderr();
+    result = operation();
+    static const std::regex console(R"((^|\n)\d{4}-\d\d-\d\d \d\d:\d\d:\d\d: \(Warning: Logger Not initialized\): )");
+    return std::regex_replace(testing::internal::GetCapturedStderr(), console, "$1");
+}
+
+}  // namespace
+
+// Each client's own report of a call to a backend that is not there, and of a missing response.
+TEST(ServiceClientsWithoutBackend, EachClientReportsAFailureInItsOwnWay) {
+    const std::string nowhere = "127.0.0.1:" + std::to_string(korvane::testsupport::freeLoopbackPort());
+    MeasurementServiceClient measurement(nowhere);
+    VexMeasurementResultsServiceClient results(nowhere);
+    SensorSettingsSerivceClient sensors(nowhere);
+    MethodSettingServiceClient methods(nowhere);
+    MeasurementLogServiceClient log(nowhere);
+    AuditTrailManagementServiceClient audit(nowhere);
+    DateTimeServiceClient clock(nowhere);
+    NetworkServiceClient network(nowhere);
+    DataTransferServiceClient transfer(nowhere);
+    DeviceResetServiceClient device(nowhere);
+    korvane::clients::ApiAccessServiceClient access(nowhere);
+    common::UniqueID id;
+    status::RequestStatus status;
+    common::GenericResponse generic;
+    bool active = true;
+    const std::string failed = "14: [^\n]+\n";
+    struct Case {
+        const char* name;
+        std::function<bool()> operation;
+        std::string output;  // a regular expression over the whole output
+    };
+    const std::vector<Case> cases{
+        {"measurement, down", [&] { measurement::vex::AirPressureResponse r; return measurement.GetCurrentAirPressure(&r); },
+         failed},
+        {"discovery state, down", [&] { return measurement.GetSensorDiscoveryState(active); }, failed},
+        {"measurement, no response", [&] { return measurement.ScanForWirelessSensors(nullptr); }, ""},
+        {"results, down",
+         [&] { measurement::MeasurementResultsResponse r; return results.GetASpecificMeasurementResult(id, &r); },
+         "VexMeasurementResultsServiceClient: " + failed},
+        {"results, no response", [&] { return results.ExportReportCSV(measurement::ResultsList(), nullptr); }, ""},
+        {"sensor settings, traced, no response",
+         [&] { return sensors.GetSensorCurrentPersistedSetting(sensorsetting::SensorSettingsPayload(), nullptr); },
+         "SensorSettingsSerivceClient::GetSensorCurrentPersistedSetting\n"},
+        {"sensor settings, start and end, down", [&] { return sensors.GetASpecificCalibrationResult(id, &generic); },
+         "start SensorSettingsSerivceClient::GetASpecificCalibrationResult\n"
+         "end SensorSettingsSerivceClient::GetASpecificCalibrationResult\n"
+         "helperFn_handle_grpc_status::" + failed},
+        {"sensor settings, down", [&] { return sensors.SetBodRuntimeSettings({}, &status); },
+         "helperFn_handle_grpc_status::" + failed},
+        {"methods, no response", [&] { return methods.UpdateMethodSettings(methodsetting::MethodSetting(), nullptr); },
+         "MethodSettingServiceClient::UpdateMethodSettings\n"
+         "gRpcClient: RidUridMethodSetting: arg response pointer is null\n"},
+        {"log sessions, down",
+         [&] { measurementlog::MeasurementLogSessionListResponse r; return log.GetAllLogSessions(&r); },
+         "MeasurementLogServiceClient::GetAllLogSessions\n" + failed},
+        {"audit trail, traced, no response", [&] { return audit.LogAuditTrail(audittrail::AuditTrail(), nullptr); },
+         "AuditTrailManagementServiceClient::LogAuditTrail\ngRpcClient: LogAuditTrail: arg response pointer is null\n"},
+        {"audit trail, no response",
+         [&] { return audit.GetFilterAuditTrails(audittrail::AuditTrailFilters(), nullptr); }, ""},
+        {"audit trail, down",
+         [&] { audittrail::AuditTrailResponse r; return audit.GetASpecificAuditTrail(id, &r); }, failed},
+        {"clock, down", [&] { systemservice::DataTimeUTCResponse r; return clock.GetClockTimeUTC(&r); }, failed},
+        {"network, down", [&] { return network.SetNetworkSettingsToDefault(&status); }, ""},
+        {"data transfer, down", [&] { return transfer.ResetScheduledTaskTrackFile(&status); }, failed},
+        {"device reset, down",
+         [&] { devicereset::DeviceResetResponse r; return device.FactoryReset(devicereset::DeviceResetRequest(), &r); },
+         failed},
+        {"api access, down",
+         [&] { apiaccess::ApiAccessListResponse r; return access.GetApiAccessesForUser(id, &r); },
+         "ApiAccessServiceClient RPC failed: " + failed},
+        {"api access, no response", [&] { return access.GetApiAccessInfo(apiaccess::ApiAccessActionRequest(), nullptr); },
+         ""},
+    };
+    for (const auto& c : cases) {
+        bool result = true;
+        const std::string output = failureOutput(c.operation, result);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_TRUE(std::regex_match(output, std::regex(c.output))) << c.name << ":\n" << output;
+    }
+    EXPECT_TRUE(active) << "a failed read leaves the flag as it was";
+}

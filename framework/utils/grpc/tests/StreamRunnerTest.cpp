@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 
 #include "ClientTestServer.h"
 #include "utils/grpc/ClientChannel.h"
@@ -111,4 +112,22 @@ TEST(StreamRunner, RunsOnTheCallingThreadUntilAskedToStop) {
     ASSERT_EQ(running.wait_for(2s), std::future_status::ready);
     EXPECT_TRUE(running.get());
     EXPECT_FALSE(runner.requestStop());
+}
+
+TEST(StreamRunner, AnExceptionOfTheSessionEndsTheRunAndANewRunStartsAfresh) {
+    int attempts = 0;
+    StreamRunner* self = nullptr;
+    StreamRunner runner(
+        10ms, 10ms,
+        [&](grpc::ClientContext&, std::uint64_t) {
+            if (++attempts == 1) throw std::runtime_error("from the callback");
+            self->requestStop();
+            return grpc::Status::OK;
+        },
+        [](const grpc::Status&, bool) {});
+    self = &runner;
+    EXPECT_THROW(runner.run(), std::runtime_error);
+    EXPECT_FALSE(runner.requestStop()) << "the run ended with the exception; nothing is left to cancel";
+    EXPECT_TRUE(runner.run()) << "a new run starts";
+    EXPECT_EQ(attempts, 2);
 }
