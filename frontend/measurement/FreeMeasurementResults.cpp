@@ -3,6 +3,7 @@
 #include "frontend/measurement/FreeMeasurementController.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "frontend/constants/BackendSensorTypes.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
@@ -237,8 +238,9 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
         return deps.sensorListController != nullptr ? deps.sensorListController->getStdQuality(type, level)
                                                     : Quality::UnknownQuality;
     };
+    namespace types = korvane::frontend::constants;
     const std::string& type = result.sensortype();
-    if (type == "pH") {
+    if (type == types::BACKEND_SENSOR_TYPE_PH) {
         const auto payload = parseCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result).payload();
         if (payload.bdefault()) {
             resetQuality(sensor);
@@ -249,7 +251,7 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
             sensor.setQualityMode(TlEnums::SensorQualityModeType::StandardMode);
             sensor.setStdQualityValue(standard(Device::Ph, payload.nquality()));
         }
-    } else if (type == "LYR_Oxygen") {
+    } else if (type == types::BACKEND_SENSOR_TYPE_LYR) {
         const auto details = parseCalibration<proto::korvane::ds::measurement::vex::LyrCalibrationDetails>(result);
         if (details.is_default()) {
             resetQuality(sensor);
@@ -258,8 +260,8 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
             sensor.setStdQualityValue(standard(Device::Lyr, level));
             sensor.setQualityMode(TlEnums::SensorQualityModeType::StandardMode);
         }
-    } else if (type == "Ralvix_Oxygen" || type == "Conductivity") {
-        const bool ralvix = type == "Ralvix_Oxygen";
+    } else if (type == types::BACKEND_SENSOR_TYPE_RALVIX || type == types::BACKEND_SENSOR_TYPE_CONDUCTIVITY) {
+        const bool ralvix = type == types::BACKEND_SENSOR_TYPE_RALVIX;
         const auto payloadOf = [&](auto info) { return std::make_pair(info.payload().bdefault(), info.payload().bvalid()); };
         const auto [isDefault, valid] =
             ralvix ? payloadOf(parseCalibration<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(result))

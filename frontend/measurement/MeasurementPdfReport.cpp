@@ -4,6 +4,7 @@
 #include "constants/ExportNames.h"
 #include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/constants/CoreNames.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/settings/DateTimeController.h"
@@ -248,7 +249,7 @@ void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementRes
         else if (type == condType) addConductivitySensorBlock(result, &sensorData);
         else if (type == turbType) addTurbiditySensorBlock(result, &sensorData);
     }
-    const std::string stem = "General measurement_" + su::removeColons(utf8(latestText));
+    const std::string stem = korvane::frontend::constants::GENERAL_MEASUREMENT_TITLE + "_" + su::removeColons(utf8(latestText));
 
     if (ourSour) {
         json.add_genericrequest()->mutable_data()->PackFrom(results);

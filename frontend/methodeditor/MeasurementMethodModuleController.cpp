@@ -32,13 +32,15 @@ MeasurementMethodModuleController::MeasurementMethodModuleController(QObject* pa
                      QCoreApplication::translate("MeasurementMethodModuleController", "T_Continuous", "Continuous"));
     DeviceChannelRegistry::appendDefaultChannels(channelList);
     for (const QString& type : allTypes()) typeList->append(type, typeDisplayName(type));
-    speedList->append(QStringLiteral("normal"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Normal", "Normal"));
-    speedList->append(QStringLiteral("fast"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Fast", "Fast"));
-    speedList->append(QStringLiteral("fixed waiting time"),
-                      QCoreApplication::translate("MeasurementMethodModuleController", "T_Fixed_waiting_time", "Fixed waiting time"));
-    speedList->append(QStringLiteral("autoRead"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Auto_Read", "Auto Read"));
-    speedList->append(QStringLiteral("individual"),
-                      QCoreApplication::translate("MeasurementMethodModuleController", "T_Individual", "Individual"));
+    // The labels of measuringSpeedIds(), in its order.
+    const QStringList speedLabels{
+        QCoreApplication::translate("MeasurementMethodModuleController", "T_Normal", "Normal"),
+        QCoreApplication::translate("MeasurementMethodModuleController", "T_Fast", "Fast"),
+        QCoreApplication::translate("MeasurementMethodModuleController", "T_Fixed_waiting_time", "Fixed waiting time"),
+        QCoreApplication::translate("MeasurementMethodModuleController", "T_Auto_Read", "Auto Read"),
+        QCoreApplication::translate("MeasurementMethodModuleController", "T_Individual", "Individual")};
+    const QStringList speedIds = measuringSpeedIds();
+    for (int i = 0; i < speedIds.size(); ++i) speedList->append(speedIds.at(i), speedLabels.at(i));
     timeUnitList->append(QStringLiteral("seconds"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Seconds", "Seconds"));
     timeUnitList->append(QStringLiteral("minutes"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Minutes", "Minutes"));
     timeUnitList->append(QStringLiteral("hours"), QCoreApplication::translate("MeasurementMethodModuleController", "T_Hours", "Hours"));

@@ -1,5 +1,7 @@
 #include "frontend/sensors/SensorTypeColors.h"
 
+#include "frontend/sensors/SensorTypeColorFallback.h"
+
 #include "constants/MeasuredQuantities.h"
 
 #include <QHash>

@@ -1,11 +1,16 @@
 #pragma once
 
-#include "frontend/sensors/SensorTypeColorFallback.h"
-
 #include <QObject>
 #include <QString>
 
 namespace korvane::sensor {
+
+// A sensor type's colours, each "#" and six upper-case hexadecimal digits: the pale fill of tiles
+// and settings pages, the strong line of chart series.
+struct SensorTypeColorPair {
+    QString fill;
+    QString line;
+};
 
 // The one table of sensor type colours, keyed by the reported type text (exact match).
 class SensorTypeColors : public QObject {

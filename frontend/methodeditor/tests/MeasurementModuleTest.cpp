@@ -238,9 +238,16 @@ private slots:
         module.updateFilteredSpeedModel("conductivity");
         QCOMPARE(module.filteredSpeedModel()->rowCount(), 2);
         QCOMPARE(module.filteredSpeedModel()->list().first().toMap().value("value").toString(), QStringLiteral("Auto Read"));
+        QCOMPARE(module.filteredSpeedModel()->list().at(1).toMap().value("id").toString(),
+                 QStringLiteral("fixed waiting time"));
+        module.updateFilteredSpeedModel("ph");
+        QCOMPARE(module.filteredSpeedModel()->rowCount(), 2);
         module.updateFilteredSpeedModel("ORP");
-        QCOMPARE(module.filteredSpeedModel()->rowCount(), 5);
-        QCOMPARE(module.filteredSpeedModel()->list().first().toMap().value("id").toString(), QStringLiteral("normal"));
+        QStringList pairs;
+        for (const QVariant& entry : module.filteredSpeedModel()->list())
+            pairs << entry.toMap().value("id").toString() + "=" + entry.toMap().value("value").toString();
+        QCOMPARE(pairs, QStringList({"normal=Normal", "fast=Fast", "fixed waiting time=Fixed waiting time",
+                                     "autoRead=Auto Read", "individual=Individual"}));
     }
 
     void storedModulesLoad() {

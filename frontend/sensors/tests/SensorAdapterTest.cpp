@@ -320,6 +320,11 @@ private slots:
         QCOMPARE(colors.line("LYR_Oxygen"), QString("#1FC0F2"));
         QCOMPARE(colors.fill("ph"), QString("#FFFFFF"));
         QCOMPARE(colors.line(""), QString("#80C0FF"));
+        QCOMPARE(colors.line("turbidity"), QString("#80C0FF"));
+        // Every sensor type of the instrument has a pair of its own.
+        for (const char* type : {"pH", "LYR_Oxygen", "Conductivity", "ORP", "Turbidity", "Ralvix_Oxygen"}) {
+            QVERIFY2(colors.fill(type) != "#FFFFFF" && colors.line(type) != "#80C0FF", type);
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "frontend/core/features/service/LegalLicenseInfoController.h"
 
+#include "frontend/constants/LicenceTexts.h"
 #include "logging/Logger.h"
 #include "utils/RootPrefix.h"
 
@@ -10,6 +11,7 @@
 
 using korvane::logging::logTrace;
 using korvane::logging::logWarning;
+namespace texts = korvane::frontend::constants;
 
 namespace {
 
@@ -71,7 +73,7 @@ LegalLicenseInfoController::LegalLicenseInfoController(QObject* parent, const QS
     : QObject(parent), root(licenceRoot) {}
 
 QString LegalLicenseInfoController::defaultLicenceRoot() {
-    return QString::fromStdString(korvane::utils::rootedPath("/usr/share/common-licenses"));
+    return QString::fromStdString(korvane::utils::rootedPath(texts::SYSTEM_LICENSES_DIR.toStdString()));
 }
 
 GenericListModel* LegalLicenseInfoController::applicationLibraries() {
@@ -94,21 +96,19 @@ QString LegalLicenseInfoController::buildOverviewText() {
     QString text;
     text.reserve(1024);
     auto section = [&text](const QString& heading, GenericListModel* model) {
-        text += QStringLiteral("    ") + heading + QStringLiteral(":\n\n");
+        text += texts::LICENSE_INDENT + heading + QStringLiteral("\n\n");
         for (const QVariant& entry : model->list()) {
             const QVariantMap info = entry.toMap();
-            text += QStringLiteral("        \u2022 ") + info.value("displayName").toString() + QStringLiteral(" (") +
-                    info.value("licenses").toStringList().join(QStringLiteral(", ")) + QStringLiteral(")\n");
+            text += texts::LICENSE_ITEM_INDENT + QStringLiteral("\u2022 ") + info.value("displayName").toString() +
+                    QStringLiteral(" (") + info.value("licenses").toStringList().join(QStringLiteral(", ")) +
+                    QStringLiteral(")\n");
         }
     };
-    section(QStringLiteral("Application Libraries"), applicationLibraries());
+    section(texts::LICENSE_HEADING_APPLICATION, applicationLibraries());
     text += '\n';
-    section(QStringLiteral("System Components"), systemComponents());
+    section(texts::LICENSE_HEADING_SYSTEM, systemComponents());
     text += '\n';
-    text += QStringLiteral(
-        "Upon request, our Technical Support team (Service > Technical Support) can provide the source code for "
-        "libraries/ components (where required by their licenses), as well as a complete list and license texts of "
-        "all third\u2011party libraries and system components included in this product.\n");
+    text += texts::LICENSE_SOURCE_NOTICE + '\n';
     text.squeeze();
     return text;
 }
@@ -116,7 +116,7 @@ QString LegalLicenseInfoController::buildOverviewText() {
 GenericListModel* LegalLicenseInfoController::mergedViewModel() {
     if (mergedModel) return mergedModel;
     QVariantList rows;
-    rows.append(buildViewEntry(QStringLiteral("Third-Party Libraries/ Components:"), buildOverviewText(), false,
+    rows.append(buildViewEntry(texts::LICENSE_HEADING_THIRD_PARTY, buildOverviewText(), false,
                                buildComponentInfo({}, {}, {}, {}, {})));
     for (GenericListModel* model : {applicationLibraries(), systemComponents()}) {
         for (const QVariant& entry : model->list()) {

@@ -546,6 +546,11 @@ void ServiceMenuTests::licenceModelAndManifest() {
         QString::fromUtf8("    Application Libraries:\n\n        \u2022 Qt5 Framework (LGPL-3.0)\n")));
     QVERIFY(overview.value("displayText").toString().contains(
         QString::fromUtf8("\n\n    System Components:\n\n        \u2022 Linux Kernel (GPLv2)\n")));
+    // The source-code notice closes the overview, its hyphen the non-breaking one.
+    QVERIFY(overview.value("displayText").toString().contains(
+        QString::fromUtf8(")\n\nUpon request, our Technical Support team (Service > Technical Support) can")));
+    QVERIFY(overview.value("displayText").toString().endsWith(
+        QString::fromUtf8("all third\u2011party libraries and system components included in this product.\n")));
     QCOMPARE(overview.value("isLazyFetch").toBool(), false);
     const QVariantMap poco = model->list().at(2).toMap();
     QCOMPARE(poco.value("displayTextHeader").toString(), QString("Poco Libraries"));

@@ -64,7 +64,10 @@ ParameterListFormView {
         titleView: qsTr("T_Enter_Method_Name", "Enter Method Name")
         maxLength: 50
         validator: form.validator
-        onApplyBtnClicked: if (form.hasController) form.moduleController.methodDisplayName = getText()
+        onApplyBtnClicked: {
+            if (form.hasController) form.moduleController.methodDisplayName = getText()
+            else form.moduleConfig.methodName = getText()
+        }
         Connections {
             target: nameField.textEditPopup
             function onClosed() { if (form.hasController) form.moduleController.validateMethodName(nameField.getText()) }

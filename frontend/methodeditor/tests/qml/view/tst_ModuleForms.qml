@@ -100,6 +100,16 @@ Item {
             verify(form.customApplyButton.enabled)
         }
 
+        function test_generalNameWithoutAControllerKeepsItsOwnConfiguration() {
+            const form = stack.push("qrc:/tessaro/qml/Method/methodModules/general/GeneralMethodModuleForm.qml",
+                                    { "moduleConfig": { "methodName": "Loose Method" } })
+            waitForRendering(form)
+            const field = find(form, "methodNameField")
+            compare(field.contentText, "Loose Method")
+            type(field, "River Method").applyTextEdit()
+            compare(form.moduleConfig.methodName, "River Method")
+        }
+
         function test_sampleIdModeChoiceShowsThePrefix() {
             const form = openForm(0)
             const module = editor.moduleControllerAt(0)
