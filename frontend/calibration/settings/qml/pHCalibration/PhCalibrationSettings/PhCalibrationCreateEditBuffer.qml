@@ -22,7 +22,8 @@ GenericSubViewAreaWindow {
     readonly property bool isCreate: permission === PhCalibrationCreateEditBuffer.Create
     readonly property bool isInfo: permission === PhCalibrationCreateEditBuffer.Info
     property bool showErrors: false
-    property int duplicateRow: -1
+    // The rows reported with a duplicate temperature since the last Apply.
+    property var duplicateRows: []
     // The name field and the reference choice head the rows.
     readonly property var nameField: contentArea.headerItem ? contentArea.headerItem.nameField : null
     readonly property var refTempSelection: contentArea.headerItem ? contentArea.headerItem.refTemp : null
@@ -54,7 +55,7 @@ GenericSubViewAreaWindow {
 
     function apply() {
         showErrors = false
-        duplicateRow = -1
+        duplicateRows = []
         if (nameValidator.hasError && nameField.contentText !== "")
             return
         showErrors = true
@@ -105,7 +106,8 @@ GenericSubViewAreaWindow {
         case 8:
             showMessage(true, qsTr("T_There_is_a_duplicate_temperature_value_", "There is a duplicate temperature value!"))
             showErrors = true
-            if (duplicateRow < 0) duplicateRow = index
+            if (index >= 0 && index < contentArea.count && duplicateRows.indexOf(index) < 0)
+                duplicateRows = duplicateRows.concat([index])
             scrollTo(index + 1)
             break
         case 9:
@@ -197,7 +199,7 @@ GenericSubViewAreaWindow {
                 enabled: !root.isInfo
                 validator: DoubleTypeValidator { bottom: 0; top: 100; decimals: 1 }
                 Component.onCompleted: contentText = row.point && row.point.isTempValid ? row.point.bufferTemp : ""
-                validationErrorMessage: root.duplicateRow === index
+                validationErrorMessage: root.duplicateRows.indexOf(index) >= 0
                                         ? qsTr("T_Duplicate_temperature_", "Duplicate temperature!")
                                         : (root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : "")
                 onTextChanged: if (row.point) row.point.bufferTemp = text

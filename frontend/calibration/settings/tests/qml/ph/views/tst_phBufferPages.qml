@@ -109,6 +109,28 @@ PhBufferTestBed {
             tryCompare(list.stack, "depth", 1)
         }
 
+        // Two rows at one temperature text: both are marked, nothing is sent.
+        function test_bufferEditorMarksEveryDuplicate() {
+            const list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
+            mouseClick(list.listWindow.header.addButton)
+            const page = editorOf(list)
+            page.nameField.contentText = "Twice 25"
+            const rows = [["20", "4.00"], ["25", "4.01"], ["25.0", "4.02"]]
+            for (let i = 0; i < rows.length; ++i) {
+                child(page, "phBufferTemp_" + i).contentText = rows[i][0]
+                child(page, "phBufferValue_" + i).contentText = rows[i][1]
+            }
+            mouseClick(child(page, "phBufferApply"))
+            compare(_phBackend.calls("CreatePhBuffer"), 0)
+            compare(page.messagePopup.message, "There is a duplicate temperature value!")
+            compare(child(page, "phBufferTemp_0").validationErrorMessage, "")
+            compare(child(page, "phBufferTemp_1").validationErrorMessage, "Duplicate temperature!")
+            compare(child(page, "phBufferTemp_2").validationErrorMessage, "Duplicate temperature!")
+            page.messagePopup.close()
+            mouseClick(child(page, "phBufferCancel"))
+            tryCompare(list.stack, "depth", 1)
+        }
+
         // The page's answer to each state of the editor.
         function test_bufferEditorStates_data() {
             return [
