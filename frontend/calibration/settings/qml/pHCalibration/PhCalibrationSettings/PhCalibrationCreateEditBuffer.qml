@@ -51,7 +51,13 @@ GenericSubViewAreaWindow {
     }
 
     function leave() { if (parentUserViewRef) parentUserViewRef.popMeStackView() }
-    function scrollTo(item) { contentArea.positionViewAtIndex(item, ListView.Beginning) }
+    // item 0 is the name field above the rows, item n the row n - 1.
+    function scrollTo(item) {
+        if (item <= 0)
+            contentArea.positionViewAtBeginning()
+        else
+            contentArea.positionViewAtIndex(item - 1, ListView.Beginning)
+    }
 
     function apply() {
         showErrors = false
@@ -164,6 +170,7 @@ GenericSubViewAreaWindow {
             titleView: qsTr("T_Enter_Buffer_name", "Enter Buffer name")
             maxLength: AppStyle.textEditControlCharLimit
             validator: nameValidator
+            errorShown: hasValidationError || nameValidator.hasError
             enabled: root.isCreate
             onTextChanged: if (root.editor) root.editor.bufferName = text
             Component.onCompleted: contentText = root.editor ? root.editor.bufferName : ""
@@ -199,6 +206,7 @@ GenericSubViewAreaWindow {
                 enabled: !root.isInfo
                 validator: DoubleTypeValidator { bottom: 0; top: 100; decimals: 1 }
                 Component.onCompleted: contentText = row.point && row.point.isTempValid ? row.point.bufferTemp : ""
+                errorShown: validationErrorMessage !== ""
                 validationErrorMessage: root.duplicateRows.indexOf(index) >= 0
                                         ? qsTr("T_Duplicate_temperature_", "Duplicate temperature!")
                                         : (root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : "")
@@ -214,6 +222,7 @@ GenericSubViewAreaWindow {
                 enabled: !root.isInfo
                 validator: DoubleTypeValidator { bottom: 0; top: 14; decimals: 3; skipFirstNvalidationCalls: 2 }
                 Component.onCompleted: contentText = row.point && row.point.bufferValue !== "nan" ? row.point.bufferValue : ""
+                errorShown: validationErrorMessage !== ""
                 validationErrorMessage: root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : ""
                 onTextChanged: if (row.point) row.point.bufferValue = text
             }

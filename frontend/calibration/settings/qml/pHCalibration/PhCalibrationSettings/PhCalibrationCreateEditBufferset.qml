@@ -124,6 +124,7 @@ GenericSubViewAreaWindow {
         titleView: qsTr("T_Enter_Bufferset_name", "Enter Bufferset name")
         maxLength: AppStyle.textEditControlCharLimit
         validator: nameValidator
+        errorShown: hasValidationError || nameValidator.hasError
         enabled: root.isCreate
         Component.onCompleted: contentText = root.editor ? root.editor.buffersetName : ""
         onTextChanged: {
