@@ -51,12 +51,26 @@ GenericSubViewAreaWindow {
     }
 
     function leave() { if (parentUserViewRef) parentUserViewRef.popMeStackView() }
-    // item 0 is the name field above the rows, item n the row n - 1.
+    // item 0 is the name field above the rows, item n the row n - 1. The marks just shown change
+    // the heights afterwards, so the view is placed again when they have, until the user scrolls.
+    property int scrollTarget: -1
     function scrollTo(item) {
-        if (item <= 0)
+        scrollTarget = Math.max(0, item)
+        placeScrollTarget()
+        Qt.callLater(placeScrollTarget)
+    }
+    function placeScrollTarget() {
+        if (scrollTarget < 0)
+            return
+        contentArea.forceLayout()
+        if (scrollTarget === 0)
             contentArea.positionViewAtBeginning()
         else
-            contentArea.positionViewAtIndex(item - 1, ListView.Beginning)
+            contentArea.positionViewAtIndex(scrollTarget - 1, ListView.Beginning)
+    }
+    Connections {
+        target: root.contentArea
+        function onMovementStarted() { root.scrollTarget = -1 }
     }
 
     function apply() {
@@ -160,6 +174,7 @@ GenericSubViewAreaWindow {
         property alias refTemp: refTemp
         width: root.width
         spacing: 10
+        onHeightChanged: root.placeScrollTarget()
         GenericFormInputTextField {
             id: name
             objectName: "phBufferName"
@@ -192,8 +207,10 @@ GenericSubViewAreaWindow {
         id: row
         readonly property var point: model.bufferPoint
         width: root.width
-        height: 110
+        // Grows with the marks under its fields.
+        height: Math.max(110, fields.height + 20)
         Row {
+            id: fields
             x: 20
             spacing: 20
             GenericFormInputTextField {
