@@ -312,6 +312,7 @@ PhBufferTestBed {
             mouseClick(child(page, "phBuffersetApply"))
             compare(page.nameField.validationErrorMessage, "Name already exists")
             verify(page.nameField.errorShown)
+            tryVerify(function() { return page.contentArea.atYBeginning })
             page.nameField.contentText = "Other"
             mouseClick(child(page, "phBuffersetMember_Nine"))
             mouseClick(child(page, "phBuffersetApply"))
