@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace buffer_text {
 
@@ -10,6 +11,9 @@ QString fixed(double value, int decimals) {
     if (std::isnan(value)) return QStringLiteral("nan");
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    // A value that rounds to zero shows no sign ("0", not "-0").
+    const char* digits = text[0] == '-' ? text + 1 : text;
+    if (digits != text && std::strspn(digits, "0.") == std::strlen(digits)) return QString::fromLatin1(digits);
     return QString::fromLatin1(text);
 }
 

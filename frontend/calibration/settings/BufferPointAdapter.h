@@ -50,7 +50,7 @@ private:
 Q_DECLARE_METATYPE(BufferPointAdapter*)
 
 // The number texts of the buffer pages: fixed with the given decimals, or general with 6
-// significant digits, as the C library prints them; NaN is "nan".
+// significant digits, as the C library prints them; NaN is "nan" and a fixed text of zero has no sign.
 namespace buffer_text {
 QString fixed(double value, int decimals);
 QString general(double value);

@@ -22,6 +22,8 @@ Item {
     property var validator: null
     readonly property bool hasValidationError: validator ? !input.acceptableInput : false
     property string validationErrorMessage: validator && validator.errorMessage !== undefined ? validator.errorMessage : ""
+    // Whether the field shows its message and error line; a page that marks fields itself binds it.
+    property bool errorShown: hasValidationError
     property string windowName: ""
     property bool triggerApplySignalOnEnter: false
     property bool focusTextInput: true
@@ -74,7 +76,7 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: AppStyle.textEditControlContentTextLineHeight
-                color: root.hasValidationError ? AppStyle.componentErrorColor : AppStyle.componentActiveColor
+                color: root.errorShown ? AppStyle.componentErrorColor : AppStyle.componentActiveColor
             }
             MouseArea {
                 anchors.fill: parent
@@ -89,7 +91,7 @@ Item {
             }
         }
         Text {
-            visible: root.hasValidationError && root.validationErrorMessage !== ""
+            visible: root.errorShown && root.validationErrorMessage !== ""
             text: root.validationErrorMessage
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall

@@ -216,6 +216,12 @@ private slots:
         adapter.resetCalibState();
         QVERIFY(adapter.calibRunning() && !adapter.calibFinished() && !adapter.calibStepFailed());
         QCOMPARE(runningSpy.count(), statuses.size());  // silent
+
+        // A voltage just below zero shows as 0 mV, without the sign.
+        adapter.updateCalibStatus(21, -0.4);
+        QCOMPARE(adapter.calibValue(), QString("0"));
+        adapter.updateCalibStatus(21, -0.6);
+        QCOMPARE(adapter.calibValue(), QString("-1"));
     }
 
     // The point texts: "nan" for unset, 0 for text that is no number, negative temperatures unset.
@@ -231,6 +237,7 @@ private slots:
         QTest::newRow("no number") << "abc" << "0.000" << true << "abc" << "0" << true;
         QTest::newRow("negative") << "-0.5" << "-0.500" << true << "-0.5" << "nan" << false;
         QTest::newRow("zero") << "0" << "0.000" << true << "0" << "0" << true;
+        QTest::newRow("rounds to zero") << "-0.0004" << "0.000" << true << "0" << "0" << true;
         QTest::newRow("nan round trip") << "nan" << "nan" << false << "nan" << "nan" << false;
     }
     void bufferPointTexts() {

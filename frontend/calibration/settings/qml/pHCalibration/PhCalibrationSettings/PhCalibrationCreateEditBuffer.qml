@@ -22,7 +22,8 @@ GenericSubViewAreaWindow {
     readonly property bool isCreate: permission === PhCalibrationCreateEditBuffer.Create
     readonly property bool isInfo: permission === PhCalibrationCreateEditBuffer.Info
     property bool showErrors: false
-    property int duplicateRow: -1
+    // The rows reported with a duplicate temperature since the last Apply.
+    property var duplicateRows: []
     // The name field and the reference choice head the rows.
     readonly property var nameField: contentArea.headerItem ? contentArea.headerItem.nameField : null
     readonly property var refTempSelection: contentArea.headerItem ? contentArea.headerItem.refTemp : null
@@ -50,11 +51,31 @@ GenericSubViewAreaWindow {
     }
 
     function leave() { if (parentUserViewRef) parentUserViewRef.popMeStackView() }
-    function scrollTo(item) { contentArea.positionViewAtIndex(item, ListView.Beginning) }
+    // item 0 is the name field above the rows, item n the row n - 1. The marks just shown change
+    // the heights afterwards, so the view is placed again when they have, until the user scrolls.
+    property int scrollTarget: -1
+    function scrollTo(item) {
+        scrollTarget = Math.max(0, item)
+        placeScrollTarget()
+        Qt.callLater(placeScrollTarget)
+    }
+    function placeScrollTarget() {
+        if (scrollTarget < 0)
+            return
+        contentArea.forceLayout()
+        if (scrollTarget === 0)
+            contentArea.positionViewAtBeginning()
+        else
+            contentArea.positionViewAtIndex(scrollTarget - 1, ListView.Beginning)
+    }
+    Connections {
+        target: root.contentArea
+        function onMovementStarted() { root.scrollTarget = -1 }
+    }
 
     function apply() {
         showErrors = false
-        duplicateRow = -1
+        duplicateRows = []
         if (nameValidator.hasError && nameField.contentText !== "")
             return
         showErrors = true
@@ -105,7 +126,8 @@ GenericSubViewAreaWindow {
         case 8:
             showMessage(true, qsTr("T_There_is_a_duplicate_temperature_value_", "There is a duplicate temperature value!"))
             showErrors = true
-            if (duplicateRow < 0) duplicateRow = index
+            if (index >= 0 && index < contentArea.count && duplicateRows.indexOf(index) < 0)
+                duplicateRows = duplicateRows.concat([index])
             scrollTo(index + 1)
             break
         case 9:
@@ -152,6 +174,7 @@ GenericSubViewAreaWindow {
         property alias refTemp: refTemp
         width: root.width
         spacing: 10
+        onHeightChanged: root.placeScrollTarget()
         GenericFormInputTextField {
             id: name
             objectName: "phBufferName"
@@ -162,6 +185,7 @@ GenericSubViewAreaWindow {
             titleView: qsTr("T_Enter_Buffer_name", "Enter Buffer name")
             maxLength: AppStyle.textEditControlCharLimit
             validator: nameValidator
+            errorShown: hasValidationError || nameValidator.hasError
             enabled: root.isCreate
             onTextChanged: if (root.editor) root.editor.bufferName = text
             Component.onCompleted: contentText = root.editor ? root.editor.bufferName : ""
@@ -183,8 +207,10 @@ GenericSubViewAreaWindow {
         id: row
         readonly property var point: model.bufferPoint
         width: root.width
-        height: 110
+        // Grows with the marks under its fields.
+        height: Math.max(110, fields.height + 20)
         Row {
+            id: fields
             x: 20
             spacing: 20
             GenericFormInputTextField {
@@ -197,7 +223,8 @@ GenericSubViewAreaWindow {
                 enabled: !root.isInfo
                 validator: DoubleTypeValidator { bottom: 0; top: 100; decimals: 1 }
                 Component.onCompleted: contentText = row.point && row.point.isTempValid ? row.point.bufferTemp : ""
-                validationErrorMessage: root.duplicateRow === index
+                errorShown: validationErrorMessage !== ""
+                validationErrorMessage: root.duplicateRows.indexOf(index) >= 0
                                         ? qsTr("T_Duplicate_temperature_", "Duplicate temperature!")
                                         : (root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : "")
                 onTextChanged: if (row.point) row.point.bufferTemp = text
@@ -212,6 +239,7 @@ GenericSubViewAreaWindow {
                 enabled: !root.isInfo
                 validator: DoubleTypeValidator { bottom: 0; top: 14; decimals: 3; skipFirstNvalidationCalls: 2 }
                 Component.onCompleted: contentText = row.point && row.point.bufferValue !== "nan" ? row.point.bufferValue : ""
+                errorShown: validationErrorMessage !== ""
                 validationErrorMessage: root.showErrors && contentText === "" ? qsTr("T_Input_is_empty", "Input is empty") : ""
                 onTextChanged: if (row.point) row.point.bufferValue = text
             }

@@ -53,17 +53,27 @@ GenericSubViewAreaWindow {
             return
         if (nameField.contentText === "") {
             nameValidator.setError(qsTr("T_Input_is_empty", "Input is empty"))
-            contentArea.positionViewAtBeginning()
+            showTop()
             return
         }
         if (controller && controller.buffersets.checkIfBuffersetNameExists(nameField.contentText, uuid)) {
             nameValidator.setError(qsTr("T_Name_already_exists", "Name already exists"))
-            contentArea.positionViewAtBeginning()
+            showTop()
             return
         }
         if (parentUserViewRef && parentUserViewRef.listWindow)
             parentUserViewRef.listWindow.listViewscrollToBufferSet = nameField.contentText
         if (editor) editor.applyClicked(nameField.contentText, uuid, editor.buffersetVersion, isCreate)
+    }
+    // The name field's mark grows it afterwards, so the top is kept until the user scrolls.
+    property bool keepTop: false
+    function showTop() {
+        keepTop = true
+        contentArea.positionViewAtBeginning()
+    }
+    Connections {
+        target: root.contentArea
+        function onMovementStarted() { root.keepTop = false }
     }
     function showMessage(error, text, closes) {
         message.imageSource = error ? AppStyle.iconPath.iconError : AppStyle.iconPath.iconInfoSameSizeAsError
@@ -124,7 +134,9 @@ GenericSubViewAreaWindow {
         titleView: qsTr("T_Enter_Bufferset_name", "Enter Bufferset name")
         maxLength: AppStyle.textEditControlCharLimit
         validator: nameValidator
+        errorShown: hasValidationError || nameValidator.hasError
         enabled: root.isCreate
+        onHeightChanged: if (root.keepTop) root.contentArea.positionViewAtBeginning()
         Component.onCompleted: contentText = root.editor ? root.editor.buffersetName : ""
         onTextChanged: {
             if (root.editor) root.editor.buffersetName = text

@@ -96,7 +96,8 @@ PhBufferTestBed {
             compare(list.listWindow.contentArea.currentIndex, row)
         }
 
-        // A name that another buffer has, in any letter case, is refused before anything is sent.
+        // An empty name, or one that another buffer has in any letter case, is refused before
+        // anything is sent.
         function test_bufferEditorNameClash() {
             const list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
             mouseClick(list.listWindow.header.addButton)
@@ -105,6 +106,39 @@ PhBufferTestBed {
             mouseClick(child(page, "phBufferApply"))
             compare(_phBackend.calls("CreatePhBuffer"), 0)
             compare(page.nameField.validationErrorMessage, "Name already exists")
+            verify(page.nameField.errorShown)
+            // An empty name is marked, with every empty field, and shown at the top.
+            page.nameField.contentText = ""
+            mouseClick(child(page, "phBufferApply"))
+            compare(page.nameField.validationErrorMessage, "Input is empty")
+            verify(page.nameField.errorShown)
+            verify(child(page, "phBufferValue_0").errorShown)
+            verify(page.contentArea.atYBeginning)
+            mouseClick(child(page, "phBufferCancel"))
+            tryCompare(list.stack, "depth", 1)
+        }
+
+        // Two rows at one temperature text: both are marked, nothing is sent.
+        function test_bufferEditorMarksEveryDuplicate() {
+            const list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
+            mouseClick(list.listWindow.header.addButton)
+            const page = editorOf(list)
+            page.nameField.contentText = "Twice 25"
+            const rows = [["20", "4.00"], ["25", "4.01"], ["25.0", "4.02"]]
+            for (let i = 0; i < rows.length; ++i) {
+                child(page, "phBufferTemp_" + i).contentText = rows[i][0]
+                child(page, "phBufferValue_" + i).contentText = rows[i][1]
+            }
+            mouseClick(child(page, "phBufferApply"))
+            compare(_phBackend.calls("CreatePhBuffer"), 0)
+            compare(page.messagePopup.message, "There is a duplicate temperature value!")
+            compare(child(page, "phBufferTemp_0").validationErrorMessage, "")
+            verify(!child(page, "phBufferTemp_0").errorShown)
+            for (let row = 1; row < 3; ++row) {
+                compare(child(page, "phBufferTemp_" + row).validationErrorMessage, "Duplicate temperature!")
+                verify(child(page, "phBufferTemp_" + row).errorShown)
+            }
+            page.messagePopup.close()
             mouseClick(child(page, "phBufferCancel"))
             tryCompare(list.stack, "depth", 1)
         }
@@ -277,6 +311,8 @@ PhBufferTestBed {
             page.nameField.contentText = "tec"
             mouseClick(child(page, "phBuffersetApply"))
             compare(page.nameField.validationErrorMessage, "Name already exists")
+            verify(page.nameField.errorShown)
+            tryVerify(function() { return page.contentArea.atYBeginning })
             page.nameField.contentText = "Other"
             mouseClick(child(page, "phBuffersetMember_Nine"))
             mouseClick(child(page, "phBuffersetApply"))
