@@ -5,7 +5,6 @@
 #include "constants/ExportNames.h"
 #include "dblayer/DbStatus.h"
 #include "dblayer/VersionHeaderMapping.h"
-#include "dblayer/VersionNumber.h"
 #include "entities/CalibrationResults.h"
 #include "entities/KnownDeviceStore.h"
 #include "entities/KnownDevices.h"
@@ -16,9 +15,22 @@
 #include "orm/Transaction.h"
 #include "utils/BoundedJson.h"
 
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 namespace korvane::dblayer {
 
 namespace {
+
+// The number one above a stored version, read up to the text's first non-digit ("3b" gives
+// "4"); no digits, or no next number that fits, throw.
+std::string nextFromLeadingDigits(const std::string& stored) {
+    const long long number = std::stoll(stored);
+    if (number >= std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
+        throw std::out_of_range("version number overflow");
+    return std::to_string(number + 1);
+}
 
 namespace ss = proto::korvane::ds::sensorsetting;
 namespace sm = proto::korvane::ds::sensorsmessages;
@@ -168,7 +180,7 @@ void DbSenorSettingManagement::InsertSensorSettingVersion(std::unique_ptr<KnownS
                     continue;
                 }
                 Device_settings_version next(QUuid::createUuid());
-                next.setversion(nextVersionNumber(previous.getversion()));
+                next.setversion(nextFromLeadingDigits(previous.getversion()));
                 next.setedited_by_user_uuid(uuidFromText(payload.header().editedbyuseruuid()));
                 next.setedited_at_ts(currentTimestamp());
                 next.setdevice_name(info->sensor_name);

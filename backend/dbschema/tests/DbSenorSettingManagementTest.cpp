@@ -141,7 +141,7 @@ TEST_F(KnownDevices, AFailedVersionInsertLeavesThePreviousVersionInForce) {
     EXPECT_EQ(versions("dev-2"), "1:true:{aaaaaaaa-0000-4000-c000-000000000000}");
     // A version text that is no number, or whose next number does not fit, fails as well, writing nothing.
     ASSERT_EQ(runSql(db, "DROP TRIGGER refuse ON t_Device_settings_version"), "");
-    for (const QString stored : {"x", "7x", "2147483647"}) {
+    for (const QString stored : {"x", "2147483647"}) {
         ASSERT_EQ(runSql(db, "UPDATE t_Device_settings_version SET version = '" + stored + "'"), "");
         DbSenorSettingManagement::CreateUpateResponse notANumber;
         layer->UpdateSensorSetting(payload("dev-2", sm::TYPE_PH, "{}"), &notANumber);
