@@ -154,8 +154,8 @@ void applySensorSchemaStep1(const QSqlDatabase& connection) {
     insertDefaultSetting<dblayer::DbCondCalibrationManagement>(
         connection, *config.getCondCalibrationSetting(), &dblayer::DbCondCalibrationManagement::InsertCondCalibrationSetting,
         "default conductivity calibration setting");
-    applyPredefinedBufferData(connection, phutils::PredefinedBufferData_0_0_10());
-    applyPredefinedBufferData(connection, phutils::PredefinedBufferData_0_0_11());
+    applyPredefinedBufferData(connection, phutils::PredefinedBufferData_0_0_10(), true);
+    applyPredefinedBufferData(connection, phutils::PredefinedBufferData_0_0_11(), false);
     executeSensorStatements(connection, turbiditySettingTableStatements());
     insertDefaultSetting<dblayer::DbTurbCalibrationManagement>(
         connection, *config.getTurbCalibrationSetting(), &dblayer::DbTurbCalibrationManagement::InsertTurbCalibrationSetting,
@@ -175,10 +175,12 @@ void requireInsertSucceeded(const proto::korvane::ds::common::CreateUpateRespons
     throw std::runtime_error("sensor schema: inserting " + description + " failed: " + response.status().error().text());
 }
 
-void applyPredefinedBufferData(const QSqlDatabase& connection, const phutils::PredefinedBufferData& data) {
+void applyPredefinedBufferData(const QSqlDatabase& connection, const phutils::PredefinedBufferData& data,
+                               bool relinkHmkSetting) {
     try {
         dblayer::DbPhCalibrationManagement layer(SchemaUpdaterBase::shareConnection(connection));
         phutils::UpdatePredefinedBuffersAndBuffersets(layer, data);
+        if (relinkHmkSetting) phutils::UpdateDefaultPhCalibrationHmkSetting(layer);
     } catch (const std::exception& e) {
         logging::logError() << "Sensor schema: predefined pH buffer data: " << e.what();
     }

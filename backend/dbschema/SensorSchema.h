@@ -34,9 +34,11 @@ void executeSensorStatements(const QSqlDatabase& connection, const std::vector<s
 // Throws "sensor schema: inserting <description> failed: <error>" unless the response succeeded.
 void requireInsertSucceeded(const proto::korvane::ds::common::CreateUpateResponse& response,
                             const std::string& description);
-// Applies a buffer data set through a pH layer on the connection; a failure is logged only.
+// Applies a buffer data set through a pH layer on the connection, then, when asked, links the
+// untouched default HMK setting to the corrected "HMK-Kit"; a failure is logged only.
 void applyPredefinedBufferData(const QSqlDatabase& connection,
-                               const dblayer::DbPhCalibrationManagementUtils::PredefinedBufferData& data);
+                               const dblayer::DbPhCalibrationManagementUtils::PredefinedBufferData& data,
+                               bool relinkHmkSetting);
 QUuid uuidFromText(const std::string& text);
 
 // The statements of a batch of the schema definitions, each ending with its semicolon.

@@ -8,6 +8,7 @@
 
 #include "PgTestDatabase.h"
 #include "TestDbConfig.h"
+#include "constants/PredefinedPhBuffers.h"
 #include "dbcore/DbCoreManager.h"
 #include "dblayer/DbInfoManagement.h"
 #include "dbschema/SchemaSteps.h"
@@ -84,6 +85,12 @@ TEST_F(SensorSchema, StepOneCreatesTheSensorTablesWithTheirDefaultRows) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_phcalibrationsetting"), "2");
     // The corrected buffer sets of the later data sets are in force.
     EXPECT_NE(scalar("SELECT COUNT(*) FROM t_phbuffer_version WHERE version <> '1'"), "0");
+    // As after the schema steps: the untouched HMK setting follows the corrected "HMK-Kit".
+    EXPECT_EQ(scalar(QString::fromStdString(
+                  "SELECT v.version || ' ' || v.relationship_with_bufferset FROM t_phcalibrationsetting i JOIN "
+                  "t_phcalibrationsetting_version v ON v.phcalibrationsetting_version_id = i.current_version_id "
+                  "WHERE i.phcalibrationsetting_id = '{" + constants::PH_SETTING_HMK_ID + "}'")),
+              "2 {" + constants::BUFFERSET_HMK_KIT_VERSION2_ID + "}");
 
     // Run again at version 1: nothing happens.
     const std::string before = tables();
