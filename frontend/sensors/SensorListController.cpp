@@ -111,9 +111,11 @@ void SensorListController::setSelectedCalibSensor(SensorAdapter* sensor) {
         emit selectedCalibSensorChanged();
         return;
     }
-    calibCopy = std::make_shared<SensorAdapter>();
-    calibCopy->setManualTemperature(manualTemperature);
-    calibCopy->copyFrom(*sensor);
+    // Filled before the previous copy goes: a view may write that very copy back.
+    auto copy = std::make_shared<SensorAdapter>();
+    copy->setManualTemperature(manualTemperature);
+    copy->copyFrom(*sensor);
+    calibCopy = std::move(copy);
     emit selectedCalibSensorChanged();
 }
 

@@ -235,6 +235,18 @@ private slots:
         QCOMPARE(stack.service.sensorList().sensors().front()->manualTemperature(), 18.5);
     }
 
+    // Reported wireless sensors and scan entries go; wired ones stay, and subscribers hear of each.
+    void removingWirelessSensorsKeepsTheWiredOnes() {
+        Stack stack;
+        auto event = fixtures::snapshot({fixtures::sensor("a", "A"), fixtures::sensor("w1", "ZOV")});
+        fixtures::addWireless(event, "w2", "connected");
+        stack.feed(event);
+        stack.journal.clear();
+        stack.service.removeWirelessSensors();
+        QCOMPARE(stack.journal, (QStringList{"A-w1", "B-w1", "A-w2(gone)", "B-w2(gone)"}));
+        QCOMPARE(uuids(stack.service.sensorList().sensors()), QStringList{"a"});
+    }
+
     void listRefusesEmptyAndDuplicateIdentifiers() {
         SensorList list;
         QStringList journal;

@@ -232,6 +232,15 @@ private slots:
         QCOMPARE(changed.count(), 2);
         copy = stack.controller.selectedCalibSensor();
 
+        // A view writing the copy back: the new copy is taken from it before it is released.
+        QString heldAtRelease;
+        connect(copy, &QObject::destroyed, this,
+                [&] { heldAtRelease = stack.controller.selectedCalibSensor()->sensorUuid(); });
+        stack.controller.setSelectedCalibSensor(copy);
+        QCOMPARE(heldAtRelease, QString("ph"));
+        QCOMPARE(changed.count(), 3);
+        copy = stack.controller.selectedCalibSensor();
+
         auto moved = fixtures::sensor("ph", "A", vexpb::kSensor_Ph, {fixtures::phParameter(4.0)});
         stack.feed(fixtures::snapshot({moved}));
         QCOMPARE(copy->sensorValue(), 4.0);
@@ -243,9 +252,9 @@ private slots:
 
         stack.controller.setSelectedCalibSensor(nullptr);
         QCOMPARE(stack.controller.selectedCalibSensor(), nullptr);
-        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.count(), 4);
         stack.controller.setSelectedCalibSensor(nullptr);
-        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.count(), 4);
     }
 
     void stdQualityByType_data() {
