@@ -162,7 +162,7 @@ void DevelopmentFeaturesController::firewallOpenPort(const QString& port) {
         logError() << "Failed to open firewall port: " << text(port) << " (not a known service)";
         return;
     }
-    if (!platform.targetHardware) return;
+    // The one privileged command that runs off the instrument too.
     const RunResult run = runSudo({kFirewallScript, port});
     if (run.ok) return;
     logError() << "Failed to open firewall port: " << text(port);

@@ -166,6 +166,9 @@ private slots:
         for (const char* port : {"sensormanager", "swupdate", "22; rm -rf /", "--all", ""}) dev->firewallOpenPort(port);
         QCOMPARE(calls(), QStringList({"/usr/bin/kvn_sys_firewall_open_port.sh sensormanager",
                                        "/usr/bin/kvn_sys_firewall_open_port.sh swupdate"}));
+        // Opening a port is not bound to the instrument.
+        make(false)->firewallOpenPort("swupdate");
+        QCOMPARE(calls(), QStringList({"/usr/bin/kvn_sys_firewall_open_port.sh swupdate"}));
     }
 
     void storageBoxSettings() {

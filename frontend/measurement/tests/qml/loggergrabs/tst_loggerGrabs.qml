@@ -108,6 +108,26 @@ Item {
             verifyCovers("the logger screen")
             save("measurementLogger", { "title": "Measurement Logger \u2013 E-1", "texts": ["7.02", "4.01", "01:35 min", "Status: Logging"] })
         }
+        // The sample id page and the logger in German: the stop question, then a lost sensor.
+        function test_measurementLoggerGerman() {
+            verify(_catalogue.use("de_DE"))
+            const view = sampleIdComponent.createObject(null, { "navigationCompRef": stack })
+            stack.push(view)
+            save("measurementLoggerSampleIdView-de", { "title": "Proben-ID eingeben", "texts": ["Proben-ID"] })
+            stack.clear()
+            const screen = openLogger()
+            mouseClick(findChild(screen, "stopButton"))
+            const stop = findChild(screen, "stopPopup")
+            tryCompare(stop, "opened", true)
+            save("measurementLogger-de-stop", { "title": "Messwertlogger \u2013 E-1",
+                                                "texts": ["Status: Aufzeichnung", "Messung beenden und speichern?"] })
+            stop.close()
+            screen.loggerSensors[1].sensor.sensorConnected = false
+            tryVerify(function() { return screen.sensorDisconnected })
+            tryCompare(findChild(screen, "disconnectPopup"), "opened", true)
+            save("measurementLogger-de-disconnected", { "texts": ["Status: Abgebrochen", "Die Messung wurde abgebrochen."] })
+            verify(_catalogue.use("en_US"))
+        }
         function test_measurementLoggerChart() {
             const screen = openLogger()
             findChild(screen, "loggerPages").currentIndex = screen.graphPageIndex
