@@ -239,6 +239,13 @@ private slots:
         QTest::newRow("range: too many places") << Factory(decimals) << "5.123" << "Max 2 decimal places allowed.";
         QTest::newRow("range: no point") << Factory(decimals) << "5" << ACCEPTED;
         QTest::newRow("range: one place") << Factory(decimals) << "5.1" << ACCEPTED;
+        const auto thousands = [] {
+            auto* validator = new NumberRangeValidator;
+            validator->setMin("1");
+            validator->setMax("99999");
+            return validator;
+        };
+        QTest::newRow("range: thousands separator") << Factory(thousands) << "1,000" << "Please enter a valid interval [1 - 99999]";
     }
     void rules() {
         QFETCH(Factory, make);
