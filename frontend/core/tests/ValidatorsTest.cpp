@@ -239,6 +239,22 @@ private slots:
         QTest::newRow("range: too many places") << Factory(decimals) << "5.123" << "Max 2 decimal places allowed.";
         QTest::newRow("range: no point") << Factory(decimals) << "5" << ACCEPTED;
         QTest::newRow("range: one place") << Factory(decimals) << "5.1" << ACCEPTED;
+        const auto thousands = [] {
+            auto* validator = new NumberRangeValidator;
+            validator->setMin("1");
+            validator->setMax("99999");
+            return validator;
+        };
+        QTest::newRow("range: thousands separator") << Factory(thousands) << "1,000" << "Please enter a valid interval [1 - 99999]";
+        // With 0 in range, a text that is no 32-bit integer must not pass as 0.
+        const auto fromZero = [] {
+            auto* validator = new NumberRangeValidator;
+            validator->setMin("0");
+            validator->setMax("1000");
+            return validator;
+        };
+        QTest::newRow("range: exponent from zero") << Factory(fromZero) << "1e2" << "Please enter a valid interval [0 - 1000]";
+        QTest::newRow("range: beyond 32 bits from zero") << Factory(fromZero) << "99999999999" << "Please enter a valid interval [0 - 1000]";
     }
     void rules() {
         QFETCH(Factory, make);

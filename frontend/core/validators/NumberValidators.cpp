@@ -9,6 +9,13 @@ namespace {
 
 const QChar POINT = QLatin1Char('.');
 
+// The C locale's number syntax: "." the only separator, a group separator ("1,000") no number.
+QLocale numberLocale() {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+    return c;
+}
+
 // Pads or cuts the decimals; without a point, a deleted point's trailing zeros go too.
 void fitDecimals(QString& input, int pos, int decimals) {
     const int point = input.indexOf(POINT);
@@ -42,7 +49,7 @@ QValidator::State DoubleTypeValidator::validate(QString& input, int& pos) const 
     }
     fitDecimals(input, pos, m_decimals);
     bool converted = false;
-    const double value = QLocale::c().toDouble(input, &converted);
+    const double value = numberLocale().toDouble(input, &converted);
     if (!converted) {
         return Invalid;
     }
@@ -102,7 +109,7 @@ bool NumberRangeValidator::validateInput(QString& input, int&, QStringList& erro
     if (input.isEmpty()) {
         return fail(errors, intervalMessage());
     }
-    const QLocale c = QLocale::c();
+    const QLocale c = numberLocale();
     bool isInteger = false;
     bool isNumber = false;
     const int integer = c.toInt(input, &isInteger);

@@ -14,6 +14,7 @@ Item {
     property string applied: ""
     property int applies: 0
     property int cancels: 0
+    property var eyeState: undefined
 
     TextField {
         id: field
@@ -21,10 +22,16 @@ Item {
         maximumLength: 30
     }
 
+    TextField {
+        id: secret
+        property bool eyeOpenIconStatus: true
+        maximumLength: 30
+    }
+
     GenericTextEditControl {
         id: popup
-        onApplyButtonClicked: { window.applied = inputText; window.applies++ }
-        onCancelButtonClicked: window.cancels++
+        onApplyButtonClicked: { window.applied = inputText; window.applies++; window.eyeState = eyeButtonState }
+        onCancelButtonClicked: { window.cancels++; window.eyeState = eyeButtonState }
     }
 
     UserNameValidator {
@@ -41,6 +48,7 @@ Item {
             window.applied = ""
             window.applies = 0
             window.cancels = 0
+            window.eyeState = undefined
         }
 
         function cleanup() {
@@ -157,6 +165,48 @@ Item {
             compare(CoreControllers.textEdit.shiftState, "capsShift")
             touch(35)
             compare(popup.textInputBox.text, "x")
+        }
+
+        // A shifted keyboard closed with Apply opens on lower case; a rejected default text is shown.
+        function test_applyWhileShiftedReopensLowerCase() {
+            open("")
+            touch(33)   // shift
+            compare(CoreControllers.textEdit.shiftState, "smallShift")
+            popup.applyTextEdit()
+            tryCompare(popup, "visible", false)
+            open("John", userName)
+            compare(popup.textInputBox.text, "John")
+            compare(popup.genericKeyboard.shiftState, "capsShift")
+            compare(popup.genericKeyboard.keyAssetMap["22"], "a")
+            popup.textInputBox.cursorPosition = 4
+            touch(22)
+            compare(popup.textInputBox.text, "Johna")
+        }
+
+        // The eye starts from the field's flag, toggles the echo, and its state at Apply is returned.
+        function test_passwordEye() {
+            popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
+            tryCompare(popup, "visible", true)
+            const icon = popup.eyeIcon
+            verify(icon)
+            verify(icon.isEyeOpen)
+            compare(popup.textInputBox.echoMode, TextInput.Normal)
+            mouseClick(icon)
+            compare(popup.textInputBox.echoMode, TextInput.Password)
+            verify(!popup.eyeOpenIconStatusPopup)
+            popup.applyTextEdit()
+            compare(window.eyeState, false)
+            verify(!popup.eyeIcon)
+            secret.eyeOpenIconStatus = false
+            popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
+            tryCompare(popup, "visible", true)
+            verify(!popup.eyeIcon.isEyeOpen)
+            compare(popup.textInputBox.echoMode, TextInput.Password)
+            mouseClick(popup.eyeIcon)
+            compare(popup.textInputBox.echoMode, TextInput.Normal)
+            popup.cancelTextEdit()
+            compare(window.eyeState, true)
+            secret.eyeOpenIconStatus = true
         }
 
         function test_returnRefusedWhileRejected() {
