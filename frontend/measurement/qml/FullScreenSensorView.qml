@@ -31,6 +31,12 @@ BaseView {
     }
     function updateDrawers() { setDrawers(finishStackView.depth === 0 && !settingsOpen) }
 
+    // The sensor settings popup is in use from here until it closes itself.
+    function showSettings(popup) {
+        popup.sensorSettingPageActive = true
+        popup.open()
+    }
+
     function cutNoticeSeen() { if (freeMeas && freeMeas.runCut) freeMeas.dismissRunCut() }
 
     Component.onCompleted: if (freeMeas) freeMeas.clearResultsSensors()
@@ -74,7 +80,7 @@ BaseView {
                     root.settingsOpen = true
                     root.updateDrawers()
                     settingsLoader.active = true
-                    if (settingsLoader.item) settingsLoader.item.open()
+                    if (settingsLoader.item) root.showSettings(settingsLoader.item)
                 }
                 onEnlargeRequested: {
                     if (!root.idle || !sensor || !sensor.sensorConnected) return
@@ -209,7 +215,7 @@ BaseView {
         id: settingsLoader
         active: false
         source: "qrc:/tessaro/qml/SensorSettings/SensorSettingsPage.qml"
-        onLoaded: item.open()
+        onLoaded: root.showSettings(item)
         Connections {
             target: settingsLoader.item
             ignoreUnknownSignals: true

@@ -319,6 +319,26 @@ Item {
             if (data.tag === "covered") screen.destroy()
         }
 
+        // A card's settings request opens the settings popup in use, each time; closing it ends
+        // its use.
+        function test_settingsRequestOpensThePopupInUse() {
+            _context.addSensor({ uuid: "a" })
+            const screen = openScreen()
+            const wrapper = screen.cardRepeater.itemAt(0)
+            verify(wrapper)
+            for (let round = 0; round < 2; ++round) {
+                wrapper.settingsRequested(null)
+                const popup = findChild(screen, "sensorSetting")
+                verify(popup)
+                tryVerify(function() { return popup.opened })
+                verify(popup.sensorSettingPageActive)
+                verify(screen.settingsOpen)
+                popup.cancel()
+                tryVerify(function() { return !screen.settingsOpen })
+                verify(!popup.sensorSettingPageActive)
+            }
+        }
+
         // A tap on a card enlarges it; a tap anywhere on the enlarged card, its value included,
         // closes it again.
         function test_tapOnTheEnlargedCardClosesIt() {
