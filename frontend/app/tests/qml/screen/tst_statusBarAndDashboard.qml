@@ -75,6 +75,16 @@ TestCase {
         function sensorScreenClosed() { --sensorScreens; ++screenChanges }
     }
 
+    QtObject {
+        id: logger
+        property bool loads: true
+        property var check: ({ valid: true, message: "" })
+        property bool sampleIdEnteredManually: false
+        function loadActiveMethodSettings(uuid) { return loads }
+        function validateConfiguredSensors() { return check }
+        function sensorForMeasuredValue(index) { return null }
+    }
+
     function child(name) {
         const found = findChild(window, name)
         verify(found, name)
@@ -110,6 +120,7 @@ TestCase {
             CoreControllers[slot] = null
         _context.set("_devFeatures", null)
         _context.set("_methodHost", null)
+        _context.set("_measurementLoggerController", null)
     }
 
     function test_dateFormats_data() {
@@ -347,5 +358,35 @@ TestCase {
         compare(findChild(board, "methodDrawerView").selectedIndex, 0)
         board.tileActions["methodButton"]()
         compare(findChild(board, "methodDrawerView").selectedIndex, 1)
+    }
+
+    // Each failed start check tells why in the information pop-up and leaves the home screen.
+    function test_loggerStartChecks_data() {
+        return [
+            { tag: "settings not loaded", loads: false, check: { valid: true, message: "" },
+              message: "Failed to load the settings of the active method." },
+            { tag: "sensors refused", loads: true, check: { valid: false, message: "No pH sensor" },
+              message: "The method cannot be started with the connected sensors:\nNo pH sensor" },
+            { tag: "sensor not connected", loads: true, check: { valid: true, message: "" },
+              message: "The sensor configured for this method is not connected." }
+        ]
+    }
+    function test_loggerStartChecks(data) {
+        logger.loads = data.loads
+        logger.check = data.check
+        _context.set("_measurementLoggerController", logger)
+        window.isMeasurmentScreenOpen = true
+        dashboard().startMeasurementLogger()
+        const popup = child("missingSensorPopup")
+        tryVerify(function() { return popup.opened })
+        compare(popup.message, data.message)
+        verify(String(popup.imageSource).indexOf("PopUp/info.svg") >= 0, String(popup.imageSource))
+        verify(!findChild(popup, "confirmationCancel").visible)
+        verify(!window.isMeasurmentScreenOpen)
+        compare(child("mainStackView").depth, 0)
+        const ok = findChild(popup, "confirmationOk")
+        waitForRendering(ok)
+        mouseClick(ok)
+        tryVerify(function() { return !popup.opened })
     }
 }
