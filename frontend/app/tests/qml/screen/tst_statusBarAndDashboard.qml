@@ -15,7 +15,8 @@ TestCase {
         property bool enabled: false
         property var users: ({ numberOfUsers: 0 })
         property string currentUser: ""
-        function logoutUser(timed) { return { status: true } }
+        property bool logoutStatus: true
+        function logoutUser(timed) { return { status: logoutStatus } }
     }
     QtObject {
         id: session
@@ -92,6 +93,11 @@ TestCase {
     }
 
     function init() {
+        users.enabled = false
+        users.users = { numberOfUsers: 0 }
+        users.currentUser = ""
+        users.logoutStatus = true
+        session.logedIn = false
         methodHost.sensorScreens = 0
         methodHost.screenChanges = 0
         session.allowHistory = false
@@ -388,5 +394,64 @@ TestCase {
         waitForRendering(ok)
         mouseClick(ok)
         tryVerify(function() { return !popup.opened })
+    }
+
+    // The logout button: a refused logout changes nothing; an accepted one leads to the login
+    // page, or over a measurement marks "No user" and keeps the screen behind a guard.
+    function test_logoutButton_data() {
+        return [
+            { tag: "refused", status: false, measuring: false },
+            { tag: "to the login page", status: true, measuring: false },
+            { tag: "over a measurement", status: true, measuring: true }
+        ]
+    }
+    function test_logoutButton(data) {
+        users.enabled = true
+        users.users = { numberOfUsers: 1 }
+        users.currentUser = "anna"
+        users.logoutStatus = data.status
+        session.logedIn = true
+        window.isLoggedOut = false
+        window.isMeasurmentScreenOpen = data.measuring
+        const bar = child("statusBarView")
+        bar.homeButtonEnabled = true
+        const name = child("userName")
+        name.text = "anna"  // as the login page leaves it
+        const button = child("loginButton")
+        verify(String(button.iconPath).indexOf("logout") >= 0)
+        waitForRendering(button)
+        mouseClick(button)
+        const stack = child("baseStackView")
+        compare(session.logedIn, !data.status)
+        compare(window.isLoggedOut, data.status)
+        if (!data.status) {
+            compare(name.text, "anna")
+            compare(stack.depth, 0)
+            verify(bar.homeButtonEnabled)
+        } else if (data.measuring) {
+            compare(name.text, "No user")
+            compare(String(name.color), "#ff0000")
+            tryVerify(function() { return child("transparentPopup").opened })
+            compare(stack.depth, 0)
+        } else {
+            compare(name.text, "")
+            verify(!bar.homeButtonEnabled)
+            compare(String(stack.currentItem).split("_")[0], "LoginView")
+        }
+    }
+
+    // Without anyone logged in the button opens the login page, unless there are no users.
+    function test_loginButtonWithoutUser_data() {
+        return [ { tag: "no users", users: 0, depth: 0 }, { tag: "users", users: 2, depth: 1 } ]
+    }
+    function test_loginButtonWithoutUser(data) {
+        users.enabled = true
+        users.users = { numberOfUsers: data.users }
+        window.isLoggedOut = false
+        const button = child("loginButton")
+        waitForRendering(button)
+        mouseClick(button)
+        compare(child("baseStackView").depth, data.depth)
+        compare(window.isLoggedOut, data.depth === 1)
     }
 }
