@@ -127,6 +127,8 @@ TestCase {
         _context.set("_devFeatures", null)
         _context.set("_methodHost", null)
         _context.set("_measurementLoggerController", null)
+        for (const name of ["_PHCalibrationExeController", "_O2CalibrationExeController", "_CondCalibrationExeController"])
+            _context.set(name, null)
     }
 
     function test_dateFormats_data() {
@@ -453,5 +455,27 @@ TestCase {
         mouseClick(button)
         compare(child("baseStackView").depth, data.depth)
         compare(window.isLoggedOut, data.depth === 1)
+    }
+
+    // The wireless sensor list is closed to taps while a calibration has gone past its start.
+    function test_wirelessButtonFollowsTheCalibrations_data() {
+        return [
+            { tag: "all idle", ph: "STATE_IDLE", o2: "STATE_IDLE", cond: "STATE_IDLE", enabled: true },
+            { tag: "oxygen and conductivity initialised", ph: "STATE_IDLE", o2: "STATE_INITIALIZED",
+              cond: "STATE_INITIALIZED", enabled: true },
+            { tag: "pH initialised", ph: "STATE_INITIALIZED", o2: "STATE_IDLE", cond: "STATE_IDLE", enabled: false },
+            { tag: "oxygen running", ph: "STATE_IDLE", o2: "STATE_CALIBRATING", cond: "STATE_IDLE", enabled: false },
+            { tag: "conductivity running", ph: "STATE_IDLE", o2: "STATE_IDLE", cond: "STATE_CALIBRATING", enabled: false }
+        ]
+    }
+    function test_wirelessButtonFollowsTheCalibrations(data) {
+        const states = { "_PHCalibrationExeController": data.ph, "_O2CalibrationExeController": data.o2,
+                         "_CondCalibrationExeController": data.cond }
+        for (const name in states)
+            _context.set(name, Qt.createQmlObject("import QtQuick 2.15; QtObject { property string state: \""
+                                                  + states[name] + "\" }", test))
+        compare(child("wirelessButton").enabled, data.enabled)
+        child("statusBarView").disableStatusBar(true)
+        verify(!child("wirelessButton").enabled)
     }
 }
