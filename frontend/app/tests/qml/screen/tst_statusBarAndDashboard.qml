@@ -478,4 +478,23 @@ TestCase {
         child("statusBarView").disableStatusBar(true)
         verify(!child("wirelessButton").enabled)
     }
+
+    // The user button opens the user's page once, and nothing without a user.
+    function test_userButton() {
+        users.enabled = true
+        window.isLoggedOut = false
+        const button = child("userButton")
+        const stack = child("baseStackView")
+        waitForRendering(button)
+        mouseClick(button)
+        compare(stack.depth, 0)
+        users.currentUser = "anna"
+        mouseClick(button)
+        compare(String(stack.currentItem).split("_")[0], "UserInfo")
+        tryVerify(function() { return child("baseStackViewPopup").opened })
+        const page = stack.currentItem
+        mouseClick(button)
+        compare(stack.depth, 1)
+        compare(stack.currentItem, page)
+    }
 }
