@@ -86,6 +86,15 @@ TestCase {
         function sensorForMeasuredValue(index) { return null }
     }
 
+    ListModel { id: oneSensor; ListElement { name: "pH" } }
+    QtObject {
+        id: freeMeas
+        property bool autoReadRunning: false
+        property int sensorsTimeOutSize: 0
+        property var connectedSensors: ({ virtualModel: oneSensor })
+        signal clearAllARHoldText()
+    }
+
     function child(name) {
         const found = findChild(window, name)
         verify(found, name)
@@ -127,6 +136,8 @@ TestCase {
         _context.set("_devFeatures", null)
         _context.set("_methodHost", null)
         _context.set("_measurementLoggerController", null)
+        _context.set("_freeMeas", null)
+        freeMeas.autoReadRunning = false
         for (const name of ["_PHCalibrationExeController", "_O2CalibrationExeController", "_CondCalibrationExeController"])
             _context.set(name, null)
     }
@@ -496,5 +507,24 @@ TestCase {
         mouseClick(button)
         compare(stack.depth, 1)
         compare(stack.currentItem, page)
+    }
+
+    // A stability read holds the drawers shut and greys the history grip, except with exactly
+    // one sensor, timed out, connected.
+    function test_stabilityReadHoldsTheDrawers_data() {
+        return [ { tag: "running", timedOut: 0, held: true }, { tag: "the one sensor timed out", timedOut: 1, held: false } ]
+    }
+    function test_stabilityReadHoldsTheDrawers(data) {
+        freeMeas.sensorsTimeOutSize = data.timedOut
+        _context.set("_freeMeas", freeMeas)
+        const board = dashboard()
+        const handle = findChild(board, "rightHandle")
+        verify(board.dragEnabled)
+        freeMeas.autoReadRunning = true
+        compare(board.dragEnabled, !data.held)
+        verify(!handle.enabled)
+        freeMeas.autoReadRunning = false
+        verify(board.dragEnabled)
+        verify(handle.enabled)
     }
 }
