@@ -56,7 +56,7 @@ BaseView {
     ConfirmationPopup {
         id: missingSensorPopup
         objectName: "missingSensorPopup"
-        imageSource: AppStyle.iconPath.iconError
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
         hideCancelButton: true
     }
 

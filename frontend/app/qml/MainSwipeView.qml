@@ -65,7 +65,6 @@ HomescreenView {
     }
 
     function pushCalibrationView(properties) {
-        typeOfCalibration = "LYR_Oxygen"
         const component = Qt.createComponent("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml")
         properties.navigationCompRef = mainStackView
         const view = component.createObject(null, properties)
@@ -80,6 +79,7 @@ HomescreenView {
         switch (activeKind) {
         case kindLyrCheck:
             if (_sensorsData) _sensorsData.setSensorTypeFilterForCalibration("LYR_Oxygen")
+            typeOfCalibration = "LYR_Oxygen"
             pushCalibrationView({ "lyrCheckMethod": true })
             break
         case kindRidUrid:

@@ -44,10 +44,10 @@ void registerCoreQmlTypes() {
         registerCustom<SerialPortNameValidator>("SerialPortNameValidator");
         registerCustom<NumberRangeValidator>("NumberRangeValidator");
         registerCustom<GenericMultiSelectListModel>("GenericMultiSelectListModel");
-        registerCustom<RoleSortProxyModel>("RoleSortProxyModel");
-        registerCustom<QmlTimer>("QmlTimer");
         registerCustom<StorageLocation>("StorageLocation");
         registerCustom<StorageLocationModel>("StorageLocationModel");
+        registerCustom<QmlTimer>("QmlTimer");
+        registerCustom<RoleSortProxyModel>("RoleSortProxyModel");
         qmlRegisterType<VKeyBoardKeyEnumClass>("VKeyBoardKeyEnumClass", 1, 0, "KeyEnums");
     });
 }

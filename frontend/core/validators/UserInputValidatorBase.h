@@ -9,10 +9,10 @@
 // field takes the keystroke and shows the error.
 class UserInputValidatorBase : public QValidator {
     Q_OBJECT
-    Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage RESET resetErrorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(int skipFirstNvalidationCalls READ skipFirstNvalidationCalls WRITE setSkipFirstNvalidationCalls RESET resetSkipFirstNvalidationCalls NOTIFY skipFirstNvalidationCallsChanged)
-    Q_PROPERTY(bool hasError READ hasError WRITE setHasError RESET resetHasError NOTIFY hasErrorChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage RESET resetErrorMessage NOTIFY errorMessageChanged FINAL)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
+    Q_PROPERTY(int skipFirstNvalidationCalls READ skipFirstNvalidationCalls WRITE setSkipFirstNvalidationCalls RESET resetSkipFirstNvalidationCalls NOTIFY skipFirstNvalidationCallsChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError WRITE setHasError RESET resetHasError NOTIFY hasErrorChanged FINAL)
 
 public:
     explicit UserInputValidatorBase(QObject* parent = nullptr);

@@ -15,7 +15,8 @@ TestCase {
         property bool enabled: false
         property var users: ({ numberOfUsers: 0 })
         property string currentUser: ""
-        function logoutUser(timed) { return { status: true } }
+        property bool logoutStatus: true
+        function logoutUser(timed) { return { status: logoutStatus } }
     }
     QtObject {
         id: session
@@ -75,6 +76,25 @@ TestCase {
         function sensorScreenClosed() { --sensorScreens; ++screenChanges }
     }
 
+    QtObject {
+        id: logger
+        property bool loads: true
+        property var check: ({ valid: true, message: "" })
+        property bool sampleIdEnteredManually: false
+        function loadActiveMethodSettings(uuid) { return loads }
+        function validateConfiguredSensors() { return check }
+        function sensorForMeasuredValue(index) { return null }
+    }
+
+    ListModel { id: oneSensor; ListElement { name: "pH" } }
+    QtObject {
+        id: freeMeas
+        property bool autoReadRunning: false
+        property int sensorsTimeOutSize: 0
+        property var connectedSensors: ({ virtualModel: oneSensor })
+        signal clearAllARHoldText()
+    }
+
     function child(name) {
         const found = findChild(window, name)
         verify(found, name)
@@ -82,6 +102,11 @@ TestCase {
     }
 
     function init() {
+        users.enabled = false
+        users.users = { numberOfUsers: 0 }
+        users.currentUser = ""
+        users.logoutStatus = true
+        session.logedIn = false
         methodHost.sensorScreens = 0
         methodHost.screenChanges = 0
         session.allowHistory = false
@@ -110,6 +135,11 @@ TestCase {
             CoreControllers[slot] = null
         _context.set("_devFeatures", null)
         _context.set("_methodHost", null)
+        _context.set("_measurementLoggerController", null)
+        _context.set("_freeMeas", null)
+        freeMeas.autoReadRunning = false
+        for (const name of ["_PHCalibrationExeController", "_O2CalibrationExeController", "_CondCalibrationExeController"])
+            _context.set(name, null)
     }
 
     function test_dateFormats_data() {
@@ -347,5 +377,154 @@ TestCase {
         compare(findChild(board, "methodDrawerView").selectedIndex, 0)
         board.tileActions["methodButton"]()
         compare(findChild(board, "methodDrawerView").selectedIndex, 1)
+    }
+
+    // Each failed start check tells why in the information pop-up and leaves the home screen.
+    function test_loggerStartChecks_data() {
+        return [
+            { tag: "settings not loaded", loads: false, check: { valid: true, message: "" },
+              message: "Failed to load the settings of the active method." },
+            { tag: "sensors refused", loads: true, check: { valid: false, message: "No pH sensor" },
+              message: "The method cannot be started with the connected sensors:\nNo pH sensor" },
+            { tag: "sensor not connected", loads: true, check: { valid: true, message: "" },
+              message: "The sensor configured for this method is not connected." }
+        ]
+    }
+    function test_loggerStartChecks(data) {
+        logger.loads = data.loads
+        logger.check = data.check
+        _context.set("_measurementLoggerController", logger)
+        window.isMeasurmentScreenOpen = true
+        dashboard().startMeasurementLogger()
+        const popup = child("missingSensorPopup")
+        tryVerify(function() { return popup.opened })
+        compare(popup.message, data.message)
+        verify(String(popup.imageSource).indexOf("PopUp/info.svg") >= 0, String(popup.imageSource))
+        verify(!findChild(popup, "confirmationCancel").visible)
+        verify(!window.isMeasurmentScreenOpen)
+        compare(child("mainStackView").depth, 0)
+        const ok = findChild(popup, "confirmationOk")
+        waitForRendering(ok)
+        mouseClick(ok)
+        tryVerify(function() { return !popup.opened })
+    }
+
+    // The logout button: a refused logout changes nothing; an accepted one leads to the login
+    // page, or over a measurement marks "No user" and keeps the screen behind a guard.
+    function test_logoutButton_data() {
+        return [
+            { tag: "refused", status: false, measuring: false },
+            { tag: "to the login page", status: true, measuring: false },
+            { tag: "over a measurement", status: true, measuring: true }
+        ]
+    }
+    function test_logoutButton(data) {
+        users.enabled = true
+        users.users = { numberOfUsers: 1 }
+        users.currentUser = "anna"
+        users.logoutStatus = data.status
+        session.logedIn = true
+        window.isLoggedOut = false
+        window.isMeasurmentScreenOpen = data.measuring
+        const bar = child("statusBarView")
+        bar.homeButtonEnabled = true
+        const name = child("userName")
+        name.text = "anna"  // as the login page leaves it
+        const button = child("loginButton")
+        verify(String(button.iconPath).indexOf("logout") >= 0)
+        waitForRendering(button)
+        mouseClick(button)
+        const stack = child("baseStackView")
+        compare(session.logedIn, !data.status)
+        compare(window.isLoggedOut, data.status)
+        if (!data.status) {
+            compare(name.text, "anna")
+            compare(stack.depth, 0)
+            verify(bar.homeButtonEnabled)
+        } else if (data.measuring) {
+            compare(name.text, "No user")
+            compare(String(name.color), "#ff0000")
+            tryVerify(function() { return child("transparentPopup").opened })
+            compare(stack.depth, 0)
+        } else {
+            compare(name.text, "")
+            verify(!bar.homeButtonEnabled)
+            compare(String(stack.currentItem).split("_")[0], "LoginView")
+        }
+    }
+
+    // Without anyone logged in the button opens the login page, unless there are no users.
+    function test_loginButtonWithoutUser_data() {
+        return [ { tag: "no users", users: 0, depth: 0 }, { tag: "users", users: 2, depth: 1 } ]
+    }
+    function test_loginButtonWithoutUser(data) {
+        users.enabled = true
+        users.users = { numberOfUsers: data.users }
+        window.isLoggedOut = false
+        const button = child("loginButton")
+        waitForRendering(button)
+        mouseClick(button)
+        compare(child("baseStackView").depth, data.depth)
+        compare(window.isLoggedOut, data.depth === 1)
+    }
+
+    // The wireless sensor list is closed to taps while a calibration has gone past its start.
+    function test_wirelessButtonFollowsTheCalibrations_data() {
+        return [
+            { tag: "all idle", ph: "STATE_IDLE", o2: "STATE_IDLE", cond: "STATE_IDLE", enabled: true },
+            { tag: "oxygen and conductivity initialised", ph: "STATE_IDLE", o2: "STATE_INITIALIZED",
+              cond: "STATE_INITIALIZED", enabled: true },
+            { tag: "pH initialised", ph: "STATE_INITIALIZED", o2: "STATE_IDLE", cond: "STATE_IDLE", enabled: false },
+            { tag: "oxygen running", ph: "STATE_IDLE", o2: "STATE_CALIBRATING", cond: "STATE_IDLE", enabled: false },
+            { tag: "conductivity running", ph: "STATE_IDLE", o2: "STATE_IDLE", cond: "STATE_CALIBRATING", enabled: false }
+        ]
+    }
+    function test_wirelessButtonFollowsTheCalibrations(data) {
+        const states = { "_PHCalibrationExeController": data.ph, "_O2CalibrationExeController": data.o2,
+                         "_CondCalibrationExeController": data.cond }
+        for (const name in states)
+            _context.set(name, Qt.createQmlObject("import QtQuick 2.15; QtObject { property string state: \""
+                                                  + states[name] + "\" }", test))
+        compare(child("wirelessButton").enabled, data.enabled)
+        child("statusBarView").disableStatusBar(true)
+        verify(!child("wirelessButton").enabled)
+    }
+
+    // The user button opens the user's page once, and nothing without a user.
+    function test_userButton() {
+        users.enabled = true
+        window.isLoggedOut = false
+        const button = child("userButton")
+        const stack = child("baseStackView")
+        waitForRendering(button)
+        mouseClick(button)
+        compare(stack.depth, 0)
+        users.currentUser = "anna"
+        mouseClick(button)
+        compare(String(stack.currentItem).split("_")[0], "UserInfo")
+        tryVerify(function() { return child("baseStackViewPopup").opened })
+        const page = stack.currentItem
+        mouseClick(button)
+        compare(stack.depth, 1)
+        compare(stack.currentItem, page)
+    }
+
+    // A stability read holds the drawers shut and greys the history grip, except with exactly
+    // one sensor, timed out, connected.
+    function test_stabilityReadHoldsTheDrawers_data() {
+        return [ { tag: "running", timedOut: 0, held: true }, { tag: "the one sensor timed out", timedOut: 1, held: false } ]
+    }
+    function test_stabilityReadHoldsTheDrawers(data) {
+        freeMeas.sensorsTimeOutSize = data.timedOut
+        _context.set("_freeMeas", freeMeas)
+        const board = dashboard()
+        const handle = findChild(board, "rightHandle")
+        verify(board.dragEnabled)
+        freeMeas.autoReadRunning = true
+        compare(board.dragEnabled, !data.held)
+        verify(!handle.enabled)
+        freeMeas.autoReadRunning = false
+        verify(board.dragEnabled)
+        verify(handle.enabled)
     }
 }
