@@ -31,6 +31,14 @@ GenericSubViewAreaWindow {
         exportTimer.start()
     }
 
+    // Opaque over whatever stack it is pushed on (the measuring screen's cards lie below).
+    Rectangle {
+        objectName: "exportTargetBackground"
+        anchors.fill: parent
+        z: -1
+        color: AppStyle.componentBackgroundColor
+    }
+
     header.text: qsTr("T_Target", "Target")
     footerApplyButton.text: qsTr("T_Apply", "btnbar#Apply")
     footerApplyButton.enabled: anySelected

@@ -165,6 +165,7 @@ Item {
             const selector = findChild(view, "targetSelector")
             selector.selectedPaths = ["/media/usb0"]
             selector.selectedNames = ["USBSTICK"]
+            verifyCovers("the export target page")
             save("exportTargetView", { "title": "Target", "texts": ["Select the target directory", "USBSTICK  \u00BB"] })
         }
         function test_exportTargetViewError() {

@@ -147,6 +147,27 @@ Item {
             freeMeas.updateResultReturn({ "status": true, "reason": "" })
             compare(stack.depth, 1)
         }
+        // An Apply with nothing entered marks the field it names and stays without a call.
+        function test_emptyInputMarksItsField_data() {
+            return [
+                { tag: "measurement", props: {}, field: "idField" },
+                { tag: "pH report", props: { calibrationReportpH: true }, field: "commentField" },
+                { tag: "calibration history", props: { calibrationHistory: true, calibrationHistoryType: "X" }, field: "commentField" }
+            ]
+        }
+        function test_emptyInputMarksItsField(data) {
+            const view = openIdComment(data.props)
+            child(view, "idField").contentText = ""
+            child(view, "commentField").contentText = ""
+            const field = child(view, data.field)
+            verify(!field.errorShown)
+            view.apply()
+            verify(field.errorShown)
+            compare(field.validationErrorMessage, "Input is empty")
+            compare(freeMeas.calls, [])
+            compare(phExe.updates, 0)
+            compare(stack.depth, 2)
+        }
         // Each save holds the page with its bar until its own answer: stored leaves, refused says
         // why and stays; another save's answer is not taken.
         function test_saveWaitsForItsAnswer_data() {
