@@ -27,8 +27,8 @@ using korvane::tessaro::GenericMethod;
 // shows its pages right of x 300; the editor and its forms take the whole window.
 const QPoint kMethodTile(660, 114), kMethodsTab(150, 120), kHeaderAdd(984, 35);
 const QPoint kFooterRight(934, 506), kFooterLeft(754, 506), kActionEdit(512, 445), kKeyboardApply(746, 145),
-    kValueApply(753, 515), kValueSlot(700, 119);
-const int kStatusOkX = 300, kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
+    kValueApply(753, 515), kValueSlot(700, 119), kStatusOk(512, 412);
+const int kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
 const QRect kScreen(0, 0, 1024, 600), kPalette(0, 70, 340, 450), kFlow(340, 70, 520, 450), kForm(257, 0, 767, 520),
     kMethodList(300, 70, 724, 420), kHeader(0, 0, 1024, 70),
     kValueSlotField(594, 91, 400, 57), kValueTypeField(594, 186, 400, 57);
@@ -206,10 +206,9 @@ private slots:
         QCOMPARE(measurement.measuredvalues(0).measuredvaluetype(),
                  proto::korvane::ds::tessaro::methodsetting::methodModules::MeasurementSettings::kPh);
         QCOMPARE(stored.methodmodules(2).tessaro().resultexport().filename(), std::string("E2E-Method"));
-        // The saved message's OK lies below it at the popup's left.
-        const QPoint saved = screen.find("saved", kScreen, "editor-saved");
-        QVERIFY(saved.y() > 0);
-        screen.tap({kStatusOkX, saved.y() + 60}, "editor-saved-ok", 1500);
+        // The saved message's popup is centred and of fixed size: its OK lies at its bottom centre.
+        QVERIFY(screen.shows("saved", kScreen, "editor-saved"));
+        screen.tap(kStatusOk, "editor-saved-ok", 1500);
 
         // The list shows it; its settings button reopens the three cards under its name and version.
         const int row = listRow("E2E Method");
