@@ -39,10 +39,10 @@ public:
     virtual MethodModuleInfo moduleInfo() const = 0;
     virtual QString moduleDisplayName() const = 0;
     Q_INVOKABLE virtual bool hasValidationErrors() const;
+    Q_INVOKABLE void backupConfiguration();
     // Back to the last backup with one configurationChanged; no backup changes nothing.
     Q_INVOKABLE virtual void restoreConfiguration();
 
-    Q_INVOKABLE void backupConfiguration();
     QString formComponentSource() const { return moduleInfo().formComponentSource; }
 
 signals:

@@ -289,88 +289,37 @@ BaseView {
         }
     }
 
-    Popup {
+    GenericBusyPopup {
         id: busyPopup
         objectName: "savingPopup"
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
+        cancelBusyButtonVisible: false
+        message: qsTr("T_Saving_method", "Saving method...")
         visible: root.controller !== null && root.controller.busy
-        Text {
-            text: qsTr("T_Saving_method", "Saving method...")
-            font.family: AppStyle.componentFontFamily
-            font.pixelSize: AppStyle.componentPixelSize
-        }
     }
 
-    Popup {
+    ConfirmationPopup {
         id: unsavedPopup
         objectName: "unsavedChangesPopup"
-        anchors.centerIn: parent
-        modal: true
-        width: 600
-        Column {
-            width: parent.width
-            spacing: 20
-            Text {
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: qsTr("T_Unsaved_Changes_Message", "Do you want to save the changes to the method?")
-                font.family: AppStyle.componentFontFamily
-                font.pixelSize: AppStyle.componentPixelSize
-            }
-            Row {
-                spacing: 20
-                GenericSubViewFooterHighlightableButton {
-                    objectName: "unsavedApply"
-                    isHighLighted: true
-                    text: qsTr("T_Apply", "btnbar#Apply")
-                    onClicked: { unsavedPopup.close(); root.controller.saveMethod() }
-                }
-                GenericSubViewFooterHighlightableButton {
-                    objectName: "unsavedCancel"
-                    text: qsTr("T_Cancel", "btnbar#Cancel")
-                    onClicked: { unsavedPopup.close(); root.runPendingNavigation() }
-                }
-            }
-        }
+        height: 260
+        hideImage: true
+        message: qsTr("T_Unsaved_Changes_Message", "Do you want to save the changes to the method?")
+        okButton.objectName: "unsavedApply"
+        okButton.text: qsTr("T_Apply", "btnbar#Apply")
+        cancelButton.objectName: "unsavedCancel"
+        cancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
+        onOkClicked: root.controller.saveMethod()
+        onCancelClicked: root.runPendingNavigation()
     }
 
-    Popup {
+    ConfirmationPopup {
         id: statusPopup
         objectName: "saveStatusPopup"
         property bool success: false
-        property string message: ""
-        anchors.centerIn: parent
-        modal: true
-        width: 600
-        Column {
-            width: parent.width
-            spacing: 20
-            Row {
-                spacing: 15
-                Image {
-                    width: 40; height: 40
-                    source: statusPopup.success ? AppStyle.iconPath.iconInfoSameSizeAsError : AppStyle.iconPath.iconError
-                }
-                Text {
-                    objectName: "saveStatusText"
-                    width: 480
-                    wrapMode: Text.WordWrap
-                    text: statusPopup.message
-                    font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSize
-                }
-            }
-            GenericSubViewFooterHighlightableButton {
-                objectName: "saveStatusOk"
-                isHighLighted: true
-                text: qsTr("T_OK", "btnbar#OK")
-                onClicked: {
-                    statusPopup.close()
-                    if (statusPopup.success && root.pendingNavigationAction === null) root.leave()
-                }
-            }
-        }
+        height: 320
+        hideCancelButton: true
+        imageSource: success ? AppStyle.iconPath.iconInfoSameSizeAsError : AppStyle.iconPath.iconError
+        okButton.objectName: "saveStatusOk"
+        okButton.text: qsTr("T_OK", "btnbar#OK")
+        onOkClicked: if (success && root.pendingNavigationAction === null) root.leave()
     }
 }

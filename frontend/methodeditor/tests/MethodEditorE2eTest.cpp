@@ -27,11 +27,12 @@ using korvane::tessaro::GenericMethod;
 // shows its pages right of x 300; the editor and its forms take the whole window.
 const QPoint kMethodTile(660, 114), kMethodsTab(150, 120), kHeaderAdd(984, 35);
 const QPoint kFooterRight(934, 506), kFooterLeft(754, 506), kActionEdit(512, 445), kKeyboardApply(746, 145),
-    kValueApply(753, 515), kValueSlot(700, 119);
-const int kStatusOkX = 300, kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
+    kValueApply(753, 515), kValueSlot(700, 119), kStatusOk(512, 412);
+const int kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
 const QRect kScreen(0, 0, 1024, 600), kPalette(0, 70, 340, 450), kFlow(340, 70, 520, 450), kForm(257, 0, 767, 520),
     kMethodList(300, 70, 724, 420), kHeader(0, 0, 1024, 70),
-    kValueSlotField(594, 91, 400, 57), kValueTypeField(594, 186, 400, 57);
+    kValueSlotField(594, 91, 400, 57), kValueTypeField(594, 186, 400, 57), kStatusMessage(162, 220, 700, 80),
+    kNameMark(0, 170, 660, 36);
 
 }  // namespace
 
@@ -206,10 +207,10 @@ private slots:
         QCOMPARE(measurement.measuredvalues(0).measuredvaluetype(),
                  proto::korvane::ds::tessaro::methodsetting::methodModules::MeasurementSettings::kPh);
         QCOMPARE(stored.methodmodules(2).tessaro().resultexport().filename(), std::string("E2E-Method"));
-        // The saved message's OK lies below it at the popup's left.
-        const QPoint saved = screen.find("saved", kScreen, "editor-saved");
-        QVERIFY(saved.y() > 0);
-        screen.tap({kStatusOkX, saved.y() + 60}, "editor-saved-ok", 1500);
+        // The saved message's popup is centred and of fixed size: its message is read alone (the
+        // dimmed editor around it confuses a whole-page reading), its OK lies at its bottom centre.
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(screen.shot("editor-saved"), kStatusMessage, "7").contains("saved"), 20000);
+        screen.tap(kStatusOk, "editor-saved-ok", 1500);
 
         // The list shows it; its settings button reopens the three cards under its name and version.
         const int row = listRow("E2E Method");
@@ -226,10 +227,11 @@ private slots:
         const QPoint secondCaption = screen.find("Method Name", kForm, "second-caption");
         QVERIFY(secondCaption.y() > 0);
         enter(secondCaption + QPoint(0, 40), "e2e method", "second-name");
-        // The keyboard page stays open: its Apply takes no name the check refuses.
-        QVERIFY(screen.shows("must be unique", kScreen, "second-refused"));
+        // The keyboard page stays open: its Apply takes no name the check refuses. The red mark
+        // under the field is read alone; a whole-page reading passes over it.
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(screen.shot("second-refused"), kNameMark, "7").contains("must be unique"), 20000);
         screen.tap(kKeyboardApply, "second-apply-refused");
-        QVERIFY(screen.shows("must be unique", kScreen, "second-still-refused"));
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(screen.shot("second-still-refused"), kNameMark, "7").contains("must be unique"), 20000);
         // A wrongly stored copy would reach the backend within this time.
         QTest::qWait(2000);
         QCOMPARE(storedNamed("e2e method").size(), 1);

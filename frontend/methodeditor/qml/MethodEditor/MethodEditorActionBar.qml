@@ -20,7 +20,14 @@ Rectangle {
     signal closeRequested()
 
     height: 70
-    color: Qt.rgba(0.12, 0.37, 0.55, 0.75)
+    color: "transparent"
+    // The style's colour at 0.75, behind opaque icons.
+    Rectangle {
+        objectName: "actionBarBackground"
+        anchors.fill: parent
+        color: AppStyle.componentActiveColor
+        opacity: 0.75
+    }
     // Presses on the bar never reach the cards below.
     MouseArea { anchors.fill: parent }
 

@@ -37,6 +37,8 @@ Item {
             const view = stack.push("qrc:/tessaro/qml/Method/MethodEditorView.qml", {
                 "parentStackView": stack, "editorMode": mode, "methodIdToLoad": methodId || "" })
             waitForRendering(view)
+            // A running transition takes no taps.
+            tryCompare(stack, "busy", false)
             return view
         }
         function init() {
@@ -121,6 +123,29 @@ Item {
             const popup = view.unsavedChangesPopup
             tryVerify(function() { return popup.opened })
             compare(stack.depth, 1)
+        }
+
+        function test_unsavedChangesAnswers_data() {
+            return [
+                { tag: "Cancel leaves without saving", answer: "unsavedCancel", refuse: false, stored: 0, depth: 0 },
+                { tag: "Apply saves and leaves", answer: "unsavedApply", refuse: false, stored: 1, depth: 0 },
+                { tag: "Apply that fails stays", answer: "unsavedApply", refuse: true, stored: 0, depth: 1 }
+            ]
+        }
+        function test_unsavedChangesAnswers(data) {
+            const view = open(MethodEditorController.Add)
+            editor.addModule("resultExport")
+            editor.methodName = "Guarded " + data.answer + data.refuse
+            if (data.refuse) _editorFixture.refuseWith("disk full")
+            mouseClick(find(view, "cancelButton"))
+            const popup = view.unsavedChangesPopup
+            tryVerify(function() { return popup.opened })
+            mouseClick(find(popup, data.answer))
+            if (data.answer === "unsavedApply")
+                tryVerify(function() { return editor.saveStatusState !== MethodEditorController.Idle
+                                              && !editor.busy }, 10000)
+            tryCompare(stack, "depth", data.depth, 5000)
+            compare(_editorFixture.storedCount(), data.stored)
         }
 
         function test_resultExportFormDiscardRestores() {
