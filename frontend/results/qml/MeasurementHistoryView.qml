@@ -45,7 +45,7 @@ BaseView {
     // Kept by the main window, so that it outlives the drawer; a local map where there is none.
     property var localFilterOptions: ({})
     property string countText: "0 / 0"
-    property bool popupOpen: dateRange.opened || message.opened || exportQuestion.opened || report.opened
+    property bool popupOpen: dateRange.opened || message.opened || saved.opened || exportQuestion.opened || report.opened
 
     property alias searchField: searchInput
     property alias headers: headerRow
@@ -294,7 +294,10 @@ BaseView {
         dateRange.close()
     }
 
-    onAnySelectedChanged: if (!anySelected) { selectAll.checked = false; clearComments() }
+    onAnySelectedChanged: {
+        if (!anySelected) { selectAll.checked = false; clearComments() }
+        dragControl()
+    }
     onPopupOpenChanged: dragControl()
     function dragControl() {
         const board = typeof dashboard !== "undefined" ? dashboard : null

@@ -17,6 +17,8 @@ Item {
     QtObject { id: logger; property var reply: ({"valid": false})
                function loadSessionResult(uuid) { return reply } }
     QtObject { id: uptake; property int measureInterval: 30000 }
+    QtObject { id: board; property var enables: []
+               function enableDragArea(enable) { enables = enables.concat([enable]) } }
 
     Component { id: historyComponent; MeasurementHistoryView { width: 1024; height: 600 } }
 
@@ -281,6 +283,31 @@ Item {
             tryVerify(() => view.calibrationReport.opened)
             compare(view.calibrationReport.sensorSerial, "PH-42")
             view.calibrationReport.close()
+        }
+
+        // The drawers stay put while results are selected, a popup is open or a sub-view is shown.
+        function test_drawerDragIsOffWhileSelectedOrCovered() {
+            _context.set("dashboard", board)
+            board.enables = []
+            const lastEnable = () => board.enables[board.enables.length - 1]
+            results.numberOfSelectedResults = 1
+            compare(lastEnable(), false)
+            results.numberOfSelectedResults = 0
+            compare(lastEnable(), true)
+            freeMeas.updateMeasurmentResultReturn({"status": true})
+            const saved = findChild(view, "historySaved")
+            tryVerify(() => saved.opened)
+            compare(lastEnable(), false)
+            saved.close()
+            tryVerify(() => !saved.opened)
+            compare(lastEnable(), true)
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            compare(lastEnable(), false)
+            view.dateRangePopup.close()
+            tryVerify(() => !view.dateRangePopup.opened)
+            compare(lastEnable(), true)
+            _context.set("dashboard", null)
         }
 
         // A stored comment is written into the list and confirmed; a refused one is left to the
