@@ -48,6 +48,7 @@ Item {
         }
         function lastQuery() { return results.queries[results.queries.length - 1] }
         function header(name) { return findChild(view, name) }
+        function tapHeader(name) { mouseClick(header(name)) }
 
         function test_firstOpeningShowsThisYearUpToToday() {
             view.updateHistoryData()
@@ -95,22 +96,23 @@ Item {
         function test_headerWalksThroughThreeStates() {
             view.searchField.contentText = "abc"
             const user = header("headerUser")
-            view.headerTapped(user)
+            tapHeader("headerUser")
             verify(lastQuery().sortUser)
             verify(!lastQuery().ascSort)
+            compare(user.sortArrow.rotation, 0)
             compare(lastQuery().searchText, "")
-            view.headerTapped(user)
+            tapHeader("headerUser")
             verify(lastQuery().sortUser && lastQuery().ascSort)
-            view.headerTapped(user)
+            compare(user.sortArrow.rotation, 180)
+            tapHeader("headerUser")
             verify(!lastQuery().sortUser && !lastQuery().ascSort)
             verify(!user.sorted)
             compare(results.queries.length, 3)
         }
 
         function test_searchKeepsSortedColumnAndDirection() {
-            const method = header("headerMethod")
-            view.headerTapped(method)
-            view.headerTapped(method)
+            tapHeader("headerMethod")
+            tapHeader("headerMethod")
             view.searchField.contentText = "pH"
             view.search()
             const q = lastQuery()
@@ -120,13 +122,13 @@ Item {
         }
 
         function test_fourthHeaderSortsByType() {
-            view.headerTapped(header("headerFourth"))
+            tapHeader("headerFourth")
             verify(lastQuery().sortSampleId && !lastQuery().sortSerialNo)
             view.typeChanged(1)
             compare(lastQuery().dataType, 1)
             compare(results.called("unselectAll"), 1)
             compare(header("headerFourth").title.text, "Serial number")
-            view.headerTapped(header("headerFourth"))
+            tapHeader("headerFourth")
             verify(lastQuery().sortSerialNo && !lastQuery().sortSampleId)
         }
 
@@ -172,7 +174,8 @@ Item {
             view.typeChanged(1)
             view.search()
             view.resetFilter()
-            view.headerTapped(header("headerDate"))
+            tapHeader("headerDate")
+            verify(!header("headerDate").sorted)
             view.rowClicked(1, "general measurement")
             compare(results.queries.length, before)
             compare(results.called("unselectAll"), 0)
