@@ -5,6 +5,7 @@
 #include "constants/ResultUnits.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/sensors/SensorAdapter.h"
 #include "sensors/utils/SensorUtils.h"
 
 #include <QCoreApplication>
@@ -31,8 +32,9 @@ std::string printed(double value) {
     return buffer;
 }
 
+// Its words ("No Rating", "Error") in the interface's language.
 QString qualityText(int32_t mode, int32_t standardQuality, int32_t percent) {
-    return su::calibrationQualityText(su::QualityRating{mode, standardQuality, percent});
+    return SensorAdapter::calibrationQualityText(mode, standardQuality, percent);
 }
 
 constexpr int kStandardMode = 0;

@@ -45,7 +45,7 @@ BaseView {
     // Kept by the main window, so that it outlives the drawer; a local map where there is none.
     property var localFilterOptions: ({})
     property string countText: "0 / 0"
-    property bool popupOpen: dateRange.opened || message.opened || exportQuestion.opened || report.opened
+    property bool popupOpen: dateRange.opened || message.opened || saved.opened || exportQuestion.opened || report.opened
 
     property alias searchField: searchInput
     property alias headers: headerRow
@@ -160,9 +160,9 @@ BaseView {
         for (const cell of cells()) cell.sorted = false
         query(baseQuery())
     }
+    // The cell has taken its next state (unsorted, descending, ascending) on the tap.
     function headerTapped(cell) {
         if (anySelected) return
-        cell.advance()
         const options = baseQuery()
         if (cell.sorted) {
             options.ascSort = cell.sortArrow.rotation === 180
@@ -294,7 +294,10 @@ BaseView {
         dateRange.close()
     }
 
-    onAnySelectedChanged: if (!anySelected) { selectAll.checked = false; clearComments() }
+    onAnySelectedChanged: {
+        if (!anySelected) { selectAll.checked = false; clearComments() }
+        dragControl()
+    }
     onPopupOpenChanged: dragControl()
     function dragControl() {
         const board = typeof dashboard !== "undefined" ? dashboard : null
@@ -422,12 +425,13 @@ BaseView {
             objectName: "headerRow"
             anchors.top: topRow.bottom
             x: 10
-            TableHeaderCell { id: dateHeader; objectName: "headerDate"; width: root.columnWidths[0]; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
-            TableHeaderCell { id: userHeader; objectName: "headerUser"; width: root.columnWidths[1]; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
-            TableHeaderCell { id: methodHeader; objectName: "headerMethod"; width: root.columnWidths[2]; title.text: qsTr("T_Method_name", "Method name"); onTapped: root.headerTapped(methodHeader) }
+            TableHeaderCell { id: dateHeader; tappable: !root.anySelected; objectName: "headerDate"; width: root.columnWidths[0]; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(dateHeader) }
+            TableHeaderCell { id: userHeader; tappable: !root.anySelected; objectName: "headerUser"; width: root.columnWidths[1]; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(userHeader) }
+            TableHeaderCell { id: methodHeader; tappable: !root.anySelected; objectName: "headerMethod"; width: root.columnWidths[2]; title.text: qsTr("T_Method_name", "Method name"); onTapped: root.headerTapped(methodHeader) }
             TableHeaderCell {
                 id: fourthHeader
                 objectName: "headerFourth"
+                tappable: !root.anySelected
                 width: root.columnWidths[3]
                 title.text: root.isCalibration ? qsTr("T_Serial_number", "Serial number") : qsTr("T_Sample_ID", "Sample ID")
                 onTapped: root.headerTapped(fourthHeader)

@@ -11,6 +11,8 @@
 #include "korvane_datastructures_measurement_vex.pb.h"
 #include "korvane_measurement_service.grpc.pb.h"
 
+#include <QTranslator>
+
 #include <atomic>
 
 namespace vex = proto::korvane::ds::measurement::vex;
@@ -71,6 +73,18 @@ struct FakeInfo : ISensorCalibrationInfo {
 };
 
 // The controller reading the fake through the history page (the other sources are absent).
+// German for the two rating words only.
+class RatingWords : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "SensorAdapter") != 0) return {};
+        if (qstrcmp(source, "T_Error") == 0) return QStringLiteral("Fehler");
+        if (qstrcmp(source, "T_No_Rating") == 0) return QStringLiteral("Keine Bewertung");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 struct InfoRig {
     std::shared_ptr<FakeInfo> info = std::make_shared<FakeInfo>();
     SensorCalibrationInfoController controller{nullptr, nullptr, nullptr, [this] { return info; }, nullptr,
@@ -224,6 +238,21 @@ private slots:
         if (family == "cond") rig.controller.loadCondCalibrationData(Page::KHistoryPage);
         if (family == "turb") rig.controller.loadTurbidityCalibrationData(Page::KHistoryPage);
         QCOMPARE(rig.value(family == "ph" || family == "o2" ? "Quality" : "Sensor Quality"), text);
+    }
+
+    // The rating words are shown in the interface's language.
+    void qualityWordsAreTranslated() {
+        RatingWords german;
+        QCoreApplication::installTranslator(&german);
+        InfoRig rig;
+        rig.info->qualityValue = 0;
+        rig.controller.loadCondCalibrationData(Page::KHistoryPage);
+        const QString condQuality = rig.value("Sensor Quality");
+        rig.controller.loadpHCalibrationData(Page::KHistoryPage);
+        const QString phQuality = rig.value("Quality");
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(condQuality, QStringLiteral("Fehler"));
+        QCOMPARE(phQuality, QStringLiteral("Fehler"));
     }
 
     // No "Slope" row for -1; otherwise at position 5 with two decimals.

@@ -51,6 +51,22 @@ Item {
             }
         }
 
+        // The filter reset and the date filter sit side by side: they are told apart by their pictures.
+        function test_resetAndDateFilterIconsDiffer() {
+            const texts = {}
+            for (const url of [AppStyle.iconPath.iconResetFilter, AppStyle.iconPath.iconFilterDataActiv]) {
+                const request = new XMLHttpRequest()
+                request.onreadystatechange = function() {
+                    if (request.readyState === XMLHttpRequest.DONE) texts[url] = request.responseText
+                }
+                request.open("GET", url)
+                request.send()
+            }
+            tryVerify(() => Object.keys(texts).length === 2)
+            verify(texts[AppStyle.iconPath.iconResetFilter].length > 0)
+            verify(texts[AppStyle.iconPath.iconResetFilter] !== texts[AppStyle.iconPath.iconFilterDataActiv])
+        }
+
         // A password field takes a 57th character, and its validator then reports "Too long".
         function test_passwordLimitIsOneAboveTheLongest() {
             const validator = Qt.createQmlObject("import QtCustom 1.0; EmptyTextFieldValidator { maxLength: "

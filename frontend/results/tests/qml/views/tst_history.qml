@@ -17,6 +17,8 @@ Item {
     QtObject { id: logger; property var reply: ({"valid": false})
                function loadSessionResult(uuid) { return reply } }
     QtObject { id: uptake; property int measureInterval: 30000 }
+    QtObject { id: board; property var enables: []
+               function enableDragArea(enable) { enables = enables.concat([enable]) } }
 
     Component { id: historyComponent; MeasurementHistoryView { width: 1024; height: 600 } }
 
@@ -46,6 +48,7 @@ Item {
         }
         function lastQuery() { return results.queries[results.queries.length - 1] }
         function header(name) { return findChild(view, name) }
+        function tapHeader(name) { mouseClick(header(name)) }
 
         function test_firstOpeningShowsThisYearUpToToday() {
             view.updateHistoryData()
@@ -93,22 +96,23 @@ Item {
         function test_headerWalksThroughThreeStates() {
             view.searchField.contentText = "abc"
             const user = header("headerUser")
-            view.headerTapped(user)
+            tapHeader("headerUser")
             verify(lastQuery().sortUser)
             verify(!lastQuery().ascSort)
+            compare(user.sortArrow.rotation, 0)
             compare(lastQuery().searchText, "")
-            view.headerTapped(user)
+            tapHeader("headerUser")
             verify(lastQuery().sortUser && lastQuery().ascSort)
-            view.headerTapped(user)
+            compare(user.sortArrow.rotation, 180)
+            tapHeader("headerUser")
             verify(!lastQuery().sortUser && !lastQuery().ascSort)
             verify(!user.sorted)
             compare(results.queries.length, 3)
         }
 
         function test_searchKeepsSortedColumnAndDirection() {
-            const method = header("headerMethod")
-            view.headerTapped(method)
-            view.headerTapped(method)
+            tapHeader("headerMethod")
+            tapHeader("headerMethod")
             view.searchField.contentText = "pH"
             view.search()
             const q = lastQuery()
@@ -118,13 +122,13 @@ Item {
         }
 
         function test_fourthHeaderSortsByType() {
-            view.headerTapped(header("headerFourth"))
+            tapHeader("headerFourth")
             verify(lastQuery().sortSampleId && !lastQuery().sortSerialNo)
             view.typeChanged(1)
             compare(lastQuery().dataType, 1)
             compare(results.called("unselectAll"), 1)
             compare(header("headerFourth").title.text, "Serial number")
-            view.headerTapped(header("headerFourth"))
+            tapHeader("headerFourth")
             verify(lastQuery().sortSerialNo && !lastQuery().sortSampleId)
         }
 
@@ -170,7 +174,8 @@ Item {
             view.typeChanged(1)
             view.search()
             view.resetFilter()
-            view.headerTapped(header("headerDate"))
+            tapHeader("headerDate")
+            verify(!header("headerDate").sorted)
             view.rowClicked(1, "general measurement")
             compare(results.queries.length, before)
             compare(results.called("unselectAll"), 0)
@@ -281,6 +286,31 @@ Item {
             tryVerify(() => view.calibrationReport.opened)
             compare(view.calibrationReport.sensorSerial, "PH-42")
             view.calibrationReport.close()
+        }
+
+        // The drawers stay put while results are selected, a popup is open or a sub-view is shown.
+        function test_drawerDragIsOffWhileSelectedOrCovered() {
+            _context.set("dashboard", board)
+            board.enables = []
+            const lastEnable = () => board.enables[board.enables.length - 1]
+            results.numberOfSelectedResults = 1
+            compare(lastEnable(), false)
+            results.numberOfSelectedResults = 0
+            compare(lastEnable(), true)
+            freeMeas.updateMeasurmentResultReturn({"status": true})
+            const saved = findChild(view, "historySaved")
+            tryVerify(() => saved.opened)
+            compare(lastEnable(), false)
+            saved.close()
+            tryVerify(() => !saved.opened)
+            compare(lastEnable(), true)
+            view.dateRangePopup.open()
+            tryVerify(() => view.dateRangePopup.opened)
+            compare(lastEnable(), false)
+            view.dateRangePopup.close()
+            tryVerify(() => !view.dateRangePopup.opened)
+            compare(lastEnable(), true)
+            _context.set("dashboard", null)
         }
 
         // A stored comment is written into the list and confirmed; a refused one is left to the
