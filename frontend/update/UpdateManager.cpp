@@ -235,8 +235,6 @@ void UpdateManager::handleEngineMessage(const std::shared_ptr<korvane::UpdateHan
         LogEvents(UpdateManagerEvent::LOG_ERROR, text);
         std::lock_guard<std::mutex> guard(operationLock);
         if (state() == UPDATE_INPROGRESS) {
-            // The user learns why the update failed.
-            LogEvents(UpdateManagerEvent::ERROR, text);
             setStateAndReport(UPDATE_FAILED);
             sessionManager.startTerminateTask(5000);
         }
