@@ -92,6 +92,13 @@ void registerSensorQmlTypes() {
         "sensorSettingController.enum", 1, 0, "SensorSettingController", enumOnly);
     qmlRegisterUncreatableType<korvane::sensor::MeasurementExportController>("ExportReportType.enum", 1, 0,
                                                                              "ExportReportType", enumOnly);
+    // The calibration setting controllers' enumerations.
+    qmlRegisterUncreatableType<korvane::frontend::O2CalibrationSettingController>("Korvane.O2calib.Types", 1, 0,
+                                                                                   "O2CalibTypes", enumOnly);
+    qmlRegisterUncreatableType<korvane::frontend::CondCalibrationSettingController>("Korvane.CondCalib.Types", 1, 0,
+                                                                                     "CondCalibTypes", enumOnly);
+    qmlRegisterUncreatableType<korvane::frontend::TurbCalibrationSettingController>("Korvane.TurbCalib.Types", 1, 0,
+                                                                                     "TurbCalibTypes", enumOnly);
     qmlRegisterUncreatableMetaObject(korvane::sensor::RidUridMethodTypes::staticMetaObject, "Korvane.RidUridMethod.Types",
                                      1, 0, "RidUridMethod", enumOnly);
     qmlRegisterType<SensorAdapter>("QtCustom", 1, 0, "SensorAdapter");
@@ -118,13 +125,6 @@ void registerSensorQmlTypes() {
     // Row 20.
     qmlRegisterUncreatableType<TlEnums>("SensorChannelType.enum", 1, 0, "SensorChannelType",
                                         QStringLiteral("SensorChannelType Enum only"));
-    // The calibration setting controllers' enumerations.
-    qmlRegisterUncreatableType<korvane::frontend::O2CalibrationSettingController>("Korvane.O2calib.Types", 1, 0,
-                                                                                   "O2CalibTypes", enumOnly);
-    qmlRegisterUncreatableType<korvane::frontend::CondCalibrationSettingController>("Korvane.CondCalib.Types", 1, 0,
-                                                                                     "CondCalibTypes", enumOnly);
-    qmlRegisterUncreatableType<korvane::frontend::TurbCalibrationSettingController>("Korvane.TurbCalib.Types", 1, 0,
-                                                                                     "TurbCalibTypes", enumOnly);
     qRegisterMetaType<BufferAdapter*>("BufferAdapter*");
     qRegisterMetaType<BufferPointAdapter*>("BufferPointAdapter*");
     qRegisterMetaType<BuffersetAdapter*>("BuffersetAdapter*");

@@ -82,6 +82,7 @@ BaseView {
                         height: 56
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppStyle.componentBorderColor }
                         Text {
+                            objectName: "resultName"
                             anchors.left: parent.left
                             anchors.leftMargin: 20
                             anchors.verticalCenter: parent.verticalCenter

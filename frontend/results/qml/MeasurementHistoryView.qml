@@ -238,11 +238,11 @@ BaseView {
         return {"parentStackView": stack, "subTitle": "OUR", "measurementHistory": true,
                 "chartValues": values, "xAxisMaxValue": Number(data.totaltesttime) / 60, "sampleIntervalSec": interval,
                 "dataModel": [
-                    {"key": qsTr("T_OUR_value", "OUR value"), "value": Number(data.oursourvalue).toFixed(2) + " mg/l/h"},
-                    {"key": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(data.currentdovalue).toFixed(2) + " mg/l"},
-                    {"key": qsTr("T_Current_Temperature", "Current Temperature"), "value": shownTemperature},
-                    {"key": qsTr("T_Reference_Time_seconds_", "Elapsed Test Time (seconds)"), "value": String(data.referencetime)},
-                    {"key": qsTr("T_Total_Test_Time_seconds_", "Configured Max Time (seconds)"), "value": String(data.totaltesttime)}]}
+                    {"name": qsTr("T_OUR_value", "OUR value"), "value": Number(data.oursourvalue).toFixed(2) + " mg/l/h"},
+                    {"name": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(data.currentdovalue).toFixed(2) + " mg/l"},
+                    {"name": qsTr("T_Current_Temperature", "Current Temperature"), "value": shownTemperature},
+                    {"name": qsTr("T_Reference_Time_seconds_", "Elapsed Test Time (seconds)"), "value": String(data.referencetime)},
+                    {"name": qsTr("T_Total_Test_Time_seconds_", "Configured Max Time (seconds)"), "value": String(data.totaltesttime)}]}
     }
     function openReport(load) {
         report.sensorSerial = results.sensorSerial

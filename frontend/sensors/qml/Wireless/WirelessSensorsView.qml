@@ -290,13 +290,21 @@ BaseView {
         anchors.bottom: parent.bottom
         width: parent.width
         buttonObjModel: ObjectModel {
-            Spinner {
-                objectName: "wirelessFooterSpinner"
-                visible: root.ctrl.scanRunning
-                running: root.ctrl.scanRunning || root.ctrl.anySensorInProgress
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            // Beside the buttons' middle, as far from the screen's edge as the footers keep their
+            // buttons.
+            Item {
+                width: footerSpinner.width + 11
+                height: connectButton.height
+                Spinner {
+                    id: footerSpinner
+                    objectName: "wirelessFooterSpinner"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.ctrl.scanRunning
+                    running: root.ctrl.scanRunning || root.ctrl.anySensorInProgress
+                }
             }
             SubViewFooterButton {
+                id: connectButton
                 objectName: "wirelessConnectButton"
                 text: qsTr("T_Connect", "btnbar#Connect")
                 enabled: root.connectEnabled

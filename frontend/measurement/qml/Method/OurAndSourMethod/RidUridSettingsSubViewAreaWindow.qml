@@ -20,7 +20,10 @@ GenericSubViewAreaWindow {
     property int typeIndex: ((settings ? settings.method_type : RidUridMethod.METHOD_OUR) ?? 0) === RidUridMethod.METHOD_SOUR ? 1 : 0
     property int correctionIndex: ((settings ? settings.temp_correction : 1) ?? 1) === 0 ? 0 : 1
     readonly property bool isSour: typeIndex === RidUridMethod.METHOD_SOUR
-    readonly property bool allValid: !(isCopyMethodMode && nameField.hasValidationError) && !dilutionField.hasValidationError
+    // The name's validator skips its first calls, so an untouched name is checked here as well.
+    readonly property bool nameGiven: String(nameField.contentText).trim() !== ""
+    readonly property bool allValid: !(isCopyMethodMode && (nameField.hasValidationError || !nameGiven))
+                                     && !dilutionField.hasValidationError
                                      && !minTimeField.hasValidationError && !maxTimeField.hasValidationError
                                      && !beginningField.hasValidationError && !endingField.hasValidationError
                                      && !(isSour && solidsField.hasValidationError)

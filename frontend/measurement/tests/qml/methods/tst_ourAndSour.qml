@@ -356,6 +356,13 @@ Item {
         function test_copySavesUnderTheNewName() {
             const view = openSettings(true)
             compare(findChild(view, "nameField").visible, true)
+            // No copy without a name, also before its validator speaks.
+            for (const blank of ["", "   "]) {
+                setField(view, "nameField", blank)
+                verify(!findChild(view, "applyButton").enabled, "name '" + blank + "'")
+                view.apply()
+            }
+            compare(methods.calls, [])
             setField(view, "nameField", "Tank 4")
             methods.copyAnswer = { "status": false, "extendedStatus": "Method Setting Name already exists" }
             view.apply()

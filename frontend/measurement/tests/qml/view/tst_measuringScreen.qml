@@ -46,6 +46,7 @@ Item {
 
     Component { id: screenComponent; FullScreenSensorView { width: 1024; height: 552 } }
     Component { id: wrapperComponent; SensorView { width: 472; height: 250 } }
+    Component { id: signalSpyComponent; SignalSpy {} }
 
     TestCase {
         name: "MeasuringScreen"
@@ -204,6 +205,27 @@ Item {
             compare(String(card.arColor), String(AppStyle.genericAutoReadButtonColorInactiv))
             verify(!child(card, "autoReadButton").enabled)
             verify(child(card, "noCap").visible)
+        }
+
+        // The menu opens the settings of the six known sensor types only.
+        function test_menuOpensSettingsOfKnownTypes_data() {
+            return [{ tag: "ORP", type: "ORP", opens: true }, { tag: "Balance", type: "Balance", opens: false }]
+        }
+        function test_menuOpensSettingsOfKnownTypes(data) {
+            _context.addSensor({ uuid: "m", type: data.type, parameter: data.type, mode: "mV", unit: "mV" })
+            const card = cardOf(openScreen(), 0)
+            const requested = createTemporaryObject(signalSpyComponent, window, { target: card, signalName: "settingsRequested" })
+            mouseClick(child(card, "menuButton"))
+            compare(settings.sensorType, data.type)
+            compare(settings.currentSensorId, "m")
+            compare(requested.count, data.opens ? 1 : 0)
+            const popup = child(card, "cardPopup")
+            if (data.opens) {
+                verify(!popup.opened)
+            } else {
+                tryCompare(popup, "opened", true)
+                compare(popup.message, "Not implemented !")
+            }
         }
 
         function test_valueTexts_data() {

@@ -262,11 +262,29 @@ Item {
             const single = view.ridUridProperties(0)
             compare(single.sampleIntervalSec, 30)
             compare(single.xAxisMaxValue, 15)
-            compare(single.dataModel[0].key, "OUR value")
+            compare(single.dataModel[0].name, "OUR value")
             compare(single.dataModel[0].value, "3.26 mg/l/h")
             compare(single.dataModel[1].value, "6.10 mg/l")
             results.ridUrid.measurementvalues = [3.2, 3.3, 3.4]
             compare(view.ridUridProperties(0).sampleIntervalSec, 300)
+        }
+
+        // The stored run's screen names each of its rows.
+        function test_oxygenUptakeRowOpensItsResultWithNamedRows() {
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "30", "totaltesttime": "900", "measurementvalues": [6.2, 6.1, 6.1]}
+            view.rowClicked(0, "OUR and SOUR", "Our and Sour")
+            tryCompare(view.subViewStack, "depth", 2)
+            const screen = view.subViewStack.currentItem
+            compare(screen.objectName, "ridUridResultScreenView")
+            verify(screen.measurementHistory)
+            const names = ["OUR value", "Current DO Value", "Current Temperature", "Elapsed Test Time (seconds)",
+                           "Configured Max Time (seconds)"]
+            for (let i = 0; i < names.length; ++i) {
+                const row = findChild(screen, "resultRow_" + i)
+                verify(row, "row " + i)
+                compare(findChild(row, "resultName").text, names[i])
+            }
         }
 
         function test_noResultsHidesThePageArrows() {

@@ -148,6 +148,16 @@ Item {
                 verify(at.x >= 0 && at.x + item.width <= view.width, name + " at x " + at.x + ", width " + item.width)
                 verify(at.y >= 0 && at.y + item.height <= view.height, name + " at y " + at.y)
             }
+            // The spinner shows on the footer's light background.
+            const at = spinner.mapToItem(view, 0, 0)
+            const image = grabImage(view)
+            let drawn = 0
+            for (let x = Math.ceil(at.x); x < at.x + spinner.width; ++x)
+                for (let y = Math.ceil(at.y); y < at.y + spinner.height; ++y) {
+                    const c = image.pixel(x, y)
+                    if (c.r + c.g + c.b < 2.4) ++drawn
+                }
+            verify(drawn > 20, "spinner pixels seen: " + drawn)
             const icon = findChild(button("wirelessSearchButton"), "footerButtonIcon")
             verify(icon.visible)
             compare(icon.status, Image.Ready)
