@@ -53,6 +53,7 @@ Item {
             users.policies = policies
             users.roles = standardRoles()
             users.onAddRole = null
+            users.onApplyPermissions = null
             users.permission = _fixture.permissions([{"uuid": "g1", "name": "Calibration",
                                                       "permissions": [{"uuid": "p1", "name": "Start Cal"}, {"uuid": "p2", "name": "History"}]}])
             users.users = _fixture.users([{"name": "admin1", "role": "Admin"}, {"name": "tech1", "role": "Lab Technician"},
@@ -301,6 +302,14 @@ Item {
             // Predefined roles first, then by name: the new role sorts before "Lab Tester".
             compare(view.rolesList.currentIndex, 3)
             compare(view.proxyModel.get(3).roleName, "Analysts")
+            // Saving its permissions gives the row its new version; back in the list it stays highlighted.
+            users.onApplyPermissions = function(uuid) { _fixture.refreshRole(users.roles, "Analysts") }
+            editor.apply()
+            compare(users.named("applyPermissions")[0], ["applyPermissions", "r-Analysts"])
+            tryCompare(view.subViewStack, "depth", 1)
+            view.rolesList.forceLayout()
+            compare(view.rolesList.currentIndex, 3)
+            compare(view.proxyModel.get(view.rolesList.currentIndex).roleName, "Analysts")
         }
 
         function test_roleDeletionRefusals() {
