@@ -202,6 +202,30 @@ Item {
             view.errorPopup.close()
         }
 
+        function test_lockKeepsTheHighlightOnItsUser() {
+            const view = open("User")
+            tryVerify(function() { return view.usersList.count === 3 })
+            const tech1 = view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("tech1"))
+            view.usersList.currentIndex = tech1
+            view.lockButtonClicked(tech1)
+            view.confirmPopup.okClicked()
+            view.confirmPopup.close()
+            // Locked users sort last: the row moves, and the highlight goes with it.
+            view.usersList.forceLayout()
+            compare(view.proxyModel.get(2).userName, "tech1")
+            compare(view.usersList.currentIndex, 2)
+            // An edited user's row comes back with its new data; the highlight stays on it.
+            const admin = view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("admin1"))
+            view.usersList.currentIndex = admin
+            view.openEditUser(admin)
+            compare(view.subViewStack.depth, 2)
+            _fixture.refreshUser(users.users, "admin1")
+            view.subViewStack.currentItem.close()
+            tryCompare(view.subViewStack, "depth", 1)
+            view.usersList.forceLayout()
+            compare(view.proxyModel.get(view.usersList.currentIndex).userName, "admin1")
+        }
+
         function test_switchOffLocksOnlyWhenTheBackendReadsOff_data() {
             return [{tag: "taken", refuse: false, locks: 3, shownOn: false},
                     {tag: "refused", refuse: true, locks: 0, shownOn: true}]
