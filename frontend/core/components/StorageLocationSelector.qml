@@ -50,6 +50,7 @@ Item {
         picker.folderOnly = multiSelect ? true : folderOnly
         picker.navigationAllowed = multiSelect ? false : navigationEnabled
         picker.refresh()
+        popup.selectedItemIndex = -1
     }
     function getSelectedMountPaths() { return picker ? picker.getSelectedMountPaths() : [] }
     function readSelection() {
@@ -60,6 +61,7 @@ Item {
     function choose(index, storageLocation) {
         const locations = picker.locations
         const entry = locations.index(index, 0)
+        popup.selectedItemIndex = index
         if (!folderOnly) {
             picker.navigate(storageLocation)
             return
@@ -124,6 +126,16 @@ Item {
         }
     }
 
+    // A new listing of a folder has no chosen row; a found file keeps its row.
+    Connections {
+        target: root.picker
+        ignoreUnknownSignals: true
+        function onCurrentPathChanged() {
+            if (!root.multiSelect && !root.picker.isFileSelected)
+                popup.selectedItemIndex = -1
+        }
+    }
+
     GenericItemSelectionPopup {
         id: popup
         currentTitle: root.captionText
@@ -135,6 +147,7 @@ Item {
             text: root.multiSelect ? model.text : model.displayName
             isMultiSelect: root.multiSelect
             isChecked: root.multiSelect ? model.selected : false
+            highlighted: !root.multiSelect && index === popup.selectedItemIndex
             onCheckedChanged: root.check(index, isChecked)
             onClicked: if (!root.multiSelect) root.choose(index, model.storageLocation)
         }

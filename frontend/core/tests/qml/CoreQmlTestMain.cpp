@@ -8,11 +8,14 @@
 #include "frontend/core/services/StorageLocationSelectorController.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
 #include <memory>
+#include <vector>
 
 // Stands in for the product's sound player: counts the key clicks.
 class KeyClickCounter : public QObject {
@@ -45,9 +48,17 @@ public:
         }
     }
     QList<QPair<QString, QString>> usbDriveLocations() override { return drives; }
+    // A drive of its own holding empty files of the given names; its mount path.
+    Q_INVOKABLE QString driveWithFiles(const QStringList& names) {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        const QDir dir(folders.back()->path());
+        for (const QString& name : names) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        return dir.path();
+    }
 
 private:
     QList<QPair<QString, QString>> drives;
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
 };
 
 class CoreQmlSetup : public QObject {

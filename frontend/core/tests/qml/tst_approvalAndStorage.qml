@@ -94,6 +94,17 @@ Item {
         }
     }
 
+    Component {
+        id: fileSource
+        StorageLocationSelector {
+            width: 900
+            folderOnly: false
+            filePattern: "report_[0-9]\\.json"
+            includeNetwork: false
+            includeMtp: false
+        }
+    }
+
     SignalSpy { id: validatedSpy; signalName: "approvalValidated" }
 
     TestCase {
@@ -179,6 +190,30 @@ Item {
             selector.check(1, true)
             compare(selector.selectedPaths, ["/media/usb0", "/mnt/nas"])
             compare(fakePicker.saves, 1)
+        }
+
+        // Picking a file with the real picker: the tapped row is highlighted, also the file once the
+        // listing has found it, and the highlight goes when a new listing replaces the rows.
+        function test_tappedRowIsHighlighted() {
+            const stick = _stickSources.driveWithFiles(["report_1.json", "report_2.json"])
+            _stickSources.setDrives([["STICK", stick]])
+            CoreControllers.locationPicker = _stickPicker
+            const selector = createTemporaryObject(fileSource, window)
+            mouseClick(findChild(selector, "storageSelectionBox"))
+            const popup = selector.selectionPopup
+            tryCompare(popup, "opened", true)
+            const row = function(i) { return popup.listView.itemAtIndex(i) }
+            tryVerify(function() { return row(0) !== null })
+            mouseClick(row(0))
+            tryCompare(_stickPicker, "currentPath", stick)
+            tryVerify(function() { return popup.listView.count === 2 && row(1) !== null })
+            verify(!row(0).highlighted && !row(1).highlighted, "a new listing has no chosen row")
+            mouseClick(row(1))
+            tryCompare(_stickPicker, "isFileSelected", true)
+            verify(row(1).highlighted)
+            verify(!row(0).highlighted)
+            verify(popup.applyButton.enabled)
+            popup.close()
         }
 
         // The real picker over two drives: each row and the box name the drive, a tap on the only

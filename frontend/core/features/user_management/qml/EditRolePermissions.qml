@@ -78,6 +78,8 @@ BaseView {
                                         "msgpopup#Error while updating permissions for user (%1)").replace("%1", roleName))
             return
         }
+        if (parentUserViewRef && typeof parentUserViewRef.roleSaved === "function")
+            parentUserViewRef.roleSaved(roleUuid)
         close()
     }
 

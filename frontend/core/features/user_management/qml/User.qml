@@ -18,6 +18,8 @@ BaseView {
     property var mainStackView: null
     property string userToScroll: ""
     property var pendingRow: null
+    // The user highlighted while a form is open, highlighted again when the list is back.
+    property string highlightOnReturn: ""
     property alias subViewStack: stack
     property alias usersList: list
     property alias proxyModel: proxy
@@ -52,6 +54,7 @@ BaseView {
 
     function openEditUser(proxyRow) {
         const row = rowAt(proxyRow)
+        highlightOnReturn = list.currentIndex >= 0 ? rowAt(list.currentIndex).uuid : ""
         stack.push("qrc:/core/features/user_management/qml/AddUser.qml",
                    {"parentStackView": stack, "editMode": true, "userName": row.userName,
                     "completeName": row.fullName, "userRole": row.role, "userUuid": row.uuid,
@@ -84,8 +87,18 @@ BaseView {
             showError(qsTr("T_Error_while_update_user_VAR1_", "msgpopup#Error while update user (%1)").replace("%1", row.userName))
             return
         }
+        const highlighted = list.currentIndex >= 0 ? rowAt(list.currentIndex).uuid : ""
         users.lockUnlockUser(row.uuid, lock)
+        highlightUser(highlighted)
         pendingRow = null
+    }
+
+    // The changed row leaves the list and comes back at its sorted place: the highlight follows
+    // the user it was on.
+    function highlightUser(uuid) {
+        const proxyRow = uuid !== "" ? proxy.getProxyIndex(users.getIndexOfUser(uuid)) : -1
+        if (proxyRow >= 0)
+            list.currentIndex = proxyRow
     }
 
     // An administrator's new password: unlocked first (user management still off), then switched on.
@@ -172,6 +185,16 @@ BaseView {
         passwordMinLength: root.userManagement ? root.userManagement.passwordPoliciesMinLength() : 0
         passwordMaxlength: 57
         isEditMode: true
+    }
+
+    Connections {
+        target: stack
+        function onDepthChanged() {
+            if (stack.depth !== 1 || root.highlightOnReturn === "")
+                return
+            root.highlightUser(root.highlightOnReturn)
+            root.highlightOnReturn = ""
+        }
     }
 
     SubViewStack {

@@ -14,6 +14,7 @@ BaseView {
     property var mainStackView: null
     property string roleToScroll: ""
     property bool addingRole: false
+    property string highlightedRoleUuid: ""
     property var pendingRole: null
     property alias subViewStack: stack
     property alias rolesList: list
@@ -72,11 +73,27 @@ BaseView {
             openPermissions(map)
         }
         if (row >= 0) {
-            const proxyRow = proxy.getProxyIndex(row)
-            list.positionViewAtIndex(proxyRow, ListView.Center)
-            list.currentIndex = proxyRow
+            highlightRow(row)
             addingRole = false
         }
+    }
+
+    // Centres and highlights a row of the roles model at its place in the sorted list.
+    function highlightRow(row) {
+        const proxyRow = proxy.getProxyIndex(row)
+        list.positionViewAtIndex(proxyRow, ListView.Center)
+        list.currentIndex = proxyRow
+        highlightedRoleUuid = roles.getRoleAdapterMap(row).uuid ?? ""
+    }
+
+    // A saved role's row leaves the list and comes back with its new version: the highlight
+    // stays on it.
+    function roleSaved(uuid) {
+        if (!roles || uuid === "" || uuid !== highlightedRoleUuid)
+            return
+        const row = roles.getIndexOfRole(uuid)
+        if (row >= 0)
+            highlightRow(row)
     }
 
     function back() {

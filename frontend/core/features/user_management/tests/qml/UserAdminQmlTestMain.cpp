@@ -75,6 +75,22 @@ public:
         role.set_is_active(true);
         qobject_cast<RoleListModel*>(model)->appendRole(role);
     }
+    // Gives a user of a model made by users() its saved version, as the controller does after an
+    // edit: the row leaves the list and comes back in its place.
+    Q_INVOKABLE void refreshUser(QObject* model, const QString& name) {
+        auto* users = qobject_cast<UserListModel*>(model);
+        const auto adapter = users->adapterAt(users->getIndexOfUserName(name));
+        users->refreshUser(adapter->user(), nullptr);
+    }
+    // Gives a role of a model made by roles() its saved version, as the controller does after
+    // its permissions were stored: the row leaves the list and comes back in its place.
+    Q_INVOKABLE void refreshRole(QObject* model, const QString& name) {
+        um::Role role;
+        role.mutable_header()->set_name(name.toStdString());
+        role.mutable_header()->set_itemuuid("r-" + name.toStdString());
+        role.set_is_active(true);
+        qobject_cast<RoleListModel*>(model)->refreshRole(role);
+    }
     // Groups: maps of "uuid", "name" and "permissions" (maps of "uuid" and "name").
     Q_INVOKABLE QObject* permissions(const QVariantList& groups) {
         um::PermissionGroupList list;

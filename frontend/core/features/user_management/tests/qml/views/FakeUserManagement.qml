@@ -16,6 +16,7 @@ QtObject {
     property var results: ({})
     property var currentPermissions: []
     property var onAddRole: null
+    property var onApplyPermissions: null
 
     onEnabledChanged: {
         calls = calls.concat([["enabled", enabled]])
@@ -39,7 +40,11 @@ QtObject {
         return r
     }
     function removeRole(uuid, name) { return record("removeRole", [uuid, name]) }
-    function applyPermissions(uuid) { return record("applyPermissions", [uuid]) }
+    function applyPermissions(uuid) {
+        const r = record("applyPermissions", [uuid])
+        if (r.status && onApplyPermissions) onApplyPermissions(uuid)
+        return r
+    }
     function loginUser(name, password) {
         const r = record("loginUser", [name, password])
         if (r.status) currentUser = name

@@ -53,6 +53,7 @@ Item {
             users.policies = policies
             users.roles = standardRoles()
             users.onAddRole = null
+            users.onApplyPermissions = null
             users.permission = _fixture.permissions([{"uuid": "g1", "name": "Calibration",
                                                       "permissions": [{"uuid": "p1", "name": "Start Cal"}, {"uuid": "p2", "name": "History"}]}])
             users.users = _fixture.users([{"name": "admin1", "role": "Admin"}, {"name": "tech1", "role": "Lab Technician"},
@@ -201,6 +202,30 @@ Item {
             view.errorPopup.close()
         }
 
+        function test_lockKeepsTheHighlightOnItsUser() {
+            const view = open("User")
+            tryVerify(function() { return view.usersList.count === 3 })
+            const tech1 = view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("tech1"))
+            view.usersList.currentIndex = tech1
+            view.lockButtonClicked(tech1)
+            view.confirmPopup.okClicked()
+            view.confirmPopup.close()
+            // Locked users sort last: the row moves, and the highlight goes with it.
+            view.usersList.forceLayout()
+            compare(view.proxyModel.get(2).userName, "tech1")
+            compare(view.usersList.currentIndex, 2)
+            // An edited user's row comes back with its new data; the highlight stays on it.
+            const admin = view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("admin1"))
+            view.usersList.currentIndex = admin
+            view.openEditUser(admin)
+            compare(view.subViewStack.depth, 2)
+            _fixture.refreshUser(users.users, "admin1")
+            view.subViewStack.currentItem.close()
+            tryCompare(view.subViewStack, "depth", 1)
+            view.usersList.forceLayout()
+            compare(view.proxyModel.get(view.usersList.currentIndex).userName, "admin1")
+        }
+
         function test_switchOffLocksOnlyWhenTheBackendReadsOff_data() {
             return [{tag: "taken", refuse: false, locks: 3, shownOn: false},
                     {tag: "refused", refuse: true, locks: 0, shownOn: true}]
@@ -301,6 +326,14 @@ Item {
             // Predefined roles first, then by name: the new role sorts before "Lab Tester".
             compare(view.rolesList.currentIndex, 3)
             compare(view.proxyModel.get(3).roleName, "Analysts")
+            // Saving its permissions gives the row its new version; back in the list it stays highlighted.
+            users.onApplyPermissions = function(uuid) { _fixture.refreshRole(users.roles, "Analysts") }
+            editor.apply()
+            compare(users.named("applyPermissions")[0], ["applyPermissions", "r-Analysts"])
+            tryCompare(view.subViewStack, "depth", 1)
+            view.rolesList.forceLayout()
+            compare(view.rolesList.currentIndex, 3)
+            compare(view.proxyModel.get(view.rolesList.currentIndex).roleName, "Analysts")
         }
 
         function test_roleDeletionRefusals() {
