@@ -226,6 +226,8 @@ GenericSubViewAreaWindow {
             titleView: qsTr("T_Enter_ID", "edfiti#Enter sample number")
             maxLength: AppStyle.defaultTextEditControlCharLimit
             validator: idValidator
+            // An empty page's refusal marks the field too.
+            errorShown: hasValidationError || idValidator.hasError
             contentText: root.initialId()
         }
         GenericFormInputTextField {
@@ -238,6 +240,7 @@ GenericSubViewAreaWindow {
             titleView: qsTr("T_Enter_Comment", "edfiti#Enter a comment")
             maxLength: AppStyle.defaultTextEditControlCharLimit
             validator: commentValidator
+            errorShown: hasValidationError || commentValidator.hasError
             contentText: root.initialComment()
         }
     }
