@@ -117,12 +117,19 @@ private slots:
         for (const auto& message : readKeys()) {
             const QString shown = translator.translate(qPrintable(message.context), qPrintable(message.key),
                                                        message.comment.isEmpty() ? nullptr : qPrintable(message.comment));
-            if (german.contains(message.key) && shown != german.value(message.key))
+            const QString own = message.key + QLatin1Char('#') + message.english();
+            const QString expected = german.value(own, german.value(message.key));
+            if (german.contains(message.key) && shown != expected)
                 wrong.append(message.context + QLatin1Char('/') + message.key);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
         QCOMPARE(translator.translate("ServiceView", "T_Technical_support", "btntab#Technical support"),
                  QStringLiteral("Technischer Support"));
+        // One key, two English texts: the password property's name and the validator's fragment.
+        QCOMPARE(translator.translate("UserManagementPolicies", "T_Capital_letter", "Capital letter"),
+                 QStringLiteral("Großbuchstabe"));
+        QCOMPARE(translator.translate("TempPasswordValidator", "T_Capital_letter", ", Upper case"),
+                 QStringLiteral(", Großbuchstabe"));
     }
 };
 

@@ -45,7 +45,9 @@ GenericCalibrationView {
         if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
     }
     property string failedText: ""
-    statusMessage: is_failed_state ? (failedText !== "" ? failedText : ((controller ? controller.error_message : "") ?? "")) : infoText
+    // A cancelled run keeps the failed look with its own text.
+    statusMessage: !is_failed_state || state === "STATE_CANCELLED" ? infoText
+                 : (failedText !== "" ? failedText : ((controller ? controller.error_message : "") ?? ""))
     statusIcon: is_failed_state ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
     statusColor: is_failed_state && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
     contentAreaDetailsListViewModel: step === "first" ? (automatic ? condCalibModelQuellon : condCalibModelLR)

@@ -36,7 +36,8 @@ GenericCalibrationView {
         isFailed = true
         if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
     }
-    statusMessage: isFailed ? ((controller ? controller.error_message : "") ?? "") : infoText
+    // A cancelled run keeps the failed look with its own text.
+    statusMessage: isFailed && state !== "STATE_CANCELLED" ? ((controller ? controller.error_message : "") ?? "") : infoText
     statusIcon: isFailed ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
     statusColor: isFailed && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
     contentAreaDetailsListViewModel: showPoints ? pointModel : idleModel

@@ -48,9 +48,7 @@ BaseView {
                 "sortItem": false, "sortEvent": false, "sortComment": false, "sortUser": false}
     }
     function query(options) {
-        if (!auditTrail) return
-        auditTrail.filterListByDate(options)
-        resultCount = auditTrail.getMaxNumberOfResults()
+        if (auditTrail) auditTrail.filterListByDate(options)
     }
     function queryWithDefaults() { query(defaultOptions()) }
 
@@ -118,6 +116,11 @@ BaseView {
         queryWithDefaults()
     }
     onVisibleChanged: queryWithDefaults()
+    // Every query, also the date filter's own, lands here with its count.
+    Connections {
+        target: root.auditTrail
+        function onNewListModelDataChanged() { root.resultCount = root.auditTrail.getMaxNumberOfResults() }
+    }
 
     EmptyTextFieldValidator { id: searchValidator; maxLength: 258; isCheckWhiteSpaceAtStartEnd: true }
 
@@ -154,7 +157,7 @@ BaseView {
                 GenericFormInputTextField {
                     id: searchInput
                     contentWidth: 380
-                    maxLength: 258
+                    maxLength: 257
                     validator: searchValidator
                     onApplyBtnClicked: search.search()
                 }

@@ -96,7 +96,7 @@ BaseView {
         if (policies) policies.resetFailedAttemtsCounter()
         isLoggedOut = false
         isNewUser = result.isNewUser === true
-        statusBarView.currentLoginUser.color = AppStyle.componentTextColor
+        statusBarView.currentLoginUser.color = AppStyle.statusBarFontColor
         if (isNewUser) {
             isLoggedOut = true
             statusBarView.currentLoginUser.text = ""

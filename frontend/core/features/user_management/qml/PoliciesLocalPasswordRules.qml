@@ -151,11 +151,12 @@ GenericSubViewAreaWindow {
                     objectName: "propertyRow" + index
                     width: parent.width
                     height: 64
+                    // Drawn active; the row's area above it takes the tap.
                     GenericCheckBox {
+                        objectName: "propertyCheck"
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.name
                         checked: modelData.value
-                        enabled: false
                     }
                     MouseArea { anchors.fill: parent; onClicked: root.toggleProperty(index) }
                 }

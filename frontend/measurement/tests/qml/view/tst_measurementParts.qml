@@ -248,6 +248,28 @@ Item {
             compare(settings.calls, ["relink pH"])
             compare(settings.currentCalibratedSensorUuid, "ph-1")
         }
+        // An empty text is refused on the field the page marks, and nothing is sent.
+        function test_emptyTextIsRefusedOnTheField_data() {
+            return [
+                { tag: "measurement", props: {}, field: "idField" },
+                { tag: "conductivity report", props: { calibrationReportCond: true }, field: "commentField" },
+                { tag: "turbidity report", props: { calibrationReportTurb: true }, field: "commentField" }
+            ]
+        }
+        function test_emptyTextIsRefusedOnTheField(data) {
+            const view = openIdComment(data.props)
+            child(view, "idField").contentText = ""
+            child(view, "commentField").contentText = ""
+            view.apply()
+            const field = child(view, data.field)
+            verify(field.errorShown)
+            compare(field.validationErrorMessage, "Input is empty")
+            compare(freeMeas.calls, [])
+            compare(turbExe.updates, 0)
+            compare(stack.depth, 2)
+            field.contentText = "x"
+            verify(!field.errorShown, "a new text clears the mark")
+        }
         function test_turbidityReportDoesNotRelink() {
             const view = openIdComment({ calibrationReportTurb: true })
             child(view, "commentField").contentText = "t"

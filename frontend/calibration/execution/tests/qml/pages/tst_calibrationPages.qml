@@ -203,6 +203,26 @@ CalibrationPagesTestBed {
             compare(page.statusMessage, data.text)
         }
 
+        // A cancelled run keeps the warning icon with its own text; a failed one shows the controller's.
+        function test_cancelledAndFailedTexts_data() {
+            return [
+                { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen", fake: "o2" },
+                { tag: "conductivity", url: bed.condUrl, type: "Conductivity", fake: "cond" },
+                { tag: "turbidity", url: bed.turbUrl, type: "Turbidity", fake: "turb" }
+            ]
+        }
+        function test_cancelledAndFailedTexts(data) {
+            const page = bed.open(data.url, { "sensor": bed.sensor(data.type) })
+            const fake = bed[data.fake]
+            fake.error_message = "The sensor was disconnected."
+            fake.state = "STATE_CANCELLED"
+            compare(page.statusMessage, "Calibration is Cancelled")
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            fake.state = "STATE_FAILED"
+            compare(page.statusMessage, "The sensor was disconnected.")
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+        }
+
         // The cups: green when finished with the value, red when failed, grey otherwise.
         function test_phCups() {
             const page = openPh()

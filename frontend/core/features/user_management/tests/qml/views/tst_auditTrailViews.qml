@@ -31,10 +31,12 @@ Item {
         property var filters: []
         property int activations: 0
         property var activationResult: ({"message": "AuditTrail Activated Successfully!", "status": true})
+        signal newListModelDataChanged()
         function filterListByDate(options) {
             filters = filters.concat([options])
             pageNumber = 1
             maxPageNumber = Math.ceil(entries / 100)
+            newListModelDataChanged()
         }
         function getMaxNumberOfResults() { return entries }
         function goToNextPage() { if (pageNumber < maxPageNumber) pageNumber++ }
@@ -159,8 +161,10 @@ Item {
             compare(audit.filters.length, 0)
             popup.errorPopup.close()
             popup.startYearPicker.year = 2028
+            audit.entries = 5
             popup.apply()
             compare(audit.filters.length, 1)
+            compare(view.countText.text, "5 / 5", "the count follows the date filter's query")
             compare(audit.filters[0].startDate.split(".")[2], "2028")
             verify(popup.dateChanged)
             verify(!view.noActivFilter)

@@ -195,6 +195,11 @@ Item {
             view.toggleProperty(1)
             view.persistProperties(false)  // cancel
             compare(view.boxText(), "Lower case letter")
+            // The rows' check boxes are drawn active: the row takes the tap.
+            view.propertyPopup.open()
+            tryCompare(view.propertyPopup, "opened", true)
+            verify(findChild(findChild(view.propertyPopup.contentItem, "propertyRow0"), "propertyCheck").enabled)
+            view.propertyPopup.close()
             view.toggleProperty(0)
             view.persistProperties(true)
             compare(view.boxText(), "Please Select..")
