@@ -152,7 +152,9 @@ Item {
             return [
                 { tag: "measurement", props: {}, field: "idField" },
                 { tag: "pH report", props: { calibrationReportpH: true }, field: "commentField" },
-                { tag: "calibration history", props: { calibrationHistory: true, calibrationHistoryType: "X" }, field: "commentField" }
+                { tag: "calibration history", props: { calibrationHistory: true, calibrationHistoryType: "X" }, field: "commentField" },
+                { tag: "conductivity report", props: { calibrationReportCond: true }, field: "commentField" },
+                { tag: "turbidity report", props: { calibrationReportTurb: true }, field: "commentField" }
             ]
         }
         function test_emptyInputMarksItsField(data) {
@@ -166,7 +168,10 @@ Item {
             compare(field.validationErrorMessage, "Input is empty")
             compare(freeMeas.calls, [])
             compare(phExe.updates, 0)
+            compare(turbExe.updates, 0)
             compare(stack.depth, 2)
+            field.contentText = "x"
+            verify(!field.errorShown, "a new text clears the mark")
         }
         // Each save holds the page with its bar until its own answer: stored leaves, refused says
         // why and stays; another save's answer is not taken.
@@ -247,28 +252,6 @@ Item {
             compare(phExe.ph_calibration_comment, "new")
             compare(settings.calls, ["relink pH"])
             compare(settings.currentCalibratedSensorUuid, "ph-1")
-        }
-        // An empty text is refused on the field the page marks, and nothing is sent.
-        function test_emptyTextIsRefusedOnTheField_data() {
-            return [
-                { tag: "measurement", props: {}, field: "idField" },
-                { tag: "conductivity report", props: { calibrationReportCond: true }, field: "commentField" },
-                { tag: "turbidity report", props: { calibrationReportTurb: true }, field: "commentField" }
-            ]
-        }
-        function test_emptyTextIsRefusedOnTheField(data) {
-            const view = openIdComment(data.props)
-            child(view, "idField").contentText = ""
-            child(view, "commentField").contentText = ""
-            view.apply()
-            const field = child(view, data.field)
-            verify(field.errorShown)
-            compare(field.validationErrorMessage, "Input is empty")
-            compare(freeMeas.calls, [])
-            compare(turbExe.updates, 0)
-            compare(stack.depth, 2)
-            field.contentText = "x"
-            verify(!field.errorShown, "a new text clears the mark")
         }
         function test_turbidityReportDoesNotRelink() {
             const view = openIdComment({ calibrationReportTurb: true })
