@@ -31,6 +31,7 @@ private slots:
     void isoToLocalText_data();
     void isoToLocalText();
     void lastLoginText();
+    void dateFormatChoicesInGerman();
     void zoneLabelsAndGroups();
     void zoneChoiceWritesFirstZone();
     void auditTrailTimesInConfiguredZone();
