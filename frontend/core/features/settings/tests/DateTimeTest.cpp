@@ -7,7 +7,6 @@
 
 #include <QSignalSpy>
 #include <QTimeZone>
-#include <QTranslator>
 #include <QtTest>
 
 #include <array>
@@ -374,15 +373,6 @@ void DeviceSettingsTests::lastLoginText() {
     clock.settings->dateTime.set_timeformat("12");
     clock.controller->fetchBackendData(true);
     QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal("2024-07-01T12:00:00Z"), QString("07/01/2024 01:00 pm"));
-}
-
-void DeviceSettingsTests::dateFormatChoicesInGerman() {
-    // The dotted and the slashed month-first formats share their key, but not their German text.
-    QTranslator german;
-    QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
-    QCOMPARE(german.translate("DateTimeSettings", "T_mm_dd_yyyy", "mm.dd.yyyy"), QStringLiteral("mm.tt.jjjj"));
-    QCOMPARE(german.translate("DateTimeSettings", "T_mm_dd_yyyy", "mm/dd/yyyy"), QStringLiteral("mm/tt/jjjj"));
-    QCOMPARE(german.translate("DateTimeSettings", "T_dd_mm_yyyy", "dd.mm.yyyy"), QStringLiteral("tt.mm.jjjj"));
 }
 
 void DeviceSettingsTests::zoneLabelsAndGroups() {

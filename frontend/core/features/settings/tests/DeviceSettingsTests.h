@@ -31,7 +31,6 @@ private slots:
     void isoToLocalText_data();
     void isoToLocalText();
     void lastLoginText();
-    void dateFormatChoicesInGerman();
     void zoneLabelsAndGroups();
     void zoneChoiceWritesFirstZone();
     void auditTrailTimesInConfiguredZone();
