@@ -1,5 +1,6 @@
 // The built catalogues against the keys the sources use: every key has its German text, the German
-// keeps the English text's placeholders, and the German catalogue answers with the table's text.
+// keeps the English text's placeholders, and the German catalogue answers with the table's text (a
+// "key#English text" line for the one message it names).
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -52,6 +53,21 @@ QHash<QString, QString> readGerman(QStringList* twice) {
     return table;
 }
 
+// The German text of one message: a line "key#English text" names it alone, otherwise the key's line.
+QString germanOf(const QHash<QString, QString>& german, const Message& message) {
+    return german.value(message.key + QLatin1Char('#') + message.english(), german.value(message.key));
+}
+
+// The table's "key#English text" lines that name no message.
+QStringList unusedOnlyLines(const QHash<QString, QString>& german, const QList<Message>& messages) {
+    QSet<QString> named;
+    for (const auto& message : messages) named.insert(message.key + QLatin1Char('#') + message.english());
+    QStringList unused;
+    for (auto it = german.constBegin(); it != german.constEnd(); ++it)
+        if (it.key().contains(QLatin1Char('#')) && !named.contains(it.key())) unused.append(it.key());
+    return unused;
+}
+
 QSet<QString> placeholders(const QString& text) {
     static const QRegularExpression marker(QStringLiteral("%\\d"));
     QSet<QString> found;
@@ -72,6 +88,8 @@ private slots:
             if (!german.contains(message.key) && !missing.contains(message.key)) missing.append(message.key);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no German text: ") + missing.join(QStringLiteral(", "))));
         QVERIFY2(twice.isEmpty(), qPrintable(QStringLiteral("listed twice: ") + twice.join(QStringLiteral(", "))));
+        const QStringList unused = unusedOnlyLines(german, readKeys());
+        QVERIFY2(unused.isEmpty(), qPrintable(QStringLiteral("names no message: ") + unused.join(QStringLiteral(", "))));
     }
 
     void germanKeepsThePlaceholders() {
@@ -79,8 +97,7 @@ private slots:
         const auto german = readGerman(&twice);
         QStringList differing;
         for (const auto& message : readKeys()) {
-            const auto text = german.constFind(message.key);
-            if (text != german.constEnd() && placeholders(*text) != placeholders(message.english()))
+            if (german.contains(message.key) && placeholders(germanOf(german, message)) != placeholders(message.english()))
                 differing.append(message.key);
         }
         differing.removeDuplicates();
@@ -100,7 +117,7 @@ private slots:
             const auto seen = english.constFind(message.key);
             const QString end = ending(message.english());
             if ((seen != english.constEnd() && ending(*seen) != end) ||
-                (german.contains(message.key) && ending(german.value(message.key)) != end))
+                (german.contains(message.key) && ending(germanOf(german, message)) != end))
                 differing.append(message.key);
             english.insert(message.key, message.english());
         }
@@ -117,14 +134,15 @@ private slots:
         for (const auto& message : readKeys()) {
             const QString shown = translator.translate(qPrintable(message.context), qPrintable(message.key),
                                                        message.comment.isEmpty() ? nullptr : qPrintable(message.comment));
-            const QString own = message.key + QLatin1Char('#') + message.english();
-            const QString expected = german.value(own, german.value(message.key));
-            if (german.contains(message.key) && shown != expected)
+            if (german.contains(message.key) && shown != germanOf(german, message))
                 wrong.append(message.context + QLatin1Char('/') + message.key);
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
         QCOMPARE(translator.translate("ServiceView", "T_Technical_support", "btntab#Technical support"),
                  QStringLiteral("Technischer Support"));
+        // The dotted and the slashed month-first date formats share their key, not their German text.
+        QCOMPARE(translator.translate("DateTimeSettings", "T_mm_dd_yyyy", "mm.dd.yyyy"), QStringLiteral("mm.tt.jjjj"));
+        QCOMPARE(translator.translate("DateTimeSettings", "T_mm_dd_yyyy", "mm/dd/yyyy"), QStringLiteral("mm/tt/jjjj"));
         // One key, two English texts: the password property's name and the validator's fragment.
         QCOMPARE(translator.translate("UserManagementPolicies", "T_Capital_letter", "Capital letter"),
                  QStringLiteral("Großbuchstabe"));

@@ -1,8 +1,8 @@
 // Fills a translation source file with the interface's English texts: each message's text is its
 // disambiguation less a leading "word#" ("btnbar#Apply" gives "Apply"); messages without one keep
 // their key. With a table of translations (lines "key<TAB>text", UTF-8) a key found there takes
-// its text instead; a line "key#English text<TAB>text" gives the text of that one use of a key
-// that two uses give different English texts. Usage: korvane_ui_english_catalogue <in.ts> <out.ts> [<table.tsv>]
+// its text instead; a line "key#English text<TAB>text" takes it for the one message of the key
+// with that English text. Usage: korvane_ui_english_catalogue <in.ts> <out.ts> [<table.tsv>]
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
         }
         if (reader.isStartElement() && reader.name() == QLatin1String("translation")) {
             reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            // "key#English text" names the one message of a key that several texts share.
             auto translated = table.constFind(source + QLatin1Char('#') + englishText(comment));
             if (translated == table.constEnd()) translated = table.constFind(source);
             writer.writeTextElement(QStringLiteral("translation"),

@@ -1,10 +1,9 @@
 #include "frontend/core/features/settings/DevelopmentMode.h"
 
-#include <QByteArray>
-#include <QtGlobal>
+#include "frontend/core/features/service/ServiceController.h"
 
 namespace korvane::frontend {
 
-bool isDevelopmentMode() { return qgetenv("BGSQHKFI_AXXV_UDFBD_BLBJ_YEHBERU") == QByteArrayLiteral("1"); }
+bool isDevelopmentMode() { return ServiceController::isDevelopmentMode(); }
 
 }  // namespace korvane::frontend

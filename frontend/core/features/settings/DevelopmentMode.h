@@ -2,7 +2,7 @@
 
 namespace korvane::frontend {
 
-// True while the development switch "BGSQHKFI_AXXV_UDFBD_BLBJ_YEHBERU" is "1"; read at each call.
+// The service controller's development switch, for code that has no service controller.
 bool isDevelopmentMode();
 
 }  // namespace korvane::frontend

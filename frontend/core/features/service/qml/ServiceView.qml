@@ -11,6 +11,8 @@ GenericConfigurableMenu {
 
     readonly property var service: CoreControllers.service
     readonly property bool developmentMode: (service ? service.isDevelopmentMode : undefined) ?? false
+    // Seven tabs of the usual height would reach below the status bar.
+    itemHeight: developmentMode ? 70 : 80
 
     // A page's Back leaves the menu through the view that opened it.
     iamDoneImpl: function(childView) {

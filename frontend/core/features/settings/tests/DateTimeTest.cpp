@@ -360,6 +360,21 @@ void DeviceSettingsTests::isoToLocalText() {
     QTEST(clock.controller->isoDateTimeToLocalTime(text, withDate, force24h), "shown");
 }
 
+void DeviceSettingsTests::lastLoginText() {
+    // The shared formatter takes the zone and formats the clock read last.
+    Clock clock("Europe/Berlin", true, "24");
+    clock.settings->dateTime.set_dateformat("2");
+    clock.controller->fetchBackendData(true);
+    QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal("2024-07-01T12:00:00Z", true), QString("07/01/2024; 14:00 "));
+    QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal("2024-07-01T12:00:00Z"), QString("07/01/2024 14:00 "));
+    QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal("-"), QString("-"));
+    QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal(""), QString("-"));
+    clock.settings->dateTime.set_daylightsavingtime(false);
+    clock.settings->dateTime.set_timeformat("12");
+    clock.controller->fetchBackendData(true);
+    QCOMPARE(clock.controller->lastloginDateTimeIsoToLocal("2024-07-01T12:00:00Z"), QString("07/01/2024 01:00 pm"));
+}
+
 void DeviceSettingsTests::zoneLabelsAndGroups() {
     using namespace korvane::frontend::settings;
     QCOMPARE(utcOffsetLabel(19800), QStringLiteral("UTC+05:30"));

@@ -30,6 +30,7 @@ private slots:
     void ntpPollAuditsNewSynchronisation();
     void isoToLocalText_data();
     void isoToLocalText();
+    void lastLoginText();
     void zoneLabelsAndGroups();
     void zoneChoiceWritesFirstZone();
     void auditTrailTimesInConfiguredZone();

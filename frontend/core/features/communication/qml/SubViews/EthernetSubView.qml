@@ -25,7 +25,7 @@ GenericSubViewAreaWindow {
     readonly property var current: ({ "dhcpEnabled": dhcpSwitch.state, "ipAddress": ipField.contentText,
                                       "netmask": maskField.contentText, "gateway": gatewayField.contentText,
                                       "dns": dnsField.contentText })
-    readonly property bool anyFieldError: fields.some(function(f) { return f.hasValidationError })
+    readonly property bool anyFieldError: fields.some(function(f) { return f.reportsError })
     property alias failurePopup: failure
     property alias successPopup: success
 
@@ -41,7 +41,7 @@ GenericSubViewAreaWindow {
     function apply() {
         const dhcp = dhcpSwitch.state
         for (let i = 0; i < 3; ++i) {
-            if (fields[i].hasValidationError) {
+            if (fields[i].reportsError) {
                 scrollTo(i + 1)
                 return
             }
@@ -65,6 +65,14 @@ GenericSubViewAreaWindow {
         enabled: !dhcpSwitch.state
         validator: IpAddressValidator { maxLength: AppStyle.defaultTextEditControlCharLimit }
         onHasValidationErrorChanged: if (hasValidationError) root.scrollTo(position)
+        // The validator judges a text only once it changes: an address the page opened empty is
+        // marked here while the field is in use.
+        readonly property bool leftEmpty: enabled && contentText === ""
+        function markEmpty() {
+            fieldError = leftEmpty ? qsTr("T_Please_enter_a_valid_ip_address", "msgedfi#Please enter a valid ip address") : ""
+        }
+        onLeftEmptyChanged: markEmpty()
+        Component.onCompleted: markEmpty()
     }
 
     contentArea.model: ObjectModel {

@@ -185,6 +185,25 @@ Item {
             verify(view.footerApplyButton.enabled)
         }
 
+        function test_ethernetEmptyAddressBlocksApplyOnceDhcpIsOff() {
+            // A DHCP lease the backend reports without a mask: nothing to mark while DHCP is on.
+            const view = push("SubViews/EthernetSubView.qml", { "networkName": "eth0", "ipAddress": "192.168.0.7",
+                                                                "netmask": "", "gateway": "192.168.0.1",
+                                                                "dhcpEnabled": true, "dns": "192.168.0.1" })
+            verify(!field(view, "netmaskField").reportsError)
+            findChild(view, "dhcpSwitch").changeState(false)
+            compare(field(view, "netmaskField").fieldError, "Please enter a valid ip address")
+            verify(!view.footerApplyButton.enabled)
+            view.apply()
+            compare(fakeNetwork.updates, [])
+            compare(view.indexToScroll, 2)
+            type(view, "netmaskField", "255.255.255.0")
+            verify(!field(view, "netmaskField").reportsError)
+            verify(view.footerApplyButton.enabled)
+            view.apply()
+            compare(fakeNetwork.updates, [[false, "192.168.0.7", "255.255.255.0", "192.168.0.1", "192.168.0.1"]])
+        }
+
         function test_ethernetApplyResults() {
             const view = openEthernet(0)
             type(view, "ipAddressField", "192.168.1.21")

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 
 // The service menu, its pages and the one-time-code pages over stand-in controllers.
@@ -62,6 +63,9 @@ Item {
             compare(view.menuEntries[6].controlName, "Development Features")
             // The tab column is made anew once the development entry is added.
             wait(50)
+            // The last tab stays above the status bar.
+            const last = findChild(view, "tab6")
+            verify(last.mapToItem(view, 0, last.height).y <= AppStyle.homescreenHeight)
             mouseClick(findChild(view, "tab1"))
             tryVerify(function() { return view.subMenuStackView.item.objectName === "deviceReset" })
             // Back leaves the menu through the grid.
