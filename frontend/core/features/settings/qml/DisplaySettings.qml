@@ -36,6 +36,9 @@ GenericSubViewAreaWindow {
             id: brightness
             objectName: "brightnessSlider"
             x: 20
+            width: root.width - 40
+            // The icons and their spacing beside the slider take 2 x (40 + 16) pixels.
+            sliderWidth: width - 112
             captionText: qsTr("T_Brightness", "Brightness")
             from: root.display ? root.display.brightnessMinimumValue : 30
             to: 100

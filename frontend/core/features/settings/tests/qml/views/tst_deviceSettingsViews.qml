@@ -209,6 +209,10 @@ Item {
             const view = page("DisplaySettings.qml")
             compare(fakes.calls, [])
             compare(findChild(view, "dimSelection").selectionBoxText, "2 min")
+            // Beside the settings menu the page is 724 pixels wide: the slider and both icons fit in it.
+            view.width = 724
+            const slider = findChild(view, "brightnessSlider")
+            tryVerify(function() { return slider.mapToItem(view, slider.childrenRect.width, 0).x <= view.width - 20 })
             findChild(view, "brightnessSlider").value = 50
             compare(fakes.calls, [["setLCDBacklightBrightness", 50], ["persist", 50]])
             compare(fakes.display.brightnessLevel, 50)
