@@ -328,6 +328,8 @@ Item {
             const empty = push("qrc:/core/features/product_manual/qml/ProductManualViewer.qml")
             verify(findChild(empty, "manualNotAvailable").visible)
             compare(findChild(empty, "manualNotAvailable").text, "Manual is not available")
+            const close = findChild(empty, "manualBackButton")
+            verify(close.mapToItem(empty, close.width, 0).x <= empty.width - 11)
             stack.pop(StackView.Immediate)
             fakes.manualPages = ["qrc:/core/assets/images/Homescreen/addShortcut.svg", "qrc:/core/assets/images/add.svg"]
             const viewer = push("qrc:/core/features/product_manual/qml/ProductManualViewer.qml")
