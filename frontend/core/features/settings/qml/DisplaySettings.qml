@@ -50,6 +50,9 @@ GenericSubViewAreaWindow {
                 if (root.display.setLCDBacklightBrightness(level).status) {
                     root.display.brightnessLevel = level
                     root.display.persistDisplaySettingBrightness(level)
+                } else {
+                    // Refused: the slider shows the brightness the backlight keeps.
+                    value = root.display.brightnessLevel
                 }
             }
         }

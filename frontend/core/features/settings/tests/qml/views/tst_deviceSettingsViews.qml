@@ -219,6 +219,7 @@ Item {
             fakes.display.answer = false
             findChild(view, "brightnessSlider").value = 70
             compare(fakes.display.brightnessLevel, 50)
+            compare(findChild(view, "brightnessSlider").value, 50)
             fakes.calls = []
             findChild(view, "dimSelection").selectedItemIndex = 2
             findChild(view, "turnOffSelection").selectedItemIndex = 0
