@@ -296,8 +296,8 @@ void CalibrationReportBuilder::buildBodContent(const Record& record, PrintList& 
 
     addHeading(&rows,
                QCoreApplication::translate("CalibrationReportBuilder", "T_Calibration_data", "Calibration data:"));
-    // A default calibration shows no quality, as every other default does.
-    const std::string quality = payload.bdefault() ? std::string() : payload.bvalid() ? "+++" : "---";
+    // The probe's factory calibration counts as valid.
+    const std::string quality = payload.bdefault() || payload.bvalid() ? "+++" : "---";
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Quality_", "Quality:"), quality);
     addClosingRows(rows, record.header().createdatts(), record.username(), payload.comment());
 }

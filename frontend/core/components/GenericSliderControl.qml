@@ -11,6 +11,8 @@ Column {
     property alias value: slider.value
     property url leftIconSource: "qrc:/core/assets/images/brightness_low.svg"
     property url rightIconSource: "qrc:/core/assets/images/brightness_high.svg"
+    // The slider between the icons; a page that sets the width lets the row fill it.
+    property alias sliderWidth: slider.width
     signal sliderValueChanged(real value)
     signal leftIconClicked()
     signal rightIconClicked()

@@ -553,8 +553,10 @@ private slots:
                               "# Calibration data:", "Quality:|---"}));
         bod.mutable_payload()->set_bvalid(true);
         QCOMPARE(valueOf(build(record(cal::kBod, bod)), "Quality:"), QString("+++"));
+        // The factory calibration, valid or not, is rated as a valid one.
+        bod.mutable_payload()->set_bvalid(false);
         bod.mutable_payload()->set_bdefault(true);
-        QCOMPARE(valueOf(build(record(cal::kBod, bod)), "Quality:"), QString());  // no quality for a default
+        QCOMPARE(valueOf(build(record(cal::kBod, bod)), "Quality:"), QString("+++"));
         auto refused = record(cal::kBod, bod);
         refused.set_calib_setting_version_id("refused");
         QCOMPARE(valueOf(build(refused), "Zero Calibration:"), QString("-"));

@@ -62,8 +62,8 @@ bool KeyboardController::fetchBackendData(bool) {
                      << " is not offered; the system keeps its layout";
     }
     setKeyboardLayout(storedCode);
-    const int index = static_cast<int>(layoutCodes().indexOf(storedCode));
-    model->setSelectedIndex(index >= 0 ? index : defaultLayoutIndex);
+    // An unknown code (-1) leaves the selection where it is.
+    model->setSelectedIndex(static_cast<int>(layoutCodes().indexOf(storedCode)));
     setIsBackendDataFetched(true);
     return true;
 }

@@ -84,9 +84,12 @@ BaseView {
         }
     }
 
+    // Inset from the edge as the footer of every sub-view.
     SubViewFooterContainer {
         anchors.bottom: parent.bottom
-        width: parent.width
+        anchors.right: parent.right
+        anchors.rightMargin: 11
+        width: parent.width - 11
         buttonObjModel: ObjectModel {
             SubViewFooterButton {
                 objectName: "manualBackButton"

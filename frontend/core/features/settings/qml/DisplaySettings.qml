@@ -36,6 +36,9 @@ GenericSubViewAreaWindow {
             id: brightness
             objectName: "brightnessSlider"
             x: 20
+            width: root.width - 40
+            // The icons and their spacing beside the slider take 2 x (40 + 16) pixels.
+            sliderWidth: width - 112
             captionText: qsTr("T_Brightness", "Brightness")
             from: root.display ? root.display.brightnessMinimumValue : 30
             to: 100
@@ -47,6 +50,9 @@ GenericSubViewAreaWindow {
                 if (root.display.setLCDBacklightBrightness(level).status) {
                     root.display.brightnessLevel = level
                     root.display.persistDisplaySettingBrightness(level)
+                } else {
+                    // Refused: the slider shows the brightness the backlight keeps.
+                    value = root.display.brightnessLevel
                 }
             }
         }

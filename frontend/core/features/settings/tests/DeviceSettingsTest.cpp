@@ -308,6 +308,12 @@ void DeviceSettingsTests::keyboardReadLater() {
     QCOMPARE(controller.keyboardLayout(), QStringLiteral("de"));
     QCOMPARE(controller.keyboardLayoutModel()->selectedIndex(), 1);
     QCOMPARE(system->activeLayout, std::string("de"));
+
+    // A stored code the list does not offer leaves the selection where it was.
+    settings->keyboard.set_keyboard_layout("en");
+    QVERIFY(controller.fetchBackendData(false));
+    QCOMPARE(controller.keyboardLayout(), QStringLiteral("en"));
+    QCOMPARE(controller.keyboardLayoutModel()->selectedIndex(), 1);
 }
 
 void DeviceSettingsTests::networkReadsAndWrites() {

@@ -209,12 +209,17 @@ Item {
             const view = page("DisplaySettings.qml")
             compare(fakes.calls, [])
             compare(findChild(view, "dimSelection").selectionBoxText, "2 min")
+            // Beside the settings menu the page is 724 pixels wide: the slider and both icons fit in it.
+            view.width = 724
+            const slider = findChild(view, "brightnessSlider")
+            tryVerify(function() { return slider.mapToItem(view, slider.childrenRect.width, 0).x <= view.width - 20 })
             findChild(view, "brightnessSlider").value = 50
             compare(fakes.calls, [["setLCDBacklightBrightness", 50], ["persist", 50]])
             compare(fakes.display.brightnessLevel, 50)
             fakes.display.answer = false
             findChild(view, "brightnessSlider").value = 70
             compare(fakes.display.brightnessLevel, 50)
+            compare(findChild(view, "brightnessSlider").value, 50)
             fakes.calls = []
             findChild(view, "dimSelection").selectedItemIndex = 2
             findChild(view, "turnOffSelection").selectedItemIndex = 0
@@ -324,6 +329,8 @@ Item {
             const empty = push("qrc:/core/features/product_manual/qml/ProductManualViewer.qml")
             verify(findChild(empty, "manualNotAvailable").visible)
             compare(findChild(empty, "manualNotAvailable").text, "Manual is not available")
+            const close = findChild(empty, "manualBackButton")
+            verify(close.mapToItem(empty, close.width, 0).x <= empty.width - 11)
             stack.pop(StackView.Immediate)
             fakes.manualPages = ["qrc:/core/assets/images/Homescreen/addShortcut.svg", "qrc:/core/assets/images/add.svg"]
             const viewer = push("qrc:/core/features/product_manual/qml/ProductManualViewer.qml")
