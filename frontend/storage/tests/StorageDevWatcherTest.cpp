@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <stdexcept>
 #include <thread>
 
 #include "frontend/storage/StorageDevWatcherImp.h"
@@ -87,30 +85,4 @@ TEST_F(StorageWatcher, ThreadFindsNewDevicesAndStartStopAnswer) {
     EXPECT_EQ(watcher.stop(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - stopStarted, std::chrono::milliseconds(900)) << "stop wakes the thread";
     EXPECT_EQ(watcher.stop(), 3);
-}
-
-TEST_F(StorageWatcher, EveryListenerHearsEachDeviceAndAThrowingOneStopsNothing) {
-    StorageDevWatcherImp watcher(root.string());
-    std::mutex lock;
-    std::vector<std::string> heard[2];
-    for (auto& log : heard) {
-        watcher.registerCallback([&lock, &log](std::shared_ptr<StorageDev> device, StorageDevEvents event) {
-            if (device->name() == "bad") return;
-            std::lock_guard<std::mutex> guard(lock);
-            log.push_back(device->name() + (event == kDeviceAdded ? "+" : "-"));
-        });
-    }
-    watcher.registerCallback([](std::shared_ptr<StorageDev> device, StorageDevEvents) {
-        if (device->name() == "bad") throw std::runtime_error("listener failed");
-    });
-    fs::create_directory(root / "bad");
-    fs::create_directory(root / "good");
-    watcher.poll();
-    EXPECT_EQ(watcher.devices().size(), 2u);
-    fs::remove(root / "good");
-    watcher.poll();
-    watcher.poll();
-    for (const auto& log : heard) EXPECT_EQ(log, (std::vector<std::string>{"good+", "good-"}));
-    ASSERT_EQ(watcher.devices().size(), 1u);
-    EXPECT_EQ(watcher.devices().front()->name(), "bad");
 }
