@@ -300,6 +300,17 @@ Item {
         }
 
         // Without a storage-path controller Apply still runs the required-field pass.
+        // The path starts as "/", which is no path yet.
+        function test_storagePathBareSlashIsNotAPath() {
+            const editor = openEditor(false)
+            compare(field(editor, "pathField").contentText, "/")
+            fill(editor, "Share", "/")
+            mouseClick(editor.footerApplyButton)
+            compare(fakeStorage.calls, [])
+            compare(editor.indexToScroll, 2)
+            verify(editor.warningPopup.opened)
+        }
+
         function test_storagePathRequiredFieldsWithoutController() {
             const editor = push("SubViews/StoragePathCreateEdit.qml")
             CoreControllers.storagePath = null
