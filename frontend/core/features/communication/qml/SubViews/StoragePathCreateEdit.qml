@@ -57,7 +57,12 @@ GenericSubViewAreaWindow {
         ]
         let first = -1
         for (let i = 0; i < fields.length; ++i) {
-            fields[i].fieldError = fields[i].contentText === "" ? messages[i] : ""
+            // A text the field was given (the first "/", an edited path's values) has not met
+            // its validator yet; set again, it is judged like a typed one.
+            const text = fields[i].contentText
+            fields[i].contentText = ""
+            fields[i].contentText = text
+            fields[i].fieldError = text === "" ? messages[i] : ""
             if (first < 0 && fields[i].reportsError)
                 first = i
         }

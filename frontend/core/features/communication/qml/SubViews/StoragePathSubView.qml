@@ -25,6 +25,7 @@ GenericSubViewAreaWindow {
     header.enableHeaderButtons: true
     footerApplyButton.visible: false
     footerCancelButton.text: qsTr("T_Back", "Back")
+    footerCancelButton.isHighLighted: true
     onFooterCancelClicked: Rules.popPage(mainStackView)
 
     function openEditor(row) {
@@ -53,8 +54,8 @@ GenericSubViewAreaWindow {
 
     function askDelete(row) {
         selectedForDelete = { "uuid": row.uuid, "connectionName": row.connectionName }
-        question.openPopupWithMsg(qsTr("T_By_pressing_Ok_path_VAR1_will_be_deleted_",
-                                       "msgpopup#By pressing Ok, path (%1) will be deleted.").arg(row.connectionName))
+        question.openPopup(AppStyle.iconPath.iconInfoSameSizeAsError, qsTr("T_By_pressing_Ok_path_VAR1_will_be_deleted_",
+                                           "msgpopup#By pressing Ok, path (%1) will be deleted.").arg(row.connectionName))
     }
 
     Connections {
@@ -85,7 +86,7 @@ GenericSubViewAreaWindow {
         id: question
         objectName: "deleteStoragePathQuestion"
         onOkClicked: {
-            wait.openPopupWithMsg(qsTr("T_Please_wait_", "msgpopup#Please wait..."))
+            wait.openPopup(AppStyle.iconPath.iconInfoSameSizeAsError, qsTr("T_Please_wait_", "msgpopup#Please wait..."))
             deleteLater.restart()
         }
         onCancelClicked: root.selectedForDelete = null
@@ -93,7 +94,6 @@ GenericSubViewAreaWindow {
     ConfirmationPopup {
         id: wait
         objectName: "deleteStoragePathWait"
-        hideImage: true
         hideBusyIndicator: false
         hideOkButton: false
         hideCancelButton: true

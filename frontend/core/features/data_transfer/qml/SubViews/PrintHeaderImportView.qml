@@ -25,12 +25,14 @@ GenericSubViewAreaWindow {
             lines += "\n" + qsTr("T_Path", "Path") + ": " + holder.logoPath
         return lines
     }
+    // The form has its row once the saved header was read; before that there is nothing to edit.
+    property int headerRows: headerModel ? headerModel.rowCount() : 0
     property alias infoPopup: info
     property alias errorPopup: error
 
     header.text: viewTitle
     footerApplyButton.text: qsTr("T_Apply", "btn#Apply")
-    footerApplyButton.enabled: controller !== null
+    footerApplyButton.enabled: controller !== null && headerRows > 0
     footerCancelButton.text: qsTr("T_Cancel", "btn#Cancel")
     onFooterApplyClicked: apply()
     onFooterCancelClicked: if (mainStackView) mainStackView.clear()
@@ -42,7 +44,7 @@ GenericSubViewAreaWindow {
         return value !== undefined ? value : ""
     }
     function apply() {
-        if (!controller || !holder)
+        if (!controller || !holder || headerRows < 1)
             return
         holder.companyName = company.contentText
         holder.addressLine_1 = line1.contentText
@@ -66,7 +68,8 @@ GenericSubViewAreaWindow {
             objectName: "logoBox"
             x: 20
             width: root.width - 40
-            height: 170
+            // Grows with a path line that wraps, so nothing is cut.
+            height: logoTitle.height + 8 + Math.max(logoFrame.height, logoText.implicitHeight)
             SingleLineText {
                 id: logoTitle
                 text: qsTr("T_Logo", "drodoti#Logo")
@@ -88,6 +91,7 @@ GenericSubViewAreaWindow {
                 }
             }
             Text {
+                id: logoText
                 objectName: "logoInfo"
                 anchors.left: logoFrame.right
                 anchors.leftMargin: 30
@@ -97,7 +101,7 @@ GenericSubViewAreaWindow {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
-                elide: Text.ElideMiddle
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
         }
         GenericFormInputTextField {
@@ -109,7 +113,9 @@ GenericSubViewAreaWindow {
             title: qsTr("T_Company_name_", "Company name:")
             titleView: qsTr("T_Enter_Company_name_", "Enter company name:")
             viewName: root.viewTitle
-            contentText: root.rowValue(258)
+            visible: root.headerRows > 0
+            height: visible ? implicitHeight : 0
+            contentText: root.headerRows > 0 ? root.rowValue(258) : ""
         }
         GenericFormInputTextField {
             id: line1
@@ -120,7 +126,9 @@ GenericSubViewAreaWindow {
             title: qsTr("T_Address_line_1_", "Address line 1:")
             titleView: qsTr("T_Enter_Address_", "Enter Address:")
             viewName: root.viewTitle
-            contentText: root.rowValue(259)
+            visible: root.headerRows > 0
+            height: visible ? implicitHeight : 0
+            contentText: root.headerRows > 0 ? root.rowValue(259) : ""
         }
         GenericFormInputTextField {
             id: line2
@@ -131,7 +139,9 @@ GenericSubViewAreaWindow {
             title: qsTr("T_Address_line_2_", "Address line 2:")
             titleView: qsTr("T_Enter_Address_", "Enter Address:")
             viewName: root.viewTitle
-            contentText: root.rowValue(260)
+            visible: root.headerRows > 0
+            height: visible ? implicitHeight : 0
+            contentText: root.headerRows > 0 ? root.rowValue(260) : ""
         }
         GenericFormInputTextField {
             id: line3
@@ -142,8 +152,16 @@ GenericSubViewAreaWindow {
             title: qsTr("T_Address_line_3_", "Address line 3:")
             titleView: qsTr("T_Enter_Address_", "Enter Address:")
             viewName: root.viewTitle
-            contentText: root.rowValue(261)
+            visible: root.headerRows > 0
+            height: visible ? implicitHeight : 0
+            contentText: root.headerRows > 0 ? root.rowValue(261) : ""
         }
+    }
+
+    Connections {
+        target: root.headerModel
+        ignoreUnknownSignals: true
+        function onModelReset() { root.headerRows = root.headerModel.rowCount() }
     }
 
     ConfirmationPopup {

@@ -55,7 +55,7 @@ GenericSubViewAreaWindow {
         if (isImport) {
             handler.datalocation = source.selectedPath
             if (session && !session.checkPermission(importPermission)) {
-                permissionInfo.openPopup(AppStyle.iconPath.iconError,
+                permissionInfo.openPopup(AppStyle.iconPath.iconInfoSameSizeAsError,
                     qsTr("T_You_do_not_have_access_permission_Missing_permission_Data_Im_Export_System_Import",
                          "You do not have access permission.\nMissing permission: Data Im/Export System Import"))
                 return

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 import "../../../../../tests/qmlsupport"
 
@@ -226,6 +227,7 @@ Item {
         function test_storagePathsSortedByName() {
             const view = push("SubViews/StoragePathSubView.qml")
             compare(view.header.text, "Storage path")
+            verify(view.footerCancelButton.isHighLighted)
             tryCompare(view.contentArea, "count", 2)
             compare(findChild(view, "storagePathRow0").captionText, "Alpha share")
             compare(findChild(view, "storagePathRow1").captionText, "Zeta share")
@@ -245,12 +247,15 @@ Item {
             tryCompare(view.contentArea, "count", 2)
             findChild(view, "storagePathRow1").clickedIcon1()
             compare(view.deleteQuestion.message, "By pressing Ok, path (Zeta share) will be deleted.")
+            compare(String(view.deleteQuestion.imageSource), String(AppStyle.iconPath.iconInfoSameSizeAsError))
             view.deleteQuestion.cancelClicked()
             compare(view.selectedForDelete, null)
 
             findChild(view, "storagePathRow0").clickedIcon1()
             view.deleteQuestion.okClicked()
             compare(view.waitPopup.message, "Please wait...")
+            compare(String(view.waitPopup.imageSource), String(AppStyle.iconPath.iconInfoSameSizeAsError))
+            verify(!view.waitPopup.hideImage)
             compare(fakeStorage.calls, [])  // 100 ms later
             tryCompare(fakeStorage, "calls", [["delete", "u-1"]])
             tryCompare(view.waitPopup, "visible", false)
@@ -314,6 +319,17 @@ Item {
         }
 
         // Without a storage-path controller Apply still runs the required-field pass.
+        // The path starts as "/", which is no path yet.
+        function test_storagePathBareSlashIsNotAPath() {
+            const editor = openEditor(false)
+            compare(field(editor, "pathField").contentText, "/")
+            fill(editor, "Share", "/")
+            mouseClick(editor.footerApplyButton)
+            compare(fakeStorage.calls, [])
+            compare(editor.indexToScroll, 2)
+            verify(editor.warningPopup.opened)
+        }
+
         function test_storagePathRequiredFieldsWithoutController() {
             const editor = push("SubViews/StoragePathCreateEdit.qml")
             CoreControllers.storagePath = null

@@ -20,7 +20,9 @@ QtObject {
         property bool isUSBFound: false
     }
     property QtObject printHeaderImportModel: QtObject {
-        function rowCount() { return 1 }
+        property int rows: 1
+        signal modelReset()
+        function rowCount() { return rows }
         function index(row, column) { return row }
         function data(index, role) {
             const holder = fake.printHeaderImportAdpater

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Core 1.0
 import DataImportExportResult.enum 1.0
+import korvane.standard.style 1.0
 import "qrc:/core/components"
 
 // The data-transfer menu, the system backup page and the log export page over stand-in
@@ -137,6 +138,7 @@ Item {
             verify(view.permissionPopup.opened)
             compare(view.permissionPopup.message,
                     "You do not have access permission.\nMissing permission: Data Im/Export System Import")
+            compare(String(view.permissionPopup.imageSource), String(AppStyle.iconPath.iconInfoSameSizeAsError))
             verify(!view.confirmation.opened)
             view.permissionPopup.close()
 

@@ -20,6 +20,7 @@ Item {
 
         function init() {
             fake.calls = []
+            fake.printHeaderImportModel.rows = 1
             fake.headerAnswer = { "status": true, "msg": "header import successfully." }
             fake.logoAnswer = { "status": true, "msg": "usb not found !" }
             fake.logo = { "logoName": "", "logoFormat": "", "logoSize": "", "logoPath": "", "logoFullPath": "", "isUSBFound": false }
@@ -47,6 +48,21 @@ Item {
             compare(findChild(view, "companyName").maxLength, 60)
             compare(findChild(view, "logoInfo").text,
                     "File: logo.jpeg\nFormat: JPEG\nSize: 0.012 MB\nPath: korvane-import/report-header")
+        }
+
+        function test_noFieldsUntilTheSavedHeaderIsRead() {
+            fake.printHeaderImportModel.rows = 0
+            const view = open()
+            verify(!findChild(view, "companyName").visible)
+            verify(!findChild(view, "addressLine3").visible)
+            verify(!view.footerApplyButton.enabled)
+            view.footerApplyClicked()
+            compare(fake.calls, [["load"]])
+            fake.printHeaderImportModel.rows = 1
+            fake.printHeaderImportModel.modelReset()
+            verify(findChild(view, "companyName").visible)
+            compare(findChild(view, "companyName").contentText, "Acme Water")
+            verify(view.footerApplyButton.enabled)
         }
 
         function test_noLogoSaysSo() {
