@@ -91,7 +91,7 @@ void CondCalibrationManager::ResetToDefaultCondCalibrationResult(const Calibrati
         logging::logError() << "CondCalibrationManager::ResetToDefaultCondCalibrationResult GetSensors error!";
         return;
     }
-    if (sensor->GetSensorType() != vex::SensorType::Conductivity) {
+    if (sensor->GetSensorType() != vex::SensorType::kConductivity) {
         logging::logError() << "CondCalibrationManager::ResetToDefaultCondCalibrationResult not Cond sensor!";
         return;
     }

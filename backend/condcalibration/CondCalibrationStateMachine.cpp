@@ -18,7 +18,7 @@ CondCalibrationStateMachine::CondCalibrationStateMachine(SensorManagerPtr sensor
 void CondCalibrationStateMachine::State_Initialized_EnterCb(CondCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request) return;
-    const auto sensor = findSensor<vex::VexConductivitySensor>(run, request->sensorid(), vex::SensorType::Conductivity,
+    const auto sensor = findSensor<vex::VexConductivitySensor>(run, request->sensorid(), vex::SensorType::kConductivity,
                                                                 "Conductivity", "Cond");
     if (!sensor) return;
     const bool automatic =

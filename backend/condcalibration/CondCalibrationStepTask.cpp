@@ -20,7 +20,7 @@ namespace vex = core::lib::measurement::vex;
 namespace {
 
 std::unique_ptr<measurement::CStableMeasurementExecutor> startedAutoRead() {
-    auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(vex::SensorType::Conductivity);
+    auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(vex::SensorType::kConductivity);
     reader->Start("µS");
     return reader;
 }

@@ -13,7 +13,7 @@ std::string generateStreamingFileHash(const std::string& path, std::size_t chunk
         logging::logError() << "generateStreamingFileHash: Failed to open file: " << path;
         return {};
     }
-    const auto digest = datastructures::dataDigest(file, datastructures::transferIntegrityKey(), chunkSize);
+    const auto digest = datastructures::dataDigest(file, datastructures::integrityConstant(), chunkSize);
     if (!digest) {
         logging::logError() << "generateStreamingFileHash: Failed to read chunk from: " << path;
         return {};

@@ -22,7 +22,7 @@ bool applyTransferIntegrityKey(const std::string& configFile) {
         const auto object = parser.parse(text).extract<Poco::JSON::Object::Ptr>();
         if (!object || !object->has(TRANSFER_INTEGRITY_KEY_SETTING)) return true;
         const auto value = object->get(TRANSFER_INTEGRITY_KEY_SETTING);
-        if (value.isString() && datastructures::setTransferIntegrityKey(value.extract<std::string>())) return true;
+        if (value.isString() && datastructures::setIntegrityConstant(value.extract<std::string>())) return true;
         logging::logCritical() << "Setting " << TRANSFER_INTEGRITY_KEY_SETTING << " must be a text of "
                                << datastructures::TRANSFER_INTEGRITY_KEY_LENGTH << " characters";
     } catch (const std::exception& e) {

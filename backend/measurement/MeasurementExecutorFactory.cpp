@@ -17,12 +17,12 @@ std::unique_ptr<CStableMeasurementExecutor> MeasurementExecutorFactory::GetAutoR
     core::lib::measurement::vex::SensorType sensorType) {
     using Type = core::lib::measurement::vex::SensorType;
     switch (sensorType) {
-        case Type::Ph: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
-        case Type::Oxygen: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
-        case Type::Conductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
-        case Type::Orp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
-        case Type::Turbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
-        case Type::Bod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
+        case Type::kPh: return std::make_unique<PhMeasurementExecutorAutoRead_impl>();
+        case Type::kLyr: return std::make_unique<LyrMeasurementExecutorAutoRead_impl>();
+        case Type::kConductivity: return std::make_unique<CondMeasurementExecutorAutoRead_impl>();
+        case Type::kOrp: return std::make_unique<OrpMeasurementExecutorAutoRead_impl>();
+        case Type::kTurbidity: return std::make_unique<TurbMeasurementExecutorAutoRead_impl>();
+        case Type::kBod: return std::make_unique<BodMeasurementExecutorAutoRead_impl>();
         default: break;
     }
     logging::logError() << "MeasurementExecutorFactory: GetAutoReadExecutor: sensor type not supported!";

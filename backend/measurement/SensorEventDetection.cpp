@@ -20,8 +20,8 @@ int64_t nowMilliseconds() {
 
 bool isSupportedSensorType(const std::set<int>& types, int code) {
     const auto kind = korvane::vex::sensorKindFromCode(code);
-    if (kind == korvane::vex::SensorKind::Other) return false;
-    if (kind == korvane::vex::SensorKind::Uninitialized || types.empty()) return true;
+    if (kind == korvane::vex::SensorKind::kUnknown) return false;
+    if (kind == korvane::vex::SensorKind::kUninitialized || types.empty()) return true;
     return types.count(code) > 0;
 }
 
@@ -109,7 +109,7 @@ MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
         if (!sensor->GetLiveData()) continue;
         snapshot.sensors.push_back(sensor);
         const auto kind = sensor->GetSensorType();
-        if (kind != korvane::vex::SensorKind::Uninitialized &&
+        if (kind != korvane::vex::SensorKind::kUninitialized &&
             isSupportedSensorType(snapshot.supportedTypes, sensorKindCode(kind)))
             summaryIds.push_back(sensor->GetId());
     }

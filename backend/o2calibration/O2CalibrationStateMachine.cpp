@@ -24,7 +24,7 @@ std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::re
     InitData init;
     init.request = readInitRequest(run);
     if (!init.request) return std::nullopt;
-    init.sensor = findSensor<vex::VexLyrSensor>(run, init.request->sensorid(), vex::SensorType::Oxygen, "LYR", "LYR");
+    init.sensor = findSensor<vex::VexLyrSensor>(run, init.request->sensorid(), vex::SensorType::kLyr, "LYR", "LYR");
     if (!init.sensor) return std::nullopt;
     init.settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
     if (init.sensor->FetchLyrRuntimeSettings(*init.settings) != vex::VexApiStatus::kSuccess) {

@@ -111,7 +111,7 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachi
 
 std::optional<OxygenReading> O2CalibrationStateMachine::readUntilStable(O2CalStateMachineContext& run,
                                                                         const StepRun& step) {
-    const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(core::lib::measurement::vex::SensorType::Oxygen);
+    const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(core::lib::measurement::vex::SensorType::kLyr);
     reader->Start("mbar");
     run.clearStatus();
     for (std::uint32_t counter = 1;;) {

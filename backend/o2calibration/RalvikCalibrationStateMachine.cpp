@@ -52,7 +52,7 @@ bool RalvikCalibrationStateMachine::closeOpenCalibration(O2CalStateMachineContex
 void RalvikCalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request) return;
-    const auto probe = findSensor<vex::VexBodSensor>(run, request->sensorid(), vex::SensorType::Bod, "BOD", "BOD");
+    const auto probe = findSensor<vex::VexBodSensor>(run, request->sensorid(), vex::SensorType::kBod, "BOD", "BOD");
     if (!probe) return;
     auto settings = std::make_shared<dto::BodRuntimeSettingsDto>();
     if (probe->FetchBodRuntimeSettings(*settings) != vex::VexApiStatus::kSuccess) {

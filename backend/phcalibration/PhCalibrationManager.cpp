@@ -37,7 +37,7 @@ void PhCalibrationManager::ResetToDefaultPhCalibrationResult(const phpb::CalibCm
         logging::logError() << "PhCalibrationManager::ResetToDefaultPhCalibrationResult GetSensors error!";
         return;
     }
-    if (sensor->GetSensorType() != vex::SensorType::Ph) {
+    if (sensor->GetSensorType() != vex::SensorType::kPh) {
         logging::logError() << "PhCalibrationManager::ResetToDefaultPhCalibrationResult not pH sensor!";
         return;
     }

@@ -20,7 +20,7 @@ PhCalibrationStateMachine::PhCalibrationStateMachine(SensorManagerPtr sensorMana
 void PhCalibrationStateMachine::State_Initialized_EnterCb(PhCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request || !checkPointCount(run, request->calibrationpoints(), kMaxCalibrationPoints)) return;
-    const auto sensor = findSensor<vex::VexpHSensor>(run, request->sensorid(), vex::SensorType::Ph, "pH", "pH");
+    const auto sensor = findSensor<vex::VexpHSensor>(run, request->sensorid(), vex::SensorType::kPh, "pH", "pH");
     if (!sensor) return;
     run.setSensor(sensor);
     run.setExecutor(calculatorFactory(*request));

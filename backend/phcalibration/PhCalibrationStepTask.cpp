@@ -46,7 +46,7 @@ bool PhCalibrationStateMachine::prepareStep(PhCalStateMachineContext& run, const
 }
 
 void PhCalibrationStateMachine::runAutoRead(PhCalStateMachineContext& run, const StepRun& step) {
-    const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(core::lib::measurement::vex::SensorType::Ph);
+    const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(core::lib::measurement::vex::SensorType::kPh);
     reader->Start("mV");
     run.clearStatus();
     const auto sensor = run.getSensor();

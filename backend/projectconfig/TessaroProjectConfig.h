@@ -53,7 +53,7 @@ private:
 };
 
 // The item identifier of the predefined "OUR_SOUR" method.
-std::string ridUridMethodId();
+std::string getRidUridMethodId();
 // The predefined "Data Logger" method.
 proto::korvane::ds::methodsetting::MethodSetting createDataLoggerMethodSetting();
 

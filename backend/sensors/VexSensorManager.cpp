@@ -125,7 +125,7 @@ void VexSensorManager::refreshKnownSensors(const std::vector<std::string>& liste
 void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
     for (const auto& id : listed) {
         if (GetSensor(id)) continue;
-        auto probe = std::make_shared<VexBaseSensor>(client, id, SensorType::Other);
+        auto probe = std::make_shared<VexBaseSensor>(client, id, SensorType::kUnknown);
         if (probe->refreshLiveData() != VexApiStatus::kSuccess) {
             logWarning() << "VexSensorManager: New sensor " << id
                          << " Found. Update Live data error. Can not be added to the list.";
@@ -142,13 +142,13 @@ void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
 SensorPtr VexSensorManager::makeWrapper(const SensorPtr& probe) const {
     const std::string& id = probe->GetId();
     switch (korvane::vex::sensorKindFromTypeName(probe->GetLiveData()->MeasureInfo.type)) {
-        case SensorType::Ph: return std::make_shared<VexpHSensor>(client, id);
-        case SensorType::Oxygen: return std::make_shared<VexLyrSensor>(client, id);
-        case SensorType::Conductivity: return std::make_shared<VexConductivitySensor>(client, id);
-        case SensorType::Orp: return std::make_shared<VexOrpSensor>(client, id);
-        case SensorType::Turbidity: return std::make_shared<VexTurbiditySensor>(client, id);
-        case SensorType::Bod: return std::make_shared<VexBodSensor>(client, id);
-        case SensorType::Uninitialized: return std::make_shared<VexBaseSensor>(client, id, SensorType::Uninitialized);
+        case SensorType::kPh: return std::make_shared<VexpHSensor>(client, id);
+        case SensorType::kLyr: return std::make_shared<VexLyrSensor>(client, id);
+        case SensorType::kConductivity: return std::make_shared<VexConductivitySensor>(client, id);
+        case SensorType::kOrp: return std::make_shared<VexOrpSensor>(client, id);
+        case SensorType::kTurbidity: return std::make_shared<VexTurbiditySensor>(client, id);
+        case SensorType::kBod: return std::make_shared<VexBodSensor>(client, id);
+        case SensorType::kUninitialized: return std::make_shared<VexBaseSensor>(client, id, SensorType::kUninitialized);
         default: return probe;
     }
 }

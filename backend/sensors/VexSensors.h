@@ -57,7 +57,7 @@ using SensorPtr = std::shared_ptr<VexBaseSensor>;
 
 class VexpHSensor : public VexBaseSensor {
 public:
-    VexpHSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Ph) {}
+    VexpHSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::kPh) {}
     VexApiStatus SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details);
     VexApiStatus GetPhSettings(dto::PhSettingsDto& settings);
     VexApiStatus UpdatePhSettings(const dto::PhSettingsDto& settings);
@@ -67,7 +67,7 @@ public:
 
 class VexLyrSensor : public VexBaseSensor {
 public:
-    VexLyrSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Oxygen) {}
+    VexLyrSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::kLyr) {}
     VexApiStatus FetchLyrRuntimeSettings(dto::LyrRuntimeSettingsDto& settings);
     VexApiStatus FetchLyrRuntimeSettings(vexpb::LyrSensorRuntimeSettings& settings);
     VexApiStatus SetLyrRuntimeSettings(const dto::LyrRuntimeSettingsDto& settings);
@@ -81,7 +81,7 @@ public:
 class VexConductivitySensor : public VexBaseSensor {
 public:
     VexConductivitySensor(ApiClientPtr client, const std::string& id)
-        : VexBaseSensor(std::move(client), id, SensorType::Conductivity) {}
+        : VexBaseSensor(std::move(client), id, SensorType::kConductivity) {}
     VexApiStatus FetchCondSensorCalibrationDetails(const std::string& calId, dto::CondCalibrationDetailsDto& details);
     VexApiStatus SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details);
     VexApiStatus GetCondSettings(dto::CondSettingsDto& settings);
@@ -90,7 +90,7 @@ public:
 
 class VexOrpSensor : public VexBaseSensor {
 public:
-    VexOrpSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Orp) {}
+    VexOrpSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::kOrp) {}
     VexApiStatus GetOrpSettings(dto::OrpSettingsDto& settings);
     VexApiStatus UpdateOrpSettings(const dto::OrpSettingsDto& settings);
 };
@@ -98,7 +98,7 @@ public:
 class VexTurbiditySensor : public VexBaseSensor {
 public:
     VexTurbiditySensor(ApiClientPtr client, const std::string& id)
-        : VexBaseSensor(std::move(client), id, SensorType::Turbidity) {}
+        : VexBaseSensor(std::move(client), id, SensorType::kTurbidity) {}
     VexApiStatus GetTurbSettings(dto::TurbSettingsDto& settings);
     VexApiStatus UpdateTurbSettings(const dto::TurbSettingsDto& settings);
     VexApiStatus FetchTurbiditySensorCalibrationStatus(dto::TurbCalibStatusDto& status) const;
@@ -113,7 +113,7 @@ public:
 
 class VexBodSensor : public VexBaseSensor {
 public:
-    VexBodSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::Bod) {}
+    VexBodSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::kBod) {}
     VexApiStatus FetchBodRuntimeSettings(dto::BodRuntimeSettingsDto& settings) const;
     VexApiStatus SetBodRuntimeSettings(const dto::BodRuntimeSettingsDto& settings) const;
     VexApiStatus FetchBodCalibrationDetails(const std::string& calId, dto::BodCalibrationDetailsDto& details) const;

@@ -25,7 +25,7 @@ struct PhKind {
     using Sensor = vex::VexpHSensor;
     using Record = dto::PhSettingsDto;
     using Message = sspb::SensorSettingsPh;
-    static constexpr vex::SensorType kType = vex::SensorType::Ph;
+    static constexpr vex::SensorType kType = vex::SensorType::kPh;
     static constexpr const char* kReader = "GetpHSensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "pH";
     static constexpr const char* kClassWord = "pH";
@@ -37,7 +37,7 @@ struct LyrKind {
     using Sensor = vex::VexLyrSensor;
     using Record = dto::LyrSettingsDto;
     using Message = sspb::SensorSettingsLyr;
-    static constexpr vex::SensorType kType = vex::SensorType::Oxygen;
+    static constexpr vex::SensorType kType = vex::SensorType::kLyr;
     static constexpr const char* kReader = "GetO2SensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "O2";
     static constexpr const char* kClassWord = "O2";
@@ -49,7 +49,7 @@ struct CondKind {
     using Sensor = vex::VexConductivitySensor;
     using Record = dto::CondSettingsDto;
     using Message = sspb::SensorSettingsConductivity;
-    static constexpr vex::SensorType kType = vex::SensorType::Conductivity;
+    static constexpr vex::SensorType kType = vex::SensorType::kConductivity;
     static constexpr const char* kReader = "GetConductivitySensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "Conductivity";
     static constexpr const char* kClassWord = "Conductivity";
@@ -61,7 +61,7 @@ struct OrpKind {
     using Sensor = vex::VexOrpSensor;
     using Record = dto::OrpSettingsDto;
     using Message = sspb::SensorSettingsOrp;
-    static constexpr vex::SensorType kType = vex::SensorType::Orp;
+    static constexpr vex::SensorType kType = vex::SensorType::kOrp;
     static constexpr const char* kReader = "GetOrpSensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "Orp";
     static constexpr const char* kClassWord = "Orp";
@@ -73,7 +73,7 @@ struct TurbKind {
     using Sensor = vex::VexTurbiditySensor;
     using Record = dto::TurbSettingsDto;
     using Message = sspb::SensorSettingsTurbidity;
-    static constexpr vex::SensorType kType = vex::SensorType::Turbidity;
+    static constexpr vex::SensorType kType = vex::SensorType::kTurbidity;
     static constexpr const char* kReader = "GetTurbiditySensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "Turbidity";
     static constexpr const char* kClassWord = "Turb";
@@ -85,7 +85,7 @@ struct BodKind {
     using Sensor = vex::VexBodSensor;
     using Record = dto::BodSettingsDto;
     using Message = sspb::SensorSettingsBod;
-    static constexpr vex::SensorType kType = vex::SensorType::Bod;
+    static constexpr vex::SensorType kType = vex::SensorType::kBod;
     static constexpr const char* kReader = "GetRalvikSensorCurrentPersistedSetting";
     static constexpr const char* kTypeWord = "BOD";
     static constexpr const char* kClassWord = "Bod";
@@ -249,7 +249,7 @@ void SensorSettingsManager::UpdateSensorPersistentSetting(const SensorSettingsPa
 
 void SensorSettingsManager::GetLyrRuntimeSettings(const UniqueID& request, LyrRuntimeResponse& response) {
     RequestStatus& status = *response.mutable_status();
-    auto sensor = findSensor<vex::VexLyrSensor>(request.uuid(), static_cast<int>(vex::SensorType::Oxygen),
+    auto sensor = findSensor<vex::VexLyrSensor>(request.uuid(), static_cast<int>(vex::SensorType::kLyr),
                                                 "GetLyrRuntimeSettings", "O2", "O2", status);
     if (!sensor) return;
     if (sensor->FetchLyrRuntimeSettings(*response.mutable_lyr_runtime_settings()) != vex::VexApiStatus::kSuccess) {
@@ -260,7 +260,7 @@ void SensorSettingsManager::GetLyrRuntimeSettings(const UniqueID& request, LyrRu
 }
 
 void SensorSettingsManager::SetLyrRuntimeSettings(const LyrRuntimeUpdate& request, RequestStatus& status) {
-    auto sensor = findSensor<vex::VexLyrSensor>(request.sensor_id().uuid(), static_cast<int>(vex::SensorType::Oxygen),
+    auto sensor = findSensor<vex::VexLyrSensor>(request.sensor_id().uuid(), static_cast<int>(vex::SensorType::kLyr),
                                                 "SetLyrRuntimeSettings", "O2", "O2", status);
     if (!sensor) return;
     if (sensor->SetLyrRuntimeSettings(request.lyr_runtime_settings()) != vex::VexApiStatus::kSuccess) {
@@ -272,7 +272,7 @@ void SensorSettingsManager::SetLyrRuntimeSettings(const LyrRuntimeUpdate& reques
 
 void SensorSettingsManager::GetBodRuntimeSettings(const UniqueID& request, BodRuntimeResponse& response) {
     RequestStatus& status = *response.mutable_status();
-    auto sensor = findSensor<vex::VexBodSensor>(request.uuid(), static_cast<int>(vex::SensorType::Bod),
+    auto sensor = findSensor<vex::VexBodSensor>(request.uuid(), static_cast<int>(vex::SensorType::kBod),
                                                 "GetBodRuntimeSettings", "BOD", "Bod", status);
     if (!sensor) return;
     dto::BodRuntimeSettingsDto record;
@@ -290,7 +290,7 @@ void SensorSettingsManager::GetBodRuntimeSettings(const UniqueID& request, BodRu
 }
 
 void SensorSettingsManager::SetBodRuntimeSettings(const BodRuntimeUpdate& request, RequestStatus& status) {
-    auto sensor = findSensor<vex::VexBodSensor>(request.sensor_id().uuid(), static_cast<int>(vex::SensorType::Bod),
+    auto sensor = findSensor<vex::VexBodSensor>(request.sensor_id().uuid(), static_cast<int>(vex::SensorType::kBod),
                                                 "SetBodRuntimeSettings", "BOD", "Bod", status);
     if (!sensor) return;
     const auto& settings = request.bod_runtime_settings();

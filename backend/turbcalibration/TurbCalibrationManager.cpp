@@ -80,7 +80,7 @@ void TurbCalibrationManager::ResetToDefaultTurbCalibrationResult(const Calibrati
         logging::logError() << "TurbCalibrationManager::ResetToDefaultTurbCalibrationResult GetSensors error!";
         return;
     }
-    if (sensor->GetSensorType() != vex::SensorType::Turbidity) {
+    if (sensor->GetSensorType() != vex::SensorType::kTurbidity) {
         logging::logError() << "TurbCalibrationManager::ResetToDefaultTurbCalibrationResult not Turbidity sensor!";
         return;
     }

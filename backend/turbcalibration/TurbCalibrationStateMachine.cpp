@@ -20,7 +20,7 @@ TurbCalibrationStateMachine::TurbCalibrationStateMachine(SensorManagerPtr sensor
 void TurbCalibrationStateMachine::State_Initialized_EnterCb(TurbCalStateMachineContext& run) {
     const auto request = readInitRequest(run);
     if (!request || !checkPointCount(run, request->calibrationpoints(), kMaxCalibrationPoints)) return;
-    const auto sensor = findSensor<vex::VexTurbiditySensor>(run, request->sensorid(), vex::SensorType::Turbidity,
+    const auto sensor = findSensor<vex::VexTurbiditySensor>(run, request->sensorid(), vex::SensorType::kTurbidity,
                                                              "Turbidity", "Turbidity");
     if (!sensor) return;
     run.setSensor(sensor);

@@ -3,6 +3,7 @@
 #include "VEX_Comm/VEX_Comm.h"
 #include "VEX_Comm/WirelessOperations.h"
 #include "sensors/SensorClasses.h"
+#include "store/SensorPortFacade.h"
 
 int SensorTypeOfDeviceClass(int deviceClass) {
     using namespace sensorstore;
@@ -13,14 +14,14 @@ int SensorTypeOfDeviceClass(int deviceClass) {
 
 WiredSensorManagerNeeds::WiredSensorManagerNeeds(std::shared_ptr<ISensorNeeds> sensorNeeds) : needs(std::move(sensorNeeds)) {}
 
+// Port numbers 2 to 5 are the wired ports (1 is wireless, 0 unknown).
 bool WiredSensorManagerNeeds::IsWiredSensor(const std::string& id) {
-    const int connection = needs->GetSlot(id);
-    return connection >= kWiredA && connection <= kWiredD;
+    return sensorstore::sensorPortFacade()->VEX_GetSensorPort(id) > 1;
 }
 
 void WiredSensorManagerNeeds::GetWiredSensors(std::vector<std::string>& ids) {
     std::vector<std::string> all;
-    VEX_GetSensorIds(all);
+    sensorstore::sensorPortFacade()->VEX_GetSensorNames(all);
     for (const auto& id : all)
         if (IsWiredSensor(id)) ids.push_back(id);
 }

@@ -18,7 +18,7 @@ int sensorTypeOfClass(int classCode) { return table::sensorKindRowOfAdapterClass
 
 bool GetSensorType(const std::string& uniqueId, int& eType, SensorIdentityRecord& identity) {
     SensorIdentityRecord read;
-    const int classCode = sensorPortFacade()->GetSensorClass(uniqueId, read);
+    const int classCode = sensorPortFacade()->VEX_GetSensorClass(uniqueId, read);
     if (classCode == 0) return false;
     identity = read;
     eType = sensorTypeOfClass(classCode);
@@ -32,25 +32,25 @@ bool GetSensorType(const std::string& uniqueId, int& eType) {
 
 std::optional<uint16_t> GetSensorProductCode(const std::string& uniqueId) {
     SensorIdentityRecord identity;
-    if (sensorPortFacade()->GetSensorClass(uniqueId, identity) == 0) return std::nullopt;
+    if (sensorPortFacade()->VEX_GetSensorClass(uniqueId, identity) == 0) return std::nullopt;
     return identity.productCode;
 }
 
 std::optional<std::string> GetSensorModel(const std::string& uniqueId) {
     SensorIdentityRecord identity;
-    if (sensorPortFacade()->GetSensorClass(uniqueId, identity) == 0) return std::nullopt;
+    if (sensorPortFacade()->VEX_GetSensorClass(uniqueId, identity) == 0) return std::nullopt;
     return identity.model;
 }
 
 std::string GetSensorCapSerial(const std::string& uniqueId) {
     OxygenCapRecord cap;
-    if (!sensorPortFacade()->GetCapInfo(uniqueId, cap)) return "";
+    if (!sensorPortFacade()->VEX_GetCapInfo(uniqueId, cap)) return "";
     return cap.capSerial;
 }
 
 bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, float>& values) {
     float first = 0, second = 0;
-    if (!sensorPortFacade()->GetLastMeasurement(uniqueId, first, second)) return false;
+    if (!sensorPortFacade()->VEX_GetLastMeasurement(uniqueId, first, second)) return false;
     values = {first, second};
     return true;
 }

@@ -46,7 +46,7 @@ void walkHistory(const std::string& id, int type, const std::function<bool(const
     uint16_t cursor = 0;
     for (;;) {
         std::vector<uint8_t> record(size, 0);
-        const uint16_t next = port->GetCalibrationRecord(id, record, cursor);
+        const uint16_t next = port->VEX_GetCalibrationRecord(id, record, cursor);
         if (next == 0) return;
         record.resize(size, 0);
         if (!visit(record)) return;
@@ -68,7 +68,7 @@ std::vector<uint8_t> toBytes(const Record& record) {
 
 CondSettings sensorCondSettings(const std::string& id, bool& read) {
     CondSettings settings = condDefaultsForProductCode(std::nullopt);
-    read = sensorPortFacade()->GetCondSettings(id, settings);
+    read = sensorPortFacade()->VEX_GetCondSettings(id, settings);
     return settings;
 }
 
@@ -100,14 +100,14 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
         bool hasInitial = false;
         if (!isDefault) {
             std::vector<uint8_t> initial(tagPhCal::kSize, 0);
-            hasInitial = port->GetInitialHmkCalibration(id, initial);
+            hasInitial = port->VEX_GetInitialHmkCalibration(id, initial);
         }
         putU32(record.bytes.data(), kPhHmkInactiveOffset, isDefault ? 1 : (hmk || hasInitial) ? 0 : 1);
-        if ((isDefault || (hmk && !hasInitial)) && !port->WriteInitialHmkCalibration(id, toBytes(record))) {
+        if ((isDefault || (hmk && !hasInitial)) && !port->VEX_WriteInitialHmkCalibration(id, toBytes(record))) {
             storeFailed(id, "the sensor did not take the initial calibration");
             return false;
         }
-        if (!port->WritePhCalibration(id, toBytes(record))) {
+        if (!port->VEX_WritePhCalibration(id, toBytes(record))) {
             storeFailed(id, "the sensor did not take the calibration record");
             return false;
         }
@@ -118,7 +118,7 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
     if (type == kTypeOxygen) {
         tagLyrCal record;
         lyrCalibrationFromJson(payload, record);
-        if (!port->WriteLyrCalibration(id, toBytes(record))) {
+        if (!port->VEX_WriteLyrCalibration(id, toBytes(record))) {
             storeFailed(id, "the sensor did not take the calibration record");
             return false;
         }
@@ -135,7 +135,7 @@ bool writeToSensor(const std::string& id, int type, const JsonValue& payload, Js
         }
         tagCondCal record;
         condCalibrationFromJson(payload, record, settings);
-        if (!port->WriteCondCalibration(id, toBytes(record))) {
+        if (!port->VEX_WriteCondCalibration(id, toBytes(record))) {
             storeFailed(id, "the sensor did not take the calibration record");
             return false;
         }
@@ -221,7 +221,7 @@ std::shared_ptr<ISensorStatic> SensorNeeds::GetStaticInfo(const std::string& uni
 }
 
 int SensorNeeds::GetSlot(const std::string& uniqueId) {
-    switch (sensorPortFacade()->GetSensorPort(uniqueId)) {
+    switch (sensorPortFacade()->VEX_GetSensorPort(uniqueId)) {
         case 1: return 5;
         case 2: return 1;
         case 3: return 2;
@@ -308,7 +308,7 @@ bool SensorNeeds::GetCalibration(const std::string& uniqueId, const std::string&
     std::string calId;
     if (type == kTypePh && name == kInitialHmkCalibrationName) {
         std::vector<uint8_t> record(tagPhCal::kSize, 0);
-        if (!sensorPortFacade()->GetInitialHmkCalibration(uniqueId, record)) return false;
+        if (!sensorPortFacade()->VEX_GetInitialHmkCalibration(uniqueId, record)) return false;
         record.resize(tagPhCal::kSize, 0);
         found = record;
         calId = calibrationId(found.data(), found.size());

@@ -39,63 +39,63 @@ public:
     virtual ~ISensorPortFacade() = default;
 
     // 0 no such sensor, 1 wireless, 2 to 5 the wired ports.
-    virtual int GetSensorPort(const std::string& id) = 0;
+    virtual int VEX_GetSensorPort(const std::string& id) = 0;
     // Class code: 0 none, 1 pH, 2 conductivity, 3 optical oxygen, 5 turbidity, 6 ORP,
     // 7 BOD probe, 8 other, 9 not supported.
-    virtual int GetSensorClass(const std::string& id, SensorIdentityRecord& identity) = 0;
-    virtual bool GetLastMeasurement(const std::string& id, float& first, float& second) = 0;
-    virtual bool GetCapInfo(const std::string& id, OxygenCapRecord& cap) = 0;
+    virtual int VEX_GetSensorClass(const std::string& id, SensorIdentityRecord& identity) = 0;
+    virtual bool VEX_GetLastMeasurement(const std::string& id, float& first, float& second) = 0;
+    virtual bool VEX_GetCapInfo(const std::string& id, OxygenCapRecord& cap) = 0;
     // Reads history record `cursor` (0 = current) into `record` (its size is the kind's
     // record size); returns the next cursor, 0 when nothing was read.
-    virtual uint16_t GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) = 0;
-    virtual bool GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) = 0;
-    virtual bool WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
-    virtual bool WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
-    virtual bool WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
-    virtual bool WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
-    virtual bool GetPhSettings(const std::string& id, PhSettings& settings) = 0;
-    virtual bool GetCondSettings(const std::string& id, CondSettings& settings) = 0;
-    virtual bool GetTurbiditySettings(const std::string& id, TurbiditySettings& settings) = 0;
-    virtual bool SetPhSettings(const std::string& id, const PhSettings& settings) = 0;
-    virtual bool SetCondSettings(const std::string& id, const CondSettings& settings) = 0;
-    virtual bool SetTurbiditySettings(const std::string& id, const TurbiditySettings& settings) = 0;
-    virtual bool SetSlopeAdjust(const std::string& id, float value) = 0;
-    virtual bool SetT90(const std::string& id, float value) = 0;
-    virtual bool HasDeviceStatus(const std::string& id) = 0;
-    virtual bool GetMeasurementStatusBit(const std::string& id) = 0;
-    virtual bool GetRalvixCapData(const std::string& id, RalvixCapData& cap) = 0;
-    virtual bool SetRalvixCapCode(const std::string& id, const std::string& capCode) = 0;
-    virtual bool SetSensorAlias(const std::string& id, const std::string& alias) = 0;
-    virtual void GetSensorNames(std::vector<std::string>& ids) = 0;
+    virtual uint16_t VEX_GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) = 0;
+    virtual bool VEX_GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) = 0;
+    virtual bool VEX_WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
+    virtual bool VEX_WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
+    virtual bool VEX_WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
+    virtual bool VEX_WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) = 0;
+    virtual bool VEX_GetPhSettings(const std::string& id, PhSettings& settings) = 0;
+    virtual bool VEX_GetCondSettings(const std::string& id, CondSettings& settings) = 0;
+    virtual bool VEX_GetTurbiditySettings(const std::string& id, TurbiditySettings& settings) = 0;
+    virtual bool VEX_SetPhSettings(const std::string& id, const PhSettings& settings) = 0;
+    virtual bool VEX_SetCondSettings(const std::string& id, const CondSettings& settings) = 0;
+    virtual bool VEX_SetTurbiditySettings(const std::string& id, const TurbiditySettings& settings) = 0;
+    virtual bool VEX_SetSlopeAdjust(const std::string& id, float value) = 0;
+    virtual bool VEX_SetT90(const std::string& id, float value) = 0;
+    virtual bool VEX_HasDeviceStatus(const std::string& id) = 0;
+    virtual bool VEX_GetMeasurementStatusBit(const std::string& id) = 0;
+    virtual bool VEX_GetRalvixCapData(const std::string& id, RalvixCapData& cap) = 0;
+    virtual bool VEX_SetRalvixCapCode(const std::string& id, const std::string& capCode) = 0;
+    virtual bool VEX_SetSensorAlias(const std::string& id, const std::string& alias) = 0;
+    virtual void VEX_GetSensorNames(std::vector<std::string>& ids) = 0;
 };
 
 // A port layer without sensors: every look-up fails.
 class NoSensorsPortFacade : public ISensorPortFacade {
 public:
-    int GetSensorPort(const std::string&) override { return 0; }
-    int GetSensorClass(const std::string&, SensorIdentityRecord&) override { return 0; }
-    bool GetLastMeasurement(const std::string&, float&, float&) override { return false; }
-    bool GetCapInfo(const std::string&, OxygenCapRecord&) override { return false; }
-    uint16_t GetCalibrationRecord(const std::string&, std::vector<uint8_t>&, uint16_t) override { return 0; }
-    bool GetInitialHmkCalibration(const std::string&, std::vector<uint8_t>&) override { return false; }
-    bool WriteInitialHmkCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
-    bool WritePhCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
-    bool WriteLyrCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
-    bool WriteCondCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
-    bool GetPhSettings(const std::string&, PhSettings&) override { return false; }
-    bool GetCondSettings(const std::string&, CondSettings&) override { return false; }
-    bool GetTurbiditySettings(const std::string&, TurbiditySettings&) override { return false; }
-    bool SetPhSettings(const std::string&, const PhSettings&) override { return false; }
-    bool SetCondSettings(const std::string&, const CondSettings&) override { return false; }
-    bool SetTurbiditySettings(const std::string&, const TurbiditySettings&) override { return false; }
-    bool SetSlopeAdjust(const std::string&, float) override { return false; }
-    bool SetT90(const std::string&, float) override { return false; }
-    bool HasDeviceStatus(const std::string&) override { return false; }
-    bool GetMeasurementStatusBit(const std::string&) override { return false; }
-    bool GetRalvixCapData(const std::string&, RalvixCapData&) override { return false; }
-    bool SetRalvixCapCode(const std::string&, const std::string&) override { return false; }
-    bool SetSensorAlias(const std::string&, const std::string&) override { return false; }
-    void GetSensorNames(std::vector<std::string>&) override {}
+    int VEX_GetSensorPort(const std::string&) override { return 0; }
+    int VEX_GetSensorClass(const std::string&, SensorIdentityRecord&) override { return 0; }
+    bool VEX_GetLastMeasurement(const std::string&, float&, float&) override { return false; }
+    bool VEX_GetCapInfo(const std::string&, OxygenCapRecord&) override { return false; }
+    uint16_t VEX_GetCalibrationRecord(const std::string&, std::vector<uint8_t>&, uint16_t) override { return 0; }
+    bool VEX_GetInitialHmkCalibration(const std::string&, std::vector<uint8_t>&) override { return false; }
+    bool VEX_WriteInitialHmkCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    bool VEX_WritePhCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    bool VEX_WriteLyrCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    bool VEX_WriteCondCalibration(const std::string&, const std::vector<uint8_t>&) override { return false; }
+    bool VEX_GetPhSettings(const std::string&, PhSettings&) override { return false; }
+    bool VEX_GetCondSettings(const std::string&, CondSettings&) override { return false; }
+    bool VEX_GetTurbiditySettings(const std::string&, TurbiditySettings&) override { return false; }
+    bool VEX_SetPhSettings(const std::string&, const PhSettings&) override { return false; }
+    bool VEX_SetCondSettings(const std::string&, const CondSettings&) override { return false; }
+    bool VEX_SetTurbiditySettings(const std::string&, const TurbiditySettings&) override { return false; }
+    bool VEX_SetSlopeAdjust(const std::string&, float) override { return false; }
+    bool VEX_SetT90(const std::string&, float) override { return false; }
+    bool VEX_HasDeviceStatus(const std::string&) override { return false; }
+    bool VEX_GetMeasurementStatusBit(const std::string&) override { return false; }
+    bool VEX_GetRalvixCapData(const std::string&, RalvixCapData&) override { return false; }
+    bool VEX_SetRalvixCapCode(const std::string&, const std::string&) override { return false; }
+    bool VEX_SetSensorAlias(const std::string&, const std::string&) override { return false; }
+    void VEX_GetSensorNames(std::vector<std::string>&) override {}
 };
 
 std::shared_ptr<ISensorPortFacade> sensorPortFacade();

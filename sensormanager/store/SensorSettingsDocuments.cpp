@@ -68,8 +68,8 @@ bool readLyrRuntime(const std::string& id, JsonDocument& d) {
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
     auto port = sensorPortFacade();
     OxygenCapRecord cap;
-    if (!port->GetCapInfo(id, cap)) return false;
-    const bool withheld = port->GetMeasurementStatusBit(id) || port->HasDeviceStatus(id);
+    if (!port->VEX_GetCapInfo(id, cap)) return false;
+    const bool withheld = port->VEX_GetMeasurementStatusBit(id) || port->VEX_HasDeviceStatus(id);
     const std::string provider = ensureRuntimeEntryLocked(id);
     d.SetObject();
     auto& a = d.GetAllocator();
@@ -87,7 +87,7 @@ bool readBodRuntime(const std::string& id, JsonDocument& d) {
         return true;
     }
     RalvixCapData cap;
-    if (!sensorPortFacade()->GetRalvixCapData(id, cap) || !isValidCapCode(cap.capCode)) return false;
+    if (!sensorPortFacade()->VEX_GetRalvixCapData(id, cap) || !isValidCapCode(cap.capCode)) return false;
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
     const std::string provider = ensureRuntimeEntryLocked(id);
     d.SetObject();
@@ -106,7 +106,7 @@ bool writeLyrRuntime(const std::string& id, const JsonDocument& body) {
     const std::string providerText = provider ? jsonString(*provider) : std::string();
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
     auto port = sensorPortFacade();
-    if (!port->SetSlopeAdjust(id, slope) || !port->SetT90(id, t90)) return false;
+    if (!port->VEX_SetSlopeAdjust(id, slope) || !port->VEX_SetT90(id, t90)) return false;
     ensureRuntimeEntryLocked(id);
     if (provider) setSalinityProviderLocked(id, providerText);
     return true;
@@ -127,7 +127,7 @@ bool writeBodRuntime(const std::string& id, const JsonDocument& body) {
     const std::string providerText = provider ? jsonString(*provider) : std::string();
     if (const JsonValue* capCoeffs = jsonFind(body, "capCoeffs")) {
         const std::string code = jsonString(*capCoeffs);
-        if (!isRalvikCapName(code) && (!isValidCapCode(code) || !sensorPortFacade()->SetRalvixCapCode(id, code)))
+        if (!isRalvikCapName(code) && (!isValidCapCode(code) || !sensorPortFacade()->VEX_SetRalvixCapCode(id, code)))
             return false;
     }
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
@@ -165,19 +165,19 @@ Write writeToFile(Record (*read)(const std::string&), void (*reader)(const JsonV
 const std::map<std::string, DocumentKind>& documentKinds() {
     static const std::map<std::string, DocumentKind> table{
         {"phSettings",
-         {readFromSensor(PhSettings{}, &ISensorPortFacade::GetPhSettings, phSettingsToJson),
-          writeToSensor(PhSettings{}, &ISensorPortFacade::GetPhSettings, phSettingsFromJson,
-                        &ISensorPortFacade::SetPhSettings),
+         {readFromSensor(PhSettings{}, &ISensorPortFacade::VEX_GetPhSettings, phSettingsToJson),
+          writeToSensor(PhSettings{}, &ISensorPortFacade::VEX_GetPhSettings, phSettingsFromJson,
+                        &ISensorPortFacade::VEX_SetPhSettings),
           true}},
         {"condSettings",
-         {readFromSensor(CondSettings{}, &ISensorPortFacade::GetCondSettings, condSettingsToJson),
-          writeToSensor(CondSettings{}, &ISensorPortFacade::GetCondSettings, condSettingsFromJson,
-                        &ISensorPortFacade::SetCondSettings),
+         {readFromSensor(CondSettings{}, &ISensorPortFacade::VEX_GetCondSettings, condSettingsToJson),
+          writeToSensor(CondSettings{}, &ISensorPortFacade::VEX_GetCondSettings, condSettingsFromJson,
+                        &ISensorPortFacade::VEX_SetCondSettings),
           true}},
         {"turbiditySettings",
-         {readFromSensor(turbidityStart(), &ISensorPortFacade::GetTurbiditySettings, turbiditySettingsToJson),
-          writeToSensor(turbidityStart(), &ISensorPortFacade::GetTurbiditySettings, turbiditySettingsFromJson,
-                        &ISensorPortFacade::SetTurbiditySettings),
+         {readFromSensor(turbidityStart(), &ISensorPortFacade::VEX_GetTurbiditySettings, turbiditySettingsToJson),
+          writeToSensor(turbidityStart(), &ISensorPortFacade::VEX_GetTurbiditySettings, turbiditySettingsFromJson,
+                        &ISensorPortFacade::VEX_SetTurbiditySettings),
           true}},
         {"orpSettings",
          {readFromFile(readOrpSettings, orpSettingsToJson, false),
@@ -186,7 +186,7 @@ const std::map<std::string, DocumentKind>& documentKinds() {
          {readFromFile(readLyrSettings, lyrSettingsToJson, false),
           writeToFile<OxygenSettings>(readLyrSettings, lyrSettingsFromJson, lyrSettingsToJson, false,
                                       [](const std::string& id, const OxygenSettings& r) {
-                                          return sensorPortFacade()->SetT90(id, r.t90);
+                                          return sensorPortFacade()->VEX_SetT90(id, r.t90);
                                       }),
           true}},
         {"kelRalvikSettings",
@@ -232,7 +232,7 @@ bool SetSettingsDocument(const std::string& uniqueId, const std::string& kind, c
     const JsonValue* name = jsonFind(body, "sensorName");
     const std::string alias = name ? jsonString(*name) : std::string();
     const bool ok = entry->write(uniqueId, body);
-    if (ok && entry->carriesAlias && name) sensorPortFacade()->SetSensorAlias(uniqueId, alias);
+    if (ok && entry->carriesAlias && name) sensorPortFacade()->VEX_SetSensorAlias(uniqueId, alias);
     return ok;
 }
 

@@ -59,7 +59,7 @@ protected:
     void State_Initialized_EnterCb(FakeContext& run) override {
         const auto request = readInitRequest(run);
         if (!request || !checkPointCount(run, request->calibrationpoints(), 2)) return;
-        const auto sensor = findSensor<FakeSensor>(run, request->sensorid(), vex::SensorType::Ph, "Fake", "FakeCast");
+        const auto sensor = findSensor<FakeSensor>(run, request->sensorid(), vex::SensorType::kPh, "Fake", "FakeCast");
         if (!sensor) return;
         run.setSensor(sensor);
         run.setInitRequest(request);

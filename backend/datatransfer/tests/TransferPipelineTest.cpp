@@ -183,7 +183,7 @@ TEST(StreamingFileHash, EveryChunkSizeGivesOneHashAndAFileThatCannotBeReadNone) 
         engine.update(bytes);
         return Poco::DigestEngine::digestToHex(engine.digest());
     };
-    const std::string& key = korvane::datastructures::transferIntegrityKey();
+    const std::string& key = korvane::datastructures::integrityConstant();
     QTemporaryDir root;
     const std::string empty = root.filePath("empty").toStdString();
     const std::string full = root.filePath("full").toStdString();
@@ -259,9 +259,9 @@ TEST(IntegrityKeySetting, OnlyAKeyOf32CharactersIsTakenAndAnythingElseRefusesThe
         fs::remove(config);
         if (c.content) std::ofstream(config) << *c.content;
         EXPECT_EQ(applyTransferIntegrityKey(config), c.accepted) << c.content.value_or("(no file)");
-        EXPECT_EQ(korvane::datastructures::transferIntegrityKey(), c.keyAfter) << c.content.value_or("(no file)");
+        EXPECT_EQ(korvane::datastructures::integrityConstant(), c.keyAfter) << c.content.value_or("(no file)");
     }
-    korvane::datastructures::setTransferIntegrityKey(korvane::constants::EXPORT_HASH_SUFFIX);
+    korvane::datastructures::setIntegrityConstant(korvane::constants::EXPORT_HASH_SUFFIX);
 }
 
 }  // namespace

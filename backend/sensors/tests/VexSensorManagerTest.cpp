@@ -27,10 +27,10 @@ protected:
 
 TEST_F(SensorList, NewSensorsGetTheWrapperOfTheirTypeOnce) {
     const std::pair<const char*, SensorType> types[] = {
-        {"pH", SensorType::Ph},           {"O2", SensorType::Oxygen},         {"LYR_Oxygen", SensorType::Oxygen},
-        {"Cond", SensorType::Conductivity}, {"Conductivity", SensorType::Conductivity}, {"ORP", SensorType::Orp},
-        {"Turbidity", SensorType::Turbidity}, {"Ralvix_Oxygen", SensorType::Bod},
-        {"UNINITIALIZED", SensorType::Uninitialized}, {"Weird", SensorType::Other}};
+        {"pH", SensorType::kPh},           {"O2", SensorType::kLyr},         {"LYR_Oxygen", SensorType::kLyr},
+        {"Cond", SensorType::kConductivity}, {"Conductivity", SensorType::kConductivity}, {"ORP", SensorType::kOrp},
+        {"Turbidity", SensorType::kTurbidity}, {"Ralvix_Oxygen", SensorType::kBod},
+        {"UNINITIALIZED", SensorType::kUninitialized}, {"Weird", SensorType::kUnknown}};
     for (const auto& [type, code] : types) fake.plug(std::string("S-") + type, type);
     int updates = 0;
     manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
@@ -51,7 +51,7 @@ TEST_F(SensorList, NewSensorsGetTheWrapperOfTheirTypeOnce) {
     // A type chosen once is kept while the sensor stays listed.
     fake.plug("S-UNINITIALIZED", "pH");
     manager->UpdateSensorList();
-    EXPECT_EQ(manager->GetSensor("S-UNINITIALIZED")->GetSensorType(), SensorType::Uninitialized);
+    EXPECT_EQ(manager->GetSensor("S-UNINITIALIZED")->GetSensorType(), SensorType::kUninitialized);
     fake.unplug("S-UNINITIALIZED");
     manager->UpdateSensorList();
     EXPECT_EQ(manager->GetSensor("S-UNINITIALIZED"), nullptr);

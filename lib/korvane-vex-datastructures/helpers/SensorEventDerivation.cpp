@@ -52,9 +52,9 @@ void completeUnifiedSensor(UnifiedSensor& sensor, SensorKind kind, bool registry
   sensor.set_autoread_requested(sensor.autoread_running() || sensor.autoread_requested_by_sensor());
   sensor.set_autoread_active(sensor.autoread_running());
   bool unsupported = false;
-  if (kind == SensorKind::Other) {
+  if (kind == SensorKind::kUnknown) {
     unsupported = true;
-  } else if (kind != SensorKind::Uninitialized) {
+  } else if (kind != SensorKind::kUninitialized) {
     unsupported = !registryEmpty && !hasTypeHandler;
   }
   sensor.set_unsupported_type(unsupported);

@@ -76,13 +76,13 @@ CalibrationSummary initialCalibrationSummary() {
 
 std::optional<int> defaultCalibrationIntervalDays(SensorKind kind) {
   switch (kind) {
-    case SensorKind::Ph:
+    case SensorKind::kPh:
       return 7;
-    case SensorKind::Oxygen:
-    case SensorKind::Conductivity:
+    case SensorKind::kLyr:
+    case SensorKind::kConductivity:
       return 180;
-    case SensorKind::Turbidity:
-    case SensorKind::Bod:
+    case SensorKind::kTurbidity:
+    case SensorKind::kBod:
       return 30;
     default:
       return std::nullopt;

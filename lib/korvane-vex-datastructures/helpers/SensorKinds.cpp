@@ -81,7 +81,7 @@ std::string typeNameFromSensorMessageType(int sensorMessageType) {
 SensorKind sensorKindFromSettingsCase(int settingsCase) {
   constexpr int kFirstCase = 10;
   constexpr int kLastCase = 15;
-  if (settingsCase < kFirstCase || settingsCase > kLastCase) return SensorKind::Other;
+  if (settingsCase < kFirstCase || settingsCase > kLastCase) return SensorKind::kUnknown;
   return sensorKindFromCode(settingsCase - 9);
 }
 

@@ -16,17 +16,17 @@ using SensorType = proto::korvane::ds::measurement::vex::SensorType;
 using SensorMessageType = proto::korvane::ds::sensorsmessages::SENSOR_TYPE;
 
 enum class SensorKind : int {
-  Other = 0,
-  Ph = 1,
-  Oxygen = 2,
-  Conductivity = 3,
-  Orp = 4,
-  Turbidity = 5,
-  Bod = 6,
-  Uninitialized = 7,
+  kUnknown = 0,
+  kPh = 1,
+  kLyr = 2,
+  kConductivity = 3,
+  kOrp = 4,
+  kTurbidity = 5,
+  kBod = 6,
+  kUninitialized = 7,
 };
 
-// Kind code as an int, and back; codes outside 0 to 7 are Other.
+// Kind code as an int, and back; codes outside 0 to 7 are kUnknown.
 int sensorKindCode(SensorKind kind);
 SensorKind sensorKindFromCode(int code);
 
@@ -56,7 +56,7 @@ SensorType sensorTypeFromTypeName(std::string_view typeName);
 std::string typeNameFromSensorMessageType(int sensorMessageType);
 
 // The sensor-settings oneof: its case number minus 9 is the backend's kind (10 pH ... 15 BOD);
-// an unset or unknown case gives Other.
+// an unset or unknown case gives kUnknown.
 SensorKind sensorKindFromSettingsCase(int settingsCase);
 
 }  // namespace korvane::vex

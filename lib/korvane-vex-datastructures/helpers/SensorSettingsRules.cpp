@@ -26,21 +26,21 @@ const std::string kSalinityOff = "off";
 
 const std::array<SettingsConventions, 6>& conventionsTable() {
   static const std::array<SettingsConventions, 6> table{{
-      {SensorKind::Ph, smpb::TYPE_PH, sspb::SensorSettings::kPh,
+      {SensorKind::kPh, smpb::TYPE_PH, sspb::SensorSettings::kPh,
        sspb::SensorSettingsPh::descriptor(), std::nullopt, 7,
        proto::korvane::ds::phcal::PhCalibrationResultInfo::descriptor(), true},
-      {SensorKind::Oxygen, smpb::TYPE_LYR, sspb::SensorSettings::kLyr,
+      {SensorKind::kLyr, smpb::TYPE_LYR, sspb::SensorSettings::kLyr,
        sspb::SensorSettingsLyr::descriptor(), std::nullopt, 180,
        vexpb::LyrCalibrationDetails::descriptor(), true},
-      {SensorKind::Conductivity, smpb::TYPE_CONDUCTIVITY, sspb::SensorSettings::kConductivity,
+      {SensorKind::kConductivity, smpb::TYPE_CONDUCTIVITY, sspb::SensorSettings::kConductivity,
        sspb::SensorSettingsConductivity::descriptor(), std::nullopt, 180,
        proto::korvane::ds::condcal::CondCalibrationResultInfo::descriptor(), true},
-      {SensorKind::Orp, smpb::TYPE_ORP, sspb::SensorSettings::kOrp,
+      {SensorKind::kOrp, smpb::TYPE_ORP, sspb::SensorSettings::kOrp,
        sspb::SensorSettingsOrp::descriptor(), 1, std::nullopt, nullptr, false},
-      {SensorKind::Turbidity, smpb::TYPE_TURBIDITY, sspb::SensorSettings::kTurbidity,
+      {SensorKind::kTurbidity, smpb::TYPE_TURBIDITY, sspb::SensorSettings::kTurbidity,
        sspb::SensorSettingsTurbidity::descriptor(), 1, 30,
        vexpb::TurbidityCalibrationResultInfo::descriptor(), true},
-      {SensorKind::Bod, smpb::TYPE_RALVIX, sspb::SensorSettings::kBod,
+      {SensorKind::kBod, smpb::TYPE_RALVIX, sspb::SensorSettings::kBod,
        sspb::SensorSettingsBod::descriptor(), 2, 30,
        proto::korvane::ds::bodcal::BodCalibrationResultInfo::descriptor(), false},
   }};

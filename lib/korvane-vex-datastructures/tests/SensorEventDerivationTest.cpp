@@ -130,7 +130,7 @@ TEST(SensorEventDerivation, CompletedSensorFields) {
   s.set_model("VX-7");
   s.set_serial_no("0042");
   s.set_autoread_requested_by_sensor(true);
-  completeUnifiedSensor(s, SensorKind::Orp, false, true);
+  completeUnifiedSensor(s, SensorKind::kOrp, false, true);
   EXPECT_EQ(s.sensor_type(), vexpb::kSensor_Orp);
   EXPECT_EQ(s.connection_type(), evpb::CONN_TYPE_WIRED);
   EXPECT_EQ(s.channel_type(), smpb::NOT_CONNECTED);
@@ -141,24 +141,24 @@ TEST(SensorEventDerivation, CompletedSensorFields) {
   EXPECT_FALSE(s.unsupported_type());
 
   UnifiedSensor initialising;
-  completeUnifiedSensor(initialising, SensorKind::Uninitialized, false, false);
+  completeUnifiedSensor(initialising, SensorKind::kUninitialized, false, false);
   EXPECT_EQ(initialising.sensor_type(), vexpb::kSensor_Initializing);
   EXPECT_FALSE(initialising.unsupported_type());
   UnifiedSensor other;
-  completeUnifiedSensor(other, SensorKind::Other, true, false);
+  completeUnifiedSensor(other, SensorKind::kUnknown, true, false);
   EXPECT_EQ(other.sensor_type(), vexpb::kSensor_Unknown);
   EXPECT_TRUE(other.unsupported_type());
   UnifiedSensor withoutHandler;
-  completeUnifiedSensor(withoutHandler, SensorKind::Bod, false, false);
+  completeUnifiedSensor(withoutHandler, SensorKind::kBod, false, false);
   EXPECT_TRUE(withoutHandler.unsupported_type());
-  completeUnifiedSensor(withoutHandler, SensorKind::Bod, true, false);
+  completeUnifiedSensor(withoutHandler, SensorKind::kBod, true, false);
   EXPECT_FALSE(withoutHandler.unsupported_type());
 
   UnifiedSensor wirelessSensor;
   wirelessSensor.set_slot("ZOV");
   wirelessSensor.set_connection_state(evpb::CONN_STATE_DISCONNECTED);
   wirelessSensor.set_autoread_running(true);
-  completeUnifiedSensor(wirelessSensor, SensorKind::Ph, false, true);
+  completeUnifiedSensor(wirelessSensor, SensorKind::kPh, false, true);
   EXPECT_EQ(wirelessSensor.connection_type(), evpb::CONN_TYPE_WIRELESS);
   EXPECT_EQ(wirelessSensor.channel_type(), smpb::WIRELESS);
   EXPECT_FALSE(wirelessSensor.is_available());

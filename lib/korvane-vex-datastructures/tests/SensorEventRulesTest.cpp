@@ -82,13 +82,13 @@ TEST(CalibrationSummaryRules, InitialSummaryAndIntervals) {
   EXPECT_EQ(s.hmk_initial_slope(), -1.0);
   EXPECT_EQ(s.hmk_initial_offset(), -1.0);
   EXPECT_FALSE(s.available());
-  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::Ph), 7);
-  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::Oxygen), 180);
-  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::Conductivity), 180);
-  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::Turbidity), 30);
-  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::Bod), 30);
-  EXPECT_FALSE(defaultCalibrationIntervalDays(SensorKind::Orp).has_value());
-  EXPECT_FALSE(defaultCalibrationIntervalDays(SensorKind::Uninitialized).has_value());
+  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::kPh), 7);
+  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::kLyr), 180);
+  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::kConductivity), 180);
+  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::kTurbidity), 30);
+  EXPECT_EQ(defaultCalibrationIntervalDays(SensorKind::kBod), 30);
+  EXPECT_FALSE(defaultCalibrationIntervalDays(SensorKind::kOrp).has_value());
+  EXPECT_FALSE(defaultCalibrationIntervalDays(SensorKind::kUninitialized).has_value());
 }
 
 TEST(CalibrationSummaryRules, Acceptability) {

@@ -41,14 +41,14 @@ TEST(SensorKinds, KindCodesTranslateToBothEnumerations) {
     EXPECT_EQ(sensorKindFromSensorMessageType(row.messageType), kind) << row.code;
   }
   for (int outside : {-1, 8, 9, 256}) {
-    EXPECT_EQ(sensorKindFromCode(outside), SensorKind::Other) << outside;
+    EXPECT_EQ(sensorKindFromCode(outside), SensorKind::kUnknown) << outside;
   }
 }
 
 TEST(SensorKinds, SensorTypesWithoutBackendKindAreOther) {
   for (int value : {5, 6, 7, 10, 255, 257, -3}) {
-    EXPECT_EQ(sensorKindFromSensorType(value), SensorKind::Other) << value;
-    EXPECT_EQ(sensorKindFromSensorMessageType(value), SensorKind::Other) << value;
+    EXPECT_EQ(sensorKindFromSensorType(value), SensorKind::kUnknown) << value;
+    EXPECT_EQ(sensorKindFromSensorMessageType(value), SensorKind::kUnknown) << value;
   }
 }
 
@@ -129,16 +129,16 @@ TEST(SensorKinds, EveryRowOfTheTableRoundTrips) {
 
 TEST(SensorKinds, SettingsOneofCaseMinusNineIsTheKind) {
   using Settings = proto::korvane::ds::sensorsetting::SensorSettings;
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kPh), SensorKind::Ph);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kLyr), SensorKind::Oxygen);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kConductivity), SensorKind::Conductivity);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kOrp), SensorKind::Orp);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kTurbidity), SensorKind::Turbidity);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kBod), SensorKind::Bod);
-  EXPECT_EQ(sensorKindFromSettingsCase(Settings::SETTINGS_NOT_SET), SensorKind::Other);
-  EXPECT_EQ(sensorKindFromSettingsCase(16), SensorKind::Other);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kPh), SensorKind::kPh);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kLyr), SensorKind::kLyr);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kConductivity), SensorKind::kConductivity);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kOrp), SensorKind::kOrp);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kTurbidity), SensorKind::kTurbidity);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::kBod), SensorKind::kBod);
+  EXPECT_EQ(sensorKindFromSettingsCase(Settings::SETTINGS_NOT_SET), SensorKind::kUnknown);
+  EXPECT_EQ(sensorKindFromSettingsCase(16), SensorKind::kUnknown);
   Settings empty;
-  EXPECT_EQ(sensorKindFromSettingsCase(empty.settings_case()), SensorKind::Other);
+  EXPECT_EQ(sensorKindFromSettingsCase(empty.settings_case()), SensorKind::kUnknown);
 }
 
 TEST(Channels, SlotsGiveChannelsAndConnectionTypes) {

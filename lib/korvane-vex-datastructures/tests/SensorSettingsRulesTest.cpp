@@ -18,12 +18,12 @@ TEST(SettingsConventions, PerKindTable) {
     bool externalWhenEmpty;
   };
   const std::vector<Row> rows{
-      {SensorKind::Ph, smpb::TYPE_PH, 10, std::nullopt, 7, true},
-      {SensorKind::Oxygen, smpb::TYPE_LYR, 11, std::nullopt, 180, true},
-      {SensorKind::Conductivity, smpb::TYPE_CONDUCTIVITY, 12, std::nullopt, 180, true},
-      {SensorKind::Orp, smpb::TYPE_ORP, 13, 1, std::nullopt, false},
-      {SensorKind::Turbidity, smpb::TYPE_TURBIDITY, 14, 1, 30, true},
-      {SensorKind::Bod, smpb::TYPE_RALVIX, 15, 2, 30, false}};
+      {SensorKind::kPh, smpb::TYPE_PH, 10, std::nullopt, 7, true},
+      {SensorKind::kLyr, smpb::TYPE_LYR, 11, std::nullopt, 180, true},
+      {SensorKind::kConductivity, smpb::TYPE_CONDUCTIVITY, 12, std::nullopt, 180, true},
+      {SensorKind::kOrp, smpb::TYPE_ORP, 13, 1, std::nullopt, false},
+      {SensorKind::kTurbidity, smpb::TYPE_TURBIDITY, 14, 1, 30, true},
+      {SensorKind::kBod, smpb::TYPE_RALVIX, 15, 2, 30, false}};
   for (const auto& row : rows) {
     const auto conventions = settingsConventions(row.kind);
     ASSERT_TRUE(conventions.has_value()) << sensorKindCode(row.kind);
@@ -39,13 +39,13 @@ TEST(SettingsConventions, PerKindTable) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->message_type(), conventions->settingsMessage);
   }
-  EXPECT_EQ(settingsConventions(SensorKind::Orp)->latestCalibration, nullptr);
-  EXPECT_EQ(settingsConventions(SensorKind::Bod)->latestCalibration->full_name(),
+  EXPECT_EQ(settingsConventions(SensorKind::kOrp)->latestCalibration, nullptr);
+  EXPECT_EQ(settingsConventions(SensorKind::kBod)->latestCalibration->full_name(),
             "proto.korvane.ds.bodcal.BodCalibrationResultInfo");
-  EXPECT_EQ(settingsConventions(SensorKind::Oxygen)->latestCalibration->full_name(),
+  EXPECT_EQ(settingsConventions(SensorKind::kLyr)->latestCalibration->full_name(),
             "proto.korvane.ds.measurement.vex.LyrCalibrationDetails");
-  EXPECT_FALSE(settingsConventions(SensorKind::Other).has_value());
-  EXPECT_FALSE(settingsConventions(SensorKind::Uninitialized).has_value());
+  EXPECT_FALSE(settingsConventions(SensorKind::kUnknown).has_value());
+  EXPECT_FALSE(settingsConventions(SensorKind::kUninitialized).has_value());
   for (int other : {0, 5, 6, 7, 256}) {
     EXPECT_FALSE(settingsConventionsForPayloadType(other).has_value()) << other;
   }

@@ -9,14 +9,14 @@
 
 using namespace sensorstore;
 
-int FakePortFacade::GetSensorClass(const std::string& id, SensorIdentityRecord& identity) {
+int FakePortFacade::VEX_GetSensorClass(const std::string& id, SensorIdentityRecord& identity) {
     FakeSensor* s = find(id);
     if (!s) return 0;
     identity = s->identity;
     return s->classCode;
 }
 
-bool FakePortFacade::GetLastMeasurement(const std::string& id, float& a, float& b) {
+bool FakePortFacade::VEX_GetLastMeasurement(const std::string& id, float& a, float& b) {
     FakeSensor* s = find(id);
     if (!s || !s->hasMeasurement) return false;
     a = s->first;
@@ -24,28 +24,28 @@ bool FakePortFacade::GetLastMeasurement(const std::string& id, float& a, float& 
     return true;
 }
 
-bool FakePortFacade::GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
+bool FakePortFacade::VEX_GetCapInfo(const std::string& id, OxygenCapRecord& cap) {
     FakeSensor* s = find(id);
     if (!s || !s->capKnown) return false;
     cap = s->cap;
     return true;
 }
 
-uint16_t FakePortFacade::GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) {
+uint16_t FakePortFacade::VEX_GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) {
     FakeSensor* s = find(id);
     if (!s || !s->historyReadable || cursor >= s->history.size()) return 0;
     record = s->history[cursor];
     return static_cast<uint16_t>(cursor + 1);
 }
 
-bool FakePortFacade::GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) {
+bool FakePortFacade::VEX_GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) {
     FakeSensor* s = find(id);
     if (!s || s->initialHmk.empty()) return false;
     record = s->initialHmk;
     return true;
 }
 
-bool FakePortFacade::WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) {
+bool FakePortFacade::VEX_WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) {
     FakeSensor* s = find(id);
     if (!s) return false;
     s->initialHmk = record;
@@ -64,83 +64,83 @@ bool writeCurrent(FakeSensor* s, const std::vector<uint8_t>& record) {
 }
 }  // namespace
 
-bool FakePortFacade::WritePhCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+bool FakePortFacade::VEX_WritePhCalibration(const std::string& id, const std::vector<uint8_t>& r) {
     return writeCurrent(find(id), r);
 }
-bool FakePortFacade::WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+bool FakePortFacade::VEX_WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& r) {
     return writeCurrent(find(id), r);
 }
-bool FakePortFacade::WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& r) {
+bool FakePortFacade::VEX_WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& r) {
     return writeCurrent(find(id), r);
 }
 
-bool FakePortFacade::GetPhSettings(const std::string& id, PhSettings& s) {
+bool FakePortFacade::VEX_GetPhSettings(const std::string& id, PhSettings& s) {
     FakeSensor* f = find(id);
     if (!f || !f->settingsReadable) return false;
     s = f->ph;
     return true;
 }
-bool FakePortFacade::GetCondSettings(const std::string& id, CondSettings& s) {
+bool FakePortFacade::VEX_GetCondSettings(const std::string& id, CondSettings& s) {
     FakeSensor* f = find(id);
     if (!f || !f->settingsReadable) return false;
     s = f->cond;
     return true;
 }
-bool FakePortFacade::GetTurbiditySettings(const std::string& id, TurbiditySettings& s) {
+bool FakePortFacade::VEX_GetTurbiditySettings(const std::string& id, TurbiditySettings& s) {
     FakeSensor* f = find(id);
     if (!f || !f->settingsReadable) return false;
     s = f->turbidity;
     return true;
 }
-bool FakePortFacade::SetPhSettings(const std::string& id, const PhSettings& s) {
+bool FakePortFacade::VEX_SetPhSettings(const std::string& id, const PhSettings& s) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->ph = s;
     return true;
 }
-bool FakePortFacade::SetCondSettings(const std::string& id, const CondSettings& s) {
+bool FakePortFacade::VEX_SetCondSettings(const std::string& id, const CondSettings& s) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->cond = s;
     return true;
 }
-bool FakePortFacade::SetTurbiditySettings(const std::string& id, const TurbiditySettings& s) {
+bool FakePortFacade::VEX_SetTurbiditySettings(const std::string& id, const TurbiditySettings& s) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->turbidity = s;
     return true;
 }
-bool FakePortFacade::SetSlopeAdjust(const std::string& id, float value) {
+bool FakePortFacade::VEX_SetSlopeAdjust(const std::string& id, float value) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->slopeAdjust = value;
     return true;
 }
-bool FakePortFacade::SetT90(const std::string& id, float value) {
+bool FakePortFacade::VEX_SetT90(const std::string& id, float value) {
     FakeSensor* f = find(id);
     if (!f || !f->acceptT90) return false;
     f->t90 = value;
     return true;
 }
-bool FakePortFacade::GetRalvixCapData(const std::string& id, RalvixCapData& cap) {
+bool FakePortFacade::VEX_GetRalvixCapData(const std::string& id, RalvixCapData& cap) {
     FakeSensor* f = find(id);
     if (!f || !f->ralvixCapReadable) return false;
     cap = f->ralvixCap;
     return true;
 }
-bool FakePortFacade::SetRalvixCapCode(const std::string& id, const std::string& capCode) {
+bool FakePortFacade::VEX_SetRalvixCapCode(const std::string& id, const std::string& capCode) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->writtenCapCode = capCode;
     return true;
 }
-bool FakePortFacade::SetSensorAlias(const std::string& id, const std::string& alias) {
+bool FakePortFacade::VEX_SetSensorAlias(const std::string& id, const std::string& alias) {
     FakeSensor* f = find(id);
     if (!f) return false;
     f->identity.alias = alias;
     return true;
 }
-void FakePortFacade::GetSensorNames(std::vector<std::string>& ids) {
+void FakePortFacade::VEX_GetSensorNames(std::vector<std::string>& ids) {
     for (const auto& entry : sensors) ids.push_back(entry.first);
 }
 

@@ -43,30 +43,30 @@ public:
         auto it = sensors.find(id);
         return it == sensors.end() ? nullptr : &it->second;
     }
-    int GetSensorPort(const std::string& id) override { return find(id) ? find(id)->port : 0; }
-    int GetSensorClass(const std::string& id, sensorstore::SensorIdentityRecord& identity) override;
-    bool GetLastMeasurement(const std::string& id, float& a, float& b) override;
-    bool GetCapInfo(const std::string& id, sensorstore::OxygenCapRecord& cap) override;
-    uint16_t GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) override;
-    bool GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) override;
-    bool WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
-    bool WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
-    bool WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
-    bool WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
-    bool GetPhSettings(const std::string& id, sensorstore::PhSettings& s) override;
-    bool GetCondSettings(const std::string& id, sensorstore::CondSettings& s) override;
-    bool GetTurbiditySettings(const std::string& id, sensorstore::TurbiditySettings& s) override;
-    bool SetPhSettings(const std::string& id, const sensorstore::PhSettings& s) override;
-    bool SetCondSettings(const std::string& id, const sensorstore::CondSettings& s) override;
-    bool SetTurbiditySettings(const std::string& id, const sensorstore::TurbiditySettings& s) override;
-    bool SetSlopeAdjust(const std::string& id, float value) override;
-    bool SetT90(const std::string& id, float value) override;
-    bool HasDeviceStatus(const std::string&) override { return false; }
-    bool GetMeasurementStatusBit(const std::string&) override { return false; }
-    bool GetRalvixCapData(const std::string& id, sensorstore::RalvixCapData& cap) override;
-    bool SetRalvixCapCode(const std::string& id, const std::string& capCode) override;
-    bool SetSensorAlias(const std::string& id, const std::string& alias) override;
-    void GetSensorNames(std::vector<std::string>& ids) override;
+    int VEX_GetSensorPort(const std::string& id) override { return find(id) ? find(id)->port : 0; }
+    int VEX_GetSensorClass(const std::string& id, sensorstore::SensorIdentityRecord& identity) override;
+    bool VEX_GetLastMeasurement(const std::string& id, float& a, float& b) override;
+    bool VEX_GetCapInfo(const std::string& id, sensorstore::OxygenCapRecord& cap) override;
+    uint16_t VEX_GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) override;
+    bool VEX_GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) override;
+    bool VEX_WriteInitialHmkCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
+    bool VEX_WritePhCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
+    bool VEX_WriteLyrCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
+    bool VEX_WriteCondCalibration(const std::string& id, const std::vector<uint8_t>& record) override;
+    bool VEX_GetPhSettings(const std::string& id, sensorstore::PhSettings& s) override;
+    bool VEX_GetCondSettings(const std::string& id, sensorstore::CondSettings& s) override;
+    bool VEX_GetTurbiditySettings(const std::string& id, sensorstore::TurbiditySettings& s) override;
+    bool VEX_SetPhSettings(const std::string& id, const sensorstore::PhSettings& s) override;
+    bool VEX_SetCondSettings(const std::string& id, const sensorstore::CondSettings& s) override;
+    bool VEX_SetTurbiditySettings(const std::string& id, const sensorstore::TurbiditySettings& s) override;
+    bool VEX_SetSlopeAdjust(const std::string& id, float value) override;
+    bool VEX_SetT90(const std::string& id, float value) override;
+    bool VEX_HasDeviceStatus(const std::string&) override { return false; }
+    bool VEX_GetMeasurementStatusBit(const std::string&) override { return false; }
+    bool VEX_GetRalvixCapData(const std::string& id, sensorstore::RalvixCapData& cap) override;
+    bool VEX_SetRalvixCapCode(const std::string& id, const std::string& capCode) override;
+    bool VEX_SetSensorAlias(const std::string& id, const std::string& alias) override;
+    void VEX_GetSensorNames(std::vector<std::string>& ids) override;
 };
 
 // A fresh data directory and a fake port layer for every test.

@@ -46,9 +46,9 @@ std::string sha512(const std::string& text) {
 // The hashes take the process's integrity key; each test sets a known one and puts the old back.
 class DataTransferHashes : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(setTransferIntegrityKey(INTEGRITY)); }
-    void TearDown() override { setTransferIntegrityKey(saved); }
-    const std::string saved = transferIntegrityKey();
+    void SetUp() override { ASSERT_TRUE(setIntegrityConstant(INTEGRITY)); }
+    void TearDown() override { setIntegrityConstant(saved); }
+    const std::string saved = integrityConstant();
 };
 
 }  // namespace
@@ -118,9 +118,9 @@ TEST_F(DataTransferHashes, ChangedMetadataOrDataIsDetected) {
     std::istringstream otherDump("dump bytez");
     EXPECT_FALSE(metadataHashMatches(file, *dataDigest(otherDump, INTEGRITY)));
     EXPECT_TRUE(metadataHashMatches(file, digest));
-    ASSERT_TRUE(setTransferIntegrityKey(std::string(32, 'k')));
+    ASSERT_TRUE(setIntegrityConstant(std::string(32, 'k')));
     EXPECT_FALSE(metadataHashMatches(file, digest));
-    setTransferIntegrityKey(INTEGRITY);
+    setIntegrityConstant(INTEGRITY);
 
     auto upper = file;
     std::string upperHash = file.hash();

@@ -26,17 +26,17 @@ std::string exportFileName(const std::string& word, std::time_t when, const std:
 }
 
 namespace {
-std::string& integrityKeyStore() {
+std::string& integrityConstantStore() {
     static std::string key = constants::EXPORT_HASH_SUFFIX;
     return key;
 }
 }  // namespace
 
-const std::string& transferIntegrityKey() { return integrityKeyStore(); }
+const std::string& integrityConstant() { return integrityConstantStore(); }
 
-bool setTransferIntegrityKey(const std::string& key) {
+bool setIntegrityConstant(const std::string& key) {
     if (key.size() != TRANSFER_INTEGRITY_KEY_LENGTH) return false;
-    integrityKeyStore() = key;
+    integrityConstantStore() = key;
     return true;
 }
 
@@ -61,7 +61,7 @@ std::optional<std::string> dataDigest(std::istream& dump, const std::string& int
 }
 
 std::string generateHashFromString(const std::string& text) {
-    return utils::computeSha2Hex(text + transferIntegrityKey());
+    return utils::computeSha2Hex(text + integrityConstant());
 }
 
 bool validateHashFromString(const std::string& text, const std::string& expected) {

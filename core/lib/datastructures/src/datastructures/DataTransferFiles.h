@@ -39,9 +39,9 @@ std::string exportFileName(const std::string& word, std::time_t when, const std:
 
 // The key mixed into every export hash after the data: the setting "transferIntegrityKey",
 // by default constants::EXPORT_HASH_SUFFIX, so that files of other instruments still pass.
-const std::string& transferIntegrityKey();
+const std::string& integrityConstant();
 // Sets the key at start-up, before any transfer; false (key unchanged) unless it has 32 characters.
-bool setTransferIntegrityKey(const std::string& key);
+bool setIntegrityConstant(const std::string& key);
 constexpr std::size_t TRANSFER_INTEGRITY_KEY_LENGTH = 32;
 
 // The data file beside a system export's metadata file: its ".json" ending replaced by
