@@ -134,8 +134,9 @@ private:
     std::unique_ptr<DisplaySettingsController> displaySettingsController;  // step 26
     std::unique_ptr<DeviceResetController> deviceResetController;        // step 27
     std::unique_ptr<SystemEventController> systemEventController;  // step 28
-    std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
+    // The listener goes after the thread, whose end stops the listener's stream.
     std::unique_ptr<SystemEventListener> systemEventListener;  // step 28
+    std::unique_ptr<SystemEventThread> systemEventThread;      // step 28
     std::unique_ptr<QQmlApplicationEngine> qmlEngine;          // step 33
     QUrl mainUrl;                                              // step 33
     std::unique_ptr<ServiceSupportInfoController> supportInfoController;  // step 34

@@ -20,6 +20,12 @@ SystemEventThread::SystemEventThread(QCoreApplication& application, QObject* lis
     }
 }
 
+SystemEventThread::~SystemEventThread() {
+    if (listenerThread->isRunning()) {
+        stop();
+    }
+}
+
 void SystemEventThread::attach(QObject* streamListener) {
     listener = streamListener;
     listener->moveToThread(listenerThread);

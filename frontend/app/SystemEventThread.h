@@ -21,6 +21,10 @@ public:
     // The thread is a child of the application and lives until the application is destroyed.
     SystemEventThread(QCoreApplication& application, QObject* listener, std::function<void()> signalReady,
                       unsigned long stopTimeoutMs = STOP_TIMEOUT_MS);
+    // Runs the stop step when it was not run: the application must not destroy a running thread.
+    ~SystemEventThread();
+    SystemEventThread(const SystemEventThread&) = delete;
+    SystemEventThread& operator=(const SystemEventThread&) = delete;
 
     QThread* thread() const { return listenerThread; }
     // Moves the listener into the thread, whose start then opens the stream.

@@ -124,6 +124,28 @@ private slots:
         QVERIFY(!listener.listening);
     }
 
+    // An owner that goes without the stop step (the event loop left by an exception) must not
+    // leave the thread running: the application would then destroy a running QThread and abort.
+    void aThreadLeftRunningIsStoppedWhenItsOwnerGoes() {
+        BlockingListener listener;
+        QThread* thread = nullptr;
+        {
+            SystemEventThread events(*qApp, &listener, {});
+            thread = events.thread();
+            QObject root;
+            events.start(&root);
+            QTRY_VERIFY(listener.listening);
+        }
+        const bool finished = thread->isFinished();
+        if (!finished) {  // without the stop the test must not end with the thread running
+            listener.stopListening();
+            thread->quit();
+            thread->wait();
+        }
+        QVERIFY(finished);
+        QVERIFY(!listener.listening);
+    }
+
     void aStuckListenerIsTerminatedAfterTheTimeout() {
         auto* listener = new StuckListener;  // its thread is terminated; the object is not reused
         SystemEventThread events(*qApp, listener, {});
