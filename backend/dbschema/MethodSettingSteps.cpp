@@ -42,7 +42,7 @@ void create(DbMethodSettingManagement& layer, const MethodSetting& method, Reque
 // OUR/SOUR a new version.
 bool writePredefinedMethods(QSqlDatabase& connection, bool firstStep, std::string& text, std::string& debugInfo) {
     DbMethodSettingManagement layer(dbcore::SchemaUpdaterBase::shareConnection(connection));
-    const std::string ourSour = projectconfig::getRidUridMethodId();
+    const std::string ourSour = projectconfig::ridUridMethodId();
     for (const auto& method : projectconfig::TessaroProjectConfig().getPredefinedMethodSettings()) {
         const bool isOurSour = method.header().itemuuid() == ourSour;
         if (firstStep && !isOurSour) continue;

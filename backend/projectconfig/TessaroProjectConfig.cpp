@@ -124,7 +124,7 @@ std::shared_ptr<TessaroProjectConfig::SensorSettingsPayload> TessaroProjectConfi
     return payload;
 }
 
-std::string getRidUridMethodId() { return c::METHOD_OUR_SOUR_ID; }
+std::string ridUridMethodId() { return c::METHOD_OUR_SOUR_ID; }
 
 proto::korvane::ds::methodsetting::MethodSetting createDataLoggerMethodSetting() {
     return korvane::tessaro::dataLoggerMethodSetting();

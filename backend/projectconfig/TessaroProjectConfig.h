@@ -53,7 +53,7 @@ private:
 };
 
 // The item identifier of the predefined "OUR_SOUR" method.
-std::string getRidUridMethodId();
+std::string ridUridMethodId();
 // The predefined "Data Logger" method.
 proto::korvane::ds::methodsetting::MethodSetting createDataLoggerMethodSetting();
 

@@ -73,7 +73,7 @@ TEST(TessaroProjectConfig, PredefinedMethods) {
     EXPECT_EQ(methods[0].header().name(), "Free_Measurement");
     EXPECT_EQ(methods[1].header().name(), "LYR_Check");
     EXPECT_EQ(methods[2].header().name(), "OUR_SOUR");
-    EXPECT_EQ(methods[2].header().itemuuid(), korvane::tessaro::projectconfig::getRidUridMethodId());
+    EXPECT_EQ(methods[2].header().itemuuid(), korvane::tessaro::projectconfig::ridUridMethodId());
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(methods[i].methodsetting(), "");
         EXPECT_FALSE(methods[i].active());
