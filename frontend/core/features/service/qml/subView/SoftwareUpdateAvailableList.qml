@@ -37,6 +37,8 @@ GenericSubViewAreaWindow {
     header.text: qsTr("T_Available_Updates", "Available Updates (current: %1)")
                      .arg(currentVersion !== "" ? currentVersion : qsTr("T_unavailable", "unavailable"))
     footerApplyButton.text: qsTr("T_Apply", "btnbar#Apply")
+    // Nothing listed, nothing to install.
+    footerApplyButton.enabled: contentArea.count > 0
     footerCancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
     onFooterCancelClicked: if (parentViewRef) parentViewRef.iamDone(root)
     onFooterApplyClicked: {

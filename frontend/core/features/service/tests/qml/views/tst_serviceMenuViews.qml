@@ -177,8 +177,13 @@ Item {
             // The package leaving the stick closes the question.
             _testContext.removeItem(fakes.packageModel, 0)
             tryCompare(list.confirmationPopup, "opened", false)
+            // With nothing listed Apply is off and a tap on it asks nothing.
+            tryCompare(list.footerApplyButton, "enabled", false)
+            mouseClick(list.footerApplyButton)
+            verify(!list.confirmationPopup.opened)
             _testContext.appendItem(fakes.packageModel, {"Id": "p2", "Name": "korvane-tessaro-image", "ReleaseDate": "2026-12-01"})
             tryVerify(function() { return list.selection.Id === "p2" })
+            tryCompare(list.footerApplyButton, "enabled", true)
             mouseClick(list.footerApplyButton)
             mouseClick(list.confirmationPopup.okButton)
             compare(fakes.calls, [["startUpdate", "p2"]])
