@@ -19,6 +19,13 @@ BaseView {
     readonly property var sensorsData: typeof _sensorsData !== "undefined" ? _sensorsData : null
     readonly property var sessionManager: typeof _sessionManager !== "undefined" ? _sessionManager : null
     readonly property var calibrationModel: sensorsData ? sensorsData.calibrationSensorModel : null
+    readonly property var calibrationSensors: calibrationModel ? calibrationModel.virtualModel : []
+    // No connected sensor of the chosen kind: the list says so instead of staying empty.
+    readonly property bool noSensor: {
+        for (let i = 0; i < (calibrationSensors ? calibrationSensors.length : 0); ++i)
+            if (calibrationSensors[i]) return false
+        return true
+    }
 
     function pageFor(type) {
         switch (type) {
@@ -74,6 +81,12 @@ BaseView {
         if (page !== "" && navigationCompRef) navigationCompRef.push(page, common)
     }
 
+    // Back: a view opened from another hands its leaving on; opened by itself, it leaves its stack.
+    function leave() {
+        if (parentViewRef || closeViewImpl) closeView()
+        else iamDone(root)
+    }
+
     function showMessage(text) {
         messagePopup.text = text
         messagePopup.open()
@@ -118,7 +131,7 @@ BaseView {
             spacing: 8
             Repeater {
                 id: sensorRepeater
-                model: root.calibrationModel ? root.calibrationModel.virtualModel : []
+                model: root.calibrationSensors
                 Rectangle {
                     objectName: "calibrationSensor" + index
                     readonly property var sensor: modelData
@@ -156,6 +169,22 @@ BaseView {
         }
     }
 
+    Text {
+        objectName: "calibrationMainNoSensor"
+        visible: root.noSensor
+        x: 20
+        y: 90
+        width: parent.width - 40
+        wrapMode: Text.Wrap
+        text: root.lyrCheckMethod || root.ridUridMethod
+              ? qsTr("T_The_sensor_configured_for_this_method_is_not_connected",
+                     "The sensor configured for this method is not connected.")
+              : qsTr("T_No_sensor_for_this_calibration_is_connected", "No sensor for this calibration is connected.")
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        color: AppStyle.componentTextColor
+    }
+
     GenericSubViewFooterHighlightableButton {
         objectName: "calibrationMainBack"
         anchors.right: parent.right
@@ -163,7 +192,7 @@ BaseView {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         text: qsTr("T_Back", "Back")
-        onClicked: root.closeView()
+        onClicked: root.leave()
     }
 
     Popup {

@@ -1,8 +1,9 @@
 // The real korvane-panelui under a private X server beside korvane-ledgerd and korvane-probelinkd
 // on korvane-sim's pH electrode (-57.5 mV/pH, +3 mV): from the calibration tile's "Default pH-Cal"
 // a two-point calibration runs on the touch screen to its result bar and report; the backend then
-// holds the result and the sensor's device setting links it. A second run cancelled after Start
-// stores nothing. Taps through xdotool, the screen read from the X server.
+// holds the result and the sensor's device setting links it. The BOD calibration, with no BOD probe
+// connected, says why its selection is empty and Back leaves it. A run cancelled after Start stores
+// nothing. Taps through xdotool, the screen read from the X server.
 #include "frontend/app/tests/SimulatorControl.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenProbe.h"
@@ -126,8 +127,8 @@ class CalibrationPagesE2eTest : public QObject {
         if (ph.GetASpecificCalibrationResult(id, &reply)) reply.data().UnpackTo(&result);
         return result;
     }
-    // From the home screen to the pH calibration page of the one sensor.
-    void openPhCalibration(const QString& name) {
+    // From the home screen through the calibration methods to the start of the labelled row.
+    void startCalibration(const QString& label, const QString& name) {
         const QRect tile = waitForText("CAL", 5000, name + "-home", QRect(0, 0, 1024, 400));
         if (!tile.isEmpty()) {
             tap(tile.center(), name + "-calibration-tile");
@@ -135,10 +136,14 @@ class CalibrationPagesE2eTest : public QObject {
             tap(kMethodTile, name + "-drawer");
             tap(kCalibrationTab, name + "-calibration-tab");
         }
-        const QRect row = waitForText("Default pH-Cal", 20000, name + "-methods");
-        QVERIFY2(!row.isEmpty(), "no Default pH-Cal row");
+        const QRect row = waitForText(label, 20000, name + "-methods");
+        QVERIFY2(!row.isEmpty(), qPrintable("no " + label + " row"));
         // The row's start button lies left of its label.
-        tap(QPoint(row.left() - 44, row.center().y()), name + "-start-ph");
+        tap(QPoint(row.left() - 44, row.center().y()), name + "-start");
+    }
+    // From the home screen to the pH calibration page of the one sensor.
+    void openPhCalibration(const QString& name) {
+        startCalibration("Default pH-Cal", name);
         QVERIFY2(!waitForText("Calibration", 20000, name + "-page", kHeader).isEmpty(), "the pH page did not open");
     }
 
@@ -221,6 +226,21 @@ private slots:
         QVERIFY2(waitForText("PH-SIM", 3000, "home", kHeader).isEmpty(), "the page is still shown");
         QVERIFY2(waitForText("Calibration methods", 3000, "home", kHeader).isEmpty(), "the method drawer is still shown");
         QVERIFY2(!waitForText("°C", 10000, "home", kHomeSensorTemperature).isEmpty(), "the home screen is not shown");
+    }
+
+    // With no BOD probe connected, its calibration's sensor selection says why it lists nothing,
+    // and Back returns to the calibration methods (whose Back leads home).
+    void selectionWithoutSensorSaysWhy() {
+        startCalibration("Default Ralvix-Cal", "no-bod");
+        QVERIFY2(!waitForText("Sensor selection", 20000, "no-bod-selection", kHeader).isEmpty(), "the selection did not open");
+        QVERIFY2(!waitForText("No sensor for this calibration is connected", 5000, "no-bod-why").isEmpty(),
+                 "the empty selection gives no reason");
+        tap(kFooterRight, "no-bod-back");
+        QVERIFY2(waitForText("Sensor selection", 3000, "no-bod-left", kHeader).isEmpty(), "Back left the selection shown");
+        QVERIFY2(!waitForText("Calibration methods", 5000, "no-bod-methods-again", kHeader).isEmpty(),
+                 "Back did not return to the calibration methods");
+        tap(kFooterRight, "no-bod-methods-back");
+        QVERIFY2(!waitForText("°C", 10000, "no-bod-home", kHomeSensorTemperature).isEmpty(), "the home screen is not shown");
     }
 
     void cancelledRunStoresNothing() {

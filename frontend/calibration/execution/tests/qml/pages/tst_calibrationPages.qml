@@ -551,6 +551,48 @@ CalibrationPagesTestBed {
             if (data.type === "Ralvix_Oxygen") verify(page.bodCalibration)
         }
     
+        // Without a connected sensor of the chosen kind the selection says why it is empty, in
+        // English and German; a sensor arriving later takes the text's place.
+        function test_noSensorSaysWhy_data() {
+            return [
+                { tag: "calibration", props: {}, en: "No sensor for this calibration is connected.",
+                  de: "Für diese Kalibrierung ist kein Sensor angeschlossen." },
+                { tag: "hmk calibration", props: { "phHMKCalibration": true }, en: "No sensor for this calibration is connected.",
+                  de: "Für diese Kalibrierung ist kein Sensor angeschlossen." },
+                { tag: "LYR check", props: { "lyrCheckMethod": true }, en: "The sensor configured for this method is not connected.",
+                  de: "Der für diese Methode konfigurierte Sensor ist nicht verbunden." },
+                { tag: "OUR/SOUR", props: { "ridUridMethod": true }, en: "The sensor configured for this method is not connected.",
+                  de: "Der für diese Methode konfigurierte Sensor ist nicht verbunden." }
+            ]
+        }
+        function test_noSensorSaysWhy(data) {
+            const view = bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", data.props)
+            const text = findChild(view, "calibrationMainNoSensor")
+            verify(text.visible)
+            compare(text.text, data.en)
+            verify(_catalogue.use("de_DE"))
+            compare(text.text, data.de)
+            verify(_catalogue.use("en_US"))
+            bed.sensor("Ralvix_Oxygen")
+            tryCompare(text, "visible", false)
+            compare(view.calibrationSensorsRepeater.count, 1)
+        }
+
+        // Back leaves the selection opened by the method list or the home screen: it comes off the
+        // stack, over another view or alone.
+        function test_backLeavesSelection_data() {
+            return [ { tag: "alone", below: false }, { tag: "over another view", below: true } ]
+        }
+        function test_backLeavesSelection(data) {
+            if (data.below) bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", {})
+            const view = bed.open("qrc:/tessaro/qml/Calibration/CalibrationMainView.qml", {})
+            const depth = bed.stack.depth
+            mouseClick(findChild(view, "calibrationMainBack"))
+            compare(bed.stack.depth, depth - 1)
+            verify(bed.stack.currentItem !== view)
+            tryCompare(bed.stack, "busy", false)
+        }
+
         // An OUR/SOUR method opens its method page on a usable oxygen sensor; a sensor that cannot
         // run it stays on the selection with the reason.
         function test_ridUridMethodPage_data() {
