@@ -3,7 +3,6 @@
 #include "VEX_Comm/DebugOut.h"
 #include "store/CalibrationNames.h"
 #include "store/CapCode.h"
-#include "store/JsonSupport.h"
 #include "store/SensorLookups.h"
 
 #include <cmath>
@@ -17,11 +16,7 @@ constexpr double kZeroCurrentLimitNa = 150.0;
 
 bool blackCapFitted(IAmperometricProbe& probe) {
     std::string text;
-    if (!probe.readStoredSettings("kelRalvikRuntimeSettings", "json", text)) return false;
-    JsonDocument d;
-    if (!parseJson(text, d) || !d.IsObject()) return false;
-    const auto it = d.FindMember("capCoeffs");
-    return it != d.MemberEnd() && it->value.IsString() && isRalvikBlackCap(it->value.GetString());
+    return probe.readStoredSettings("kelRalvikRuntimeSettings", "json", text) && runtimeSettingsNameBlackCap(text);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include "VEX_Comm/StorePortFacade.h"
 #include "VEX_Comm/VEX_Comm.h"
 #include "sensors/SensorManager.h"
-#include "store/JsonSupport.h"
-
-#include <cstring>
+#include "store/CapCode.h"
 
 namespace {
 
@@ -44,12 +42,8 @@ public:
 private:
     bool blackCap() {
         std::string text;
-        sensorstore::JsonDocument d;
-        if (!readStoredSettings("kelRalvikRuntimeSettings", "json", text) || !sensorstore::parseJson(text, d) ||
-            !d.IsObject())
-            return false;
-        const auto it = d.FindMember("capCoeffs");
-        return it != d.MemberEnd() && it->value.IsString() && std::strcmp(it->value.GetString(), "RalVIK Black") == 0;
+        return readStoredSettings("kelRalvikRuntimeSettings", "json", text) &&
+               sensorstore::runtimeSettingsNameBlackCap(text);
     }
 
     std::shared_ptr<ISensor> sensor;

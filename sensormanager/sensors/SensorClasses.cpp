@@ -2,6 +2,7 @@
 
 #include "environment/EnvironmentManager.h"
 #include "sensors/SensorManager.h"
+#include "store/CapCode.h"
 #include "store/JsonSupport.h"
 
 #include <Poco/Exception.h>
@@ -239,13 +240,8 @@ double CDOSensor_impl::ConvertValue(const MeasurementPair& p, const std::string&
 // ---- BOD probe ----
 
 bool CRalVIKSensor_impl::HasBlackCap() const {
-    try {
-        std::string text;
-        if (!ReadSettingsDocument(runtimeSettingsName, kJson, text)) return false;
-        return jsonStringMember(parseDocument(true, text), "capCoeffs") == "RalVIK Black";
-    } catch (const Poco::Exception&) {
-        return false;
-    }
+    std::string text;
+    return ReadSettingsDocument(runtimeSettingsName, kJson, text) && sensorstore::runtimeSettingsNameBlackCap(text);
 }
 bool CRalVIKSensor_impl::GetCurrentCalibration(float& slope, float& offset) const {
     return currentCalibration(*this, "slopeInNanoAmperePerMilliBar", "zeroCurrentInNanoAmpere", slope, offset);

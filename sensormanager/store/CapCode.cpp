@@ -1,5 +1,7 @@
 #include "store/CapCode.h"
 
+#include "store/JsonSupport.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -48,6 +50,13 @@ std::string capSerialFromCapCode(const std::string& text) {
 
 bool isRalvikCapName(const std::string& text) { return text == kRalvikBlackCap || text == kRalvikYellowCap; }
 bool isRalvikBlackCap(const std::string& text) { return text == kRalvikBlackCap; }
+
+bool runtimeSettingsNameBlackCap(const std::string& runtimeSettingsJson) {
+    JsonDocument d;
+    if (!parseJson(runtimeSettingsJson, d) || !d.IsObject()) return false;
+    const auto it = d.FindMember("capCoeffs");
+    return it != d.MemberEnd() && it->value.IsString() && isRalvikBlackCap(it->value.GetString());
+}
 
 bool isRalvixProductCode(std::optional<uint16_t> productCode) {
     return productCode && (*productCode == 30593 || *productCode == 30595);

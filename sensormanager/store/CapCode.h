@@ -17,6 +17,8 @@ bool isValidCapCode(const std::string& text);
 std::string capSerialFromCapCode(const std::string& text);
 bool isRalvikCapName(const std::string& text);
 bool isRalvikBlackCap(const std::string& text);
+// Whether a BOD probe's stored runtime settings (JSON) name the black cap; false for unreadable text.
+bool runtimeSettingsNameBlackCap(const std::string& runtimeSettingsJson);
 
 bool isRalvixProductCode(std::optional<uint16_t> productCode);  // the optical BOD probe
 bool isRalvikProductCode(std::optional<uint16_t> productCode);  // the amperometric BOD probe

@@ -72,6 +72,19 @@ TEST(CapCodeTest, CapNamesAndProductCodes) {
     EXPECT_FALSE(isBodProbeProductCode(0x7001));
 }
 
+TEST(CapCodeTest, BlackCapFromStoredRuntimeSettings) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({"capCoeffs":"RalVIK Black","salinityProvidingSensor":"c1"})", true},
+        {R"({"capCoeffs":"RalVIK Yellow"})", false},
+        {R"({"capCoeffs":7})", false},
+        {R"({"capName":"RalVIK"})", false},
+        {R"(["RalVIK Black"])", false},
+        {"not json", false},
+        {"", false},
+    };
+    for (const auto& [text, black] : cases) EXPECT_EQ(runtimeSettingsNameBlackCap(text), black) << text;
+}
+
 TEST(TurbidityMenuWordTest, DecodeEncodeAndMarks) {
     const TurbidityMenuWord def = defaultTurbidityMenuWord();
     const TurbiditySettings s = decodeTurbidityMenuWord(def, true);
