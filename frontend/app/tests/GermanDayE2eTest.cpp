@@ -6,6 +6,7 @@
 // results history with the calibration's report and a PDF export to a stick, and the audit trail with its PDF export: every
 // screen read through tesseract and both PDFs through pdftotext hold German month names and none
 // of the English texts a German user used to meet.
+#include "InstrumentClock.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
@@ -13,7 +14,6 @@
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "frontend/measurement/tests/StoredResults.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -68,7 +68,7 @@ const QRegularExpression kEnglish(QStringLiteral("\\b(Mar|May|Jun|Jul|Oct|Dec|Co
                                                  "CHANNEL_\\d_VEX)\\b"));
 
 // Today's month as a date in the language shows it ("Dez." in German), read without its dot.
-QString monthIn(const char* language) { return QLocale(QString::fromLatin1(language)).toString(QDate::currentDate(), "MMM").remove('.'); }
+QString monthIn(const char* language) { return QLocale(QString::fromLatin1(language)).toString(korvane::frontend::test::instrumentToday(), "MMM").remove('.'); }
 QString germanMonth() { return monthIn("de_DE"); }
 
 }  // namespace

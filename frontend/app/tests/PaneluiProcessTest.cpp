@@ -3,6 +3,7 @@
 // 0, the home screen in the X server's frame buffer with the clock filled in after it, the system
 // drawer opened by a tap, and a build without the main-window tree ending with 255. Runs under a private X server.
 #include "ServiceStack.h"
+#include "frontend/app/tests/InstrumentClock.h"
 #include "frontend/app/tests/ScreenProbe.h"
 #include "serviceinit/NamedMutex.h"
 
@@ -64,7 +65,7 @@ const QRect CLOCK_AREA(880, 552, 144, 48);
 // Whether the status bar shows this year's date.
 bool showsTheDate(const QImage& image) {
     const QString words = korvane::frontend::test::wordsIn(image, CLOCK_AREA, "6", 3);
-    return words.contains(QString::number(QDate::currentDate().year()));
+    return words.contains(QString::number(korvane::frontend::test::instrumentToday().year()));
 }
 
 }  // namespace
