@@ -4,7 +4,11 @@
 #include "frontend/methodeditor/MethodModuleControllerBase.h"
 #include "logging/Logger.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+
+#include <memory>
 
 namespace korvane::tessaro::frontend::methodeditor {
 
@@ -36,6 +40,29 @@ void MethodModuleRegistry::registerDescriptor(const MethodModuleDescriptor& desc
         QWriteLocker locker(&lock);
         if (!byType.contains(descriptor.typeId)) order << descriptor.typeId;
         byType.insert(descriptor.typeId, descriptor);
+    }
+    if (!watchingLanguage && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        watchingLanguage = true;
+    }
+    emit registryChanged();
+}
+
+bool MethodModuleRegistry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()) retranslate();
+    return false;
+}
+
+void MethodModuleRegistry::retranslate() {
+    QList<MethodModuleDescriptor> all = descriptors();
+    for (MethodModuleDescriptor& d : all) {
+        if (!d.factory) continue;
+        const std::unique_ptr<MethodModuleControllerBase> sample(d.factory(nullptr));
+        d.displayName = sample->moduleDisplayName();
+    }
+    {
+        QWriteLocker locker(&lock);
+        for (const MethodModuleDescriptor& d : all) byType.insert(d.typeId, d);
     }
     emit registryChanged();
 }

@@ -47,12 +47,18 @@ public:
 signals:
     void registryChanged();
 
+protected:
+    // A language switch of the application reads every kind's display name again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MethodModuleRegistry() = default;
+    void retranslate();
 
     mutable QReadWriteLock lock;
     QHash<QString, MethodModuleDescriptor> byType;
     QStringList order;
+    bool watchingLanguage = false;  // GUI thread only
 };
 
 // Registers the general, measurement and result-export modules; later calls do nothing.

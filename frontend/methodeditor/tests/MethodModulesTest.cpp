@@ -75,6 +75,26 @@ private slots:
         QVERIFY(!registry->createController("unknown", &parent));
     }
 
+    void paletteFollowsALanguageSwitch() {
+        // Kinds are registered before the stored language is applied; a switch renames them.
+        class German : public QTranslator {
+        public:
+            QString translate(const char*, const char* key, const char*, int) const override {
+                return qstrcmp(key, "T_Result_Export") == 0 ? QStringLiteral("Ergebnisexport") : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } german;
+        me::MethodModulePaletteModel palette;
+        QSignalSpy reset(&palette, &QAbstractItemModel::modelReset);
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        QCOMPARE(palette.data(palette.index(0), me::MethodModulePaletteModel::DisplayNameRole).toString(),
+                 QStringLiteral("Ergebnisexport"));
+        QVERIFY(reset.count() >= 1);
+        QVERIFY(QCoreApplication::removeTranslator(&german));
+        QCOMPARE(palette.data(palette.index(0), me::MethodModulePaletteModel::DisplayNameRole).toString(),
+                 QStringLiteral("Result export"));
+    }
+
     void listInsertsClampedAndMovesWithQtDestinations() {
         List list;
         QAbstractItemModelTester tester(&list);
