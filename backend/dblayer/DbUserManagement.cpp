@@ -30,7 +30,7 @@ enum class RoleLink { VersionAndItem, VersionOnly };
 
 // A user reply never carries password fields; email is always present, role_uuid only when
 // the version names a role version.
-um::User userFromRow(const QSqlQuery& row, RoleLink link) {
+um::User ConvertUserOrmToProto(const QSqlQuery& row, RoleLink link) {
     um::User user;
     readVersionHeader(row, 0, user.mutable_header());
     user.set_is_predefined(row.value(8).toBool());
@@ -142,7 +142,7 @@ void DbUserManagement::GetASpecificUser(const UniqueID& id, GenericResponse* res
         QSqlQuery q = run(db, QString(kUserColumns) + "WHERE u.User_id = ? AND v.User_version_id = u.current_version_id",
                           {idValue(id.uuid())});
         if (!q.next()) return setNoData(response->mutable_status(), "t_user");
-        response->mutable_data()->PackFrom(userFromRow(q, RoleLink::VersionAndItem));
+        response->mutable_data()->PackFrom(ConvertUserOrmToProto(q, RoleLink::VersionAndItem));
         response->mutable_status()->set_successfull(true);
     });
 }
@@ -170,7 +170,7 @@ void DbUserManagement::GetASpecificVersionOfASpecificUser(const ItemVersionUuidP
         }
         QSqlQuery q = run(db, QString(kUserColumns) + "WHERE v.User_version_id = ?", {idValue(pair.versionuuid())});
         if (!q.next()) return setForeignVersion(response->mutable_status(), "User");
-        response->mutable_data()->PackFrom(userFromRow(q, RoleLink::VersionOnly));
+        response->mutable_data()->PackFrom(ConvertUserOrmToProto(q, RoleLink::VersionOnly));
         response->mutable_status()->set_successfull(true);
     });
 }

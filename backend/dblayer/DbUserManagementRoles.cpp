@@ -34,7 +34,7 @@ void throwIfFailed(const QSqlError& e) {
     throw orm::SqlErrorException(QSqlError("", QString::fromStdString(text), QSqlError::UnknownError));
 }
 
-um::Role roleFromRow(QSqlDatabase& db, const QSqlQuery& row) {
+um::Role ConvertRoleOrmToProto(QSqlDatabase& db, const QSqlQuery& row) {
     um::Role role;
     readVersionHeader(row, 0, role.mutable_header());
     role.set_is_predefined(row.value(8).toBool());
@@ -236,7 +236,7 @@ void DbUserManagement::GetASpecificRole(const UniqueID& id, GenericResponse* res
         QSqlQuery q = run(db, QString(kRoleColumns) + "WHERE r.Role_id = ? AND v.Role_version_id = r.current_version_id",
                           {idValue(id.uuid())});
         if (!q.next()) return setNoData(response->mutable_status(), "t_role");
-        response->mutable_data()->PackFrom(roleFromRow(db, q));
+        response->mutable_data()->PackFrom(ConvertRoleOrmToProto(db, q));
         response->mutable_status()->set_successfull(true);
     });
 }
@@ -262,7 +262,7 @@ void DbUserManagement::GetASpecificVersionOfASpecificRole(const ItemVersionUuidP
         }
         QSqlQuery q = run(db, QString(kRoleColumns) + "WHERE v.Role_version_id = ?", {idValue(pair.versionuuid())});
         if (!q.next()) return setForeignVersion(response->mutable_status(), "Role");
-        response->mutable_data()->PackFrom(roleFromRow(db, q));
+        response->mutable_data()->PackFrom(ConvertRoleOrmToProto(db, q));
         response->mutable_status()->set_successfull(true);
     });
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 
@@ -31,6 +32,15 @@ std::string TrimString(const std::string& text, std::size_t n) {
             ++characters;
         }
         return text;
+    });
+}
+
+bool ReplaceSubStringInString(std::string& text, const std::string& find, const std::string& replacement) {
+    return guardUtility<std::bad_alloc>("ReplaceSubStringInString", "memory allocation error", true, [&] {
+        const std::size_t at = text.find(find);
+        if (at == std::string::npos) return false;
+        text.replace(at, find.size(), replacement);
+        return true;
     });
 }
 
