@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numeric>
 #include <stdexcept>
 
@@ -32,15 +31,6 @@ std::string TrimString(const std::string& text, std::size_t n) {
             ++characters;
         }
         return text;
-    });
-}
-
-bool ReplaceSubStringInString(std::string& text, const std::string& find, const std::string& replacement) {
-    return guardUtility<std::bad_alloc>("ReplaceSubStringInString", "memory allocation error", true, [&] {
-        const std::size_t at = text.find(find);
-        if (at == std::string::npos) return false;
-        text.replace(at, find.size(), replacement);
-        return true;
     });
 }
 

@@ -18,10 +18,6 @@ std::size_t Utf8Length(const std::string& text);
 // The first n characters and "..."; the text unchanged when it has no (n+1)-th character.
 std::string TrimString(const std::string& text, std::size_t n);
 
-// Replaces the first occurrence of `find` in `text` by `replacement`; false when `find` does not
-// occur. A failure is logged and answers true.
-bool ReplaceSubStringInString(std::string& text, const std::string& find, const std::string& replacement);
-
 // The width of column c and of the empty columns after it, up to the first filled one.
 int ColumnSpanWidth(int column, const std::array<std::string, 4>& texts);
 

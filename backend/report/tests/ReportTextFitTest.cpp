@@ -25,24 +25,6 @@ TEST(ReportTextFitTest, CountsAndCutsWholeUtf8Characters) {
     EXPECT_EQ(TrimString("日本語テキスト", 3), "日本語...");
 }
 
-TEST(ReportTextFitTest, ReplacesOnlyTheFirstOccurrence) {
-    const struct {
-        std::string text, find, replacement, result;
-        bool replaced;
-    } cases[] = {
-        {"pH pH", "pH", "ORP", "ORP pH", true},
-        {"Seite {P}", "{P}", "2", "Seite 2", true},
-        {"abc", "x", "y", "abc", false},
-        {"", "a", "b", "", false},
-        {"a", "a", "", "", true},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(ReplaceSubStringInString(text, c.find, c.replacement), c.replaced) << c.text;
-        EXPECT_EQ(text, c.result) << c.text;
-    }
-}
-
 TEST(ReportTextFitTest, ColumnLimitsFollowTheEmptyNeighbours) {
     struct Case {
         int column;
