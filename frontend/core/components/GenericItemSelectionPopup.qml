@@ -20,9 +20,11 @@ Popup {
     signal applyClicked()
     signal cancelClicked()
 
+    // The item comes into view with its neighbours on both sides where the list allows, so the
+    // entries before it show as well; a list that fits stays at its first entry.
     function scrollToIndex(index) {
         if (index >= 0)
-            list.positionViewAtIndex(index, ListView.Beginning)
+            list.positionViewAtIndex(index, ListView.Center)
     }
     function openSelectionControlAndScrolToSelectedItem() {
         open()

@@ -4,7 +4,7 @@ import QtTest 1.15
 import Korvane.Core 1.0
 import "qrc:/core/components"
 
-// The stepper, the selection popup, the menu's permissions and the confirmation popup.
+// The stepper, the selection popup and where it opens, the menu's permissions and the confirmation popup.
 Item {
     id: window
     width: 1024
@@ -15,6 +15,11 @@ Item {
     GenericItemSelectionPopup {
         id: selectionPopup
         modelForSelectionItems: ["one", "two", "three"]
+    }
+
+    GenericItemSelectionPopup {
+        id: longSelectionPopup
+        modelForSelectionItems: ["1 min", "2 min", "5 min", "10 min", "30 min", "60 min", "never"]
     }
 
     ConfirmationPopup { id: confirmation; message: "Time server" }
@@ -116,6 +121,37 @@ Item {
             compare(applySpy.count, 1)
             compare(selectionPopup.visible, true)
             tryCompare(selectionPopup, "visible", false, 1000)
+        }
+
+        // Whether the list shows the whole row of the entry.
+        function rowShown(list, index) {
+            const row = list.itemAtIndex(index)
+            return row !== null && row.y >= list.contentY && row.y + row.height <= list.contentY + list.height
+        }
+
+        // The rows run in order: the second case opens a list that was left at its end.
+        function test_selectionPopupOpensOnTheSelectedItem_data() {
+            return [
+                { tag: "last of a long list", long: true, index: 6, firstShown: false },
+                { tag: "second of a long list", long: true, index: 1, firstShown: true },
+                { tag: "middle of a long list", long: true, index: 3, firstShown: false },
+                { tag: "first of a long list", long: true, index: 0, firstShown: true },
+                { tag: "last of a list that fits", long: false, index: 2, firstShown: true }
+            ]
+        }
+
+        function test_selectionPopupOpensOnTheSelectedItem(data) {
+            const popup = data.long ? longSelectionPopup : selectionPopup
+            popup.selectedItemIndex = data.index
+            popup.openSelectionControlAndScrolToSelectedItem()
+            tryCompare(popup, "opened", true)
+            const list = popup.listView
+            verify(rowShown(list, data.index), "the entry in use is out of view")
+            if (data.index > 0)
+                verify(rowShown(list, data.index - 1), "the entry before the one in use is out of view")
+            compare(rowShown(list, 0), data.firstShown)
+            popup.close()
+            tryCompare(popup, "visible", false)
         }
 
         function test_menuOpensOnTheFirstPermittedEntry() {

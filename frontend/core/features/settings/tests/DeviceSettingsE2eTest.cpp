@@ -32,6 +32,7 @@ using korvane::frontend::test::awaitStill;
 using korvane::frontend::test::tapAndSettle;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::typeInto;
+using korvane::frontend::test::wordsIn;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kSystemTile(471, 114), kDeviceSettingsTile(150, 130);
@@ -45,8 +46,9 @@ const QRect kListArea(0, 90, 1024, 350);
 const QRect kPageBelowPopups(20, 520, 120, 25);
 const QPoint kZoneBox(803, 179), kCommunicationTile(390, 130), kNtpField(660, 460), kPopupOk(422, 474);
 const QPoint kEthernetEdit(984, 114), kDhcpSwitch(943, 105), kIpField(300, 200), kMaskField(300, 340);
-// Rows of a selection list, the one shown first and the one below it.
-const QPoint kListRowFirst(512, 135), kListRowSecond(512, 186);
+// Rows of a selection list, the one shown first and the two below it; the text of the first.
+const QPoint kListRowFirst(512, 135), kListRowSecond(512, 186), kListRowThird(512, 275);
+const QRect kListRowFirstText(12, 100, 300, 70);
 const QRect kMenuTitle(0, 0, 300, 45);
 const QColor kBlue(0x00, 0x85, 0xAD);
 
@@ -257,14 +259,16 @@ private slots:
         QVERIFY(fileOf(stack, "lib/systemd/network/10-eth0.network").contains("DHCP=no"));
     }
 
-    // Dim after 5 minutes is stored as its name.
+    // The dim list opens with 1 minute shown above the 2 minutes in use; dim after 5 minutes is
+    // stored as its name.
     void dimDelayIsStored() {
         freshScreen();
         openDeviceSettings(true);
         step(kDisplayTab);
         step(kSelectionBoxFirst);
-        grabScreen("e2e-dim-list");
-        step(kListRowSecond);
+        const QString first = wordsIn(grabScreen("e2e-dim-list"), kListRowFirstText, "7");
+        QVERIFY2(first == "1 min", qPrintable(first));
+        step(kListRowThird);
         korvane::clients::ApplicationSettingsServiceClient settings(stack.ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DisplaySettingsResponse reply;
         QTRY_VERIFY_WITH_TIMEOUT((settings.GetDisplaySettings(&reply), reply.displaysettings().dimscreentime() == "FIVE_MIN"),
