@@ -100,12 +100,14 @@ GenericSubViewAreaWindow {
                        .arg(root.settings ? root.settings.manualTemperatureMin : "")
                        .arg(root.settings ? root.settings.manualTemperatureMax : "").arg(root.unitText)
             isNumericField: true
-            validator: DoubleTypeValidator {
-                bottom: parseFloat((root.settings ? root.settings.manualTemperatureMin : "0") || "0")
-                top: parseFloat((root.settings ? root.settings.manualTemperatureMax : "60") || "60")
+            maxLength: AppStyle.manualTemperatureTextEditControlCharLimit
+            validator: NumberRangeValidator {
+                min: (root.settings ? root.settings.manualTemperatureMin : "") || "0.0"
+                max: (root.settings ? root.settings.manualTemperatureMax : "") || "60.0"
                 decimals: 1
-                skipFirstNvalidationCalls: 2
             }
+            // An accepted entry shows as the number it stands for: ".0" as "0.0", "7." as "7.0".
+            onApplyBtnClicked: if (!hasValidationError) contentText = Number(getText()).toFixed(1)
         }
         GenericSelectionControl {
             id: external

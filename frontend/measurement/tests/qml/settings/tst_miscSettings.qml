@@ -98,6 +98,47 @@ Item {
             if (data.errorShown) page.errorPopup.close()
         }
 
+        // Typed on the field's keyboard: an accepted entry shows and is stored as the number it
+        // stands for; a refused one keeps the keyboard's Apply off and says why.
+        function test_typedManualTemperature_data() {
+            return [
+                { tag: "point zero", typed: ".0", shown: "0.0", stored: 0 },
+                { tag: "zero", typed: "0.0", shown: "0.0", stored: 0 },
+                { tag: "whole", typed: "25", shown: "25.0", stored: 25 },
+                { tag: "trailing point", typed: "7.", shown: "7.0", stored: 7 },
+                { tag: "top", typed: "60.0", shown: "60.0", stored: 60 },
+                { tag: "point", typed: ".", error: "Please enter a valid interval [0.0 - 60.0]" },
+                { tag: "negative", typed: "-5.5", error: "Please enter a valid interval [0.0 - 60.0]" },
+                { tag: "above", typed: "60.5", error: "Please enter a valid interval [0.0 - 60.0]" },
+                { tag: "two decimals", typed: "5.25", error: "Max 1 decimal places allowed." }
+            ]
+        }
+        function test_typedManualTemperature(data) {
+            const page = openPage()
+            const field = page.manualTemperatureInput
+            mouseClick(field.textInputBox)
+            const popup = field.textEditPopup
+            tryVerify(function() { return popup.opened })
+            const box = popup.textInputBox
+            box.clear()
+            for (let i = 0; i < data.typed.length; ++i) keyClick(data.typed[i])
+            compare(box.text, data.typed)
+            if (data.error) {
+                verify(popup.hasValidationError)
+                compare(popup.validationErrorMessage, data.error)
+                popup.cancelTextEdit()
+                compare(field.contentText, "25.0")
+                return
+            }
+            verify(!popup.hasValidationError)
+            popup.applyTextEdit()
+            compare(field.contentText, data.shown)
+            verify(page.footerApplyButton.enabled)
+            page.footerApplyClicked()
+            const update = misc.calls.filter(function(call) { return call[0] === "update" })
+            compare(update, [["update", "CELCIUS", data.stored, "ACCEPTED", "MBAR"]])
+        }
+
         function test_outOfRangeTemperatureBlocksApply() {
             const page = openPage()
             verify(page.footerApplyButton.enabled)

@@ -41,6 +41,8 @@ Item {
         function test_miscSettings(data) {
             verify(_catalogue.use(data.language))
             misc.temperatureUnitModel.selectedIndex = 1
+            misc.manualTemperatureMin = "32.0"
+            misc.manualTemperatureMax = "140.0"
             misc.manualTemperature = 77
             stack.push("qrc:/tessaro/qml/Settings/subView/MiscSettings.qml", { "mainStackView": stack }, StackView.Immediate)
             save("miscSettings-" + data.tag)
