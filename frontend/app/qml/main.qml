@@ -218,11 +218,15 @@ ApplicationWindow {
             }
         }
 
+        // The display guard covers the whole window, the status bar included, and lies above
+        // every pop-up, also those that open behind it (a login after an automatic logout), so a
+        // dark screen stays dark and the waking tap reaches nothing below.
         GenericTransparentPopup {
             id: touchGuardPopup
             objectName: "touchGuardPopup"
             popupWidth: mainApplicationWindow.width
-            popupHeight: mainApplicationWindow.height - 50
+            popupHeight: mainApplicationWindow.height
+            z: 100
             MouseArea { anchors.fill: parent }
         }
 

@@ -281,6 +281,53 @@ TestCase {
         tryVerify(function() { return !child("touchGuardPopup").opened }, 2000)
     }
 
+    // The overlay's child painted on top at a point: the highest z, the later child among equals.
+    function topAt(overlay, point) {
+        let top = null
+        for (let i = 0; i < overlay.children.length; ++i) {
+            const item = overlay.children[i]
+            const local = item.mapFromItem(overlay, point.x, point.y)
+            if (item.visible && item.contains(local) && (!top || item.z >= top.z))
+                top = item
+        }
+        return top
+    }
+
+    // A dimmed or dark screen is one cover over the whole window, the status bar included, and
+    // stays on top of what opens behind it (here the login page of an automatic logout); a tap
+    // on the status bar's home button does not reach it.
+    function test_displayGuardCoversTheWholeWindow_data() {
+        return [
+            { tag: "dimmed", signal: "dimScreenSignal" },
+            { tag: "switched off", signal: "turnOffScreenSignal" }
+        ]
+    }
+
+    function test_displayGuardCoversTheWholeWindow(data) {
+        users.users = { numberOfUsers: 0 }
+        createWindow()
+        const guard = child("touchGuardPopup")
+        session[data.signal]()
+        tryVerify(function() { return guard.opened })
+        session.sessionLogout()
+        const pages = child("baseStackViewPopup")
+        tryVerify(function() { return pages.opened })
+        const overlay = guard.background.parent.parent
+        const home = child("homeButton")
+        const homeCentre = home.mapToItem(overlay, home.width / 2, home.height / 2)
+        const points = [Qt.point(1, 1), Qt.point(overlay.width / 2, overlay.height / 2),
+                        Qt.point(overlay.width - 1, overlay.height - 1), homeCentre]
+        for (const point of points)
+            verify(topAt(overlay, point) === guard.background.parent, "cover at " + point)
+        window.isLoggedOut = false
+        child("statusBarView").homeButtonEnabled = true
+        verify(home.enabled)
+        mouseClick(overlay, homeCentre.x, homeCentre.y)
+        wait(50)
+        verify(pages.opened)
+        compare(child("baseStackView").depth, 1)
+    }
+
     function test_powerCountdown() {
         users.users = { numberOfUsers: 0 }
         createWindow()
