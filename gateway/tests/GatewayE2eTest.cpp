@@ -159,6 +159,8 @@ TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
     ASSERT_EQ(login.status, 200) << login.body << portald->output();
     const std::string token = tokenOf(login.body);
     ASSERT_FALSE(token.empty());
+    const Reply padded = http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\\u0000x\"}");
+    EXPECT_EQ(padded.status, 401) << padded.body;  // the whole text must match
     const Reply session = http("POST", "/api/session", "", token);
     EXPECT_EQ(session.status, 200);
     EXPECT_NE(session.body.find("\"sub\":\"" + DEFAULT_USER + "\""), std::string::npos) << session.body;
