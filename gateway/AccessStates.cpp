@@ -12,24 +12,27 @@ constexpr std::size_t MAX_KEPT = 1024;
 AccessStates::AccessStates(std::shared_ptr<UserManagementClient> client, std::chrono::milliseconds keepFor)
     : users(std::move(client)), keep(keepFor) {}
 
-bool AccessStates::honours(const jwt::VerifiedToken& token) {
+using restkit::TokenStanding;
+
+TokenStanding AccessStates::honours(const jwt::VerifiedToken& token) {
     for (const auto& [name, value] : token.textClaims())
-        if (name == ACCESS_ID_CLAIM) return grants(value);
+        if (name == ACCESS_ID_CLAIM) return standingOf(value);
     logging::logWarning() << "Gateway: token of subject=" << token.subject() << " names no API access";
-    return false;
+    return TokenStanding::Withdrawn;
 }
 
-bool AccessStates::grants(const std::string& accessId) {
-    if (accessId.empty() || !users) return false;
+TokenStanding AccessStates::standingOf(const std::string& accessId) {
+    if (accessId.empty() || !users) return TokenStanding::Withdrawn;
     const auto now = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(mutex);
         const auto known = states.find(accessId);
-        if (known != states.end() && now < known->second.until) return known->second.granted;
+        if (known != states.end() && now < known->second.until) return known->second.standing;
     }
     const std::optional<bool> answer = users->checkApiAccess(accessId);
-    const bool granted = answer.value_or(false);
-    if (!granted)
+    const TokenStanding standing =
+        !answer ? TokenStanding::Unknown : *answer ? TokenStanding::Honoured : TokenStanding::Withdrawn;
+    if (standing != TokenStanding::Honoured)
         logging::logWarning() << "Gateway: API access id=" << accessId
                               << (answer ? " no longer grants its tokens" : " cannot be checked");
     std::lock_guard<std::mutex> lock(mutex);
@@ -37,8 +40,8 @@ bool AccessStates::grants(const std::string& accessId) {
         for (auto it = states.begin(); it != states.end();) it = now < it->second.until ? std::next(it) : states.erase(it);
         if (states.size() >= MAX_KEPT) states.clear();
     }
-    states[accessId] = {granted, now + keep};
-    return granted;
+    states[accessId] = {standing, now + keep};
+    return standing;
 }
 
 }  // namespace korvane::gateway

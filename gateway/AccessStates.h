@@ -2,6 +2,7 @@
 
 #include "gateway/UserManagementClient.h"
 #include "jwt/JwtService.h"
+#include "restkit/Middlewares.h"
 
 #include <chrono>
 #include <memory>
@@ -16,7 +17,7 @@ inline const std::string ACCESS_ID_CLAIM = "access_id";
 
 // Whether the API access a token was issued for still grants it (not revoked, its owner still
 // admitted), asked of the backend at most once per access within the keep time. A token
-// without an access, or an access the backend cannot be asked about, is not honoured.
+// without an access is withdrawn; an access the backend cannot tell about now is unknown.
 //
 // Threads: the gateway's request workers. The client is shared. Locks: mutex guards the kept
 // states only; the backend is asked without it.
@@ -27,12 +28,12 @@ public:
     explicit AccessStates(std::shared_ptr<UserManagementClient> users,
                           std::chrono::milliseconds keep = DEFAULT_KEEP);
 
-    bool honours(const jwt::VerifiedToken& token);
-    bool grants(const std::string& accessId);
+    restkit::TokenStanding honours(const jwt::VerifiedToken& token);
+    restkit::TokenStanding standingOf(const std::string& accessId);
 
 private:
     struct State {
-        bool granted = false;
+        restkit::TokenStanding standing = restkit::TokenStanding::Withdrawn;
         std::chrono::steady_clock::time_point until;
     };
 

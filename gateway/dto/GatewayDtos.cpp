@@ -9,7 +9,11 @@ void LoginRequest::toJson(JsonValue& target, JsonAllocator& allocator) const {
     addString(target, allocator, "api_access", api_access);
 }
 bool LoginRequest::fromJson(const JsonValue& object, JsonErrors& errors) {
-    return readString(object, "api_access", api_access, errors, true) && errors.isEmpty();
+    if (!readString(object, "api_access", api_access, errors, true) || !errors.isEmpty()) return false;
+    // The secret is compared whole: a NUL character inside it does not end it.
+    const JsonValue& secret = object["api_access"];
+    api_access.assign(secret.GetString(), secret.GetStringLength());
+    return true;
 }
 
 void LoginResponse::toJson(JsonValue& target, JsonAllocator& allocator) const {

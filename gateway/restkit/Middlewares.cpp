@@ -97,9 +97,18 @@ public:
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
-        if (check && !check(*token)) {
+        const TokenStanding standing = check ? check(*token) : TokenStanding::Honoured;
+        if (standing == TokenStanding::Withdrawn) {
             logging::logWarning() << "restkit.JwtAuth: token no longer honoured for subject=" << token->subject();
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
+            return !required;
+        }
+        if (standing == TokenStanding::Unknown) {
+            logging::logError() << "restkit.JwtAuth: token of subject=" << token->subject() << " cannot be checked now";
+            if (required) {
+                response.status = 503;
+                response.json(errorBody("temporarily_unavailable"));
+            }
             return !required;
         }
         adopt(*token, context);

@@ -159,6 +159,8 @@ TEST_F(GatewayE2e, AnApiSecretReadsASensorThroughTheGateway) {
     ASSERT_EQ(login.status, 200) << login.body << portald->output();
     const std::string token = tokenOf(login.body);
     ASSERT_FALSE(token.empty());
+    const Reply padded = http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\\u0000x\"}");
+    EXPECT_EQ(padded.status, 401) << padded.body;  // the whole text must match
     const Reply session = http("POST", "/api/session", "", token);
     EXPECT_EQ(session.status, 200);
     EXPECT_NE(session.body.find("\"sub\":\"" + DEFAULT_USER + "\""), std::string::npos) << session.body;
@@ -275,6 +277,38 @@ TEST_F(GatewayE2e, ApiLogInsGoOnAcrossAPostgresRestart) {
 
     ASSERT_TRUE(cluster->restart());
     EXPECT_EQ(logIn(before).status, 200) << ledgerd->output();
+}
+
+// A token read while PostgreSQL is down is a server failure the client waits out, not an
+// invalid token it would throw away; once the server is back the same token reads again.
+TEST_F(GatewayE2e, ATokenIsAServerFailureWhilePostgresIsDownAndReadsAgainAfter) {
+    cluster = std::make_unique<korvane::testsupport::PrivatePgCluster>();
+    pg = cluster->server();
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    const std::string secret = createSecret().raw_secret();
+    ASSERT_FALSE(secret.empty()) << ledgerd->output();
+    const std::string token = tokenOf(http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}").body);
+    ASSERT_FALSE(token.empty());
+    const auto read = [&] { return http("GET", "/api/v1/sensors", "", token); };
+    ASSERT_TRUE(eventually([&] { return read().status == 200; }, 20s));
+
+    ASSERT_TRUE(cluster->stop());
+    Reply answer;
+    EXPECT_TRUE(eventually([&] { return (answer = read()).status != 200; }, 10s));
+    EXPECT_EQ(answer.status, 503) << answer.body;
+    EXPECT_EQ(answer.body, "{\"error\":\"temporarily_unavailable\"}");
+    // Past the time a check is kept, the outage still answers the same.
+    for (const auto until = std::chrono::steady_clock::now() + 3s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(250ms)) {
+        answer = read();
+        EXPECT_EQ(answer.status, 503) << answer.body;
+    }
+
+    ASSERT_TRUE(cluster->restart());
+    EXPECT_TRUE(eventually([&] { return (answer = read()).status == 200; }, 10s))
+        << answer.status << " " << answer.body << ledgerd->output();
 }
 
 }  // namespace

@@ -124,6 +124,38 @@ TEST_F(GatewayServer, ARevokedAccessesTokensAreRefusedWithinSeconds) {
     EXPECT_EQ(send("POST", "/api/auth", "{\"api_access\":\"good\"}").status, 401);
 }
 
+// The client keeps a token the backend cannot check now: told of a server failure, not of an invalid token.
+TEST_F(GatewayServer, ATokenTheBackendCannotCheckIsAServerFailureUntilItCanAgain) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    start(config);
+    const std::vector<std::pair<std::string, std::string>> bearer = {{"Authorization", "Bearer " + login("good")}};
+    ASSERT_EQ(send("GET", "/api/v1/sensors", "", bearer).status, 200);
+
+    book->fail(true);
+    const auto failedAt = std::chrono::steady_clock::now();
+    Answer read;
+    while ((read = send("GET", "/api/v1/sensors", "", bearer)).status == 200 &&
+           std::chrono::steady_clock::now() - failedAt < std::chrono::seconds(10))
+        std::this_thread::yield();
+    EXPECT_LT(std::chrono::steady_clock::now() - failedAt, std::chrono::seconds(5));
+    for (const Answer& answer : {read, send("POST", "/api/session", "", bearer)}) {
+        EXPECT_EQ(answer.status, 503);
+        EXPECT_EQ(answer.body, "{\"error\":\"temporarily_unavailable\"}");
+        EXPECT_EQ(answer.header("Content-Type"), "application/json");
+        EXPECT_FALSE(answer.head.has("WWW-Authenticate"));
+    }
+    EXPECT_EQ(send("GET", "/api/status", "", bearer).status, 200);  // a public route does not ask
+
+    book->fail(false);
+    const auto backAt = std::chrono::steady_clock::now();
+    while (send("GET", "/api/v1/sensors", "", bearer).status != 200 &&
+           std::chrono::steady_clock::now() - backAt < std::chrono::seconds(10))
+        std::this_thread::yield();
+    EXPECT_LT(std::chrono::steady_clock::now() - backAt, std::chrono::seconds(5));
+    EXPECT_EQ(send("POST", "/api/session", "", bearer).status, 200);
+}
+
 TEST_F(GatewayServer, RoutesWithUnknownMethodsOrControllersAreLeftOut) {
     const std::vector<std::pair<std::string, std::optional<HttpMethod>>> methods = {
         {"get", HttpMethod::Get},        {"Delete", HttpMethod::Delete}, {"DELETE_", HttpMethod::Delete},

@@ -2,15 +2,17 @@
 
 #include "gateway/UserManagementClient.h"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
 namespace korvane::gateway::test {
 
 // Secrets: "good" (owner u-1, roles Measure and Export, access a-good), "ownerless" (access
-// a-ownerless); "unjudged" meets a failed backend; everything else is refused. An access grants its tokens until revoke().
+// a-ownerless); "unjudged" meets a failed backend; everything else is refused. An access grants its tokens until revoke();
+// while fail(true) holds no access can be checked.
 //
-// Threads: the gateway's workers ask; the test revokes. Locks: mutex guards the revoked set.
+// Threads: the gateway's workers ask; the test revokes and fails. Locks: mutex guards the revoked set.
 struct SecretBook final : gateway::UserManagementClient {
     gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }
     std::vector<std::string> getUserPermissionNames(const std::string&) override { return {}; }
@@ -32,12 +34,15 @@ struct SecretBook final : gateway::UserManagementClient {
         return result;
     }
     std::optional<bool> checkApiAccess(const std::string& accessId) override {
+        if (failing) return std::nullopt;
         return (accessId == "a-good" || accessId == "a-ownerless") && grants(accessId);
     }
     void revoke(const std::string& accessId) {
         std::lock_guard<std::mutex> lock(mutex);
         revoked.insert(accessId);
     }
+
+    void fail(bool on) { failing = on; }
 
 private:
     bool grants(const std::string& accessId) {
@@ -46,6 +51,7 @@ private:
     }
     std::mutex mutex;
     std::set<std::string> revoked;
+    std::atomic<bool> failing{false};
 };
 
 }  // namespace korvane::gateway::test

@@ -94,6 +94,16 @@ TEST_F(SessionControllers, RefusalsSayOnlyInvalidToken) {
     }
 }
 
+TEST_F(SessionControllers, TheWholeSecretMustMatch) {
+    for (const std::string secret : {"good\\u0000x", "good\\u0000", "good\\u0000good"}) {
+        SCOPED_TRACE(secret);
+        const Answer refused = server->send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
+        EXPECT_EQ(refused.status, 401);
+        EXPECT_EQ(refused.body, "{\"error\":\"invalid_token\"}");
+    }
+    EXPECT_FALSE(login("good").access_token.empty());
+}
+
 // Once holding, holds every check until released; refuses every secret.
 struct HeldBook final : gateway::UserManagementClient {
     gateway::AuthResult authenticateUser(const std::string&, const std::string&) override { return {}; }

@@ -116,6 +116,45 @@ TEST_F(MiddlewareTest, RequestIdsAreKeptOrMadeAndReachTheController) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+// The check judges by subject: "kept" stands, "gone" was withdrawn, "unasked" cannot be judged now.
+TEST(JwtMiddleware, AWithdrawnTokenIsInvalidAndOneThatCannotBeCheckedAServerFailure) {
+    KeyPair keys;
+    const JwtService service(keys.options());
+    const TokenCheck check = [](const korvane::jwt::VerifiedToken& token) {
+        const std::string subject = token.subject();
+        return subject == "kept" ? TokenStanding::Honoured
+               : subject == "gone" ? TokenStanding::Withdrawn
+                                   : TokenStanding::Unknown;
+    };
+    KitServer server({route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
+                      route(HttpMethod::Get, "/public", seenRequestId, meta(false))},
+                     {makeJwtMiddleware(keys.options(), check), std::make_shared<RbacMiddleware>()},
+                     {std::make_shared<ContextProbe>()});
+    struct Case {
+        const char* subject;
+        const char* path;
+        int status;
+        std::string challenge, body, authenticated;
+    };
+    const std::vector<Case> cases = {
+        {"kept", "/open", 200, "", "", "yes"},
+        {"gone", "/open", 401, "Bearer error=\"invalid_token\"", "{\"error\":\"unauthorized\"}", ""},
+        {"unasked", "/open", 503, "", "{\"error\":\"temporarily_unavailable\"}", ""},
+        {"kept", "/public", 200, "", "", "yes"},
+        {"gone", "/public", 200, "", "", "no"},
+        {"unasked", "/public", 200, "", "", "no"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.subject) + " " + c.path);
+        const Answer answer =
+            server.send("GET", c.path, "", {{"Authorization", "Bearer " + service.issue(c.subject, {}).token}});
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.header("WWW-Authenticate"), c.challenge);
+        EXPECT_EQ(answer.header("X-Authenticated"), c.authenticated);
+        if (c.status != 200) { EXPECT_EQ(answer.body, c.body); }
+    }
+}
+
 TEST(RbacMiddleware, WithoutTheTokenCheckAProtectedRouteIsUnauthorized) {
     KitServer server({route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
                       route(HttpMethod::Get, "/public", seenRequestId, meta(false, {"admin"}))},
