@@ -140,7 +140,8 @@ void CalibrationReportBuilder::buildPhContent(const Record& record, PrintList& r
         proto::korvane::ds::phcal::PhBufferSetResponse buffers;
         if (client.GetASpecificVersionOfASpecificPhBufferset(version, &buffers) && buffers.status().successfull())
             bufferSet = buffers.bufferset().header().name();
-        calibrationType = phSetting.calibrationtype() + " points";
+        calibrationType = utf8(QCoreApplication::translate("CalibrationReportBuilder", "T_VAR1_points", "%1 points")
+                                   .arg(QString::fromStdString(phSetting.calibrationtype())));
     }
     addHeading(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Settings", "Settings"));
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_AutoCal_", "AutoCal:"),

@@ -15,6 +15,7 @@
 #include <QSet>
 
 using korvane::logging::logError;
+using korvane::logging::logInformation;
 using korvane::logging::logWarning;
 
 namespace mpb = proto::korvane::ds::measurement;
@@ -156,6 +157,16 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
         logWarning() << "GetMeasurementLogMethodData: method " << log.session().methodsettinguuid()
                      << " of log session " << log.session().sessionuuid()
                      << " could not be loaded, reporting the session data alone";
+        return method;
+    }
+    // A method edited since the run no longer holds the settings the run was made with.
+    const std::string& madeWith = data.methodversion();
+    const std::string& current = reply.methodsetting().header().version();
+    if (madeWith != current) {
+        logInformation() << "GetMeasurementLogMethodData: log session " << log.session().sessionuuid()
+                         << " was made with version " << madeWith << " of method "
+                         << log.session().methodsettinguuid() << ", which is now at version " << current
+                         << ", reporting the session data alone";
         return method;
     }
     const mods::MeasurementSettings* settings = nullptr;

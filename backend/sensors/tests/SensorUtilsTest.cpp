@@ -40,9 +40,10 @@ TEST(SensorUtils, RatingTexts) {
 TEST(SensorUtils, FormatFixed) {
     const std::tuple<int, double, const char*> cases[] = {
         {1, 70.25, "70.2"},  {1, 70.35, "70.3"},   {0, 2.5, "2"},         {0, 3.5, "4"},
-        {2, 0.125, "0.12"},  {3, 0.47125, "0.471"}, {1, -0.0, "-0.0"},    {1, -0.04, "-0.0"},
+        {2, 0.125, "0.12"},  {3, 0.47125, "0.471"}, {1, -0.0, "0.0"},     {1, -0.04, "0.0"},
         {1, 1e20, "100000000000000000000.0"},       {-1, 1.5, "1.500000"}, {2, std::nan(""), "nan"},
-        {1, -HUGE_VAL, "-inf"},
+        {1, -HUGE_VAL, "-inf"},   {0, -0.4, "0"},     {1, -0.05, "-0.1"},    {2, -0.001, "0.00"},
+        {1, -10.04, "-10.0"},
     };
     for (const auto& [decimals, value, expected] : cases) EXPECT_EQ(formatFixed(decimals, value), expected) << value;
     EXPECT_EQ(formatFixed(1, 1.7976931348623157e308).size(), 311u);

@@ -49,6 +49,8 @@ std::string formatFixed(int decimals, double value) {
     std::string text(320 + std::max(decimals, 6), '\0');
     const auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     text.resize(static_cast<std::size_t>(end.ptr - text.data()));
+    // A value that rounds to zero has no sign ("0.0", not "-0.0").
+    if (text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
     return text;
 }
 

@@ -116,8 +116,13 @@ double SensorO2CalibrationInfoAdapter::slope() { return controller->relativeSlop
 
 // Conductivity: the comment is the results controller's.
 
-SensorCondCalibrationInfoAdapter::SensorCondCalibrationInfoAdapter(CondCalibrationExecutionController* controller)
-    : controller(controller) {}
+SensorCondCalibrationInfoAdapter::SensorCondCalibrationInfoAdapter(CondCalibrationExecutionController* controller,
+                                                                   TemperatureController* temperature)
+    : controller(controller), temperature(temperature) {}
+
+QString SensorCondCalibrationInfoAdapter::temperatureUnit() {
+    return temperature ? temperature->temperatureUnit() : QString();
+}
 
 QString SensorCondCalibrationInfoAdapter::sensorName() { return controller->calibratedSensorName(); }
 QString SensorCondCalibrationInfoAdapter::sensorModel() { return controller->calibratedSensorModel(); }

@@ -112,7 +112,9 @@ private:
 // The conductivity calibration just run.
 class SensorCondCalibrationInfoAdapter : public ISensorCalibrationInfo {
 public:
-    explicit SensorCondCalibrationInfoAdapter(korvane::frontend::CondCalibrationExecutionController* controller);
+    // The temperatures are shown in the unit of the temperature controller, when there is one.
+    explicit SensorCondCalibrationInfoAdapter(korvane::frontend::CondCalibrationExecutionController* controller,
+                                              TemperatureController* temperature = nullptr);
 
     QString sensorName() override;
     QString sensorModel() override;
@@ -124,10 +126,10 @@ public:
     double offset() override { return 0.0; }
     int pHDecimalPoint() override { return 0; }
     bool hmkCalibration() override { return false; }
-    QString temperatureUnit() override { return {}; }
+    QString temperatureUnit() override;
     bool isDefaultCalibration() override { return false; }
     CalibrationResultPoints* calibPointsModel() override { return nullptr; }
-    TemperatureController* temperatureController() override { return nullptr; }
+    TemperatureController* temperatureController() override { return temperature; }
     bool isManualTemperatureComp() override { return false; }
     QString capNumber() override { return {}; }
     double slope() override { return 0.0; }
@@ -141,6 +143,7 @@ public:
 
 private:
     korvane::frontend::CondCalibrationExecutionController* controller;
+    TemperatureController* temperature;
 };
 
 // The turbidity calibration just run, read from its stored result.

@@ -6,6 +6,7 @@
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/sensors/SensorAdapter.h"
+#include "frontend/sensors/settings/SensorSettingsController.h"
 #include "sensors/utils/SensorUtils.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,9 @@ void SensorCalibrationInfoController::loadO2CalibrationData(TlEnums::QmlPageType
 
 void SensorCalibrationInfoController::loadCondCalibrationData(TlEnums::QmlPageTypeInUi page) {
     auto source = sourceFor(page, [this]() -> std::shared_ptr<ISensorCalibrationInfo> {
-        return cond ? std::make_shared<SensorCondCalibrationInfoAdapter>(cond) : nullptr;
+        return cond ? std::make_shared<SensorCondCalibrationInfoAdapter>(
+                          cond, settings ? settings->temperatureController() : nullptr)
+                    : nullptr;
     });
     if (source) condCalibrationDataDisplayToUi(condCalibrationInfoToData(*source));
     reloadModel();
@@ -208,15 +211,27 @@ std::unique_ptr<SensorCalibrationInfoController::Data> SensorCalibrationInfoCont
     data->quality = info.isDefaultCalibration()
                         ? QStringLiteral(" ")
                         : qualityText(kStandardMode, su::condQualityToStandardQuality(info.quality()), 0);
+    // The temperatures are Celsius; they are shown in the instrument's unit, Celsius without one.
+    TemperatureController* temperature = info.temperatureController();
+    const bool converted = temperature && !temperature->temperatureUnit().isEmpty();
+    const auto shown = [&](double celsius) { return converted ? temperature->temperatureValue(celsius) : celsius; };
+    data->temperatureUnit = converted ? temperature->temperatureUnit() : QStringLiteral("°C");
     const double standard = info.standard();
     const double standardTemperature = info.standardTemperature();
     if (standard != 0.0 || standardTemperature != 0.0) {
         data->standard = QString::number(standard, 'g', 6) + " " + info.standardUnit();
-        data->standardTemperature = QString::number(standardTemperature, 'f', 1);
+        data->standardTemperature = QString::number(shown(standardTemperature), 'f', 1);
     }
     data->isAutoCalibration = info.isAutoCalibration();
     data->temperatureCompensation = info.temperatureCompensation();
-    data->referenceTemperature = info.temperatureRef();
+    // A number keeps its decimals ("25" gives "77" in Fahrenheit); any other text stays as it is.
+    const QString reference = info.temperatureRef();
+    bool isNumber = false;
+    const double referenceCelsius = reference.toDouble(&isNumber);
+    const int point = reference.indexOf(QLatin1Char('.'));
+    data->referenceTemperature =
+        isNumber ? QString::number(shown(referenceCelsius), 'f', point < 0 ? 0 : int(reference.size()) - point - 1)
+                 : reference;
     return data;
 }
 
@@ -290,9 +305,9 @@ void SensorCalibrationInfoController::condCalibrationDataDisplayToUi(std::unique
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Cell_constant", "Cell constant"), [&] { return d.cellConstant; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Standard", "Standard"), [&] { return d.standard; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Standard_Temperature", "Standard Temperature"),
-         [&] { return d.standardTemperature.isEmpty() ? QString() : d.standardTemperature + " °C"; }},
+         [&] { return d.standardTemperature.isEmpty() ? QString() : d.standardTemperature + " " + d.temperatureUnit; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Reference_temperature", "Reference temperature"),
-         [&] { return d.referenceTemperature.isEmpty() ? QString() : d.referenceTemperature + " °C"; }},
+         [&] { return d.referenceTemperature.isEmpty() ? QString() : d.referenceTemperature + " " + d.temperatureUnit; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Temperature_compensation", "Temperature compensation"), [&] { return d.temperatureCompensation; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Sensor_quality", "Sensor Quality"), [&] { return d.quality; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_User_name", "User name"), [&] { return d.userName; }},

@@ -500,6 +500,18 @@ private slots:
         rows = build(unnamed);
         QCOMPARE(rows.mid(1, 2), QStringList({"Sensor name:|Stored pH", "Serial number:|SN-stored"}));
 
+        // In German the type reads as the rest of the report; an offset that rounds to zero has no sign.
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        ph.setting.set_calibrationtype("2");
+        auto nearZero = phInfo(-58.2, 4);
+        nearZero.mutable_payload()->set_doffset(-0.04);
+        rows = build(record(cal::kPh, nearZero));
+        QCoreApplication::removeTranslator(&german);
+        QVERIFY2(rows.contains("Kalibrierart:|2 Punkte"), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains("Offset:|0.0 mV|7.00 pH"), qPrintable(rows.join('\n')));
+
         // A setting look-up that fails or is refused shows "-", not "off" and " points".
         for (const char* setting : {"down", "refused"}) {
             auto failed = record(cal::kPh, phInfo(-58.2, 4));

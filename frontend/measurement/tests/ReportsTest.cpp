@@ -71,6 +71,7 @@ public:
         if (!method || id->uuid() != "method-1") return Status::OK;
         msp::MethodSetting record;
         record.mutable_header()->set_itemuuid(id->uuid());
+        record.mutable_header()->set_version(version);
         google::protobuf::util::MessageToJsonString(*method, record.mutable_methodsetting());
         r->mutable_data()->PackFrom(record);
         r->mutable_status()->set_successfull(true);
@@ -78,6 +79,7 @@ public:
     }
     std::mutex mutex;
     std::optional<gm::GenericMethod> method;
+    std::string version;
 };
 
 // The three export calls; a path listed for a kind answers "not successful" for that kind.
@@ -260,9 +262,10 @@ class ReportsTest : public QObject {
         sensor->set_serialnumber("S-1");
         logs.records = std::move(records);
     }
-    void setMethod(std::optional<gm::GenericMethod> method) {
+    void setMethod(std::optional<gm::GenericMethod> method, const std::string& version = {}) {
         std::lock_guard<std::mutex> lock(methods.mutex);
         methods.method = std::move(method);
+        methods.version = version;
     }
     static gm::GenericMethod method(MS::MeasurementMode mode, MS::TimeUnit unit, double total, double interval,
                                     const std::string& modeId, const std::string& modeUnit) {
@@ -387,6 +390,40 @@ private slots:
         QVERIFY(pageRows(controller, entry).contains("Measurement duration:|100:00:00"));
         setSession("bad", "", {record("2024-07-01T10:00:30", 7.0)});
         QVERIFY(pageRows(controller, entry).contains("Measurement duration:|-"));
+    }
+
+    void logReportOfAnEarlierMethodVersion() {
+        // Made with version 2 (10 s, every 2 s, 5 points); the method has since become version 3.
+        PdfExportController controller(nullptr, nullptr);
+        std::vector<mlog::MeasurementLogRecord> five;
+        for (int second = 0; second <= 8; second += 2)
+            five.push_back(record("2024-07-01T10:00:0" + std::to_string(second), 7.0));
+        setSession("2024-07-01T10:00:00", "2024-07-01T10:00:11", five);
+        {
+            std::lock_guard<std::mutex> lock(logs.mutex);
+            auto* data = logs.session.mutable_data();
+            data->set_methodversion("2");
+            data->set_totaltimeminutes(10.0 / 60.0);
+            data->set_measureintervalseconds(2);
+        }
+        gm::GenericMethod edited = method(MS::kContinuous, MS::kSeconds, 150, 2, "pH", "pH");
+        edited.mutable_methodmodules(0)->mutable_tessaro()->mutable_measurement()->mutable_measuredvalues(0)->set_measuringpoints(75);
+        setMethod(edited, "3");
+        const QStringList rows = pageRows(controller, entryFor("log-1"));
+        const int results = rows.indexOf("# Measurement results");
+        QVERIFY(results > 0);
+        QCOMPARE(rows.mid(results), QStringList({"# Measurement results", "Modus:|Continuous",
+                                                 "Measurement value 1:|pH [pH]", "Channel:|Slot A",
+                                                 "Measurement speed:|", "Time unit:|Seconds", "Total time:|10",
+                                                 "Measurement interval:|2", "Measurement points:|5", "|",
+                                                 "Comment:|ok"}));
+        QVERIFY(rows.contains("Measurement duration:|00:00:11"));
+
+        // The version the run was made with is still current: its settings are reported.
+        setMethod(edited, "2");
+        const QStringList current = pageRows(controller, entryFor("log-1"));
+        for (const char* row : {"Measurement speed:|AutoRead", "Total time:|150.0", "Measurement points:|75"})
+            QVERIFY2(current.contains(row), row);
     }
 
     void logReportExportsAndSensors() {

@@ -290,6 +290,31 @@ private slots:
         QCOMPARE(rig.values().mid(4, 4), (QStringList{"Manual", "0.475 cm⁻¹", "1413 µS/cm", "25.0 °C"}));
     }
 
+    // The two temperature rows follow the instrument's unit; a reference keeps its decimals.
+    void conductivityTemperaturesInTheUnit_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("standardRow");
+        QTest::addColumn<QString>("referenceRow");
+        QTest::newRow("Fahrenheit") << TemperatureController::kFahrenheit << "25" << "77.1 °F" << "77 °F";
+        QTest::newRow("Fahrenheit, decimals") << TemperatureController::kFahrenheit << "20.5" << "77.1 °F" << "68.9 °F";
+        QTest::newRow("Celsius") << TemperatureController::kCelsius << "20" << "25.0 °C" << "20 °C";
+        QTest::newRow("no unit") << 0 << "25" << "25.0 °C" << "25 °C";
+    }
+    void conductivityTemperaturesInTheUnit() {
+        QFETCH(int, unit);
+        QFETCH(QString, reference);
+        TemperatureController temperature(nullptr, [unit] { return unit; });
+        InfoRig rig;
+        rig.info->temperature = &temperature;
+        rig.info->standardValue = 1413;
+        rig.info->standardTemp = 25.04;
+        rig.info->tempRef = reference;
+        rig.controller.loadCondCalibrationData(Page::KHistoryPage);
+        QTEST(rig.value("Standard Temperature"), "standardRow");
+        QTEST(rig.value("Reference temperature"), "referenceRow");
+    }
+
     // Turbidity: the factory calibration, and a calibrated one with its points.
     void turbidityRows() {
         InfoRig rig;
@@ -401,6 +426,16 @@ private slots:
         QCOMPARE(conductivity.temperatureRef(), cond.cond->refTemp());
         QCOMPARE(conductivity.standard(), cond.cond->calibrationStandard());
         QCOMPARE(conductivity.calibPointsModel(), nullptr);
+
+        // The calibration page shows the run's temperatures in the unit of the settings' controller.
+        TemperatureController fahrenheit(nullptr, [] { return TemperatureController::kFahrenheit; });
+        auto settings = std::make_shared<sensors::SensorSettingsController>(&cond.list, &fahrenheit, cond.users.get());
+        SensorCalibrationInfoController page(nullptr, nullptr, settings, {}, nullptr, nullptr, cond.cond, nullptr);
+        page.loadCondCalibrationData(Page::KCalibrationPage);
+        QString shown;
+        for (const QVariant& row : page.getData())
+            if (row.toMap().value("key") == "Reference temperature") shown = row.toMap().value("value").toString();
+        QCOMPARE(shown, QString::number(cond.cond->refTemp().toDouble() * 1.8 + 32, 'f', 0) + " °F");
     }
 
     // Turbidity: the standards text and count from the result; the controller's user and time

@@ -111,10 +111,18 @@ BaseView {
         }
     }
 
+    // A refusal has no buttons: a tap on it or beside it dismisses it.
     ConfirmationPopup {
         id: accessPopup
         objectName: "accessPopup"
         imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideOkButton: false
         hideCancelButton: true
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        MouseArea {
+            objectName: "accessPopupDismiss"
+            anchors.fill: parent
+            onClicked: accessPopup.close()
+        }
     }
 }

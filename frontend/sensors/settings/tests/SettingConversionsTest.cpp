@@ -24,7 +24,7 @@ TEST(SettingConversions, DecimalPlacesBothWays) {
 TEST(SettingConversions, SlopeAndZeroPoint) {
     const std::vector<std::pair<QString, QString>> slopes = {
         {"-59.16", "100.0"}, {"-56.2", "95.0"}, {"-57", "96.3"}, {"59.16", "-100.0"},
-        {"0", "-0.0"},       {"abc", "0.0"},    {"-56.2mV", "95.0"}, {"  -59.16", "100.0"}};
+        {"0", "0.0"},        {"abc", "0.0"},    {"-56.2mV", "95.0"}, {"  -59.16", "100.0"}};
     for (const auto& [slope, percent] : slopes)
         EXPECT_EQ(conv::slopeToPercent(slope), percent) << slope.toStdString();
 

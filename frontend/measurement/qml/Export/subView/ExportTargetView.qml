@@ -15,7 +15,8 @@ GenericSubViewAreaWindow {
     property string persistenceKey: AppConstants.PERSISTENCE_KEY_TARGET_EXPORT
     property string faultyMountPathName: ""
     property string faultyConnName: ""
-    // A target failed and the export was started again: its success is confirmed.
+    // A target failed and the export was started again: its outcome is said, also when nothing
+    // was exported.
     property bool retried: false
     readonly property var exporter: typeof _exportCtrl !== "undefined" ? _exportCtrl : null
     readonly property bool anySelected: (selector.selectedPaths || []).length > 0
@@ -85,11 +86,14 @@ GenericSubViewAreaWindow {
                                               : qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)"))
                 return
             }
-            // A success is confirmed, also one after a Repeat or Next.
+            // A success is confirmed. Nothing exported leaves at once, but after a Repeat or Next
+            // (every target excluded) the user is told that nothing was written.
             const retried = root.retried
             root.retried = false
-            if (retried || (qmlRet && qmlRet.status === true))
+            if (qmlRet && qmlRet.status === true)
                 donePopup.openPopupWithMsg(qsTr("T_Export_successful", "msgpopup#Export successful"))
+            else if (retried)
+                donePopup.openPopupWithMsg(qsTr("T_Nothing_was_exported", "msgpopup#Nothing was exported"))
             else
                 root.leave()
         }

@@ -79,8 +79,8 @@ GenericSubViewAreaWindow {
     property string awaiting: ""
     readonly property bool saving: awaiting !== ""
     readonly property var failureTexts: ({
-        "measurement": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
-        "measurementHistory": qsTr("T_Update_Id_comment_failed_", "Update ID / comment failed !"),
+        "measurement": qsTr("T_Update_Id_comment_failed_", "msgpopup#Update Id/comment failed !"),
+        "measurementHistory": qsTr("T_Update_Id_comment_failed_", "msgpopup#Update Id/comment failed !"),
         "calibrationHistory": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
         "pH": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),
         "O2": qsTr("T_Update_comment_failed_", "msgpopup#Update comment failed !"),

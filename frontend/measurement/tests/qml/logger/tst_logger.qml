@@ -298,7 +298,8 @@ Item {
             tryVerify(function() { return exporter.calls.indexOf("exclude /mnt/nas") >= 0 })
             tryVerify(function() { return exporter.calls.length === 5 }, 5000, JSON.stringify(exporter.calls))
 
-            // Success is confirmed, OK leaves the view; nothing exported leaves at once.
+            // A retry that exported: success is confirmed, OK leaves the view; nothing exported
+            // at the first try leaves at once.
             exporter.exportFinished({ "status": true })
             const done = findChild(view, "exportDonePopup")
             tryCompare(done, "opened", true)
@@ -313,6 +314,24 @@ Item {
             exporter.exportFinished({})
             tryCompare(stack, "depth", 1)
             empty.destroy()
+            wait(0)  // the deferred destroy runs
+
+            // Next with every target now excluded: the empty answer is no success.
+            const excluded = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(excluded)
+            exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office", "errorMsg": "Error at Target office" })
+            tryCompare(findChild(excluded, "exportErrorPopup"), "opened", true)
+            exporter.calls = []
+            findChild(excluded, "exportNextButton").clicked()
+            tryCompare(exporter, "calls", ["exclude /mnt/nas", "export /media/usb0,/mnt/nas 0"])
+            exporter.exportFinished({})
+            const nothing = findChild(excluded, "exportDonePopup")
+            tryCompare(nothing, "opened", true)
+            compare(nothing.message, "Nothing was exported")
+            compare(stack.depth, 2)
+            findChild(nothing, "confirmationOk").clicked()
+            tryCompare(stack, "depth", 1)
+            excluded.destroy()
             wait(0)  // the deferred destroy runs
 
             // Cancel in the error popup cancels and leaves.

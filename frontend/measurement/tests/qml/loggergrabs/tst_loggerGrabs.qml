@@ -176,6 +176,25 @@ Item {
             tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
             save("exportTargetViewError", { "title": "Target", "texts": ["Error at Target office", "Repeat", "Next"] })
         }
+        // Next with every target excluded: nothing was written, in English and in German.
+        function test_exportTargetViewNothingExported_data() {
+            return [{ tag: "en", language: "en_US", text: "Nothing was exported" },
+                    { tag: "de", language: "de_DE", text: "Es wurde nichts exportiert." }]
+        }
+        function test_exportTargetViewNothingExported(data) {
+            verify(_catalogue.use(data.language))
+            const view = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(view)
+            exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office",
+                                      "errorMsg": "Error at Target office" })
+            tryCompare(findChild(view, "exportErrorPopup"), "opened", true)
+            findChild(view, "exportNextButton").clicked()
+            exporter.exportFinished({})
+            const done = findChild(view, "exportDonePopup")
+            tryCompare(done, "opened", true)
+            save("exportTargetViewNothingExported-" + data.tag, { "texts": [data.text] })
+            verify(_catalogue.use("en_US"))
+        }
         // A full USB drive names the backend's reason, in English and in German.
         function test_exportTargetViewFullStick_data() {
             return [{ tag: "en", language: "en_US", text: "Error at Target USB(No space left on device)" },

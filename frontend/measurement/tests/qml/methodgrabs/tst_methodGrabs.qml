@@ -84,15 +84,23 @@ Item {
             save(createTemporaryObject(calibrationComponent, window, { "parentStackView": stack }), "calibrationMethods",
                  { "title": "Calibration methods", "texts": ["Default pH-Cal", "Default Ralvix-Cal"] })
         }
-        function test_calibrationStartRefused() {
+        // The refusal without buttons, in English and in German.
+        function test_calibrationStartRefused_data() {
+            return [{ tag: "en", language: "en_US", suffix: "", text: "Missing permission: Start Cal" },
+                    { tag: "de", language: "de_DE", suffix: "-de", text: "Fehlendes Recht: Kal. starten" }]
+        }
+        function test_calibrationStartRefused(data) {
+            verify(_catalogue.use(data.language))
             session.permissions = ["Cal settings"]
             const view = createTemporaryObject(calibrationComponent, window, { "parentStackView": stack })
             view.startCalibration("pH")
             const popup = findChild(view, "accessPopup")
             tryCompare(popup, "opened", true)
-            save(view, "calibrationStartRefused")
+            verify(popup.message.indexOf(data.text) >= 0, popup.message)
+            save(view, "calibrationStartRefused" + data.suffix)
             popup.close()
             session.permissions = ["Start Cal", "Cal settings"]
+            verify(_catalogue.use("en_US"))
         }
         function test_additionalFunctionsMethod() {
             save(createTemporaryObject(functionsComponent, window, { "methodUUID": "copy", "methodName": "Tank 3" }),

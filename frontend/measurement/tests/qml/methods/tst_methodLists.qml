@@ -191,11 +191,14 @@ Item {
             tryCompare(popup, "opened", true)
             compare(popup.message, "You do not have access permission.\nMissing permission: Start Cal")
             compare(sensorsData.calls, [])
-            // Closed by its own OK, not by a touch outside it.
+            // No buttons; a tap on the popup or beside it dismisses it.
+            verify(!popup.okButton.visible)
+            verify(!popup.cancelButton.visible)
+            mouseClick(popup.contentItem)
+            tryCompare(popup, "visible", false)
+            tapChild(row(view, "calibrationRow_", 1), "startButton")
+            tryCompare(popup, "opened", true)
             mouseClick(window, 5, 5)
-            verify(popup.opened)
-            verify(popup.okButton.visible)
-            mouseClick(popup.okButton)
             tryCompare(popup, "visible", false)
             session.permissions = ["Start Cal"]
             tapChild(row(view, "calibrationRow_", 1), "startButton")

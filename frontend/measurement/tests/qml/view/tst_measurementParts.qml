@@ -178,10 +178,10 @@ Item {
         function test_saveWaitsForItsAnswer_data() {
             return [
                 { tag: "measurement", props: {}, call: "updResultsInDB id-0 c-1", answer: "updateResultReturn",
-                  other: "updateMeasurmentResultReturn", failure: "Update ID / comment failed !" },
+                  other: "updateMeasurmentResultReturn", failure: "Update Id/comment failed !" },
                 { tag: "measurement history", props: { measurmentHistory: true }, call: "updateMeasumentHistory",
                   answer: "updateMeasurmentResultReturn", other: "updateCalibrationResultReturn",
-                  failure: "Update ID / comment failed !" },
+                  failure: "Update Id/comment failed !" },
                 { tag: "calibration history", props: { calibrationHistory: true, calibrationHistoryType: "X" },
                   call: "updateCalibrationHistory", answer: "updateCalibrationResultReturn",
                   other: "updateResultReturn", failure: "Update comment failed !" }

@@ -51,6 +51,20 @@ CalibrationPagesTestBed {
             if (data.state === "STATE_IDLE") verify(button(page, "Start").enabled)
         }
 
+        // The example page is in the resources and walks the generic view by its own footer.
+        function test_examplePage() {
+            const page = bed.open("qrc:/tessaro/qml/Calibration/example_generic_calibration_view.qml",
+                                  { "sensor": bed.sensor("pH") })
+            verify(page)
+            compare(page.objectName, "exampleGenericCalibrationView")
+            compare(shown(page), ["Start", "Back"])
+            mouseClick(button(page, "Start"))
+            compare(page.state, "STATE_INITIALIZED")
+            compare(shown(page), ["Next", "Cancel"])
+            mouseClick(button(page, "Cancel"))
+            compare(shown(page), ["Start", "Back"])
+        }
+
         // Repeat stays off while the step's counter runs; the elapsed text shows after a second.
         function test_runningStepCountsAndRevealsTime() {
             const page = openPh()
