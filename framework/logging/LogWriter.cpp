@@ -199,7 +199,10 @@ void LogWriter::write(std::vector<Entry>& batch) {
             if (!(entry.targets & (1u << i)) || entry.priority > target.maxPriority) continue;
             if (!target.block.empty()) target.block += '\n';
             target.block += line;
-            if (target.block.size() >= target.maxBlockBytes) flush(target);
+            // Those added before it write first, so that they never have a line later than it.
+            if (target.block.size() >= target.maxBlockBytes) {
+                for (std::size_t j = 0; j <= i; ++j) flush(targets[j]);
+            }
         }
     }
     for (Target& target : targets) flush(target);

@@ -26,7 +26,7 @@ class LogLineFormatter;
 // the order they were logged), formats each line once and hands every target one block of lines
 // (bounded in size), so that a busy process pays one wake-up and one write per batch instead of
 // one per line, and threads that log at once do not wait for each other. Lines keep their order
-// on every target.
+// on every target, and a target writes each line before the targets added after it do.
 //
 // Threads: every logging thread enqueues; the owned writer thread takes and writes until stop().
 // It holds the target channels. Locks: queuesMutex (the list of queues) is taken before a
@@ -42,7 +42,8 @@ public:
     LogWriter& operator=(const LogWriter&) = delete;
 
     // Adds a target (before start): it receives the lines of maxPriority and more severe ones
-    // as blocks of at most about maxBlockBytes, one line per text line. Returns its bit.
+    // as blocks of at most about maxBlockBytes, one line per text line, each line before any
+    // later added target. Returns its bit.
     unsigned addTarget(Poco::AutoPtr<Poco::Channel> channel, int maxPriority, std::size_t maxBlockBytes);
     // A channel whose lines go to the targets of the given bits.
     Poco::AutoPtr<Poco::Channel> channelFor(unsigned targets);

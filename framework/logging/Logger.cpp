@@ -11,7 +11,6 @@
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/FileChannel.h>
-#include <Poco/FormattingChannel.h>
 #include <Poco/Logger.h>
 #include <Poco/Message.h>
 #include <Poco/Path.h>
@@ -103,8 +102,6 @@ struct WriterState {
     std::unique_ptr<LogWriter> writer;
     unsigned mainTargets = 0;
     unsigned debugTargets = 0;
-    // The debug log's console copy, written by the logging thread itself (null: no console).
-    Poco::AutoPtr<Poco::Channel> console;
 };
 
 WriterState& writerState() {
@@ -159,16 +156,15 @@ void Logger::initialize(const std::string& shortName, const std::string& logDire
     mainLogger = &Poco::Logger::create(name, mainTargets ? writer->channelFor(mainTargets) : nullptr,
                                        std::min(level, debugLevel));
 
-    // The console takes what the debug log takes.
+    // The console takes what the debug log takes. It is written by the logging thread, each
+    // line before the debug file has it: the console target comes first.
     debugTargets = 0;
-    state.console = nullptr;
     if (auto file = openFile(*this, settings, debugLogDirectory, "korvane-" + debugName)) {
-        debugTargets = writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
         if (consoleLogging) {
-            state.console = new Poco::FormattingChannel(new LogLineFormatter(LOG_PATTERN),
-                                                        new Poco::ConsoleChannel(std::cerr));
-            state.console->open();
+            debugTargets = writer->addTarget(new Poco::ConsoleChannel(std::cerr), Poco::Message::PRIO_TRACE,
+                                             LogWriter::blockBytesForRotation(""));
         }
+        debugTargets |= writer->addTarget(file, Poco::Message::PRIO_TRACE, blockBytes);
     }
     debugLogger = &Poco::Logger::create(debugName, debugTargets ? writer->channelFor(debugTargets) : nullptr,
                                         debugLevel);
@@ -185,7 +181,6 @@ void Logger::shutdown() {
     writerState().writer->stop();
     Poco::Logger::destroy(name);
     Poco::Logger::destroy(debugName);
-    writerState().console = nullptr;
     mainLogger = nullptr;
     debugLogger = nullptr;
     writerState().writer.reset();
@@ -204,16 +199,8 @@ void Logger::log(int priority, std::string text) {
     const unsigned targets = targetsFor(mainLogger, debugLogger, priority);
     if (!targets) return;
     try {
-        const std::string& threadId = LogLineFormatter::currentThreadId();
-        WriterState& state = writerState();
-        // The console line is written here, before the line is queued for the files.
-        if (state.console && debugLogger->is(priority)) {
-            Poco::Message message(debugName, text, static_cast<Poco::Message::Priority>(priority));
-            message.set(LogLineFormatter::THREAD_ID_PARAMETER, threadId);
-            state.console->log(message);
-        }
-        // One line for both logs: the files share their line format.
-        state.writer->enqueue(priority, std::move(text), threadId, targets);
+        // One line for both logs and the console: they share their line format.
+        writerState().writer->enqueue(priority, std::move(text), LogLineFormatter::currentThreadId(), targets);
     } catch (const Poco::FileException& e) {
         printToConsole(errorPrefix + e.what());
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -88,6 +89,40 @@ TEST(LogWriter, TargetsTakeTheirBitsAndPrioritiesAndBoundedBlocks) {
     EXPECT_EQ(lines[0], "[D] debug " + filler);
     EXPECT_EQ(lines[21], "[I] info file only");
     for (const std::string& block : file->blocks) EXPECT_LT(block.size(), 100u + 60u) << block;
+}
+
+// Writes down which channel wrote which line, in the order written, for every channel at once.
+class OrderedChannel : public Poco::Channel {
+public:
+    OrderedChannel(std::vector<std::string>& writes, std::string name) : writes(writes), name(std::move(name)) {}
+    void log(const Poco::Message& message) override {
+        std::istringstream in(message.getText());
+        for (std::string line; std::getline(in, line);) writes.push_back(name + " " + line);
+    }
+
+private:
+    std::vector<std::string>& writes;
+    const std::string name;
+};
+
+// The console comes before the file, also when the file's blocks are smaller and fill first.
+TEST(LogWriter, ATargetHasEveryLineBeforeTheTargetsAddedAfterIt) {
+    std::vector<std::string> writes;
+    LogWriter writer(new Poco::PatternFormatter("%t"));
+    const unsigned bits = writer.addTarget(new OrderedChannel(writes, "console"), Poco::Message::PRIO_TRACE, 64 * 1024) |
+                          writer.addTarget(new OrderedChannel(writes, "file"), Poco::Message::PRIO_TRACE, 50);
+    constexpr int LINES = 100;
+    for (int i = 0; i < LINES; ++i) writer.enqueue(line("line " + std::to_string(i)), bits);  // one batch
+    writer.start();
+    writer.stop();
+
+    ASSERT_EQ(writes.size(), 2u * LINES);
+    for (int i = 0; i < LINES; ++i) {
+        const auto console = std::find(writes.begin(), writes.end(), "console line " + std::to_string(i));
+        const auto file = std::find(writes.begin(), writes.end(), "file line " + std::to_string(i));
+        ASSERT_TRUE(console != writes.end() && file != writes.end()) << i;
+        EXPECT_LT(console, file) << i;
+    }
 }
 
 TEST(LogWriter, FlushReturnsOnceEveryEarlierLineIsWritten) {

@@ -1,3 +1,4 @@
+#include "logging/LogFlush.h"
 #include "logging/Logger.h"
 
 #include <Poco/DirectoryIterator.h>
@@ -6,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -102,24 +106,70 @@ TEST_F(LoggerFixture, MainLogKeepsWarningsDebugLogKeepsTrace) {
         << debug;
 }
 
-// The console takes the levels of the debug log, whatever the main log keeps, and has each line as soon
-// as the call returns, in the layout of the files.
-TEST_F(LoggerFixture, ConsoleTakesTheDebugLevelsOnTheCallersThread) {
+// Standard error on a pipe that is full until release(): whatever writes to it waits. Read on
+// a thread of its own once released; restored by close().
+class FullConsole {
+public:
+    FullConsole() {
+        ::pipe(fds);
+        saved = ::dup(2);
+        ::dup2(fds[1], 2);
+        const int flags = ::fcntl(fds[1], F_GETFL);
+        ::fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
+        const std::string filler(4096, '.');
+        while (::write(fds[1], filler.data(), filler.size()) > 0) {
+        }
+        ::fcntl(fds[1], F_SETFL, flags);
+    }
+    void release() {
+        reader = std::thread([this] {
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        });
+    }
+    // What came after the filler.
+    std::string close() {
+        ::dup2(saved, 2);
+        ::close(saved);
+        ::close(fds[1]);
+        reader.join();
+        ::close(fds[0]);
+        const std::size_t start = text.find_first_not_of('.');
+        return start == std::string::npos ? std::string() : text.substr(start);
+    }
+
+private:
+    int fds[2];
+    int saved;
+    std::thread reader;
+    std::string text;
+};
+
+// The console takes the levels of the debug log, whatever the main log keeps, in the layout of
+// the files. The logging thread writes it: a console that does not take its lines holds up no
+// caller.
+TEST_F(LoggerFixture, ConsoleTakesTheDebugLevelsOnTheLoggingThread) {
     init(7, 4, "10 M", "64", "", true);
-    ::testing::internal::CaptureStderr();
-    korvane::logging::logTrace() << "line trace";
-    korvane::logging::logDebug() << "line debug";
-    korvane::logging::logInformation() << "line info";
-    korvane::logging::logError() << "line error";
-    const std::string console = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(console.find("line trace"), std::string::npos) << console;
+    FullConsole console;
+    auto logged = std::async(std::launch::async, [] {
+        korvane::logging::logTrace() << "line trace";
+        korvane::logging::logDebug() << "line debug";
+        korvane::logging::logInformation() << "line info";
+        korvane::logging::logError() << "line error";
+    });
+    const bool returned = logged.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    console.release();
+    korvane::logging::flushLogs();
+    const std::string text = console.close();
+    EXPECT_TRUE(returned) << "a caller waited for the console";
+    EXPECT_EQ(text.find("line trace"), std::string::npos) << text;
     for (const char* line : {"][D]: line debug", "][I]: line info", "][E]: line error"}) {
-        EXPECT_NE(console.find(line), std::string::npos) << line << "\n" << console;
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
     EXPECT_TRUE(std::regex_search(
-        console, std::regex(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3} \w+\]\[\d+\]\[\d+\]\[D\]: line debug$)",
-                            std::regex::multiline)))
-        << console;
+        text, std::regex(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d:\d{3} \w+\]\[\d+\]\[\d+\]\[D\]: line debug$)",
+                         std::regex::multiline)))
+        << text;
     Logger::instance().shutdown();
     EXPECT_EQ(debugLog().find("line trace"), std::string::npos);
     EXPECT_NE(debugLog().find("][D]: line debug"), std::string::npos);
