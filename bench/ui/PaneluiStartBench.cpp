@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <csignal>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +55,7 @@ struct Sample {
     double ms = -1;
     long kib = -1;
     bool busy = false;  // another instance held the single-instance lock
+    QByteArray output;  // the end of what it wrote
 };
 
 void terminate(QProcess& process) {
@@ -110,6 +112,7 @@ Sample measureOnce(const QString& program, const QProcessEnvironment& base, cons
     }
     sample.kib = proportionalKiB(process.processId());
     terminate(process);
+    sample.output = (output + process.readAll()).right(3000);
     // The next run starts on a black screen again.
     while (sight.screen && sight.screen->anyPixelLit() && clock.elapsed() < 2 * READY_TIMEOUT_MS) {
         QThread::msleep(5);
@@ -193,10 +196,16 @@ int main(int argc, char** argv) {
         const Sample bare = measure(KORVANE_BARE_QUICK, bareEnvironment, firstPixel);
         const Sample floor = measure(KORVANE_FLOOR_QUICK, bareEnvironment, firstPixel);
         const Sample lone = measure(KORVANE_PANELUI, withoutBackend, readyLine);
-        if (panelui.ms < 0 || lone.ms < 0 || bare.ms < 0 || floor.ms < 0 || panelui.kib < 0 || bare.kib < 0 ||
-            floor.kib < 0) {
-            std::fprintf(stderr, "run %d: a program did not draw or get ready within %d ms\n", run, READY_TIMEOUT_MS);
-            return 1;
+        const std::pair<const char*, const Sample*> sides[]{
+            {"korvane-panelui beside the stack", &panelui}, {"the bare Qt Quick window", &bare},
+            {"the floor", &floor}, {"korvane-panelui without services", &lone}};
+        for (const auto& [name, sample] : sides) {
+            // The set size of the offscreen run is not used.
+            if (sample->ms < 0 || (sample->kib < 0 && sample != &lone)) {
+                std::fprintf(stderr, "run %d: %s did not draw or get ready within %d ms; the end of its output:\n%s\n",
+                             run, name, READY_TIMEOUT_MS, sample->output.constData());
+                return 1;
+            }
         }
         stackMs.push_back(panelui.ms);
         bareMs.push_back(bare.ms);

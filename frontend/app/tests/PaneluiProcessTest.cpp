@@ -1,7 +1,8 @@
 // The real korvane-panelui as a process, alone and beside the real services (korvane-ledgerd
 // running or not): readiness only with the main view, a single instance, SIGTERM ending it with
 // 0, the home screen in the X server's frame buffer with the clock filled in after it, the system
-// drawer opened by a tap, and a build without the main-window tree ending with 255. Runs under a private X server.
+// drawer opened by a tap, and a build without the main-window tree ending with 255; and the stack's
+// programs going on while nobody reads their output. Runs under a private X server.
 #include "ServiceStack.h"
 #include "frontend/app/tests/InstrumentClock.h"
 #include "frontend/app/tests/ScreenProbe.h"
@@ -13,6 +14,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -167,6 +170,23 @@ private slots:
         QString why;
         QVERIFY2(stack.start(why), qPrintable(why));
         runsAndStops("xcb", true, &stack, withLedgerd);
+    }
+
+    // A service logs far more than a pipe holds while the caller is busy elsewhere (a blocking
+    // call, a poll of the screen without an event loop): it goes on, and its output is kept.
+    void unreadStackOutputHoldsNoProgram() {
+        QTemporaryDir dir;
+        const QString marker = dir.filePath("written");
+        const QString script =
+            "awk 'BEGIN { for (i = 0; i < 100000; ++i) print \"a trace line of the service\" }'; touch \"$0\"; echo written";
+        StackProcess writer("/bin/sh", {"-c", script, marker}, QProcessEnvironment::systemEnvironment(), dir.path());
+        QElapsedTimer clock;
+        clock.start();
+        // Neither a read nor an event loop meanwhile.
+        while (!QFileInfo::exists(marker) && clock.elapsed() < 10000) QThread::msleep(50);
+        QVERIFY2(QFileInfo::exists(marker), "the program is held by its unread output");
+        QVERIFY(writer.waitFor("written", 10000));
+        QCOMPARE(writer.output().count("a trace line of the service"), 100000);
     }
 
     void withoutTheMainViewEndsWith255() {

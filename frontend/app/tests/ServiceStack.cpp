@@ -53,9 +53,11 @@ bool startService(std::unique_ptr<StackProcess>& slot, const QString& program, c
 
 StackProcess::StackProcess(const QString& program, const QStringList& arguments,
                            const QProcessEnvironment& environment, const QString& directory) {
+    log.open();
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(directory);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(log.fileName());
     process.start(program, arguments);
 }
 
@@ -93,16 +95,21 @@ bool StackProcess::waitFor(const QString& wanted, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!output().contains(wanted)) {
-        if (process.state() == QProcess::NotRunning || clock.elapsed() > timeoutMs) {
-            return false;
-        }
-        process.waitForReadyRead(50);
+        // What it wrote before it ended is in the file by now.
+        if (process.state() == QProcess::NotRunning) return output().contains(wanted);
+        if (clock.elapsed() > timeoutMs) return false;
+        process.waitForFinished(50);
     }
     return true;
 }
 
 QString StackProcess::output() {
-    text += QString::fromUtf8(process.readAll());
+    QFile file(log.fileName());
+    if (file.open(QIODevice::ReadOnly) && file.seek(logRead)) {
+        const QByteArray written = file.readAll();
+        logRead += written.size();
+        text += QString::fromUtf8(written);
+    }
     return text;
 }
 

@@ -2,13 +2,15 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <csignal>
 #include <functional>
 #include <memory>
 
-// A program of the stack started as a process, its output (both channels) kept; ended with
-// SIGTERM (then killed) when the object goes.
+// A program of the stack started as a process, its output (both channels) kept in a file, so that
+// it never waits on a full pipe while its owner does not read; ended with SIGTERM (then killed)
+// when the object goes.
 class StackProcess {
 public:
     StackProcess(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
@@ -30,6 +32,8 @@ public:
     bool stopped();
 
 private:
+    QTemporaryFile log;
+    qint64 logRead = 0;
     QProcess process;
     QString text;
 };

@@ -21,12 +21,12 @@ QString mytrans::flagFilePath() { return QCoreApplication::applicationDirPath() 
 // directory) and installs the translator even when loading failed; other languages remove it.
 bool mytrans::installCatalogue(int language) {
     if (language != 0 && language != 1) {
-        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::removeTranslator(&catalogue.translator());
         return false;
     }
     const QString name = QString::fromLatin1(language == 1 ? GERMAN_CATALOGUE : ENGLISH_CATALOGUE);
-    const bool loaded = translator.load(name) || translator.load(name, QCoreApplication::applicationDirPath());
-    QCoreApplication::installTranslator(&translator);
+    const bool loaded = catalogue.load(name) || catalogue.load(QCoreApplication::applicationDirPath() + '/' + name);
+    QCoreApplication::installTranslator(&catalogue.translator());
     return loaded;
 }
 

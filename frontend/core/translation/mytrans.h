@@ -1,7 +1,8 @@
 #pragma once
 
+#include "frontend/core/translation/WholeCatalogue.h"
+
 #include <QObject>
-#include <QTranslator>
 
 // Switches the interface's catalogue from the language flag file beside the program ("0"
 // English, "1" German). Bindings that append emptystring are evaluated again at every switch.
@@ -26,5 +27,5 @@ signals:
 private:
     bool installCatalogue(int language);
 
-    QTranslator translator;
+    WholeCatalogue catalogue;
 };

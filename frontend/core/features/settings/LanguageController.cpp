@@ -63,15 +63,15 @@ LanguageController::LanguageController(QObject* parent, UserMangementController*
     }
 }
 
-LanguageController::~LanguageController() { QCoreApplication::removeTranslator(&translator); }
+LanguageController::~LanguageController() { QCoreApplication::removeTranslator(&catalogue.translator()); }
 
 void LanguageController::setLanguage(const QString& code) {
-    if (!translator.load(directory + QLatin1Char('/') + code + QStringLiteral(".qm"))) {
+    if (!catalogue.load(directory + QLatin1Char('/') + code + QStringLiteral(".qm"))) {
         logCritical() << "Failed to load translation for" << code.toStdString();
         return;
     }
-    QCoreApplication::removeTranslator(&translator);
-    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::removeTranslator(&catalogue.translator());
+    QCoreApplication::installTranslator(&catalogue.translator());
     m_language = code;
     korvane::utils::setDisplayLocale(QLocale(code));
     logDebug() << "LanguageController: Language set to " << code.toStdString();

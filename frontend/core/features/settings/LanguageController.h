@@ -2,9 +2,9 @@
 
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "frontend/core/services/BaseController.h"
+#include "frontend/core/translation/WholeCatalogue.h"
 
 #include <QStringList>
-#include <QTranslator>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -56,7 +56,7 @@ private:
     UserMangementController* userManagement;
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient;
     QString directory;
-    QTranslator translator;
+    WholeCatalogue catalogue;
     QVariantList m_languages;
     QString m_language;
     int m_selectedIndex = 0;

@@ -235,6 +235,30 @@ void DeviceSettingsTests::languageSelectedIndex() {
     QCOMPARE(changed.count(), 3);
 }
 
+// A build writes the catalogues again beside the running program: the language in use keeps the
+// texts it was switched to, and the rewritten file is read at the next switch.
+void DeviceSettingsTests::languageKeptWhileCatalogueRewritten() {
+    Languages languages({"en_US.qm"});
+    QVERIFY(QFile::copy(QStringLiteral(KORVANE_GERMAN_CATALOGUE), languages.dir.filePath("de_DE.qm")));
+    languages.settings->language.set_active_language("de_DE");
+    auto controller = languages.make();
+    QVERIFY(controller->fetchBackendData(false));
+    const auto back = [] { return QCoreApplication::translate("About", "T_Back", "btnbar#Back"); };
+    QCOMPARE(back(), QStringLiteral("Zurück"));
+
+    QFile english(QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+    QVERIFY(english.open(QIODevice::ReadOnly));
+    QFile german(languages.dir.filePath("de_DE.qm"));
+    QVERIFY(german.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    QVERIFY(german.write(english.readAll()) > 0);
+    german.close();
+    QCOMPARE(back(), QStringLiteral("Zurück"));
+
+    controller->setLanguage(QStringLiteral("en_US"));
+    controller->setLanguage(QStringLiteral("de_DE"));
+    QCOMPARE(back(), QStringLiteral("Back"));
+}
+
 void DeviceSettingsTests::keyboardAlignment_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("active");

@@ -46,6 +46,7 @@ private slots:
     void languageList();
     void languageFetchAndStore();
     void languageSelectedIndex();
+    void languageKeptWhileCatalogueRewritten();
     void keyboardAlignment_data();
     void keyboardAlignment();
     void keyboardUpdate();
