@@ -257,6 +257,8 @@ private:
     void readPage();
     void recomputeMaxPageNumber();
     void fillModelWithData();
+    void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
+    bool oneShownRowSelected() const;
     bool amendCalibrationRecord(CalibrationResult& record);
     ResultsListModel::Row rowAdapter(int index) const { return model->adapterAt(index); }
     int selectionIndexOf(const proto::korvane::ds::common::GenericRequest& request) const;
