@@ -32,7 +32,7 @@ GenericSubViewAreaWindow {
     readonly property bool showsMeasuringTimeAndDrift: showsIndividual && hasController
                                                       && moduleController.typeSupportsAllSpeeds(valueType)
     readonly property bool showsContinuous: !isSingleMode && isFirstValue
-    readonly property string inputViewName: "Measured Value " + valueNumber
+    readonly property string inputViewName: qsTr("T_Measured_Value_%1", "Measured Value %1").arg(valueNumber)
     readonly property var editor: methodEditorView ? methodEditorView.controller : null
 
     // Opaque: the window is pushed over the method drawer's pages, which would show through.
