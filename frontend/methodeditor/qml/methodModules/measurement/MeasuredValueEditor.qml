@@ -87,9 +87,10 @@ GenericSubViewAreaWindow {
         Column {
             x: AppStyle.genericSubViewAreaWindow.leftMargin
             width: root.formWidth
-            topPadding: 10
+            // Tight enough that a logger's total time shows whole above the footer.
+            topPadding: 6
             bottomPadding: 20
-            spacing: 15
+            spacing: 10
 
             ModuleSelectionControl {
                 id: slotChoice

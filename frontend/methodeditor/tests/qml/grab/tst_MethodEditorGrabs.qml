@@ -97,5 +97,37 @@ Item {
                                                         "texts": ["Note: Measuring speed applies only to Measured Value 1.",
                                                                   "Min Waiting Time (s)", "Drift (mV/min)"] })
         }
+
+        // The logger's measured value as it opens, its conductivity modes and the total time's
+        // number pad, in both languages.
+        function test_loggerEditor_data() {
+            return [{ tag: "en", language: "en_US", total: "Total Time", mode: "Resistivity (\u03A9) [\u03A9\u00B7cm]",
+                      pad: "Measured Value 1" },
+                    { tag: "de", language: "de_DE", total: "Gesamtzeit", mode: "Spez. Widerstand (\u03A9) [\u03A9\u00B7cm]",
+                      pad: "Messwert 1" }]
+        }
+        function test_loggerEditor(data) {
+            verify(_catalogue.use(data.language))
+            const view = openNew()
+            const measurement = editor.moduleControllerAt(1)
+            view.openModuleForm(1)
+            const value = measurement.measuredValues[0]
+            value.measuredValueType = "conductivity"
+            stack.push("qrc:/tessaro/qml/Method/methodModules/measurement/MeasuredValueEditor.qml", {
+                "measuredValue": value, "moduleController": measurement, "methodEditorView": view,
+                "measurementForm": stack.currentItem, "valueNumber": 1, "parentStackView": stack })
+            const window = stack.currentItem
+            save(window, "loggerEditorStart_" + data.tag, { "texts": [data.total] })
+            const total = findChild(window, "totalTimeField")
+            const footer = window.footer.mapToItem(top, 0, 0)
+            verify(total.mapToItem(top, 0, total.height).y <= footer.y, "the total time above the footer")
+            const mode = findChild(window, "modeChoice")
+            mode.selectionPopup.open()
+            tryCompare(mode.selectionPopup, "opened", true)
+            save(window, "loggerEditorModes_" + data.tag, { "texts": [data.mode] })
+            mode.selectionPopup.close()
+            compare(total.viewName, data.pad)
+            verify(_catalogue.use("en_US"))
+        }
     }
 }
