@@ -88,6 +88,7 @@ GenericSubViewAreaWindow {
             x: AppStyle.genericSubViewAreaWindow.leftMargin
             width: root.formWidth
             // Tight enough that a logger's total time shows whole above the footer.
+            readonly property int choiceHeight: 70
             topPadding: 6
             bottomPadding: 20
             spacing: 10
@@ -95,6 +96,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: slotChoice
                 objectName: "slotChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Slot", "Slot")
                 titleText: qsTr("T_Select_Slot", "Select Slot")
@@ -109,6 +111,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: typeChoice
                 objectName: "typeChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Measured_Value_Type", "Measured Value")
                 titleText: qsTr("T_Select_Type", "Select Type")
@@ -130,6 +133,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: modeChoice
                 objectName: "modeChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Mode", "Mode")
                 titleText: qsTr("T_Select_Mode", "Select Mode")
@@ -140,6 +144,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: speedChoice
                 objectName: "speedChoice"
+                height: parent.choiceHeight
                 visible: root.showsSpeed
                 width: parent.width
                 captionText: qsTr("T_Measuring_Speed", "Measuring Speed")
@@ -221,6 +226,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: unitChoice
                 objectName: "unitChoice"
+                height: parent.choiceHeight
                 visible: root.showsContinuous
                 width: parent.width
                 captionText: qsTr("T_Time_Unit", "Unit")

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Tessaro 1.0
+import korvane.standard.style 1.0
 import "../../../../core/tests/qmlsupport"
 
 // Pictures of the method editor's screens at 1024 x 600.
@@ -10,7 +11,8 @@ Item {
     width: 1024
     height: 600
 
-    StackView { id: stack; anchors.fill: parent }
+    // The whole screen; the method drawer leaves the status bar below it.
+    StackView { id: stack; width: parent.width; height: parent.height }
 
     TestCase {
         id: pictureCase
@@ -34,7 +36,10 @@ Item {
             return view
         }
         function init() { _editorFixture.reset() }
-        function cleanup() { stack.clear() }
+        function cleanup() {
+            stack.clear()
+            stack.height = top.height
+        }
 
         function test_editorScreens() {
             let view = openNew()
@@ -108,6 +113,7 @@ Item {
         }
         function test_loggerEditor(data) {
             verify(_catalogue.use(data.language))
+            stack.height = top.height - AppStyle.statusBarHeight
             const view = openNew()
             const measurement = editor.moduleControllerAt(1)
             view.openModuleForm(1)
