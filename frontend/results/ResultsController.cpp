@@ -656,10 +656,25 @@ void ResultsController::getMeasurmentIdComment(int index) {
 
 void ResultsController::updateSampleIdInModel() {
     for (int row : selectedRows) model->setData(row, m_idResult, ResultsListModel::SampleIdRole);
+    const std::string sampleId = m_idResult.toStdString();
+    changeSelectedMeasurements([&sampleId](ds::measurement::MeasurementResults& record) { record.set_sample_id(sampleId); });
 }
 
 void ResultsController::updateCommentInModel() {
     for (int row : selectedRows) model->setData(row, m_comment, ResultsListModel::CommentRole);
+    const std::string comment = m_comment.toStdString();
+    changeSelectedMeasurements([&comment](ds::measurement::MeasurementResults& record) { record.set_comment(comment); });
+}
+
+// A save writes to every selected measurement: their copies, which an export sends, take it too.
+void ResultsController::changeSelectedMeasurements(
+    const std::function<void(ds::measurement::MeasurementResults&)>& change) {
+    for (GenericRequest& entry : *selection.mutable_genericrequest()) {
+        if (!isMeasurement(entry)) continue;
+        auto record = unpacked<ds::measurement::MeasurementResults>(entry.data());
+        change(record);
+        entry.mutable_data()->PackFrom(record);
+    }
 }
 
 void ResultsController::updateCSVExportSettings(const QString& seperator, const QString& decimalPoint) {

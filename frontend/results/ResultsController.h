@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -259,6 +260,7 @@ private:
     void fillModelWithData();
     void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
     bool oneShownRowSelected() const;
+    void changeSelectedMeasurements(const std::function<void(MeasurementResults&)>& change);
     bool amendCalibrationRecord(CalibrationResult& record);
     ResultsListModel::Row rowAdapter(int index) const { return model->adapterAt(index); }
     int selectionIndexOf(const proto::korvane::ds::common::GenericRequest& request) const;

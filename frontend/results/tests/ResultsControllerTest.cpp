@@ -790,10 +790,18 @@ void ResultsControllerTest::commentsAndSampleIdsWrittenBack() {
         QCOMPARE(controller.results()->adapterAt(row)->comment(), QString("new comment"));
     }
     QCOMPARE(controller.results()->adapterAt(0)->comment(), QString("c"));
-    // The stored record keeps its texts.
+    // The row's record keeps its texts; the selection, which an export sends, holds the saved ones.
     const auto shown = controller.measurementAt(1);
     QCOMPARE(shown->record.comment(), std::string("c"));
     QCOMPARE(shown->comment, QString("new comment"));
+    const auto selected = controller.selectedResults();
+    QCOMPARE(selected.genericrequest_size(), 2);
+    for (const auto& entry : selected.genericrequest()) {
+        ds::measurement::MeasurementResults record;
+        QVERIFY(entry.data().UnpackTo(&record));
+        QCOMPARE(record.comment(), std::string("new comment"));
+        QCOMPARE(record.sample_id(), std::string("new id"));
+    }
 }
 
 void ResultsControllerTest::csvSettingsSave() {
