@@ -160,7 +160,9 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     systemEventThread = std::make_unique<SystemEventThread>(app, nullptr, std::move(signalReady));
     systemEventListener = std::make_unique<SystemEventListener>(nullptr, coreModule.systemNotification());
     systemEventThread->attach(systemEventListener.get());
+    // Events to the controller, the thread's start to the stream, the quit to the stop step.
     SystemEventThread::connectEvents(systemEventListener.get(), systemEventController.get());
+    systemEventThread->connectStart();
     wiring::connectStopStep(app, *systemEventThread);
 
     qmlEngine = std::make_unique<QQmlApplicationEngine>();

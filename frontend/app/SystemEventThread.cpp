@@ -17,6 +17,7 @@ SystemEventThread::SystemEventThread(QCoreApplication& application, QObject* lis
     registerSystemEventNotificationQtWrapper();
     if (listener) {
         attach(listener);
+        connectStart();
     }
 }
 
@@ -29,6 +30,10 @@ SystemEventThread::~SystemEventThread() {
 void SystemEventThread::attach(QObject* streamListener) {
     listener = streamListener;
     listener->moveToThread(listenerThread);
+}
+
+void SystemEventThread::connectStart() {
+    if (!listener) return;
     // Queued, so that the stream runs from the thread's event loop: a thread can be terminated
     // only there, not inside the emission of started.
     QObject::connect(listenerThread, SIGNAL(started()), listener, SLOT(startListening()), Qt::QueuedConnection);

@@ -27,8 +27,10 @@ public:
     SystemEventThread& operator=(const SystemEventThread&) = delete;
 
     QThread* thread() const { return listenerThread; }
-    // Moves the listener into the thread, whose start then opens the stream.
+    // Moves the listener into the thread.
     void attach(QObject* listener);
+    // The thread's start opens the attached listener's stream.
+    void connectStart();
 
     // Queued events of the listener reach the controller's systemEventReceivedX.
     static void connectEvents(QObject* listener, QObject* controller);

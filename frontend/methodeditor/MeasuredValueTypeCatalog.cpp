@@ -1,6 +1,7 @@
 #include "frontend/methodeditor/MeasuredValueTypeCatalog.h"
 
 #include "frontend/constants/MeasuredValueKinds.h"
+#include "frontend/sensors/settings/SensorSettingConversions.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
 #include "sensors/utils/SensorUtils.h"
 
@@ -13,6 +14,7 @@ namespace kinds = korvane::frontend::constants;
 
 namespace {
 
+// Each entry's label is the quantity's untranslated name; measurementModes shows it.
 QList<MeasurementModeEntry> buildModeList(std::initializer_list<int> codes) {
     QList<MeasurementModeEntry> list;
     QStringList seen;
@@ -23,10 +25,7 @@ QList<MeasurementModeEntry> buildModeList(std::initializer_list<int> codes) {
         for (const auto& d : found->second) {
             if (seen.contains(d.name)) continue;
             seen << d.name;
-            const QString label = d.unit.isEmpty() || d.unit == d.displayName
-                                      ? d.displayName
-                                      : QStringLiteral("%1 [%2]").arg(d.displayName, d.unit);
-            list << MeasurementModeEntry{composeModeId(d.name, d.unit), label, d.name, d.unit};
+            list << MeasurementModeEntry{composeModeId(d.name, d.unit), d.displayName, d.name, d.unit};
         }
     }
     return list;
@@ -97,8 +96,15 @@ QString typeForSensorType(const QString& sensorType) {
     }
 }
 
+// The quantity in the current language, with its unit unless the unit names it already.
+QString shownLabel(const QString& displayName, const QString& unit) {
+    const QString quantity = korvane::frontend::sensors::conversions::translatedModeLabel(displayName);
+    return unit.isEmpty() || unit == displayName ? quantity : QStringLiteral("%1 [%2]").arg(quantity, unit);
+}
+
 QList<MeasurementModeEntry> measurementModes(const QString& type, const QString& sensorType) {
-    const QList<MeasurementModeEntry> list = modeLists().value(type);
+    QList<MeasurementModeEntry> list = modeLists().value(type);
+    for (auto& entry : list) entry.label = shownLabel(entry.label, entry.unit);
     const int code = utils::SensorUtils::sensorTypeFromName(sensorType);
     const auto& table = utils::SensorUtils::measuringRangeTable();
     const auto found = table.find(code);

@@ -10,7 +10,7 @@ namespace korvane::tessaro::frontend::methodeditor {
 
 struct MeasurementModeEntry {
     QString id;      // composed: "mode|unit", or the mode alone
-    QString label;
+    QString label;   // in the language of the call, with the unit in brackets
     QString modeId;
     QString unit;
 };

@@ -19,6 +19,8 @@
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "logging/Logger.h"
 
+#include <google/protobuf/util/message_differencer.h>
+
 #include <QDateTime>
 #include <QStringList>
 #include <QtGlobal>
@@ -260,8 +262,30 @@ void ResultsController::fillModelWithData() {
         row->setResult(request);
         rows.push_back(std::move(row));
     }
+    markSelectedRows(rows);
     model->replaceRows(std::move(rows));
     emit newListModelDataChanged();
+}
+
+// A loaded page shows what is selected as selected: its rows of the selection are ticked, are the
+// rows a comment goes to, and give the selection the copy just read. With every match of the
+// shown filter chosen, every row is.
+void ResultsController::markSelectedRows(const std::vector<ResultsListModel::Row>& rows) {
+    selectedRows.clear();
+    const bool everyMatch =
+        chosenFilter && google::protobuf::util::MessageDifferencer::Equals(*chosenFilter, currentFilters);
+    for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+        const auto& row = rows[static_cast<std::size_t>(index)];
+        if (everyMatch) {
+            row->setIsSelected(true);
+            continue;
+        }
+        const int found = selectionIndexOf(row->record());
+        if (found < 0) continue;
+        *selection.mutable_genericrequest(found) = row->record();
+        row->setIsSelected(true);
+        selectedRows.push_back(index);
+    }
 }
 
 int ResultsController::selectionIndexOf(const GenericRequest& request) const {
@@ -548,7 +572,7 @@ void ResultsController::checkCalibrationSensorType(int index) {
 }
 
 void ResultsController::getCalibrationComment(int) {
-    if (selectedRows.size() != 1) {
+    if (!oneShownRowSelected()) {
         setCalibrationHistoryType(QStringLiteral("all"));
         return;
     }
@@ -610,8 +634,13 @@ void ResultsController::getCalibrationComment(int) {
 // ---------------------------------------------------------------------------------------------
 // Comments, sample identifiers, CSV settings
 
+// One row of the page, and nothing elsewhere, is selected.
+bool ResultsController::oneShownRowSelected() const {
+    return selectedRows.size() == 1 && selection.genericrequest_size() == 1;
+}
+
 void ResultsController::getMeasurmentIdComment() {
-    if (selectedRows.size() != 1) {
+    if (!oneShownRowSelected()) {
         setSampleId({});
         setCommentMeasurment({});
         return;
@@ -627,10 +656,25 @@ void ResultsController::getMeasurmentIdComment(int index) {
 
 void ResultsController::updateSampleIdInModel() {
     for (int row : selectedRows) model->setData(row, m_idResult, ResultsListModel::SampleIdRole);
+    const std::string sampleId = m_idResult.toStdString();
+    changeSelectedMeasurements([&sampleId](ds::measurement::MeasurementResults& record) { record.set_sample_id(sampleId); });
 }
 
 void ResultsController::updateCommentInModel() {
     for (int row : selectedRows) model->setData(row, m_comment, ResultsListModel::CommentRole);
+    const std::string comment = m_comment.toStdString();
+    changeSelectedMeasurements([&comment](ds::measurement::MeasurementResults& record) { record.set_comment(comment); });
+}
+
+// A save writes to every selected measurement: their copies, which an export sends, take it too.
+void ResultsController::changeSelectedMeasurements(
+    const std::function<void(ds::measurement::MeasurementResults&)>& change) {
+    for (GenericRequest& entry : *selection.mutable_genericrequest()) {
+        if (!isMeasurement(entry)) continue;
+        auto record = unpacked<ds::measurement::MeasurementResults>(entry.data());
+        change(record);
+        entry.mutable_data()->PackFrom(record);
+    }
 }
 
 void ResultsController::updateCSVExportSettings(const QString& seperator, const QString& decimalPoint) {

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -257,6 +258,9 @@ private:
     void readPage();
     void recomputeMaxPageNumber();
     void fillModelWithData();
+    void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
+    bool oneShownRowSelected() const;
+    void changeSelectedMeasurements(const std::function<void(MeasurementResults&)>& change);
     bool amendCalibrationRecord(CalibrationResult& record);
     ResultsListModel::Row rowAdapter(int index) const { return model->adapterAt(index); }
     int selectionIndexOf(const proto::korvane::ds::common::GenericRequest& request) const;

@@ -15,6 +15,7 @@
 #include <QMetaProperty>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +89,27 @@ private slots:
         QCOMPARE(me::typeDisplayName("conductivity"), QStringLiteral("Conductivity"));
         QCOMPARE(me::typeForSensorType("Ralvix_Oxygen"), QStringLiteral("O2"));
         QCOMPARE(me::typeForSensorType("Thermo"), QString());
+    }
+
+    // The mode list names each quantity in the screen's language, its unit as stored.
+    void modeLabelsFollowTheLanguage() {
+        const auto labels = [](const QString& type) {
+            QStringList shown;
+            for (const auto& e : me::measurementModes(type)) shown << e.label;
+            return shown;
+        };
+        QVERIFY(labels("conductivity").contains(QString::fromUtf8("Conductivity (\u03F0) [\u00B5S/cm]")));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QStringList conductivity = labels("conductivity");
+        const QStringList oxygen = labels("O2");
+        QCoreApplication::removeTranslator(&german);
+        QVERIFY2(conductivity.contains(QString::fromUtf8("Leitf\u00E4higkeit (\u03F0) [\u00B5S/cm]")), qPrintable(conductivity.join('|')));
+        QVERIFY2(conductivity.contains(QString::fromUtf8("Spez. Widerstand (\u03A9) [\u03A9\u00B7cm]")), qPrintable(conductivity.join('|')));
+        QVERIFY(conductivity.contains(QStringLiteral("TDS [mg/l]")));
+        QVERIFY2(!oxygen.join('|').contains(QStringLiteral("Saturation")), qPrintable(oxygen.join('|')));
+        QCOMPARE(labels("conductivity").first(), QString::fromUtf8("Conductivity (\u03F0) [\u00B5S/cm]"));
     }
 
     void aNewValueAndItsPresets() {

@@ -27,11 +27,11 @@ using korvane::tessaro::GenericMethod;
 // shows its pages right of x 300; the editor and its forms take the whole window.
 const QPoint kMethodTile(660, 114), kMethodsTab(150, 120), kHeaderAdd(984, 35);
 const QPoint kFooterRight(934, 506), kFooterLeft(754, 506), kActionEdit(512, 445), kKeyboardApply(746, 145),
-    kValueApply(753, 515), kValueSlot(700, 119), kStatusOk(512, 412);
+    kValueApply(753, 515), kValueSlot(700, 110), kStatusOk(512, 412);
 const int kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
 const QRect kScreen(0, 0, 1024, 600), kPalette(0, 70, 340, 450), kFlow(340, 70, 520, 450), kForm(257, 0, 767, 520),
     kMethodList(300, 70, 724, 420), kHeader(0, 0, 1024, 70),
-    kValueSlotField(594, 91, 400, 57), kValueTypeField(594, 186, 400, 57), kStatusMessage(162, 220, 700, 80),
+    kValueSlotField(594, 82, 400, 57), kValueTypeField(594, 162, 400, 57), kStatusMessage(162, 220, 700, 80),
     kNameMark(0, 170, 660, 36);
 
 }  // namespace

@@ -113,6 +113,7 @@ private slots:
     void boundsAreLocalDays();
     void passesFilterOptions();
     void selectionKeepsOneEntryPerRecord();
+    void reloadedPagesShowTheSelection();
     void selectAllKeepsOnlyThePage();
     void selectAllResultsNamesTheFilter();
     void uncheckingARowOfEveryMatchKeepsTheRestOfThePage();
@@ -265,15 +266,82 @@ void ResultsControllerTest::selectionKeepsOneEntryPerRecord() {
     QVERIFY(controller.selectedRowList().empty());
     QVERIFY(!controller.results()->adapterAt(1)->isSelected());
 
-    // A reload shows every row unselected while the selection stays.
     controller.selectResult(0);
     controller.filterListByDate(range());
-    QCOMPARE(controller.numberOfSelectedResults(), 1);
-    QVERIFY(!controller.results()->adapterAt(0)->isSelected());
     controller.selectResult(0);
     QCOMPARE(controller.numberOfSelectedResults(), 1);
     controller.unselectAll();
     QCOMPARE(controller.numberOfSelectedResults(), 0);
+}
+
+namespace {
+std::string uuidOfEntry(const ds::common::GenericRequest& entry) {
+    ds::measurement::MeasurementResults record;
+    entry.data().UnpackTo(&record);
+    return record.header().itemuuid();
+}
+}  // namespace
+
+// The history opened again after a comment was saved: the selected record shows ticked at its
+// new row, takes the comment and its copy in the selection is the stored one; on another page
+// nothing is ticked and no comment is loaded for a row.
+void ResultsControllerTest::reloadedPagesShowTheSelection() {
+    Fixture fixture;
+    auto& backend = fixture.backend;
+    for (int index = 0; index < 150; ++index) backend.results.add("m" + std::to_string(index)).set_comment("old");
+    auto& controller = fixture.controller;
+    controller.filterListByDate(range());
+    controller.selectResult(2);
+    controller.getMeasurmentIdComment();
+    QCOMPARE(controller.commentMeasurment(), QString("old"));
+
+    {
+        // Saved meanwhile, and a newer result listed first.
+        std::lock_guard<std::mutex> lock(backend.results.mutex);
+        backend.results.records["m2"].set_comment("new");
+    }
+    backend.results.add("m-new");
+    {
+        std::lock_guard<std::mutex> lock(backend.results.mutex);
+        auto& listing = backend.results.listing;
+        std::rotate(listing.rbegin(), listing.rbegin() + 1, listing.rend());
+    }
+    controller.filterListByDate(range());
+
+    QCOMPARE(controller.numberOfSelectedResults(), 1);
+    QVERIFY(!controller.results()->adapterAt(2)->isSelected());
+    QVERIFY(controller.results()->adapterAt(3)->isSelected());
+    QCOMPARE(controller.selectedRowList(), (std::vector<int>{3}));
+    controller.getMeasurmentIdComment();
+    QCOMPARE(controller.commentMeasurment(), QString("new"));
+    ds::measurement::MeasurementResults copy;
+    QVERIFY(controller.selectedResults().genericrequest(0).data().UnpackTo(&copy));
+    QCOMPARE(copy.comment(), std::string("new"));
+    controller.setComment("newer");
+    controller.updateCommentInModel();
+    QCOMPARE(controller.results()->adapterAt(3)->comment(), QString("newer"));
+    QCOMPARE(controller.results()->adapterAt(2)->comment(), QString("old"));
+
+    // Page 2 shows none ticked; one ticked there with one on page 1 loads no row's comment.
+    controller.goToNextPage();
+    for (int row = 0; row < controller.results()->count(); ++row) QVERIFY(!controller.results()->adapterAt(row)->isSelected());
+    QVERIFY(controller.selectedRowList().empty());
+    controller.selectResult(0);
+    controller.getMeasurmentIdComment();
+    QCOMPARE(controller.commentMeasurment(), QString());
+    controller.goToPreviousPage();
+    QVERIFY(controller.results()->adapterAt(3)->isSelected());
+    QCOMPARE(controller.numberOfSelectedResults(), 2);
+    QCOMPARE(uuidOfEntry(controller.selectedResults().genericrequest(0)), std::string("m2"));
+
+    // Every match chosen: every row of every page of that filter is ticked.
+    controller.selectAllResults();
+    controller.goToNextPage();
+    QVERIFY(controller.results()->adapterAt(50)->isSelected());
+    controller.filterListByDate(range());
+    QVERIFY(controller.results()->adapterAt(0)->isSelected());
+    controller.filterListByDate(range("1.2.2024"));
+    QVERIFY(!controller.results()->adapterAt(0)->isSelected());
 }
 
 void ResultsControllerTest::selectAllKeepsOnlyThePage() {
@@ -722,10 +790,18 @@ void ResultsControllerTest::commentsAndSampleIdsWrittenBack() {
         QCOMPARE(controller.results()->adapterAt(row)->comment(), QString("new comment"));
     }
     QCOMPARE(controller.results()->adapterAt(0)->comment(), QString("c"));
-    // The stored record keeps its texts.
+    // The row's record keeps its texts; the selection, which an export sends, holds the saved ones.
     const auto shown = controller.measurementAt(1);
     QCOMPARE(shown->record.comment(), std::string("c"));
     QCOMPARE(shown->comment, QString("new comment"));
+    const auto selected = controller.selectedResults();
+    QCOMPARE(selected.genericrequest_size(), 2);
+    for (const auto& entry : selected.genericrequest()) {
+        ds::measurement::MeasurementResults record;
+        QVERIFY(entry.data().UnpackTo(&record));
+        QCOMPARE(record.comment(), std::string("new comment"));
+        QCOMPARE(record.sample_id(), std::string("new id"));
+    }
 }
 
 void ResultsControllerTest::csvSettingsSave() {

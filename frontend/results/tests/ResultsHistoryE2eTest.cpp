@@ -1,9 +1,10 @@
 // The real korvane-panelui under a private X server beside korvane-ledgerd, korvane-probelinkd
 // and korvane-sim with a pH sensor: three measurement results and a pH calibration of that
 // sensor are stored through the backend's services; the history drawer lists the three, a row
-// opens its result screen, a checked row takes a comment that the backend stores and the row's
-// result screen shows, and the calibration list shows the calibration with the sensor's serial
-// number, whose row opens the report. Taps through xdotool, the screen read by OCR.
+// opens its result screen, a checked row takes a comment that the backend stores, stays checked
+// when the history opens again and its result screen shows the comment, and the calibration
+// list shows the calibration with the sensor's serial number, whose row opens the report. Taps
+// through xdotool, the screen read by OCR.
 #include "ServiceStack.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
@@ -32,8 +33,8 @@ const QPoint kHistoryTile(848, 114), kCalibrationType(281, 50), kResultBack(932,
 // selection's Comment and the comment page's Apply (OCR does not read the footer buttons).
 const int kRowCheckX = 985, kFieldBelowCaption = 45;
 const QPoint kCommentButton(581, 511), kFooterApply(753, 515);
-// The OK of a message popup.
-const QPoint kPopupOk(512, 468);
+// The OK of a message popup; the status bar's Home.
+const QPoint kPopupOk(512, 468), kHome(47, 576);
 const QString kComment = "Filtered twice";
 
 }  // namespace
@@ -199,7 +200,12 @@ private slots:
         QVERIFY2(find("comment was saved", kScreen, "comment-saved").y() >= 0, qPrintable(panelui->output().right(3000)));
         const QPoint ok = find("Ok", QRect(300, 400, 424, 120), "comment-saved-ok", 2);
         tapAndSettle(ok.y() >= 0 ? ok : kPopupOk);
-        // The row unchecked again, its result screen shows the comment.
+        // Home and the history again: the row still shows ticked, so its box unchecks it and
+        // the row opens its result screen, which shows the comment.
+        tapAndSettle(kHome);
+        openHistory();
+        QVERIFY(find("River-C3", kScreen, "comment-history-again").y() >= 0);
+        screen.shot("comment-still-selected");
         tapAndSettle(QPoint(kRowCheckX, row.y()));
         QVERIFY(tapText("River-C3", kScreen, "comment-row"));
         korvane::frontend::test::flickToEnd({500, 420}, {500, 150}, QRect(0, 90, 1000, 380));  // the comment's line

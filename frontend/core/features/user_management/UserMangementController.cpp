@@ -116,6 +116,14 @@ void UserMangementController::reloadUserList() {
     logTrace() << "reloadUserList() fun finished !";
 }
 
+void UserMangementController::refreshUserList() {
+    if (!client) return;
+    reloadUserList();
+    // The logged-in user's entry is its row of the new list; one gone from it is kept.
+    const int row = currentEntry ? usersModel->getIndexOfUser(m_currentUserUuid) : -1;
+    if (row >= 0) currentEntry = usersModel->adapterAt(row);
+}
+
 void UserMangementController::reloadRoleList() {
     logTrace() << "reloadRoleList() fun called !";
     common::UniqueIDListResponse ids;

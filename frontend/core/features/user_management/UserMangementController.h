@@ -76,6 +76,8 @@ public:
     Q_INVOKABLE QVariantMap passwordHint(const QString& password);
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     void readRulesAndRoles();
+    // The users again, as another client may have changed them; the user page reads them on opening.
+    Q_INVOKABLE void refreshUserList();
     Q_INVOKABLE QVariantMap loginUser(const QString& username, const QString& password);
     Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
     Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;

@@ -1,5 +1,6 @@
 // Qt Quick Test runner of the method editor's views over the real editor controller, its
 // modules and an in-memory generic-method service, set up as the start-up does it.
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
 #include "frontend/methodeditor/MethodEditorController.h"
@@ -125,10 +126,13 @@ public slots:
         startup.publish(context);
         fixture = std::make_unique<EditorFixture>(methods.get());
         context.setContextProperty("_editorFixture", fixture.get());
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        context.setContextProperty("_catalogue", catalogue.get());
     }
 
     void cleanupTestCase() {
         fixture.reset();
+        catalogue.reset();
         editor.reset();
     }
 
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<me::MethodEditorController> editor;
     TessaroControllerModule tessaro{nullptr};
     std::unique_ptr<EditorFixture> fixture;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_editor_qmltest, EditorQmlSetup)

@@ -164,6 +164,8 @@ BaseView {
         proxy.filterEnabled = false
         proxy.filterEnabled = Qt.binding(function() { return !root.managementOn })
         proxy.sortOrder = Qt.AscendingOrder
+        // Users another client made or changed since the last read.
+        if (userManagement) userManagement.refreshUserList()
         if (users && users.numberOfUsers === 0)
             openAddUser()
     }

@@ -82,3 +82,21 @@ TEST_F(UserListsLedgerd, UsersAndRolesWithHugeTextsAreListedWhole) {
         EXPECT_GE(roles.getIndexOfRoleByName(name), 0);
     }
 }
+
+// A user another client creates after the list was read is listed once the list is read again;
+// the logged-in user's entry is its row of the new list.
+TEST_F(UserListsLedgerd, UsersCreatedElsewhereAreListedOnTheNextRead) {
+    ASSERT_NO_FATAL_FAILURE(createUser("first", "First User"));
+    UserMangementController controller(nullptr, nullptr, client, nullptr);
+    ASSERT_TRUE(controller.loginUser("first", "Secret-1").value("status").toBool()) << backend.output();
+    UserListModel& users = *controller.users();
+    ASSERT_EQ(users.numberOfUsers(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(createUser("second", "Second User"));
+    EXPECT_EQ(users.numberOfUsers(), 1);
+    controller.refreshUserList();
+    ASSERT_EQ(users.numberOfUsers(), 2) << backend.output();
+    EXPECT_GE(users.getIndexOfUserName("second"), 0);
+    EXPECT_EQ(controller.currentUserAdapter(), users.adapterAt(users.getIndexOfUser(controller.currentUserUuid())));
+    EXPECT_EQ(controller.getCurrentUserRoleName().toStdString(), korvane::constants::ROLE_ADMIN_NAME);
+}

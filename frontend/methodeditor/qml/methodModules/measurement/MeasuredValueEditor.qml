@@ -32,7 +32,7 @@ GenericSubViewAreaWindow {
     readonly property bool showsMeasuringTimeAndDrift: showsIndividual && hasController
                                                       && moduleController.typeSupportsAllSpeeds(valueType)
     readonly property bool showsContinuous: !isSingleMode && isFirstValue
-    readonly property string inputViewName: "Measured Value " + valueNumber
+    readonly property string inputViewName: qsTr("T_Measured_Value_%1", "Measured Value %1").arg(valueNumber)
     readonly property var editor: methodEditorView ? methodEditorView.controller : null
 
     // Opaque: the window is pushed over the method drawer's pages, which would show through.
@@ -87,13 +87,16 @@ GenericSubViewAreaWindow {
         Column {
             x: AppStyle.genericSubViewAreaWindow.leftMargin
             width: root.formWidth
-            topPadding: 10
+            // Tight enough that a logger's total time shows whole above the footer.
+            readonly property int choiceHeight: 70
+            topPadding: 6
             bottomPadding: 20
-            spacing: 15
+            spacing: 10
 
             ModuleSelectionControl {
                 id: slotChoice
                 objectName: "slotChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Slot", "Slot")
                 titleText: qsTr("T_Select_Slot", "Select Slot")
@@ -108,6 +111,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: typeChoice
                 objectName: "typeChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Measured_Value_Type", "Measured Value")
                 titleText: qsTr("T_Select_Type", "Select Type")
@@ -129,6 +133,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: modeChoice
                 objectName: "modeChoice"
+                height: parent.choiceHeight
                 width: parent.width
                 captionText: qsTr("T_Mode", "Mode")
                 titleText: qsTr("T_Select_Mode", "Select Mode")
@@ -139,6 +144,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: speedChoice
                 objectName: "speedChoice"
+                height: parent.choiceHeight
                 visible: root.showsSpeed
                 width: parent.width
                 captionText: qsTr("T_Measuring_Speed", "Measuring Speed")
@@ -220,6 +226,7 @@ GenericSubViewAreaWindow {
             ModuleSelectionControl {
                 id: unitChoice
                 objectName: "unitChoice"
+                height: parent.choiceHeight
                 visible: root.showsContinuous
                 width: parent.width
                 captionText: qsTr("T_Time_Unit", "Unit")

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
 import Korvane.Tessaro 1.0
+import korvane.standard.style 1.0
 import "../../../../core/tests/qmlsupport"
 
 // Pictures of the method editor's screens at 1024 x 600.
@@ -10,7 +11,8 @@ Item {
     width: 1024
     height: 600
 
-    StackView { id: stack; anchors.fill: parent }
+    // The whole screen; the method drawer leaves the status bar below it.
+    StackView { id: stack; width: parent.width; height: parent.height }
 
     TestCase {
         id: pictureCase
@@ -34,7 +36,10 @@ Item {
             return view
         }
         function init() { _editorFixture.reset() }
-        function cleanup() { stack.clear() }
+        function cleanup() {
+            stack.clear()
+            stack.height = top.height
+        }
 
         function test_editorScreens() {
             let view = openNew()
@@ -96,6 +101,39 @@ Item {
             save(window, "measuredValueEditorSingle", { "title": "Measured Value (Untitled Method)",
                                                         "texts": ["Note: Measuring speed applies only to Measured Value 1.",
                                                                   "Min Waiting Time (s)", "Drift (mV/min)"] })
+        }
+
+        // The logger's measured value as it opens, its conductivity modes and the total time's
+        // number pad, in both languages.
+        function test_loggerEditor_data() {
+            return [{ tag: "en", language: "en_US", total: "Total Time", mode: "Resistivity (\u03A9) [\u03A9\u00B7cm]",
+                      pad: "Measured Value 1" },
+                    { tag: "de", language: "de_DE", total: "Gesamtzeit", mode: "Spez. Widerstand (\u03A9) [\u03A9\u00B7cm]",
+                      pad: "Messwert 1" }]
+        }
+        function test_loggerEditor(data) {
+            verify(_catalogue.use(data.language))
+            stack.height = top.height - AppStyle.statusBarHeight
+            const view = openNew()
+            const measurement = editor.moduleControllerAt(1)
+            view.openModuleForm(1)
+            const value = measurement.measuredValues[0]
+            value.measuredValueType = "conductivity"
+            stack.push("qrc:/tessaro/qml/Method/methodModules/measurement/MeasuredValueEditor.qml", {
+                "measuredValue": value, "moduleController": measurement, "methodEditorView": view,
+                "measurementForm": stack.currentItem, "valueNumber": 1, "parentStackView": stack })
+            const window = stack.currentItem
+            save(window, "loggerEditorStart_" + data.tag, { "texts": [data.total] })
+            const total = findChild(window, "totalTimeField")
+            const footer = window.footer.mapToItem(top, 0, 0)
+            verify(total.mapToItem(top, 0, total.height).y <= footer.y, "the total time above the footer")
+            const mode = findChild(window, "modeChoice")
+            mode.selectionPopup.open()
+            tryCompare(mode.selectionPopup, "opened", true)
+            save(window, "loggerEditorModes_" + data.tag, { "texts": [data.mode] })
+            mode.selectionPopup.close()
+            compare(total.viewName, data.pad)
+            verify(_catalogue.use("en_US"))
         }
     }
 }

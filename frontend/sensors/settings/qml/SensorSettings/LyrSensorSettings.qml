@@ -19,7 +19,6 @@ SensorSettingsBasePage {
                                          sensorType: ctrl.sensorType })
     }
 
-    spacing: 20
     typeLabel: qsTranslate("SensorSetting", "T_O_", "infofi#O₂")
     modeModel: isRalvixSensor ? ctrl.modeModelBod : ctrl.modeModelLyr
     modeCaption: qsTranslate("SensorSetting", "T_Measurement_mode", "Measurement mode")

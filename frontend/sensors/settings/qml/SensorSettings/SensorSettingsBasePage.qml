@@ -46,9 +46,10 @@ Column {
     }
 
     leftPadding: AppStyle.genericSubViewAreaWindow.leftMargin
-    topPadding: 10
+    // Tight enough that the last calibration's date shows whole above the footer.
+    topPadding: 6
     bottomPadding: 20
-    spacing: 15
+    spacing: 10
 
     Component.onCompleted: {
         loadEditedValues()

@@ -42,6 +42,10 @@ SettingsTestBed {
         function test_pages(data) {
             bed.open(this, data.type, data.overrides)
             save(data.tag, { "title": "Sensor settings", "texts": data.top.concat(["Serial no.", "SN-100", "Reset"]) })
+            // The rows above the last calibration's date show whole, the date too where the page has one.
+            const last = findChild(bed.page(), "lastCalibrationRow")
+            const list = bed.popup.subViewWindow.contentArea
+            if (last) verify(last.mapToItem(list, 0, last.height).y <= list.height, "the last calibration above the footer")
             bed.popup.subViewWindow.contentArea.positionViewAtEnd()
             save(data.tag + "-end", { "title": "Sensor settings", "texts": data.end.concat(["Software version", "Apply"]) })
         }
@@ -78,6 +82,17 @@ SettingsTestBed {
             save("SensorSettingsRefused_" + data.tag, { "texts": [data.text] })
             bed.popup.sensorSettingWarningMsg.close()
             bed.ctrl.writeError = ""
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The first view of a page in German, the last calibration's date whole.
+        function test_germanPage() {
+            verify(_catalogue.use("de_DE"))
+            bed.open(this, "Conductivity", { measurementMode: "TDS" })
+            save("ConductivitySensorSettings_de", { "title": "Sensoreinstellungen", "texts": ["Letzte Kalibrierung"] })
+            const last = findChild(bed.page(), "lastCalibrationRow")
+            const list = bed.popup.subViewWindow.contentArea
+            verify(last.mapToItem(list, 0, last.height).y <= list.height, "the last calibration above the footer")
             verify(_catalogue.use("en_US"))
         }
 

@@ -28,6 +28,13 @@ QtObject {
     function result(name) { return results[name] !== undefined ? results[name] : {"status": true, "extendedStatus": 0} }
     function record(name, args) { calls = calls.concat([[name].concat(args)]); return result(name) }
 
+    // Reads of the list, which becomes usersOnRefresh when a test gives one.
+    property int refreshes: 0
+    property var usersOnRefresh: null
+    function refreshUserList() {
+        refreshes++
+        if (usersOnRefresh) users = usersOnRefresh
+    }
     function lockUser(id) { return record("lockUser", [id]) }
     function unlockUser(id) { return record("unlockUser", [id]) }
     function addNewUser(name, fullName, role, password, email) { return record("addNewUser", [name, fullName, role, password, email]) }

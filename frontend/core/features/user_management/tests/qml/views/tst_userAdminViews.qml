@@ -54,6 +54,8 @@ Item {
             users.roles = standardRoles()
             users.onAddRole = null
             users.onApplyPermissions = null
+            users.usersOnRefresh = null
+            users.refreshes = 0
             users.permission = _fixture.permissions([{"uuid": "g1", "name": "Calibration",
                                                       "permissions": [{"uuid": "p1", "name": "Start Cal"}, {"uuid": "p2", "name": "History"}]}])
             users.users = _fixture.users([{"name": "admin1", "role": "Admin"}, {"name": "tech1", "role": "Lab Technician"},
@@ -148,6 +150,18 @@ Item {
             verify(!blocked.editButton.isEnabled)
             // Unlocked before locked, then by name.
             compare(view.proxyModel.get(2).userName, "tech2")
+        }
+
+        // A user another client created since the last read is listed when the page opens.
+        function test_openingTheUserPageReadsTheUsersAgain() {
+            users.usersOnRefresh = _fixture.users([{"name": "admin1", "role": "Admin"}, {"name": "tech1", "role": "Lab Technician"},
+                                                   {"name": "tech2", "role": "Lab Technician", "blocked": true},
+                                                   {"name": "newcomer", "role": "Guest"}])
+            const view = open("User")
+            compare(users.refreshes, 1)
+            tryVerify(function() { return view.usersList.count === 4 })
+            tryVerify(function() { return rowNamed(view, view.usersList, "newcomer") !== null })
+            compare(view.subViewStack.depth, 1)
         }
 
         // A text of megabytes in a row: cut and elided to one line left of the row's buttons,
