@@ -53,12 +53,12 @@ public:
     // Called with the sensor id after every result stored through this manager, added or of a run.
     std::function<void(const std::string&)> onCalibrationResultAdded;
 
-    // Replaces the run by a new one of the request (the acting user permitted, the sensor made a
-    // known device with a current settings version first).
+    // Replaces the run by a new one of the request (the acting user permitted). The sensor is
+    // made a known device by the settings service's PrepareSensorCalibration, which the client
+    // calls first; a run stores no settings version of its own.
     void initialize(const InitRequest& request, typename Kind::InitResponse& response) {
         std::lock_guard<std::mutex> guard(this->mutex);
         if (!actingUserMayAnswer(*actingUser, request.user_id(), constants::PERMISSION_START_CAL_NAME, response)) return;
-        this->prepareRun(request.sensorid(), request.user_id());
         setCalibRequestStatus(*response.mutable_status(), this->startRun(createStateMachine(request), request));
     }
 

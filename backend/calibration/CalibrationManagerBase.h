@@ -90,16 +90,9 @@ public:
     using Status = proto::korvane::ds::calibration::Status;
     using RequestStatus = proto::korvane::ds::status::RequestStatus;
 
-    // Called with the sensor and the acting user before every run is initialised; makes the
-    // sensor a known device with a current settings version, so that its result can be stored.
-    std::function<void(const std::string& sensorId, const std::string& userUuid)> prepareSensor;
-
 protected:
     CalibrationManagerBase() = default;
 
-    void prepareRun(const std::string& sensorId, const std::string& userUuid) const {
-        if (prepareSensor) prepareSensor(sensorId, userUuid);
-    }
     ~CalibrationManagerBase() {
         if (stateMachine) stateMachine->retire();
     }

@@ -1,6 +1,7 @@
 #include "condcalibration/CondCalibrationStateMachine.h"
 
 #include "measurement/calibration/CondCalibrationExecutor.h"
+#include "constants/CalibrationNames.h"
 
 namespace korvane::condcal {
 
@@ -11,7 +12,7 @@ namespace vex = core::lib::measurement::vex;
 CondCalibrationStateMachine::CondCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                                          CondStepTiming timing)
     : KindStateMachine(std::move(sensorManager), std::move(calibrationDb),
-                       {"Cond Calibration", "CondCalibStateMachine : "}),
+                       {"Cond Calibration", constants::COND_CALIB_STATE_MACHINE_LOG_PREFIX}),
       timing(timing) {}
 
 // A manual run has no measuring step: its steps are done from the start.

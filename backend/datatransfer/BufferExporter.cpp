@@ -1,5 +1,6 @@
 #include "datatransfer/BufferExporter.h"
 
+#include "constants/TimeFormats.h"
 #include "datastructures/DataTransferFiles.h"
 #include "datatransfer/ExportFolder.h"
 #include "helpers/TransferFiles.h"
@@ -57,7 +58,7 @@ StatusType BufferExporter::generateExportData() {
     const auto& product = *getProductInfo();
     const auto file = tessaro::buildBufferTransferFile(
         tessaro::bufferTransferMetaData(product.getProductId(), product.getDeviceSerial(), product.getBrand(),
-                                        utils::getCurrentTimeString("%Y-%m-%dT%H:%M:%S%z")),
+                                        utils::getCurrentTimeString(constants::TIMESTAMP_FORMAT)),
         buffers, sets);
     getDataBuffer() = tessaro::bufferTransferFileJson(file).value_or("");
     return common::kNoError;

@@ -1,5 +1,6 @@
 #include "datatransfer/SystemExporter.h"
 
+#include "constants/TimeFormats.h"
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
 #include "datatransfer/ExportFolder.h"
@@ -82,7 +83,7 @@ StatusType SystemExporter::generateExportData() {
     auto* meta = file.mutable_systemdata()->mutable_metadata();
     meta->set_datatype(datastructures::SYSTEM_EXPORT_DATA_TYPE);
     meta->set_dataversion(dataVersion());
-    meta->set_createdtimestamp(utils::getCurrentTimeString("%Y-%m-%dT%H:%M:%S%z"));
+    meta->set_createdtimestamp(utils::getCurrentTimeString(constants::TIMESTAMP_FORMAT));
     meta->set_formatversion(datastructures::SYSTEM_EXPORT_FORMAT_VERSION);
     meta->set_productid(getProductInfo()->getProductId());
     meta->set_productdeviceserial(getProductInfo()->getDeviceSerial());

@@ -39,15 +39,15 @@ struct Kind {
 Kind typedKind(const std::string& name, bool reportsMissing, HeaderForm header = HeaderForm::kVersionAsItem) {
     return {name, reportsMissing, header, false};
 }
-const Kind kDateTime = typedKind(ds::SETTINGS_NAME_DATE_TIME, false, HeaderForm::kItemAndVersion);
-const Kind kUserManagement = typedKind(ds::SETTINGS_NAME_USER_MANAGEMENT, false);
-const Kind kKeyboardLayout = typedKind(ds::SETTINGS_NAME_KEYBOARD_LAYOUT, false);
-const Kind kAuditTrail = typedKind(ds::SETTINGS_NAME_AUDIT_TRAIL, false);
-const Kind kLanguage = typedKind(ds::SETTINGS_NAME_LANGUAGE, false);
-const Kind kDataExport = typedKind(ds::SETTINGS_NAME_SYSTEM_EXPORT, true);
-const Kind kDisplay = typedKind(ds::SETTINGS_NAME_DISPLAY_SCREEN, true);
-const Kind kCsvExport = typedKind(ds::SETTINGS_NAME_CSV_EXPORT, true);
-const Kind kNetwork{ds::SETTINGS_NAME_NETWORK, true, HeaderForm::kFull, true};
+const Kind kDateTime = typedKind(constants::DATE_TIME_SETTINGS, false, HeaderForm::kItemAndVersion);
+const Kind kUserManagement = typedKind(constants::USER_MANAGEMENT_SETTINGS, false);
+const Kind kKeyboardLayout = typedKind(constants::KEYBOARD_LAYOUT_SETTINGS, false);
+const Kind kAuditTrail = typedKind(constants::AUDIT_TRAIL_SETTINGS, false);
+const Kind kLanguage = typedKind(constants::LANGUAGE_SETTINGS, false);
+const Kind kDataExport = typedKind(constants::SYSTEM_EXPORT_SETTINGS, true);
+const Kind kDisplay = typedKind(constants::DISPLAY_SCREEN_SETTINGS, true);
+const Kind kCsvExport = typedKind(constants::CSV_EXPORT_SETTINGS, true);
+const Kind kNetwork{constants::NETWORK_SETTINGS, true, HeaderForm::kFull, true};
 Kind genericKind(const std::string& name) { return {name, true, HeaderForm::kFull, true}; }
 
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }

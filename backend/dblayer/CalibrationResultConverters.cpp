@@ -3,6 +3,7 @@
 #include "datastructures/ProtoJson.h"
 #include "dblayer/VersionHeaderMapping.h"
 #include "entities/KnownDevices.h"
+#include "helpers/CalibrationNames.h"
 #include "logging/Logger.h"
 
 #include "korvane_datastructures_bodcalibration.pb.h"
@@ -22,16 +23,15 @@ using DbPhCalibrationManagementUtils::uuidText;
 
 struct TypeEntry {
     int type;
-    const char* text;
     const char* readLog;
 };
 
 const TypeEntry kTypes[] = {
-    {cal::kPh, "Ph", "DbCalibrationManagement::CalibrationType::kPh"},
-    {cal::kLyr, "Lyr", "DbCalibrationManagement::CalibrationType::kLyr"},
-    {cal::kCond, "Cond", "DbCalibrationManagement::CalibrationType::kCond"},
-    {cal::kTurbidity, "Turb", "DbCalibrationManagement::CalibrationType::kTurbidity"},
-    {cal::kBod, "Bod", "DbCalibrationManagement::CalibrationType::kBod"},
+    {cal::kPh, "DbCalibrationManagement::CalibrationType::kPh"},
+    {cal::kLyr, "DbCalibrationManagement::CalibrationType::kLyr"},
+    {cal::kCond, "DbCalibrationManagement::CalibrationType::kCond"},
+    {cal::kTurbidity, "DbCalibrationManagement::CalibrationType::kTurbidity"},
+    {cal::kBod, "DbCalibrationManagement::CalibrationType::kBod"},
 };
 
 const TypeEntry* entryOf(int type) {
@@ -55,17 +55,9 @@ std::unique_ptr<google::protobuf::Message> payloadOf(int type) {
 
 }  // namespace
 
-std::string ConvertCalibrationTypeToString(int type) {
-    const TypeEntry* e = entryOf(type);
-    return e ? e->text : "Unknown";
-}
+std::string ConvertCalibrationTypeToString(int type) { return vex::calibrationTypeText(type); }
 
-CalibrationType ConvertStringToCalibrationType(const std::string& text) {
-    for (const TypeEntry& e : kTypes) {
-        if (text == e.text) return static_cast<CalibrationType>(e.type);
-    }
-    return cal::kUnknown;
-}
+CalibrationType ConvertStringToCalibrationType(const std::string& text) { return vex::calibrationTypeFromText(text); }
 
 bool ConvertCalibrationResultProtoToOrm(const CalibrationResultMessage& message,
                                         std::shared_ptr<CalibrationResults_version>& version) {

@@ -2,6 +2,7 @@
 
 #include "dblayer/VersionHeaderMapping.h"
 #include "entities/PhBuffer.h"
+#include "helpers/CalibrationNames.h"
 
 namespace korvane::dblayer::DbPhCalibrationManagementUtils {
 
@@ -9,26 +10,7 @@ namespace {
 
 namespace condcal = proto::korvane::ds::condcal;
 namespace o2cal = proto::korvane::ds::o2cal;
-
-// The name of a non-zero value of the enumeration, else the fallback text.
-template <class Enum>
-std::string enumText(int value, bool (*isValid)(int), const std::string& (*name)(Enum), const std::string& fallback) {
-    return value != 0 && isValid(value) ? name(static_cast<Enum>(value)) : fallback;
-}
-
-// The value whose name is exactly text, else 0.
-template <class Enum>
-int enumValue(const std::string& text, bool (*parse)(const std::string&, Enum*)) {
-    Enum value{};
-    return parse(text, &value) ? static_cast<int>(value) : 0;
-}
-
-// Conductivity texts: the value names and the fallbacks (the compensation's ends in "_").
-const std::string kCondTypeFallback = "COND_CALIB_UNKNOWN";
-const std::string kCondStandardFallback = "COND_CALIB_STANDARD_UNKNOWN";
-const std::string kCondReferenceFallback = "COND_CALIB_TEMP_UNKNOWN";
-const std::string kCondCompensationFallback = "COND_CALIB_TEMP_COMP_UNKNOWN_";
-const std::string kNoProcedure;
+namespace vex = korvane::vex;
 
 // Fills the item held by the version's parent relation, then the version.
 template <class Message, class Version, class Item>
@@ -107,13 +89,10 @@ void convert_o2CalibrationSetting_orm_to_proto(const O2CalibrationSetting_versio
     message->set_zero_cal(version.getzero_cal());
 }
 
-std::string convert_o2CalibrationProcedure_enum_to_string(int value) {
-    return enumText(value, &o2cal::CalibrationProcedure_IsValid, &o2cal::CalibrationProcedure_Name<o2cal::CalibrationProcedure>,
-                    kNoProcedure);
-}
+std::string convert_o2CalibrationProcedure_enum_to_string(int value) { return vex::o2CalibrationProcedureText(value); }
 
 int convert_o2CalibrationProcedure_string_to_enum(const std::string& text) {
-    return enumValue(text, &o2cal::CalibrationProcedure_Parse);
+    return vex::o2CalibrationProcedureFromText(text);
 }
 
 // Conductivity
@@ -158,34 +137,20 @@ void convert_condCalibrationSetting_orm_to_proto(const ConductivityCalibrationSe
     message->set_temp_comp_factor(version.gettemp_comp_factor());
 }
 
-std::string convert_condCalibrationType_enum_to_string(int value) {
-    return enumText(value, &condcal::CondCalibrationType_IsValid,
-                    &condcal::CondCalibrationType_Name<condcal::CondCalibrationType>, kCondTypeFallback);
-}
-int convert_condCalibrationType_string_to_enum(const std::string& text) {
-    return enumValue(text, &condcal::CondCalibrationType_Parse);
-}
-std::string convert_condCalibrationStandard_enum_to_string(int value) {
-    return enumText(value, &condcal::CondCalibrationStandard_IsValid,
-                    &condcal::CondCalibrationStandard_Name<condcal::CondCalibrationStandard>, kCondStandardFallback);
-}
+std::string convert_condCalibrationType_enum_to_string(int value) { return vex::condCalibrationTypeText(value); }
+int convert_condCalibrationType_string_to_enum(const std::string& text) { return vex::condCalibrationTypeFromText(text); }
+std::string convert_condCalibrationStandard_enum_to_string(int value) { return vex::condCalibrationStandardText(value); }
 int convert_condCalibrationStandard_string_to_enum(const std::string& text) {
-    return enumValue(text, &condcal::CondCalibrationStandard_Parse);
+    return vex::condCalibrationStandardFromText(text);
 }
 std::string convert_condReferenceTemperature_enum_to_string(int value) {
-    return enumText(value, &condcal::CondReferenceTemperature_IsValid,
-                    &condcal::CondReferenceTemperature_Name<condcal::CondReferenceTemperature>, kCondReferenceFallback);
+    return vex::condReferenceTemperatureText(value);
 }
 int convert_condReferenceTemperature_string_to_enum(const std::string& text) {
-    return enumValue(text, &condcal::CondReferenceTemperature_Parse);
+    return vex::condReferenceTemperatureFromText(text);
 }
-std::string convert_condTemperatureComp_enum_to_string(int value) {
-    return enumText(value, &condcal::CondTemperatureComp_IsValid,
-                    &condcal::CondTemperatureComp_Name<condcal::CondTemperatureComp>, kCondCompensationFallback);
-}
-int convert_condTemperatureComp_string_to_enum(const std::string& text) {
-    return enumValue(text, &condcal::CondTemperatureComp_Parse);
-}
+std::string convert_condTemperatureComp_enum_to_string(int value) { return vex::condTemperatureCompText(value); }
+int convert_condTemperatureComp_string_to_enum(const std::string& text) { return vex::condTemperatureCompFromText(text); }
 
 // Turbidity
 

@@ -1,5 +1,7 @@
 #include "dblayer/DbStatus.h"
 
+#include "constants/TimeFormats.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -61,7 +63,7 @@ std::string currentTimestamp() {
     std::tm local{};
     localtime_r(&now, &local);
     char buffer[40];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S%z", &local);
+    const std::size_t n = std::strftime(buffer, sizeof buffer, constants::TIMESTAMP_FORMAT.c_str(), &local);
     return std::string(buffer, n);
 }
 

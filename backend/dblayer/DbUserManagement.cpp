@@ -25,6 +25,9 @@ const char* const kUserColumns =
 // Newest first by instant, then by insertion.
 const char* const kNewestFirst = " ORDER BY ts_at::timestamptz DESC, ctid DESC";
 
+// Why a user is kept: its authentication log and audit trail refer to it.
+const std::string kUserStillReferred = "The user is referred to by its authentication log or audit trail.";
+
 // Which side of the role link a user reply names.
 enum class RoleLink { VersionAndItem, VersionOnly };
 
@@ -125,7 +128,7 @@ void DbUserManagement::DeleteUser(const UniqueID& id, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {
         if (!exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", id.uuid())) return setNoData(status, "t_user");
         deleteInOneTransaction(db, status, {"DELETE FROM t_user_version WHERE User_id = ?", "DELETE FROM t_user WHERE User_id = ?"},
-                               id.uuid());
+                               id.uuid(), kUserStillReferred);
     });
 }
 
@@ -247,16 +250,21 @@ void DbUserManagement::ReplacePasswordHash(const std::string& versionUuid, const
 
 void DbUserManagement::GetAllPermisionsOfASpecificUser(const UniqueID& id, GenericResponse* response) {
     runOperation(*this, response->mutable_status(), [&](QSqlDatabase& db) {
+        QSqlQuery user = run(db, "SELECT current_version_id FROM t_user WHERE User_id = ?", {idValue(id.uuid())});
+        const auto currentVersion = firstText(user);
+        if (!currentVersion) return setNoData(response->mutable_status(), "t_user");
+        if (!exists(db, "SELECT 1 FROM t_user_version WHERE User_version_id = ?", *currentVersion)) {
+            return setNoData(response->mutable_status(), "t_user_version");
+        }
         QSqlQuery q = run(db,
-                          "SELECT p.Permission_id, p.name FROM t_user u "
-                          "JOIN t_user_version v ON v.User_version_id = u.current_version_id "
+                          "SELECT p.Permission_id, p.name FROM t_user_version v "
                           "JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role "
                           "JOIN t_role r ON r.Role_id = rv.Role_id "
                           "JOIN t_role_version cur ON cur.Role_version_id = r.current_version_id AND cur.is_active "
                           "JOIN t_qxee_Role_version_Permissions l ON l.Role_version_id = rv.Role_version_id "
                           "JOIN t_permission p ON p.Permission_id = l.Permissions_id "
-                          "WHERE u.User_id = ? ORDER BY l.ctid",
-                          {idValue(id.uuid())});
+                          "WHERE v.User_version_id = ? ORDER BY l.ctid",
+                          {idValue(*currentVersion)});
         response->mutable_data()->PackFrom(permissionsOf(q));
         response->mutable_status()->set_successfull(true);
     });

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "dblayer/DbStatus.h"
+#include "logging/Logger.h"
 
 namespace korvane::dblayer::userrows {
 
@@ -94,8 +95,14 @@ bool exists(QSqlDatabase& db, const QString& sql, const std::string& id) {
     return q.next();
 }
 
+namespace {
+// SQLSTATE of a row that other rows still refer to.
+const QString kForeignKeyViolation = QStringLiteral("23503");
+}  // namespace
+
 void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
-                            const std::vector<QString>& deletions, const std::string& id) {
+                            const std::vector<QString>& deletions, const std::string& id,
+                            const std::string& stillReferred) {
     orm::WriteScope scope(db);
     if (scope.openError().isValid()) {
         return setStatusFromSqlError(scope.openError(), status, "(Transaction can not be started)");
@@ -109,7 +116,12 @@ void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::Reques
             if (rollbackFailed.isValid()) {
                 return setStatusFromSqlError(rollbackFailed, status, "(Transaction failed and Rollback also failed.)");
             }
-            return setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
+            setStatusFromSqlError(e, status, "(Transaction failed: Rollback.)");
+            if (!stillReferred.empty() && e.nativeErrorCode() == kForeignKeyViolation) {
+                logging::logDebug() << "Delete refused: " << e.text().toStdString();
+                status->mutable_error()->set_debuginfo(stillReferred);
+            }
+            return;
         }
     }
     const QSqlError e = scope.commit();

@@ -63,9 +63,12 @@ void inOneTransaction(QSqlDatabase& db, Work&& work);
 
 // Runs the deletions, each bound to id, in one write scope and reports into status: the
 // scope not opening, a deletion failing (rolled back; the rollback failing as well) or the
-// commit failing, each with its own context; success when all are done.
+// commit failing, each with its own context; success when all are done. A deletion refused
+// because other rows still refer to the item reports stillReferred, when given, in place of
+// the server's message.
 void deleteInOneTransaction(QSqlDatabase& db, proto::korvane::ds::status::RequestStatus* status,
-                            const std::vector<QString>& deletions, const std::string& id);
+                            const std::vector<QString>& deletions, const std::string& id,
+                            const std::string& stillReferred = std::string());
 
 // Header fields of an item row and its version row, in the order the readers select them.
 void readVersionHeader(const QSqlQuery& row, int first, proto::korvane::ds::common::VersionHeader* header);

@@ -1,5 +1,7 @@
 #include "LyrCheckStateMachine.h"
 
+#include "constants/CalibrationNames.h"
+
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 #include "sensors/VexSensors.h"
 
@@ -27,7 +29,7 @@ float currentSlopeAdjust(const O2CalStateMachineContext& run) {
 LyrCheckStateMachine::LyrCheckStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                            O2StepTiming timing)
     : O2CalibrationStateMachine(std::move(sensorManager), std::move(calibrationDb), timing,
-                                {"LYR Check", "O2CalibStateMachine : "}) {}
+                                {"LYR Check", constants::O2_CALIB_STATE_MACHINE_LOG_PREFIX}) {}
 
 cal::Status LyrCheckStateMachine::processEvent(cal::Event event, std::shared_ptr<calib::EventData> data) {
     if (event == cal::kOnTransferResult) return cal::kEventNotHandled;

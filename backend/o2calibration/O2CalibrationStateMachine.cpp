@@ -3,6 +3,7 @@
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 #include "dto/LiveDataRecords.h"
 #include "dto/RuntimeRecords.h"
+#include "constants/CalibrationNames.h"
 
 namespace korvane::o2cal {
 
@@ -14,7 +15,7 @@ namespace dto = tessaro::vex::dto;
 O2CalibrationStateMachine::O2CalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                                      O2StepTiming timing)
     : O2CalibrationStateMachine(std::move(sensorManager), std::move(calibrationDb), timing,
-                                {"O2 Calibration", "O2CalibStateMachine : "}) {}
+                                {"O2 Calibration", constants::O2_CALIB_STATE_MACHINE_LOG_PREFIX}) {}
 
 O2CalibrationStateMachine::O2CalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                                      O2StepTiming timing, calib::KindTexts texts)

@@ -1,5 +1,7 @@
 #include "RalvikCalibrationStateMachine.h"
 
+#include "constants/CalibrationNames.h"
+
 #include "logging/Logger.h"
 
 #include "dto/RuntimeRecords.h"
@@ -20,7 +22,7 @@ const std::string kCancelFailed = "BOD Calibration cancel failed: Failed to canc
 RalvikCalibrationStateMachine::RalvikCalibrationStateMachine(SensorManagerPtr sensorManager,
                                                              CalibrationDbPtr calibrationDb, O2StepTiming timing)
     : O2CalibrationStateMachine(std::move(sensorManager), std::move(calibrationDb), timing,
-                                {"BOD Calibration", "O2CalibStateMachine : "}) {}
+                                {"BOD Calibration", constants::O2_CALIB_STATE_MACHINE_LOG_PREFIX}) {}
 
 void RalvikCalibrationStateMachine::endReplacedRun(O2CalStateMachineContext& run) {
     O2CalibrationStateMachine::endReplacedRun(run);

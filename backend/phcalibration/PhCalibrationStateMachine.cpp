@@ -1,5 +1,7 @@
 #include "PhCalibrationStateMachine.h"
 
+#include "constants/CalibrationNames.h"
+
 namespace korvane::phcal {
 
 namespace cal = proto::korvane::ds::calibration;
@@ -12,7 +14,7 @@ constexpr int kMaxCalibrationPoints = 6;
 PhCalibrationStateMachine::PhCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                                      TemperatureSource temperatureSource,
                                                      PhCalculatorFactory calculatorFactory, StepTiming timing)
-    : KindStateMachine(std::move(sensorManager), std::move(calibrationDb), {"pH Calibration", "PhCalibStateMachine : "}),
+    : KindStateMachine(std::move(sensorManager), std::move(calibrationDb), {"pH Calibration", constants::PH_CALIB_STATE_MACHINE_LOG_PREFIX}),
       temperatureSource(std::move(temperatureSource)),
       calculatorFactory(std::move(calculatorFactory)),
       timing(timing) {}

@@ -220,14 +220,6 @@ SensorBackendModule::SensorBackendModule(SensorBackendConfig config, const std::
     // The oxygen manager announces nothing, yet its runs change the sensor's summary: every result
     // the store takes, oxygen runs and result updates included, refreshes it too.
     impl->calibrationDb->setResultStoredHook(invalidate);
-    // Every run starts on a known device with a current settings version.
-    const auto prepare = [this](const std::string& sensorId, const std::string& userUuid) {
-        prepareSensorForCalibration(sensorId, userUuid);
-    };
-    impl->phCalibrationManager->prepareSensor = prepare;
-    impl->condCalibrationManager->prepareSensor = prepare;
-    impl->o2CalibrationManager->prepareSensor = prepare;
-    impl->turbCalibrationManager->prepareSensor = prepare;
 
     const std::set<int>& types = c.enabledSensorTypes.empty() ? kAllSensorTypes : c.enabledSensorTypes;
     const SensorTypeHandlerDependencies deps = impl->makeHandlerDependencies();
@@ -285,15 +277,6 @@ void SensorBackendModule::updateMiscSettings(const SensorMiscSettings& settings)
 SensorMiscSettings SensorBackendModule::miscSettings() const {
     std::lock_guard lock(impl->settingsMutex);
     return impl->settings;
-}
-
-void SensorBackendModule::prepareSensorForCalibration(const std::string& sensorId, const std::string& userUuid) {
-    const auto handler = handlerOf(sensorId);
-    if (!handler) return;
-    sspb::SensorSettingsRequestContext context;
-    context.set_user_uuid(userUuid);
-    if (handler->prepareCalibration(sensorId, context) != sspb::SETTINGS_ERROR_NONE)
-        logging::logWarning() << "SensorBackendModule: calibration preparation failed for " << sensorId;
 }
 
 void SensorBackendModule::invalidateCalibrationSummary(const std::string& sensorId) {

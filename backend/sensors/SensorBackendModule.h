@@ -103,8 +103,6 @@ public:
 
     // The calibration-change hook: drops the sensor's summary and wakes the event thread.
     void invalidateCalibrationSummary(const std::string& sensorId);
-    // The calibration-start hook: the sensor becomes a known device with a current settings version.
-    void prepareSensorForCalibration(const std::string& sensorId, const std::string& userUuid);
 
 private:
     std::shared_ptr<SensorTypeHandler> handlerOf(const std::string& sensorId) const;

@@ -1,6 +1,7 @@
 #include "TurbCalibrationStateMachine.h"
 
 #include "measurement/calibration/TurbCalibrationExecutor.h"
+#include "constants/CalibrationNames.h"
 
 namespace korvane::turbcal {
 
@@ -14,7 +15,7 @@ constexpr int kMaxCalibrationPoints = 4;
 TurbCalibrationStateMachine::TurbCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                                          TurbTiming timing)
     : KindStateMachine(std::move(sensorManager), std::move(calibrationDb),
-                       {"Turbidity Calibration", "TurbCalibrationStateMachine : "}),
+                       {"Turbidity Calibration", constants::TURB_CALIB_STATE_MACHINE_LOG_PREFIX}),
       timing(timing) {}
 
 void TurbCalibrationStateMachine::State_Initialized_EnterCb(TurbCalStateMachineContext& run) {

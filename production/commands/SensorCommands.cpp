@@ -82,7 +82,7 @@ std::optional<double> readAcceleration(const std::string& axis) {
 
 }  // namespace
 
-GetTempraturePCB::GetTempraturePCB() : InternalCmdHandler("GET_TEMPERATURE_PCB", "") {}
+GetTempraturePCB::GetTempraturePCB() : InternalCmdHandler("GET_TEMPERATURE_PCB", CommandRegistry::HelpText("GET_TEMPERATURE_PCB")) {}
 
 CmdExeStatus GetTempraturePCB::Execute_Impl(const std::vector<std::string>&) {
     const RawAndScale reading =
@@ -91,7 +91,7 @@ CmdExeStatus GetTempraturePCB::Execute_Impl(const std::vector<std::string>&) {
     return temperature(GetName(), reading.raw * reading.scale / 1000);
 }
 
-GetTempratureCPU::GetTempratureCPU() : InternalCmdHandler("GET_TEMPERATURE_CPU", "") {}
+GetTempratureCPU::GetTempratureCPU() : InternalCmdHandler("GET_TEMPERATURE_CPU", CommandRegistry::HelpText("GET_TEMPERATURE_CPU")) {}
 
 CmdExeStatus GetTempratureCPU::Execute_Impl(const std::vector<std::string>&) {
     const auto text = readSysfs(kCpuTemperatureFile);
@@ -101,7 +101,7 @@ CmdExeStatus GetTempratureCPU::Execute_Impl(const std::vector<std::string>&) {
     return temperature(GetName(), *millidegrees / 1000);
 }
 
-GetPressure::GetPressure() : InternalCmdHandler("GET_PRESSURE", "") {}
+GetPressure::GetPressure() : InternalCmdHandler("GET_PRESSURE", CommandRegistry::HelpText("GET_PRESSURE")) {}
 
 CmdExeStatus GetPressure::Execute_Impl(const std::vector<std::string>&) {
     const RawAndScale reading =

@@ -141,7 +141,6 @@ protected:
         sensors->add_sensor(kSensorId, sensor);
         sensors->add_sensor(kCondSensorId, std::make_shared<vex::VexConductivitySensor>(fake.client(), kCondSensorId));
         manager = std::make_shared<FakeManager>(calibrationDb, sensors, &machine);
-        manager->prepareSensor = [this](const std::string& id, const std::string&) { prepared.push_back(id); };
         manager->onCalibrationResultAdded = [this](const std::string& id) { announced.push_back(id); };
     }
     void TearDown() override {
@@ -187,7 +186,6 @@ protected:
     std::shared_ptr<FakeSensor> sensor;
     std::shared_ptr<FakeMachine> machine;
     std::shared_ptr<FakeManager> manager;
-    std::vector<std::string> prepared;
     std::vector<std::string> announced;
 };
 
@@ -212,7 +210,6 @@ TEST_F(KindFlowTest, AFailedInitialisationNamesTheKind) {
         EXPECT_EQ(status().current_status(), c.status);
         EXPECT_EQ(status().current_status_message(), c.message);
         EXPECT_EQ(status().sensor_id(), "Unknown");
-        EXPECT_EQ(prepared.back(), c.sensorId);
     }
 }
 

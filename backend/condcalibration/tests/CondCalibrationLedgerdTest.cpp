@@ -10,6 +10,7 @@
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "korvane_condcalibration_service.grpc.pb.h"
 #include "korvane_measurement_service.grpc.pb.h"
+#include "korvane_sensorsettings_service.grpc.pb.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
 
 #include "korvane_usermanagement_service.grpc.pb.h"
@@ -108,11 +109,18 @@ protected:
         QSqlQuery query(database.database());
         return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
     }
-    // An initialised run has made the sensor a known device already.
-    void knowSensor() {
-        ASSERT_EQ(sql(QString("INSERT INTO t_Known_devices (known_devices_id) VALUES ('%1') ON CONFLICT DO NOTHING")
-                          .arg(kSensorId)),
-                  "");
+    // What the screen asks before every run: the sensor made a known device with a current
+    // settings version, to which the run's result is linked.
+    void prepareSensor() {
+        proto::korvane::ds::sensorsetting::PrepareSensorCalibrationRequest request;
+        request.set_unique_id(kSensorId);
+        request.mutable_context()->set_user_uuid(korvane::constants::DEFAULT_USER_ID);
+        proto::korvane::ds::sensorsetting::SensorSettingsWriteReply reply;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(grpc::korvane::sensorsettings::SensorSettingsService::NewStub(channel)
+                        ->PrepareSensorCalibration(&context, request, &reply)
+                        .ok());
+        ASSERT_TRUE(reply.status().successfull()) << reply.status().error().text();
     }
     // The database refuses, then takes, calibration results.
     void refuseResults() {
@@ -259,6 +267,7 @@ TEST_F(CondCalibrationOverLedgerd, AutomaticRunWithTheFactorySettingIsValidAndSt
     ASSERT_LT(sensorSettings.minCellConstant, 0.475);
     ASSERT_GT(sensorSettings.maxCellConstant, 0.475);
 
+    prepareSensor();
     EXPECT_TRUE(initialize(request(setting)).status().successfull());
     EXPECT_TRUE(command(&Stub::StartCondCalibration).successfull());
     ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().ShortDebugString();
@@ -321,7 +330,7 @@ TEST_F(CondCalibrationOverLedgerd, AutomaticRunWithTheFactorySettingIsValidAndSt
 }
 
 TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefusesValuesItCannotTake) {
-    knowSensor();
+    prepareSensor();
     auto setting = factorySetting();
     setting.set_calibtype(condpb::COND_CALIB_MANUAL);
 
@@ -377,8 +386,8 @@ TEST_F(CondCalibrationOverLedgerd, RefusedActingUsersChangeNothing) {
     const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin", korvane::constants::ROLE_ADMIN_ID);
     const std::string technician = korvane::testsupport::createLedgerdUser(channel, "technician", korvane::constants::ROLE_LAB_TECHNICIAN_ID);
     const std::string guest = korvane::testsupport::createLedgerdUser(channel, "guest", korvane::constants::ROLE_GUEST_ID);
+    prepareSensor();
     korvane::testsupport::enableLedgerdUserManagement(channel, admin);
-    knowSensor();
 
     const auto setting = factorySetting();
     auto versionCount = [&] {

@@ -70,7 +70,7 @@ TEST_F(SettingsStore, PayloadsAreStoredInTheirGoldenFormAndReadBack) {
     keyboard.set_keyboard_layout(std::string("q\"b\\s/t\tn\nü\x01", 13));
     store->CreateKeyboardLayoutSettings(keyboard, &created, QUuid::createUuid(), QUuid::createUuid());
     ASSERT_TRUE(created.successfull());
-    EXPECT_EQ(currentValue(ds::SETTINGS_NAME_KEYBOARD_LAYOUT).toStdString(),
+    EXPECT_EQ(currentValue(korvane::constants::KEYBOARD_LAYOUT_SETTINGS).toStdString(),
               "{\"keyboardLayout\":\"q\\\"b\\\\s/t\\tn\\nü\\u0001\"}");
     Store::KeyboardLayoutSettingsResponse readBack;
     store->GetKeyboardLayoutSettings(&readBack);
@@ -81,7 +81,7 @@ TEST_F(SettingsStore, PayloadsAreStoredInTheirGoldenFormAndReadBack) {
     log.set_datatype(proto::korvane::ds::common::kLog);
     Store::RequestStatus second;
     store->CreateDataExportSettings(withHeader(log), &second, QUuid::createUuid(), QUuid::createUuid());
-    EXPECT_EQ(currentValue(ds::SETTINGS_NAME_SYSTEM_EXPORT).toStdString(),
+    EXPECT_EQ(currentValue(korvane::constants::SYSTEM_EXPORT_SETTINGS).toStdString(),
               R"({"dataExportType":3,"dataLocation":"","scheduleType":0})");
     Store::DataTransferSettingRequest asked;
     asked.set_datatype(proto::korvane::ds::common::kBuffer);
@@ -92,7 +92,7 @@ TEST_F(SettingsStore, PayloadsAreStoredInTheirGoldenFormAndReadBack) {
     Store::RequestStatus third;
     store->CreateNetworkSettings(withHeader(ds::factoryNetworkSettings()), &third, QUuid::createUuid(),
                                  QUuid::createUuid());
-    EXPECT_EQ(currentValue(ds::SETTINGS_NAME_NETWORK).toStdString(), R"({"dhcp_status":true})");
+    EXPECT_EQ(currentValue(korvane::constants::NETWORK_SETTINGS).toStdString(), R"({"dhcp_status":true})");
 }
 
 TEST_F(SettingsStore, MissingRecordsAnswerByKind) {
@@ -121,7 +121,7 @@ TEST_F(SettingsStore, UpdatesNumberByStoredVersionsWhateverTheHeaderSays) {
         store->UpdateDateTimeSettings(withHeader(ds::factoryDateTimeSettings(), stale), &status);
         EXPECT_TRUE(status.successfull()) << stale;
     }
-    EXPECT_EQ(versionsOf(ds::SETTINGS_NAME_DATE_TIME), "1,2,3,4");
+    EXPECT_EQ(versionsOf(korvane::constants::DATE_TIME_SETTINGS), "1,2,3,4");
 
     Store::DateTimeSettingsResponse reply;
     store->GetDateTimeSettings(&reply);
@@ -147,7 +147,7 @@ TEST_F(SettingsStore, UnreadablePayloadIsAFailureNotDefaults) {
     users.set_enabled(true);
     store->CreateUserManagementSettings(users, &created, QUuid::createUuid(), QUuid::createUuid());
     for (const char* stored : {"not json", "[true]", ""}) {
-        setCurrentValue(ds::SETTINGS_NAME_USER_MANAGEMENT, stored);
+        setCurrentValue(korvane::constants::USER_MANAGEMENT_SETTINGS, stored);
         Store::UserManagementSettingsResponse reply;
         store->GetUserManagementSettings(&reply);
         EXPECT_FALSE(reply.status().successfull()) << stored;
@@ -158,7 +158,7 @@ TEST_F(SettingsStore, UnreadablePayloadIsAFailureNotDefaults) {
     Store::RequestStatus network;
     store->CreateNetworkSettings(withHeader(ds::factoryNetworkSettings()), &network, QUuid::createUuid(),
                                  QUuid::createUuid());
-    setCurrentValue(ds::SETTINGS_NAME_NETWORK, R"({"dhcp_status":true,"speed":1})");
+    setCurrentValue(korvane::constants::NETWORK_SETTINGS, R"({"dhcp_status":true,"speed":1})");
     Store::NetworkSettingsResponse reply;
     store->GetNetworkSettings(&reply);
     EXPECT_EQ(reply.status().error().text(), "Failed to convert json string to proto message");
@@ -177,12 +177,12 @@ TEST_F(SettingsStore, SecondCreateForANameIsRefusedAndWritesNothing) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApplicationSettings_version"), "1");
 
     Store::GenericSettingRequest request;
-    request.set_name(ds::SETTINGS_NAME_MISC);
+    request.set_name(korvane::constants::MISC_SETTINGS);
     Store::GenericSettingResponse reply;
     store->GetGenericSetting(request, &reply);
     ASSERT_TRUE(reply.status().successfull());
     EXPECT_EQ(reply.setting().json_payload(), misc.json_payload());
-    EXPECT_EQ(reply.setting().header().name(), ds::SETTINGS_NAME_MISC);
+    EXPECT_EQ(reply.setting().header().name(), korvane::constants::MISC_SETTINGS);
     EXPECT_EQ(reply.setting().header().createdbyuseruuid(), "{" + std::string(kUser) + "}");
 }
 
@@ -213,7 +213,7 @@ TEST_F(SettingsStore, FailedVersionInsertLeavesNothing) {
     Store::RequestStatus retry;
     store->UpdateDisplaySettings(withHeader(ds::factoryDisplaySettings()), &retry);
     EXPECT_TRUE(retry.successfull());
-    EXPECT_EQ(versionsOf(ds::SETTINGS_NAME_DISPLAY_SCREEN), "1,2");
+    EXPECT_EQ(versionsOf(korvane::constants::DISPLAY_SCREEN_SETTINGS), "1,2");
 }
 
 }  // namespace

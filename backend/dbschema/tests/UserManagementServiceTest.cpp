@@ -406,6 +406,56 @@ TEST_F(UserManagement, ADeactivatedRoleGrantsNothing) {
     EXPECT_EQ(manager->actingUserCheck().check(id, constants::PERMISSION_COMMUNICATION_NAME), um::kInvalidPermission);
 }
 
+// The user is read first: an identifier that names no user, or none at all, is a failed read;
+// a user whose current version has no role holds no permission.
+TEST_F(UserManagement, PermissionsOfAUserNeedTheUser) {
+    const std::string roleless = createUser("roleless", PASSWORD);
+    ASSERT_FALSE(permissionNamesOf(roleless).empty());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("UPDATE t_user_version SET relationship_with_role = NULL WHERE User_id = '" +
+                       QString::fromStdString(roleless) + "'"));
+    const struct {
+        const char* what;
+        std::string id;
+        bool found;
+    } cases[] = {
+        {"unknown", QUuid::createUuid().toString().toStdString(), false},
+        {"not a UUID", "not-a-uuid", false},
+        {"empty", "", false},
+        {"without a role", roleless, true},
+    };
+    for (const auto& c : cases) {
+        const auto reply =
+            call<common::UniqueID, common::GenericResponse>(&Stub::GetAllPermisionsOfASpecificUser, idOf(c.id));
+        EXPECT_EQ(reply.status().successfull(), c.found) << c.what;
+        um::PermissionList list;
+        if (c.found) {
+            ASSERT_TRUE(reply.data().UnpackTo(&list)) << c.what;
+            EXPECT_EQ(list.permissions_size(), 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(reply.status().error().code(), 500) << c.what;
+        EXPECT_EQ(reply.status().error().text(), "Db: Unknown Error. ") << c.what;
+        EXPECT_FALSE(reply.has_data()) << c.what;
+    }
+}
+
+// A user whose authentication log refers to it stays, and the refusal is told in the system's
+// own words, not in the server's.
+TEST_F(UserManagement, ARefusedDeleteKeepsTheUserAndSaysWhy) {
+    const std::string id = createUser("logged", PASSWORD);
+    ASSERT_EQ(login("logged", PASSWORD), um::kOk);
+    const std::string versions = scalar("SELECT count(*) FROM t_user_version");
+    const auto refused = call<common::UniqueID, RequestStatus>(&Stub::DeleteUser, idOf(id));
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_EQ(codeOf(refused), um::kErrorDb);
+    EXPECT_EQ(refused.error().code(), 500);
+    EXPECT_EQ(refused.error().text(), "Db: Statement Error. (Transaction failed: Rollback.)");
+    EXPECT_EQ(refused.error().debuginfo(), "The user is referred to by its authentication log or audit trail.");
+    EXPECT_EQ(user(id).header().name(), "logged");
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user_version"), versions);
+}
+
 TEST_F(UserManagement, AWriteFailingAfterItsItemRowLeavesNothing) {
     um::User orphan = user(createUser("template", PASSWORD));
     const std::string itemId = QUuid::createUuid().toString().toStdString();

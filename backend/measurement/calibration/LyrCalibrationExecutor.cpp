@@ -1,6 +1,7 @@
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "constants/CalibrationNames.h"
 
 #include "logging/Logger.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr float kBandLow = 0.9995f;
 constexpr float kBandHigh = 1.0005f;
 constexpr int32_t kLastProposingAttempt = 4;
-const std::string kPrefix = "LyrCalibrationExecutor: ";
+const std::string& kPrefix = constants::LYR_CALIBRATION_EXECUTOR_LOG_PREFIX;
 
 std::string sixDecimals(float value) {
     char text[64];

@@ -11,6 +11,7 @@
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "korvane_measurement_service.grpc.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
+#include "korvane_sensorsettings_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "korvane_vex_sensor_events.pb.h"
 
@@ -126,6 +127,25 @@ protected:
         return call<google::protobuf::Empty, phpb::PhCalibrationStatusResponse>(&Stub::GetCurrentPhCalibrationStatus,
                                                                                 google::protobuf::Empty());
     }
+    // What the screen asks before every run: the sensor made a known device with a current
+    // settings version.
+    void prepareSensor() {
+        proto::korvane::ds::sensorsetting::PrepareSensorCalibrationRequest request;
+        request.set_unique_id(kSensorId);
+        request.mutable_context()->set_user_uuid(korvane::constants::DEFAULT_USER_ID);
+        proto::korvane::ds::sensorsetting::SensorSettingsWriteReply reply;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(grpc::korvane::sensorsettings::SensorSettingsService::NewStub(channel)
+                        ->PrepareSensorCalibration(&context, request, &reply)
+                        .ok());
+        ASSERT_TRUE(reply.status().successfull()) << reply.status().error().text();
+    }
+    std::string settingsVersions() {
+        return sqlValue(QString("SELECT count(*) FROM t_Device_settings_version v JOIN t_Device_settings i ON "
+                                "i.Device_settings_id = v.Device_settings_id WHERE i.relationship_with_known_devices "
+                                "= '%1'")
+                            .arg(kSensorId));
+    }
     phpb::PhCalibrationInitResponse initialize(const phpb::PhCalibrationInitRequest& r) {
         return call<phpb::PhCalibrationInitRequest, phpb::PhCalibrationInitResponse>(&Stub::InitializePhCalibration, r);
     }
@@ -190,6 +210,7 @@ TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterAR
     *r.mutable_phbufferlist()->add_buffers() = storedBuffer(4.01);
     *r.mutable_phbufferlist()->add_buffers() = storedBuffer(7.00);
     setMillivolts(millivoltsAt(4.01));
+    prepareSensor();
     ASSERT_TRUE(initialize(r).status().successfull());
     ASSERT_TRUE(reaches(cal::kInitialized, 5s)) << status().current_status_message();
 
@@ -202,7 +223,7 @@ TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterAR
     ASSERT_TRUE(command(&Stub::GeneratePhCalibrationResult).successfull());
     ASSERT_TRUE(reaches(cal::kResultReady, 5s));
 
-    // The run made the sensor a known device with its settings; the first store fails.
+    // The sensor is a known device with its settings; the first store fails.
     EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Known_devices WHERE known_devices_id = '%1'").arg(kSensorId)),
               "1");
     ASSERT_EQ(sql("CREATE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
@@ -243,7 +264,7 @@ TEST_F(PhCalibrationOverLedgerd, TwoPointRunIsWrittenToTheSensorAndStoredAfterAR
     EXPECT_EQ(info.payload().calid(), written.front());
 }
 
-// A sensor the fresh database has never seen: the run registers it, stores its result linked
+// A sensor the fresh database has never seen: preparing the run registers it, the run stores its result linked
 // to it, and the live stream shows the new calibration at its next pass.
 TEST_F(PhCalibrationOverLedgerd, ANewSensorsRunIsStoredAndShownByTheLiveStream) {
     auto measurement = grpc::korvane::measurement::MeasurementService::NewStub(channel);
@@ -269,14 +290,21 @@ TEST_F(PhCalibrationOverLedgerd, ANewSensorsRunIsStoredAndShownByTheLiveStream) 
     *r.mutable_phbufferlist()->add_buffers() = storedBuffer(4.01);
     *r.mutable_phbufferlist()->add_buffers() = storedBuffer(7.00);
     setMillivolts(millivoltsAt(4.01));
-    ASSERT_TRUE(initialize(r).status().successfull());
-    ASSERT_TRUE(reaches(cal::kInitialized, 5s)) << status().current_status_message();
+    EXPECT_EQ(settingsVersions(), "0");
+    prepareSensor();
     EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Known_devices WHERE known_devices_id = '%1'").arg(kSensorId)),
               "1");
     EXPECT_EQ(sqlValue(QString("SELECT count(*) FROM t_Device_settings WHERE relationship_with_known_devices = '%1' "
                                "AND current_version_id IS NOT NULL")
                            .arg(kSensorId)),
               "1");
+    EXPECT_EQ(settingsVersions(), "1");
+    // Initialising runs stores no settings version of its own.
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(initialize(r).status().successfull());
+        ASSERT_TRUE(reaches(cal::kInitialized, 5s)) << status().current_status_message();
+    }
+    EXPECT_EQ(settingsVersions(), "1");
     ASSERT_TRUE(command(&Stub::StartPhCalibration).successfull());
     ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
     setMillivolts(millivoltsAt(7.00));

@@ -10,8 +10,6 @@
 namespace korvane::tessaro::dbconfig {
 
 namespace {
-constexpr const char* kApplicationDatabase = "db_base_unit";
-
 // The variable's value when it is set and not empty.
 bool nonEmptyVariable(const char* name, std::string& value) {
     const char* v = std::getenv(name);
@@ -46,10 +44,11 @@ std::shared_ptr<projectconfig::DbConfig> TessaroDbConfigFactory::create() {
         if (!nonEmptyVariable("KORVANE_DOCKER_DB_PASSWORD", password) || targetHardware()) {
             throw std::runtime_error("VM test database requires a VM and test credentials");
         }
-        return std::make_shared<DbConfig>(kApplicationDatabase, "dbuser", password, "127.0.0.1", 5444);
+        return std::make_shared<DbConfig>(constants::DB_NAME, constants::DB_USER, password, "127.0.0.1", 5444);
     }
     if (targetHardware()) {
-        auto config = std::make_shared<DbConfig>(kApplicationDatabase, "", "", "localhost", 5432);
+        auto config = std::make_shared<DbConfig>(constants::DB_NAME, constants::DB_HARDWARE_USER,
+                                                 constants::DB_HARDWARE_PASSWORD, constants::DB_HOST, 5432);
         logging::logInformation() << "TessaroDbConfigFactory: Using hardware database configuration with "
                                   << config->getDatabaseName();
         return config;
@@ -60,9 +59,9 @@ std::shared_ptr<projectconfig::DbConfig> TessaroDbConfigFactory::create() {
     } else {
         logging::logInformation() << "TessaroDbConfigFactory: Using default database password for Docker configuration";
     }
-    std::string name = kApplicationDatabase;
+    std::string name = constants::DB_NAME;
     nonEmptyVariable("KORVANE_DB_NAME", name);
-    auto config = std::make_shared<DbConfig>(name, "dbuser", password, "localhost", developmentPort());
+    auto config = std::make_shared<DbConfig>(name, constants::DB_USER, password, constants::DB_HOST, developmentPort());
     logging::logInformation() << "TessaroDbConfigFactory: Using Docker database configuration with "
                               << config->getDatabaseName();
     return config;

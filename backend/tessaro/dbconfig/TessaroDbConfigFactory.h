@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "constants/DatabaseConstants.h"
 #include "dbcore/IDbConfigFactory.h"
 
 namespace korvane::tessaro::dbconfig {
@@ -12,9 +13,7 @@ namespace korvane::tessaro::dbconfig {
 // (KORVANE_DB_NAME, KORVANE_DOCKER_DB_PASSWORD). The environment is read on every call.
 class TessaroDbConfigFactory : public korvane::dbconfig::IDbConfigFactory {
 public:
-    static constexpr const char* kDefaultDevelopmentDbPassword = "kiwo847";
-
-    explicit TessaroDbConfigFactory(std::string developmentDbPassword = kDefaultDevelopmentDbPassword,
+    explicit TessaroDbConfigFactory(std::string developmentDbPassword = constants::DB_DEVELOPMENT_PASSWORD,
                                     std::function<bool()> targetHardware = {});
 
     std::shared_ptr<projectconfig::DbConfig> create() override;

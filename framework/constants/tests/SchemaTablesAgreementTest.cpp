@@ -108,6 +108,11 @@ TEST(SchemaTablesAgreement, CalibrationNames)
         {condTemperatureCompText(2), COND_TEMPERATURE_COMP_NAME_NLF},
         {condTemperatureCompText(3), COND_TEMPERATURE_COMP_NAME_OFF},
         {condTemperatureCompText(0), COND_TEMPERATURE_COMP_NAME_UNKNOWN},
+        // a value without a name of its own is stored as its enumeration's unknown name
+        {condCalibrationTypeText(7), COND_CALIBRATION_TYPE_NAME_UNKNOWN},
+        {condCalibrationStandardText(-1), COND_CALIBRATION_STANDARD_NAME_UNKNOWN},
+        {condReferenceTemperatureText(4), COND_REFERENCE_TEMPERATURE_NAME_UNKNOWN},
+        {condTemperatureCompText(9), COND_TEMPERATURE_COMP_NAME_UNKNOWN},
     };
     for (const auto& [text, name] : cond) {
         EXPECT_EQ(text, name);
@@ -115,4 +120,6 @@ TEST(SchemaTablesAgreement, CalibrationNames)
     EXPECT_EQ(condTemperatureCompFromText(COND_TEMPERATURE_COMP_NAME_UNKNOWN), 0);
     EXPECT_EQ(condCalibrationStandardFromText(COND_CALIBRATION_STANDARD_NAME_1_3), 4);
     EXPECT_EQ(condReferenceTemperatureFromText(COND_CALIBRATION_TYPE_NAME_AUTO), 0);
+    EXPECT_EQ(condTemperatureCompFromText("COND_CALIB_TEMP_COMP_UNKNOWN"), 0);
+    EXPECT_EQ(condCalibrationTypeFromText("cond_calib_auto"), 0);
 }

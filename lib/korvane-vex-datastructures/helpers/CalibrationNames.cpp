@@ -4,6 +4,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace korvane::vex {
 
@@ -26,7 +27,75 @@ const std::array<std::pair<CalibrationType, const std::string&>, 6>& typeTexts()
   return table;
 }
 
-const std::string& kUnknownCompText = constants::COND_TEMPERATURE_COMP_NAME_UNKNOWN;
+// The stored name of each named value of one enumeration; 0 and any other value have the
+// enumeration's unknown name.
+struct NamedValue {
+  int value;
+  const std::string& text;
+};
+struct StoredNames {
+  std::vector<NamedValue> named;
+  const std::string& unknown;
+
+  std::string textOf(int value) const {
+    for (const auto& entry : named) {
+      if (entry.value == value) return entry.text;
+    }
+    return unknown;
+  }
+  // Only the named values are read back; any other text, the unknown name included, is 0.
+  int valueOf(std::string_view text) const {
+    for (const auto& entry : named) {
+      if (entry.text == text) return entry.value;
+    }
+    return 0;
+  }
+};
+
+const StoredNames& condTypeNames() {
+  static const StoredNames names{
+      {
+          {condpb::COND_CALIB_AUTO, constants::COND_CALIBRATION_TYPE_NAME_AUTO},
+          {condpb::COND_CALIB_MANUAL, constants::COND_CALIBRATION_TYPE_NAME_MANUAL},
+          {condpb::COND_CALIB_CELL_CONSTANT, constants::COND_CALIBRATION_TYPE_NAME_CELL_CONSTANT},
+      },
+      constants::COND_CALIBRATION_TYPE_NAME_UNKNOWN};
+  return names;
+}
+
+const StoredNames& condStandardNames() {
+  static const StoredNames names{
+      {
+          {condpb::COND_CALIB_STANDARD_1413, constants::COND_CALIBRATION_STANDARD_NAME_1413},
+          {condpb::COND_CALIB_STANDARD_5, constants::COND_CALIBRATION_STANDARD_NAME_5},
+          {condpb::COND_CALIB_STANDARD_100, constants::COND_CALIBRATION_STANDARD_NAME_100},
+          {condpb::COND_CALIB_STANDARD_1_3, constants::COND_CALIBRATION_STANDARD_NAME_1_3},
+      },
+      constants::COND_CALIBRATION_STANDARD_NAME_UNKNOWN};
+  return names;
+}
+
+const StoredNames& condReferenceNames() {
+  static const StoredNames names{
+      {
+          {condpb::COND_CALIB_TEMP_15, constants::COND_REFERENCE_TEMPERATURE_NAME_15},
+          {condpb::COND_CALIB_TEMP_20, constants::COND_REFERENCE_TEMPERATURE_NAME_20},
+          {condpb::COND_CALIB_TEMP_25, constants::COND_REFERENCE_TEMPERATURE_NAME_25},
+      },
+      constants::COND_REFERENCE_TEMPERATURE_NAME_UNKNOWN};
+  return names;
+}
+
+const StoredNames& condCompensationNames() {
+  static const StoredNames names{
+      {
+          {condpb::COND_CALIB_TEMP_COMP_LIN, constants::COND_TEMPERATURE_COMP_NAME_LIN},
+          {condpb::COND_CALIB_TEMP_COMP_NLF, constants::COND_TEMPERATURE_COMP_NAME_NLF},
+          {condpb::COND_CALIB_TEMP_COMP_OFF, constants::COND_TEMPERATURE_COMP_NAME_OFF},
+      },
+      constants::COND_TEMPERATURE_COMP_NAME_UNKNOWN};
+  return names;
+}
 
 // Name of a declared value of a generated enumeration; empty when the number is undeclared.
 template <typename IsValid, typename Name>
@@ -81,47 +150,28 @@ std::string_view phAddedResultMethodName(bool hmkCalibration) {
   return hmkCalibration ? method_names::kPhHmk : method_names::kPh;
 }
 
-std::string condCalibrationTypeText(int value) {
-  return declaredName(value, condpb::CondCalibrationType_IsValid, [](int v) {
-    return condpb::CondCalibrationType_Name(static_cast<condpb::CondCalibrationType>(v));
-  });
-}
+std::string condCalibrationTypeText(int value) { return condTypeNames().textOf(value); }
 
 condpb::CondCalibrationType condCalibrationTypeFromText(std::string_view text) {
-  return valueOfName<condpb::CondCalibrationType>(text, condpb::CondCalibrationType_Parse);
+  return static_cast<condpb::CondCalibrationType>(condTypeNames().valueOf(text));
 }
 
-std::string condCalibrationStandardText(int value) {
-  return declaredName(value, condpb::CondCalibrationStandard_IsValid, [](int v) {
-    return condpb::CondCalibrationStandard_Name(static_cast<condpb::CondCalibrationStandard>(v));
-  });
-}
+std::string condCalibrationStandardText(int value) { return condStandardNames().textOf(value); }
 
 condpb::CondCalibrationStandard condCalibrationStandardFromText(std::string_view text) {
-  return valueOfName<condpb::CondCalibrationStandard>(text, condpb::CondCalibrationStandard_Parse);
+  return static_cast<condpb::CondCalibrationStandard>(condStandardNames().valueOf(text));
 }
 
-std::string condReferenceTemperatureText(int value) {
-  return declaredName(value, condpb::CondReferenceTemperature_IsValid, [](int v) {
-    return condpb::CondReferenceTemperature_Name(static_cast<condpb::CondReferenceTemperature>(v));
-  });
-}
+std::string condReferenceTemperatureText(int value) { return condReferenceNames().textOf(value); }
 
 condpb::CondReferenceTemperature condReferenceTemperatureFromText(std::string_view text) {
-  return valueOfName<condpb::CondReferenceTemperature>(text,
-                                                       condpb::CondReferenceTemperature_Parse);
+  return static_cast<condpb::CondReferenceTemperature>(condReferenceNames().valueOf(text));
 }
 
-std::string condTemperatureCompText(int value) {
-  if (value == condpb::COND_CALIB_TEMP_COMP_UNKNOWN) return std::string(kUnknownCompText);
-  return declaredName(value, condpb::CondTemperatureComp_IsValid, [](int v) {
-    return condpb::CondTemperatureComp_Name(static_cast<condpb::CondTemperatureComp>(v));
-  });
-}
+std::string condTemperatureCompText(int value) { return condCompensationNames().textOf(value); }
 
 condpb::CondTemperatureComp condTemperatureCompFromText(std::string_view text) {
-  if (text == kUnknownCompText) return condpb::COND_CALIB_TEMP_COMP_UNKNOWN;
-  return valueOfName<condpb::CondTemperatureComp>(text, condpb::CondTemperatureComp_Parse);
+  return static_cast<condpb::CondTemperatureComp>(condCompensationNames().valueOf(text));
 }
 
 std::string o2CalibrationProcedureText(int value) {

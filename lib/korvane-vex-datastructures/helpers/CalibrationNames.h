@@ -47,9 +47,10 @@ inline constexpr std::string_view kDefault = "Default_Cal";
 // its payload marks an HMK calibration, else "pH Calibration".
 std::string_view phAddedResultMethodName(bool hmkCalibration);
 
-// Setting columns keep enumerations as value names. The unknown temperature compensation is
-// stored as "COND_CALIB_TEMP_COMP_UNKNOWN_"; the unknown oxygen procedure (and any
-// undeclared one) as an empty text. A text that matches no name reads back as value 0.
+// Setting columns keep enumerations as their stored names: 0 and every value without a name
+// of its own as the enumeration's unknown name ("COND_CALIB_UNKNOWN", ...; the temperature
+// compensation's is "COND_CALIB_TEMP_COMP_UNKNOWN_"), the unknown oxygen procedure (and any
+// undeclared one) as an empty text. A text that matches no named value reads back as 0.
 std::string condCalibrationTypeText(int value);
 proto::korvane::ds::condcal::CondCalibrationType condCalibrationTypeFromText(std::string_view text);
 std::string condCalibrationStandardText(int value);

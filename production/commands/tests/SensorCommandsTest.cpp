@@ -1,5 +1,8 @@
 #include "CommandsFixture.h"
 
+#include "BuiltinCommands.h"
+#include "CommandRegistry.h"
+
 namespace {
 
 const std::string kBarometer = "/sys/devices/platform/soc@0/30800000.bus/30a30000.i2c/i2c-1/1-005c/iio:device1/";
@@ -75,4 +78,27 @@ TEST_F(SensorCommands, AccelerometerModesAndAngles) {
     }
     axes("9.81", "level", "0");
     EXPECT_EQ(text(reply({"GET_ACCELEROMETER_SENSOR_DATA"}), "debug_info"), "Failed to read accelerometer data");
+}
+
+// Each sensor command's handler carries its row of the help table: the usage padded to 47
+// columns, then the description.
+TEST(SensorCommandHelp, EachHandlerCarriesItsHelpLine) {
+    using korvane::tools::prod::CommandRegistry;
+    korvane::tools::prod::RegisterBuiltinCommands();
+    const struct {
+        std::string name, usage, description;
+    } commands[] = {
+        {"GET_TEMPERATURE_PCB", "GET_TEMPERATURE_PCB", "Returns the current temperature of the PCB (unit: Celsius)."},
+        {"GET_TEMPERATURE_CPU", "GET_TEMPERATURE_CPU", "Returns the current temperature of the CPU (unit: Celsius)."},
+        {"GET_PRESSURE", "GET_PRESSURE", "Returns the current pressure value from the sensor (unit: mbar)."},
+        {"GET_ACCELEROMETER_SENSOR_DATA", "GET_ACCELEROMETER_SENSOR_DATA [roll/pitch]",
+         "Returns accelerometer sensor data. "},
+    };
+    for (const auto& [name, usage, description] : commands) {
+        const auto handler = CommandRegistry::Create(name);
+        ASSERT_TRUE(handler) << name;
+        EXPECT_EQ(handler->GetHelpText(), std::string(CommandRegistry::HelpText(name))) << name;
+        EXPECT_EQ(handler->GetHelpText().rfind(usage + std::string(47 - usage.size(), ' ') + description, 0), 0u)
+            << handler->GetHelpText();
+    }
 }

@@ -99,8 +99,8 @@ TEST(TessaroDbConfigFactory, ChoosesTheConfigurationFromEnvironmentAndHardware) 
 
 TEST(TessaroDbConfigFactory, DevelopmentPasswordSettingDefaultsToTheBuiltInValue) {
     Environment env({});
-    const auto config = TessaroDbConfigFactory("kiwo847", [] { return false; }).create();
-    EXPECT_EQ(config->getPassword(), TessaroDbConfigFactory::kDefaultDevelopmentDbPassword);
+    const auto config = TessaroDbConfigFactory().create();
+    EXPECT_EQ(config->getPassword(), "kiwo847");
     ::setenv("KORVANE_DB_NAME", "read_again", 1);  // read on every call
     EXPECT_EQ(TessaroDbConfigFactory().create()->getDatabaseName(), "read_again");
 }

@@ -13,6 +13,7 @@
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/clients/CondCalibrationServiceClient.h"
+#include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListController.h"
@@ -84,6 +85,14 @@ private:
     QTranslator english;
 
     QString control(const QString& line) { return simulatorControl(stack->root(), line); }
+    // What the Start tap asks before a run: the sensor made a known device, to which the result is linked.
+    bool prepareRun(const QString& sensor) const {
+        proto::korvane::ds::sensorsetting::PrepareSensorCalibrationRequest request;
+        request.set_unique_id(sensor.toStdString());
+        proto::korvane::ds::sensorsetting::SensorSettingsWriteReply reply;
+        SensorSettingsSerivceClient client(stack->ledgerdTarget().toStdString());
+        return client.PrepareSensorCalibration(request, &reply) && reply.status().successfull();
+    }
     QString sensorOfType(const QString& type) const {
         for (const auto& sensor : list->connectedSensors())
             if (sensor->sensorType() == type) return sensor->sensorUuid();
@@ -160,6 +169,7 @@ private slots:
         QVERIFY(settled(ph.get(), [&] { return ph->resetController(); }));
         ph->setCalibratedSensorSerial("PH1");
         ph->setCalibratedSensorName("pH electrode");
+        QVERIFY(prepareRun(sensor));
         QVERIFY2(settled(ph.get(), [&] { return ph->initializeCalibration(sensor); }), qPrintable(ph->errorMessage()));
         QVERIFY(reaches(*ph, "STATE_INITIALIZED", 10000));
         QVERIFY(settled(ph.get(), [&] { return ph->executeNextCalibrationStep(); }));
@@ -206,6 +216,7 @@ private slots:
         QVERIFY(settled(cond.get(), [&] { return cond->fetchCondSensorSettings(sensor); }));
         const double before = cond->currentCellConstant();
         QVERIFY(before > 0);
+        QVERIFY(prepareRun(sensor));
         QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
         QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
         for (int i = 0; i < 3; ++i) cond->manualCalibrationUpArrow();

@@ -239,7 +239,7 @@ bool settingsFromJson(const std::string& value, app::NetworkSettings* settings) 
 
 app::DateTimeSettings factoryDateTimeSettings() {
     app::DateTimeSettings s;
-    *s.mutable_header() = factoryHeader(ID_DATE_TIME, SETTINGS_NAME_DATE_TIME);
+    *s.mutable_header() = factoryHeader(ID_DATE_TIME, constants::DATE_TIME_SETTINGS);
     s.set_daylightsavingtime(false);
     s.set_ntpenabled(true);
     s.set_ntpserveraddress(FACTORY_NTP_SERVER);
@@ -252,35 +252,35 @@ app::DateTimeSettings factoryDateTimeSettings() {
 
 app::UserManagementSettings factoryUserManagementSettings() {
     app::UserManagementSettings s;
-    *s.mutable_header() = factoryHeader(ID_USER_MANAGEMENT, SETTINGS_NAME_USER_MANAGEMENT);
+    *s.mutable_header() = factoryHeader(ID_USER_MANAGEMENT, constants::USER_MANAGEMENT_SETTINGS);
     s.set_enabled(false);
     return s;
 }
 
 app::KeyboardLayoutSettings factoryKeyboardLayoutSettings() {
     app::KeyboardLayoutSettings s;
-    *s.mutable_header() = factoryHeader(ID_KEYBOARD_LAYOUT, SETTINGS_NAME_KEYBOARD_LAYOUT);
+    *s.mutable_header() = factoryHeader(ID_KEYBOARD_LAYOUT, constants::KEYBOARD_LAYOUT_SETTINGS);
     s.set_keyboard_layout("en");
     return s;
 }
 
 app::NetworkSettings factoryNetworkSettings() {
     app::NetworkSettings s;
-    *s.mutable_header() = factoryHeader(ID_NETWORK, SETTINGS_NAME_NETWORK);
+    *s.mutable_header() = factoryHeader(ID_NETWORK, constants::NETWORK_SETTINGS);
     s.set_dhcp_status(true);
     return s;
 }
 
 app::AuditTrailSettings factoryAuditTrailSettings() {
     app::AuditTrailSettings s;
-    *s.mutable_header() = factoryHeader(ID_AUDIT_TRAIL, SETTINGS_NAME_AUDIT_TRAIL);
+    *s.mutable_header() = factoryHeader(ID_AUDIT_TRAIL, constants::AUDIT_TRAIL_SETTINGS);
     s.set_audit_trail_activated(false);
     return s;
 }
 
 app::DataTransferSetting factoryDataTransferSetting() {
     app::DataTransferSetting s;
-    *s.mutable_header() = factoryHeader(ID_SYSTEM_EXPORT, SETTINGS_NAME_SYSTEM_EXPORT);
+    *s.mutable_header() = factoryHeader(ID_SYSTEM_EXPORT, constants::SYSTEM_EXPORT_SETTINGS);
     s.set_datatype(common::kSystem);
     s.mutable_export_setting()->set_datalocation("");
     s.mutable_export_setting()->set_datascheduletype(common::kNone);
@@ -289,7 +289,7 @@ app::DataTransferSetting factoryDataTransferSetting() {
 
 app::DisplaySettings factoryDisplaySettings() {
     app::DisplaySettings s;
-    *s.mutable_header() = factoryHeader(ID_DISPLAY_SCREEN, SETTINGS_NAME_DISPLAY_SCREEN);
+    *s.mutable_header() = factoryHeader(ID_DISPLAY_SCREEN, constants::DISPLAY_SCREEN_SETTINGS);
     s.set_dimscreentime("TWO_MIN");
     s.set_turnoffscreentime("TWENTY_MIN");
     return s;
@@ -297,7 +297,7 @@ app::DisplaySettings factoryDisplaySettings() {
 
 common::CSVExportSettings factoryCsvExportSettings() {
     common::CSVExportSettings s;
-    *s.mutable_header() = factoryHeader(ID_CSV_EXPORT, SETTINGS_NAME_CSV_EXPORT);
+    *s.mutable_header() = factoryHeader(ID_CSV_EXPORT, constants::CSV_EXPORT_SETTINGS);
     s.set_separator("TABULATOR");
     s.set_decimalpoint("DOT");
     return s;
@@ -305,7 +305,7 @@ common::CSVExportSettings factoryCsvExportSettings() {
 
 app::LanguageSettings factoryLanguageSettings() {
     app::LanguageSettings s;
-    *s.mutable_header() = factoryHeader(ID_LANGUAGE, SETTINGS_NAME_LANGUAGE);
+    *s.mutable_header() = factoryHeader(ID_LANGUAGE, constants::LANGUAGE_SETTINGS);
     s.set_active_language("en_US_develop");
     return s;
 }
@@ -327,10 +327,10 @@ FactorySettingsRow rowOf(const Message& message, std::string value, bool predefi
 
 }  // namespace
 
-app::GenericSetting factoryMiscSettings() { return factoryGeneric(ID_MISC, SETTINGS_NAME_MISC, FACTORY_MISC_PAYLOAD); }
+app::GenericSetting factoryMiscSettings() { return factoryGeneric(ID_MISC, constants::MISC_SETTINGS, FACTORY_MISC_PAYLOAD); }
 
 app::GenericSetting factoryActiveMethodSettings() {
-    return factoryGeneric(ID_ACTIVE_METHOD, SETTINGS_NAME_ACTIVE_METHOD, FACTORY_ACTIVE_METHOD_PAYLOAD);
+    return factoryGeneric(ID_ACTIVE_METHOD, constants::ACTIVE_METHOD_SETTINGS, FACTORY_ACTIVE_METHOD_PAYLOAD);
 }
 
 const std::vector<FactorySettingsRow>& factorySettingsRows() {

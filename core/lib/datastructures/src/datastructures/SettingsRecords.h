@@ -3,24 +3,14 @@
 #include "korvane_datastructures_applicationsettings.pb.h"
 #include "korvane_datastructures_common.pb.h"
 
+#include "constants/ProductSettingsNames.h"
+#include "constants/SettingsNames.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane::datastructures {
-
-// Names under which the settings records are stored (column settings_name).
-inline const std::string SETTINGS_NAME_DATE_TIME = "DateTimeSettings";
-inline const std::string SETTINGS_NAME_USER_MANAGEMENT = "UserManagementSettings";
-inline const std::string SETTINGS_NAME_KEYBOARD_LAYOUT = "KeyboardLayoutSettings";
-inline const std::string SETTINGS_NAME_NETWORK = "NetworkSettings";
-inline const std::string SETTINGS_NAME_AUDIT_TRAIL = "AuditTrailSettings";
-inline const std::string SETTINGS_NAME_SYSTEM_EXPORT = "SystemExportSettings";
-inline const std::string SETTINGS_NAME_DISPLAY_SCREEN = "DisplayScreenSettings";
-inline const std::string SETTINGS_NAME_CSV_EXPORT = "CsvExportSettings";
-inline const std::string SETTINGS_NAME_LANGUAGE = "LanguageSettings";
-inline const std::string SETTINGS_NAME_MISC = "MiscSettings";
-inline const std::string SETTINGS_NAME_ACTIVE_METHOD = "ActiveMethodSettings";
 
 // Time server of the factory date/time settings.
 inline const std::string FACTORY_NTP_SERVER = "pool.ntp.org";

@@ -1,6 +1,7 @@
 #include "datastructures/VersionHeaders.h"
 
 #include "constants/PredefinedRecords.h"
+#include "constants/TimeFormats.h"
 
 #include <Poco/NumberParser.h>
 #include <Poco/UUID.h>
@@ -15,7 +16,7 @@ std::string recordTimeText(std::time_t instant) {
     std::tm local{};
     localtime_r(&instant, &local);
     char buffer[32];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, RECORD_TIME_PATTERN, &local);
+    const std::size_t length = std::strftime(buffer, sizeof buffer, constants::TIMESTAMP_FORMAT.c_str(), &local);
     return std::string(buffer, length);
 }
 

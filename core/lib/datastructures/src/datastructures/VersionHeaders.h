@@ -11,10 +11,8 @@ namespace korvane::datastructures {
 // Creator and time of every record created with the database: constants/PredefinedRecords.h.
 inline const std::string FIRST_VERSION = "1";
 
-// Pattern of record times: local time with the offset as sign and four digits.
-inline const char* const RECORD_TIME_PATTERN = "%Y-%m-%dT%H:%M:%S%z";
-
-// The given instant (default: now) as record time text in the local zone.
+// The given instant (default: now) as record time text in the local zone
+// (constants::TIMESTAMP_FORMAT).
 std::string recordTimeText(std::time_t instant = std::time(nullptr));
 
 // A new identifier: 36 lower-case characters, in braces when asked (38 then).
