@@ -36,7 +36,7 @@
 #include "frontend/storage/UsbDriveController.h"
 #include "frontend/update/UpdateManager.h"
 #include "frontend/update/UpdatePackageNotifier.h"
-#include "constants/PredefinedRecords.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "systeminfo/SystemInfoFactory.h"
 #include "utils/UsbMountBase.h"
 
@@ -90,7 +90,7 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
     app.installEventFilter(sessionManagerController.get());
 
     QStringList productionLanguages;
-    for (const std::string& code : korvane::constants::SUPPORTED_LOCALES) productionLanguages.append(QString::fromStdString(code));
+    for (const std::string& code : korvane::frontend::constants::SUPPORTED_LANGUAGES) productionLanguages.append(QString::fromStdString(code));
     languageController = std::make_unique<LanguageController>(nullptr, userManagementController.get(), coreModule.auditTrail(),
                                                               coreModule.applicationSettings(), serviceController.get(),
                                                               productionLanguages);

@@ -1,8 +1,8 @@
 #include "frontend/measurement/MethodTypes.h"
 
 #include "constants/ExportNames.h"
-#include "constants/PredefinedRecords.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "helpers/CalibrationNames.h"
 
@@ -12,7 +12,7 @@
 
 namespace korvane::frontend::methods {
 
-const QString DATA_LOGGER = QString::fromStdString(korvane::constants::METHOD_DATA_LOGGER_NAME);
+const QString DATA_LOGGER = QString::fromStdString(frontend::constants::PREDEFINED_METHOD_NAME);
 const QString GENERAL_MEASUREMENT = QStringLiteral("general measurement");
 
 namespace {

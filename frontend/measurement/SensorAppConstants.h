@@ -1,6 +1,6 @@
 #pragma once
 
-#include "constants/MeasuredQuantities.h"
+#include "frontend/constants/TlVar.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/sensors/settings/SensorOptionKeys.h"
 
@@ -25,12 +25,12 @@ class SensorAppConstants : public CoreConstants {
 public:
     explicit SensorAppConstants(QObject* parent = nullptr) : CoreConstants(parent) {}
 
-    QString SENSOR_TYPE_PH() const { return constants::SENSOR_TYPE_NAME_PH; }
-    QString SENSOR_TYPE_LYR() const { return constants::SENSOR_TYPE_NAME_LYR_OXYGEN; }
-    QString SENSOR_TYPE_CONDUCTIVITY() const { return constants::SENSOR_TYPE_NAME_CONDUCTIVITY; }
-    QString SENSOR_TYPE_ORP() const { return constants::SENSOR_TYPE_NAME_ORP; }
-    QString SENSOR_TYPE_TURBIDITY() const { return constants::SENSOR_TYPE_NAME_TURBIDITY; }
-    QString SENSOR_TYPE_RALVIX() const { return constants::SENSOR_TYPE_NAME_RALVIX_OXYGEN; }
+    QString SENSOR_TYPE_PH() const { return frontend::constants::TlVar::SENSOR_TYPE_PH; }
+    QString SENSOR_TYPE_LYR() const { return frontend::constants::TlVar::SENSOR_TYPE_LYR; }
+    QString SENSOR_TYPE_CONDUCTIVITY() const { return frontend::constants::TlVar::SENSOR_TYPE_CONDUCTIVITY; }
+    QString SENSOR_TYPE_ORP() const { return frontend::constants::TlVar::SENSOR_TYPE_ORP; }
+    QString SENSOR_TYPE_TURBIDITY() const { return frontend::constants::TlVar::SENSOR_TYPE_TURBIDITY; }
+    QString SENSOR_TYPE_RALVIX() const { return frontend::constants::TlVar::SENSOR_TYPE_RALVIX; }
     QString TEMP_COMPENSATION_LINEAR() const { return frontend::sensors::TEMPERATURE_COM_ID_LINEAR; }
     QString SALINITY_ADJUST_AUTO() const { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
     QString SALINITY_ADJUST_MAN() const { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }

@@ -98,7 +98,7 @@ void StorageDev::HelperFnUpdateDevCheck() {
                             info->errorText());
                 continue;
             }
-            log.information("New Update Image Info prepared: " + fullPath);
+            log.debug("New Update Image Info prepared: " + fullPath);
             auto image = std::make_shared<FsCpioUpdateImage>(fullPath, fullPath, info->imageFileName());
             packages_.push_back(std::make_shared<UpdatePackage>(fullPath, image, info));
             hasUpdatePackage_ = true;

@@ -5,6 +5,7 @@
 #include "common/SystemPrograms.h"
 #include "datastructures/NetworkSettingsCheck.h"
 #include "logging/Logger.h"
+#include "utils/NetworkAddress.h"
 #include "utils/grpc/BaseGrpcService.h"
 
 #include <QNetworkInterface>
@@ -205,12 +206,13 @@ bool NetworkControllerSystemdNetworkd::writeNetworkFile(const NetworkSettings& s
 }
 
 void NetworkControllerSystemdNetworkd::SetNetworkSettings(const NetworkSettings& request, RequestStatus* status) {
-    const auto invalid = datastructures::networkSettingsRequestError(request);
-    if (invalid == datastructures::INVALID_NETWORK_ADDRESS_TEXT) {
-        utils::grpc::setStatusErrorTextAndLog(status, *invalid);
+    // The DNS text goes into the file as well: it must be a whole address like the others.
+    const bool dnsValid = !request.has_dns() || utils::isValidIpAddress(QString::fromStdString(request.dns()));
+    if (!utils::validateNetworkSettings(request) || !dnsValid) {
+        utils::grpc::setStatusErrorTextAndLog(status, datastructures::INVALID_NETWORK_ADDRESS_TEXT);
         return;
     }
-    if (invalid) {
+    if (!request.dhcp_status() && !request.has_ip_address()) {
         utils::grpc::setStatusErrorTextAndLog(status, "IP Address is required when DHCP is disabled");
         return;
     }

@@ -26,7 +26,7 @@ const std::string MOUNT_UNIT_TEMPLATE =
     "[Unit]\n"
     "Description=korvane ns mount unit\n"
     "Requires=network-online.target local-fs.target\n"
-    "After=network-online.service local-fs.target remote-fs.target\n"
+    "After=network-online.service network-online.target local-fs.target remote-fs.target\n"
     "StartLimitIntervalSec=0\n"
     "\n"
     "[Mount]\n"

@@ -157,6 +157,8 @@ void SystemServiceManager::GetStatusOfConfiguredNTPServer(ds::systemservice::Ntp
         failExit(status, "Error: GetNTPServerName failed ", server);
         return;
     }
+    // The server is answered even when its time stamp cannot be read.
+    reply->set_ntpservername(server.firstLine);
     CommandResult message;
     if (!readTimedatectl({"show-timesync", "--property=NTPMessage", "--value"}, true,
                          "Error: Failed to run GetTransmitTimestamp.", status, message)) {
@@ -166,8 +168,6 @@ void SystemServiceManager::GetStatusOfConfiguredNTPServer(ds::systemservice::Ntp
         failExit(status, "Error: GetTransmitTimestamp failed ", message);
         return;
     }
-    // The fields are set only once every read succeeded.
-    reply->set_ntpservername(server.firstLine);
     if (const auto synchronised = dateAndTimeOf(transmitTimestampOf(message.firstLine))) {
         reply->set_timelastsynch(*synchronised);
     }

@@ -7,6 +7,9 @@
 
 #include <QStandardPaths>
 
+#include <set>
+#include <sstream>
+
 using namespace korvane::system::ns;
 
 namespace {
@@ -21,6 +24,18 @@ pns::NetowkStorageConfig shareConfig() {
     config.mutable_credential()->set_username("LAB/user1");
     config.mutable_credential()->set_password("s3cret%pw");
     return config;
+}
+
+// The units named by one key of a unit file ("Requires", "After"), over all its lines.
+std::set<std::string> unitsOf(const std::string& unitText, const std::string& key) {
+    std::set<std::string> units;
+    std::istringstream lines(unitText);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + "=", 0) != 0) continue;
+        std::istringstream names(line.substr(key.size() + 1));
+        for (std::string name; names >> name;) units.insert(name);
+    }
+    return units;
 }
 }  // namespace
 
@@ -38,7 +53,7 @@ TEST(NsUnits, NamesTextsAndCredentials) {
     const std::string ids = std::to_string(GetUidOfUser(owner)) + ",gid=" + std::to_string(GetGidOfUser(owner));
     EXPECT_EQ(unit,
               "[Unit]\nDescription=korvane ns mount unit\nRequires=network-online.target local-fs.target\n"
-              "After=network-online.service local-fs.target remote-fs.target\nStartLimitIntervalSec=0\n\n[Mount]\n"
+              "After=network-online.service network-online.target local-fs.target remote-fs.target\nStartLimitIntervalSec=0\n\n[Mount]\n"
               "What=//10.0.0.5/ex%%ports\nWhere=/mnt/aaaaaaaa_bbbb_cccc_dddd_eeeeeeeeeeee\n"
               "Options=credentials=/tmp/c.auth,rw,uid=" + ids +
                   ",vers=3.0,soft,echo_interval=5,_netdev,nofail,resilienthandles,cache=none\nType=cifs\n"
@@ -115,6 +130,11 @@ TEST_F(NetworkShareTest, AddEditAndRemoveWithTheirFilesAndSystemctlCalls) {
     EXPECT_EQ(readFile(runtime), "username=user1\npassword=s3cret%pw\ndomain=LAB\n");
     EXPECT_EQ(std::filesystem::status(runtime).permissions(), std::filesystem::perms(0600));
     EXPECT_EQ(readFile(installed(units.mountUnitName)), readFile(units.mountUnitCopyPath));
+    // A unit the mount requires must also be started before it: the network is up when it mounts.
+    const std::string mountUnit = readFile(installed(units.mountUnitName));
+    const std::set<std::string> after = unitsOf(mountUnit, "After");
+    EXPECT_FALSE(unitsOf(mountUnit, "Requires").empty());
+    for (const std::string& required : unitsOf(mountUnit, "Requires")) EXPECT_TRUE(after.count(required)) << required;
     EXPECT_TRUE(contains(readFile(units.mountUnitCopyPath), "Where=" + rooted("/mnt/" + units.escapedId)));
     EXPECT_EQ(calls("systemctl"), (std::vector<std::string>{"daemon-reload", "enable\t" + units.automountUnitName,
                                                             "start\t" + units.automountUnitName, "daemon-reload"}));

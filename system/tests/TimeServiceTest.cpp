@@ -80,7 +80,7 @@ TEST_F(TimeServiceTest, TimeServerStateTable) {
     manager.GetStatusOfConfiguredNTPServer(&halfRead);
     EXPECT_FALSE(halfRead.status().successfull());
     EXPECT_EQ(halfRead.status().error().text(), "Error: GetTransmitTimestamp failed UNKNOWN");
-    EXPECT_EQ(halfRead.ntpservername(), "");
+    EXPECT_EQ(halfRead.ntpservername(), "ptbtime1.ptb.de");
     EXPECT_EQ(halfRead.timelastsynch(), "");
     EXPECT_FALSE(halfRead.ntpstatus());
 

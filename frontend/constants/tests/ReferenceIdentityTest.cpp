@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -47,6 +50,33 @@ TEST(ReferenceIdentity, EqualTextsOfDifferentRecordsStayApart)
     // The pH sensor type and the pH quantity key: one text, two constants.
     EXPECT_EQ(ui::TlVar::SENSOR_TYPE_PH, ui::TlVar::PH_KEY);
     EXPECT_NE(&ui::TlVar::SENSOR_TYPE_PH, &ui::TlVar::PH_KEY);
+}
+
+// The framework's names of the values the interface names itself: predefined items, languages,
+// sensor types and quantity texts. Outside this folder the interface reads its own names only.
+TEST(ReferenceIdentity, InterfaceSourcesReadTheInterfaceNames)
+{
+    namespace fs = std::filesystem;
+    static const std::regex frameworkName(
+        R"(\b(SENSOR_TYPE_NAME_\w+|QUANTITY_\w+_(NAME|SYMBOL|LABEL|UNIT|UNIT_2|UNIT_3)|METHOD_DATA_LOGGER_NAME|)"
+        R"(SUPPORTED_LOCALES|PREDEFINED_RECORD_\w+|(O2|COND|TURB)_CALIBRATION_SETTING(_VERSION)?_ID|)"
+        R"(AUDIT_TRAIL_SETTINGS_ID|DATA_TRANSFER_SETTING_ID|METHOD_(OUR_SOUR|FREE_MEASUREMENT|LYR_CHECK|DATA_LOGGER)(_VERSION)?_ID)\b)");
+    const fs::path interface = fs::path(KORVANE_SOURCE_DIR) / "frontend";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(interface)) {
+        const fs::path& path = entry.path();
+        if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+        if (fs::relative(path, interface).begin()->string() == "constants") continue;
+        ++files;
+        std::ifstream in(path);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch found;
+            EXPECT_FALSE(std::regex_search(line, found, frameworkName))
+                << path.string() << ":" << number << " reads " << found.str();
+        }
+    }
+    EXPECT_GT(files, 100);
 }
 
 }  // namespace

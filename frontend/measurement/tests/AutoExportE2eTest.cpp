@@ -38,7 +38,7 @@ const QRect kStopButtonArea(915, 8, 36, 36);
 bool giveDataLoggerAnExport(const QString& target, const QString& folder, const QString& stem, QString& why) {
     korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter methods(target.toStdString());
     gm::GetGenericMethodRequest get;
-    get.mutable_uniqueid()->set_uuid(korvane::constants::METHOD_DATA_LOGGER_ID);
+    get.mutable_uniqueid()->set_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
     gm::GetGenericMethodResponse stored;
     if (!methods.GetGenericMethod(get, &stored) || !stored.status().successfull()) {
         why = QString::fromStdString("the Data Logger could not be read: " + stored.DebugString());

@@ -7,9 +7,9 @@
 #include "ServiceStack.h"
 #include "StoredResults.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
-#include "constants/PredefinedRecords.h"
 #include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "frontend/measurement/MethodTypes.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ inline bool activateDataLogger(const QString& target, QString& why) {
     }
     auto active = current.activemethodsettings();
     active.set_active_method(korvane::frontend::methods::GENERIC.toStdString());
-    active.set_active_method_uuid(korvane::constants::METHOD_DATA_LOGGER_ID);
+    active.set_active_method_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
     proto::korvane::ds::status::RequestStatus status;
     if (!settings.UpdateActiveMethodSettings(active, &status) || !status.successfull()) {
         why = QString::fromStdString("the active method was not stored: " + status.DebugString());

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(session.session().status(), std::string("COMPLETED"));
         // The backend answers uuids in their braced form.
         QCOMPARE(QUuid::fromString(QString::fromStdString(session.session().methodsettinguuid())),
-                 QUuid::fromString(QString::fromStdString(korvane::constants::METHOD_DATA_LOGGER_ID)));
+                 QUuid::fromString(QString::fromStdString(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID)));
         QVERIFY(!session.session().data().finishedatts().empty());
         QCOMPARE(session.session().data().measureintervalseconds(), 2);
         mlog::MeasurementLogRecordListResponse records;

@@ -1,6 +1,6 @@
 #include "frontend/sensors/settings/SensorSettingConversions.h"
 
-#include "constants/MeasuredQuantities.h"
+#include "frontend/constants/TlVar.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
 #include "sensors/utils/SensorUtils.h"
 
@@ -14,7 +14,7 @@ namespace korvane::frontend::sensors::conversions {
 
 namespace {
 
-namespace q = korvane::constants;
+namespace tl = korvane::frontend::constants::TlVar;
 using utils::SensorUtils::MeasuringModeEntry;
 using Column = QString MeasuringModeEntry::*;
 
@@ -33,16 +33,16 @@ QString modeColumn(Column key, Column wanted, const QString& text) {
 
 const std::map<QString, QString>& sensorModeSelectionTexts() {
     static const std::map<QString, QString> table = {
-        {q::QUANTITY_VOLTAGE_NAME, QStringLiteral("Voltage(U)")},
-        {q::QUANTITY_PH_NAME, q::QUANTITY_PH_LABEL},
-        {q::QUANTITY_CONDUCTANCE_NAME, q::QUANTITY_CONDUCTANCE_LABEL},
-        {q::QUANTITY_CONDUCTIVITY_NAME, q::QUANTITY_CONDUCTIVITY_LABEL},
-        {q::QUANTITY_RESISTIVITY_NAME, q::QUANTITY_RESISTIVITY_LABEL},
-        {q::QUANTITY_PARTIAL_PRESSURE_NAME, q::QUANTITY_PARTIAL_PRESSURE_LABEL},
-        {q::QUANTITY_CONCENTRATION_NAME, q::QUANTITY_CONCENTRATION_LABEL},
-        {q::QUANTITY_SATURATION_NAME, q::QUANTITY_SATURATION_LABEL},
-        {q::QUANTITY_REDOX_POTENTIAL_NAME, q::QUANTITY_REDOX_POTENTIAL_LABEL},
-        {q::QUANTITY_SHE_POTENTIAL_NAME, q::QUANTITY_SHE_POTENTIAL_LABEL},
+        {tl::VOLTAGE_KEY, QStringLiteral("Voltage(U)")},
+        {tl::PH_KEY, tl::PH_LABEL},
+        {tl::CONDUCTANCE_KEY, tl::CONDUCTANCE_LABEL},
+        {tl::CONDUCTIVITY_KEY, tl::CONDUCTIVITY_LABEL},
+        {tl::RESISTIVITY_KEY, tl::RESISTIVITY_LABEL},
+        {tl::PARTIAL_PRESSURE_KEY, tl::PARTIAL_PRESSURE_LABEL},
+        {tl::CONCENTRATION_KEY, tl::CONCENTRATION_LABEL},
+        {tl::SATURATION_KEY, tl::SATURATION_LABEL},
+        {tl::ORP_KEY, tl::ORP_LABEL},
+        {tl::SHEP_KEY, tl::SHEP_LABEL},
     };
     return table;
 }
@@ -112,23 +112,23 @@ struct ModeLabelText {
 // The mode descriptions that name a quantity in words.
 const std::array<ModeLabelText, 10>& modeLabelTexts() {
     static const std::array<ModeLabelText, 10> table = {{
-        {q::QUANTITY_PARTIAL_PRESSURE_LABEL,
+        {tl::PARTIAL_PRESSURE_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_PartialPressure", "Partial Pressure (P)")},
-        {q::QUANTITY_CONCENTRATION_LABEL,
+        {tl::CONCENTRATION_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Concentration", "Concentration")},
-        {q::QUANTITY_SATURATION_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Saturation", "Saturation")},
-        {q::QUANTITY_SATURATION_NORMALIZED_LABEL,
+        {tl::SATURATION_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Saturation", "Saturation")},
+        {tl::SATURATION_NORMALIZED_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_SaturationNormalized", "Saturation (N)")},
-        {q::QUANTITY_VOLTAGE_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Voltage", "Voltage (U)")},
-        {q::QUANTITY_CONDUCTANCE_LABEL,
+        {tl::VOLTAGE_LABEL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Voltage", "Voltage (U)")},
+        {tl::CONDUCTANCE_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Conductance", "Conductance (G)")},
-        {q::QUANTITY_CONDUCTIVITY_LABEL,
+        {tl::CONDUCTIVITY_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Conductivity", "Conductivity (ϰ)")},
-        {q::QUANTITY_RESISTIVITY_LABEL,
+        {tl::RESISTIVITY_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Resistivity", "Resistivity (Ω)")},
-        {q::QUANTITY_REDOX_POTENTIAL_LABEL,
+        {tl::ORP_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_RedoxPotential", "Redox Potential (U)")},
-        {q::QUANTITY_SHE_POTENTIAL_LABEL,
+        {tl::SHEP_LABEL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_SHEPotential",
                             "Standard Hydrogen Electrode Potential (Uʜ)")},
     }};
@@ -157,10 +157,10 @@ struct ModeSymbolText {
 // The oxygen mode symbols that abbreviate English words.
 const std::array<ModeSymbolText, 3>& modeSymbolTexts() {
     static const std::array<ModeSymbolText, 3> table = {{
-        {q::QUANTITY_CONCENTRATION_SYMBOL,
+        {tl::CONCENTRATION_SYMBOL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_Concentration", "Conc")},
-        {q::QUANTITY_SATURATION_SYMBOL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_Saturation", "Sat")},
-        {q::QUANTITY_SATURATION_NORMALIZED_SYMBOL,
+        {tl::SATURATION_SYMBOL, QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_Saturation", "Sat")},
+        {tl::SATURATION_NORMALIZED_SYMBOL,
          QT_TRANSLATE_NOOP3("SensorSettingController", "T_Mode_Symbol_SaturationNormalized", "Sat (N)")},
     }};
     return table;

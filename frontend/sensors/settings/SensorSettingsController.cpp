@@ -1,6 +1,6 @@
 #include "frontend/sensors/settings/SensorSettingsController.h"
 
-#include "constants/MeasuredQuantities.h"
+#include "frontend/constants/TlVar.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/settings/CapCoefficients.h"
 #include "frontend/sensors/settings/SensorOptionKeys.h"
@@ -16,7 +16,7 @@ namespace korvane::frontend::sensors {
 
 namespace {
 
-namespace q = korvane::constants;
+namespace tl = korvane::frontend::constants::TlVar;
 namespace smpb = proto::korvane::ds::sensorsmessages;
 
 std::string utf8(const QString& text) { return text.toStdString(); }
@@ -70,15 +70,13 @@ SensorSettingsController::SensorSettingsController(SensorListController* sensorL
       userManagementController(userManagementController),
       client(client ? std::move(client) : std::make_unique<SensorSettingsSerivceClient>()),
       sensorSettingsModel(std::make_shared<SensorSettingListModel>()),
-      pHModeItems(utf8({q::QUANTITY_VOLTAGE_LABEL, q::QUANTITY_PH_LABEL})),
-      lyrModeItems(utf8({q::QUANTITY_PARTIAL_PRESSURE_LABEL, q::QUANTITY_CONCENTRATION_LABEL,
-                         q::QUANTITY_SATURATION_LABEL})),
-      bodModeItems(utf8({q::QUANTITY_PARTIAL_PRESSURE_LABEL, q::QUANTITY_CONCENTRATION_LABEL,
-                         q::QUANTITY_SATURATION_LABEL, q::QUANTITY_SATURATION_NORMALIZED_LABEL})),
-      condModeItems(utf8({q::QUANTITY_CONDUCTIVITY_LABEL, q::QUANTITY_RESISTIVITY_LABEL, q::QUANTITY_SALINITY_LABEL,
-                          q::QUANTITY_TDS_LABEL})),
-      orpModeItems(utf8({q::QUANTITY_REDOX_POTENTIAL_LABEL, q::QUANTITY_SHE_POTENTIAL_LABEL})),
-      turbidityModeItems(utf8({q::QUANTITY_TURBIDITY_FNU_LABEL, q::QUANTITY_TURBIDITY_NTU_LABEL})),
+      pHModeItems(utf8({tl::VOLTAGE_LABEL, tl::PH_LABEL})),
+      lyrModeItems(utf8({tl::PARTIAL_PRESSURE_LABEL, tl::CONCENTRATION_LABEL, tl::SATURATION_LABEL})),
+      bodModeItems(utf8({tl::PARTIAL_PRESSURE_LABEL, tl::CONCENTRATION_LABEL, tl::SATURATION_LABEL,
+                         tl::SATURATION_NORMALIZED_LABEL})),
+      condModeItems(utf8({tl::CONDUCTIVITY_LABEL, tl::RESISTIVITY_LABEL, tl::SALINITY_LABEL, tl::TDS_LABEL})),
+      orpModeItems(utf8({tl::ORP_LABEL, tl::SHEP_LABEL})),
+      turbidityModeItems(utf8({tl::FNU_LABEL, tl::NTU_LABEL})),
       decimalPlacesItems(utf8({conversions::decimalPointToFloatString(1), conversions::decimalPointToFloatString(2),
                                conversions::decimalPointToFloatString(3)})),
       responseTimeItems(responseTimes()),

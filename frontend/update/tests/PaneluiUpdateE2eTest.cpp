@@ -52,7 +52,7 @@ TEST(PaneluiUpdate, StickPackagesAreReadAndATraversalPackageIsRefused) {
     ASSERT_TRUE(started) << (panelui ? panelui->all() : std::string());
     fs::rename(staged, base + "/stick");
     const std::string stick = base + "/stick";
-    EXPECT_TRUE(panelui->waitFor("New Update Image Info prepared: " + stick + "/good.kupdate", 30s)) << panelui->all();
+    EXPECT_TRUE(panelui->waitFor("[D]: New Update Image Info prepared: " + stick + "/good.kupdate", 30s)) << panelui->all();
     EXPECT_TRUE(panelui->waitFor(
         "Error >> HelperFnUpdateDevCheck: while parsing/extracting imageInfo: " + stick + "/traversal.kupdate", 30s));
     EXPECT_EQ(panelui->all().find("New Update Image Info prepared: " + stick + "/traversal.kupdate"), std::string::npos);
