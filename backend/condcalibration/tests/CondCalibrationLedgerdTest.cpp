@@ -2,6 +2,7 @@
 // simulator: an automatic run with the factory setting, a manual run, refused manual values and
 // the acting-user refusals.
 #include "LedgerdEnvironment.h"
+#include "LedgerdSensorSetup.h"
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
@@ -109,19 +110,7 @@ protected:
         QSqlQuery query(database.database());
         return query.exec(statement) && query.next() ? query.value(0).toString().toStdString() : "";
     }
-    // What the screen asks before every run: the sensor made a known device with a current
-    // settings version, to which the run's result is linked.
-    void prepareSensor() {
-        proto::korvane::ds::sensorsetting::PrepareSensorCalibrationRequest request;
-        request.set_unique_id(kSensorId);
-        request.mutable_context()->set_user_uuid(korvane::constants::DEFAULT_USER_ID);
-        proto::korvane::ds::sensorsetting::SensorSettingsWriteReply reply;
-        ::grpc::ClientContext context;
-        ASSERT_TRUE(grpc::korvane::sensorsettings::SensorSettingsService::NewStub(channel)
-                        ->PrepareSensorCalibration(&context, request, &reply)
-                        .ok());
-        ASSERT_TRUE(reply.status().successfull()) << reply.status().error().text();
-    }
+    void prepareSensor() { korvane::testsupport::prepareLedgerdSensor(channel, kSensorId); }
     // The database refuses, then takes, calibration results.
     void refuseResults() {
         ASSERT_EQ(sql("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "

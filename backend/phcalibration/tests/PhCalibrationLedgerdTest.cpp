@@ -2,6 +2,7 @@
 // simulator: a whole two-point run into the sensor and the database, a cancel during a step,
 // and the acting-user refusals.
 #include "LedgerdEnvironment.h"
+#include "LedgerdSensorSetup.h"
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
@@ -127,19 +128,7 @@ protected:
         return call<google::protobuf::Empty, phpb::PhCalibrationStatusResponse>(&Stub::GetCurrentPhCalibrationStatus,
                                                                                 google::protobuf::Empty());
     }
-    // What the screen asks before every run: the sensor made a known device with a current
-    // settings version.
-    void prepareSensor() {
-        proto::korvane::ds::sensorsetting::PrepareSensorCalibrationRequest request;
-        request.set_unique_id(kSensorId);
-        request.mutable_context()->set_user_uuid(korvane::constants::DEFAULT_USER_ID);
-        proto::korvane::ds::sensorsetting::SensorSettingsWriteReply reply;
-        ::grpc::ClientContext context;
-        ASSERT_TRUE(grpc::korvane::sensorsettings::SensorSettingsService::NewStub(channel)
-                        ->PrepareSensorCalibration(&context, request, &reply)
-                        .ok());
-        ASSERT_TRUE(reply.status().successfull()) << reply.status().error().text();
-    }
+    void prepareSensor() { korvane::testsupport::prepareLedgerdSensor(channel, kSensorId); }
     std::string settingsVersions() {
         return sqlValue(QString("SELECT count(*) FROM t_Device_settings_version v JOIN t_Device_settings i ON "
                                 "i.Device_settings_id = v.Device_settings_id WHERE i.relationship_with_known_devices "
