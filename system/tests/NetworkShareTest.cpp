@@ -53,7 +53,7 @@ TEST(NsUnits, NamesTextsAndCredentials) {
     const std::string ids = std::to_string(GetUidOfUser(owner)) + ",gid=" + std::to_string(GetGidOfUser(owner));
     EXPECT_EQ(unit,
               "[Unit]\nDescription=korvane ns mount unit\nRequires=network-online.target local-fs.target\n"
-              "After=network-online.service network-online.target local-fs.target remote-fs.target\nStartLimitIntervalSec=0\n\n[Mount]\n"
+              "After=network-online.service local-fs.target remote-fs.target\nAfter=network-online.target\nStartLimitIntervalSec=0\n\n[Mount]\n"
               "What=//10.0.0.5/ex%%ports\nWhere=/mnt/aaaaaaaa_bbbb_cccc_dddd_eeeeeeeeeeee\n"
               "Options=credentials=/tmp/c.auth,rw,uid=" + ids +
                   ",vers=3.0,soft,echo_interval=5,_netdev,nofail,resilienthandles,cache=none\nType=cifs\n"
