@@ -25,16 +25,16 @@ class SensorAppConstants : public CoreConstants {
 public:
     explicit SensorAppConstants(QObject* parent = nullptr) : CoreConstants(parent) {}
 
-    QString SENSOR_TYPE_PH() const { return frontend::constants::TlVar::SENSOR_TYPE_PH; }
-    QString SENSOR_TYPE_LYR() const { return frontend::constants::TlVar::SENSOR_TYPE_LYR; }
-    QString SENSOR_TYPE_CONDUCTIVITY() const { return frontend::constants::TlVar::SENSOR_TYPE_CONDUCTIVITY; }
-    QString SENSOR_TYPE_ORP() const { return frontend::constants::TlVar::SENSOR_TYPE_ORP; }
-    QString SENSOR_TYPE_TURBIDITY() const { return frontend::constants::TlVar::SENSOR_TYPE_TURBIDITY; }
-    QString SENSOR_TYPE_RALVIX() const { return frontend::constants::TlVar::SENSOR_TYPE_RALVIX; }
-    QString TEMP_COMPENSATION_LINEAR() const { return frontend::sensors::TEMPERATURE_COM_ID_LINEAR; }
-    QString SALINITY_ADJUST_AUTO() const { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
-    QString SALINITY_ADJUST_MAN() const { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }
-    QString SALINITY_ADJUST_OFF() const { return frontend::sensors::SALINITY_ADJUST_ID_OFF; }
+    static QString SENSOR_TYPE_PH() { return frontend::constants::TlVar::SENSOR_TYPE_PH; }
+    static QString SENSOR_TYPE_LYR() { return frontend::constants::TlVar::SENSOR_TYPE_LYR; }
+    static QString SENSOR_TYPE_CONDUCTIVITY() { return frontend::constants::TlVar::SENSOR_TYPE_CONDUCTIVITY; }
+    static QString SENSOR_TYPE_ORP() { return frontend::constants::TlVar::SENSOR_TYPE_ORP; }
+    static QString SENSOR_TYPE_TURBIDITY() { return frontend::constants::TlVar::SENSOR_TYPE_TURBIDITY; }
+    static QString SENSOR_TYPE_RALVIX() { return frontend::constants::TlVar::SENSOR_TYPE_RALVIX; }
+    static QString TEMP_COMPENSATION_LINEAR() { return frontend::sensors::TEMPERATURE_COM_ID_LINEAR; }
+    static QString SALINITY_ADJUST_AUTO() { return frontend::sensors::SALINITY_ADJUST_ID_AUTO; }
+    static QString SALINITY_ADJUST_MAN() { return frontend::sensors::SALINITY_ADJUST_ID_MAN; }
+    static QString SALINITY_ADJUST_OFF() { return frontend::sensors::SALINITY_ADJUST_ID_OFF; }
     // The key under which the export target view remembers its last storage location.
     static QString PERSISTENCE_KEY_TARGET_EXPORT() { return QStringLiteral("TargetExport"); }
 };

@@ -115,10 +115,10 @@ void GeneralMethodModuleController::setMethodServiceClient(std::shared_ptr<ITess
 
 QString GeneralMethodModuleController::methodNameError(const QString& name, const QStringList& otherNames) {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return QCoreApplication::translate("korvane::tessaro::frontend::methodeditor::GeneralMethodModuleController", "T_Method_name_cannot_be_empty", "Method name cannot be empty");
+    if (trimmed.isEmpty()) return QCoreApplication::translate("GeneralMethodModuleController", "T_Method_name_cannot_be_empty", "Method name cannot be empty");
     for (const QString& other : otherNames) {
         if (other.trimmed().compare(trimmed, Qt::CaseInsensitive) == 0)
-            return QCoreApplication::translate("korvane::tessaro::frontend::methodeditor::GeneralMethodModuleController", "T_Method_name_must_be_unique_VAR1_already_exists_",
+            return QCoreApplication::translate("GeneralMethodModuleController", "T_Method_name_must_be_unique_VAR1_already_exists_",
                       "Method name must be unique. '%1' already exists.")
                 .arg(trimmed);
     }

@@ -2,6 +2,7 @@
 #include "frontend/app/CoreGraph.h"
 #include "frontend/app/ProductGraph.h"
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/StorageLocationSelectorController.h"
@@ -89,6 +90,14 @@ private slots:
         creator.setData("import QtQml 2.15\nimport SensorChannelType.enum 1.0\nSensorChannelType {}", QUrl());
         QVERIFY(!creator.create());
         QVERIFY2(creator.errorString().contains("SensorChannelType Enum only"), qPrintable(creator.errorString()));
+    }
+
+    // Native code reads the constants without an object, the sensor types and the redefined
+    // permission names alike.
+    void constantsAreStaticAccessors() {
+        QCOMPARE(AppConstants::SENSOR_TYPE_LYR(), QStringLiteral("LYR_Oxygen"));
+        QCOMPARE(AppConstants::SALINITY_ADJUST_MAN(), QStringLiteral("MAN"));
+        QCOMPARE(AppConstants::PERMISSION_SERVICE_RESET(), QStringLiteral("Service - Reset"));
     }
 };
 

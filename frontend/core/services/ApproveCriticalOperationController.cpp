@@ -211,7 +211,7 @@ bool ApproveCriticalOperationController::validateCredentials(const QString& user
     const bool reached = client->AuthenticateApprover(request, &auth);
     if (!reached || !auth.successfull()) {
         setErrorText(refusalText(reached, auth));
-        qDebug() << "Approver refused:" << username << m_errorMessage;
+        qDebug() << "Authentication failed for user:" << username;
         return false;
     }
     qDebug() << "Authentication successful for user:" << username;

@@ -210,6 +210,9 @@ private slots:
                               Case{"Buffer B", {"Buffer A"}, ""}}) {
             QCOMPARE(me::GeneralMethodModuleController::methodNameError(c.name, c.others), c.error);
         }
+        // The catalogue holds both texts in the controller's short context.
+        QCOMPARE(QCoreApplication::translate("GeneralMethodModuleController", "T_Method_name_cannot_be_empty"),
+                 QStringLiteral("Method name cannot be empty"));
         me::GeneralMethodModuleController general;
         QSignalSpy name(&general, &me::GeneralMethodModuleController::methodDisplayNameChanged);
         general.setMethodDisplayName("  spaced ");

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtCustom 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
 
@@ -113,15 +114,18 @@ GenericCalibrationBaseView {
     onIsSensorConnectedChanged: if (state === "STATE_IDLE") state_handler()
     Component.onCompleted: state_handler()
 
-    Timer {
+    // The run's clock: a precise timer, so that the seconds shown keep pace with the wall clock.
+    QmlTimer {
         id: elapsedCounter
+        objectName: "calibrationClock"
         interval: 1000
         repeat: true
         onTriggered: root.elapsedTimeInSec++
     }
-    Timer {
+    QmlTimer {
         id: revealTimer
         interval: 1000
+        repeat: false
         onTriggered: root.elapsedTimeVisible = true
     }
 

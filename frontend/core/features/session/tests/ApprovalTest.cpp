@@ -106,6 +106,7 @@ void SessionTests::approvalSignalsAndPassword() {
     QCOMPARE(level.count(), 0);  // already 1
     controller.setUsername("admin1");
     controller.setPassword("wrong");
+    QTest::ignoreMessage(QtDebugMsg, "Authentication failed for user: \"admin1\"");
     controller.submitApproval();
     QCOMPARE(processing.count(), 2);  // on for the checks, off again
     // The backend answered: the typed password is gone, the error stays until the next keystroke.

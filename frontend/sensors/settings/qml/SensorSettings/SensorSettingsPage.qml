@@ -223,7 +223,7 @@ Popup {
         }
     }
 
-    Timer {
+    QmlTimer {
         id: capTimer
         interval: 1000
         repeat: true

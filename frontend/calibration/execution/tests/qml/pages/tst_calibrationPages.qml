@@ -74,6 +74,7 @@ CalibrationPagesTestBed {
             verify(!findChild(page, "calibrationElapsed").visible)
             tryCompare(findChild(page, "calibrationElapsed"), "visible", true, 5000)
             tryVerify(function() { return page.elapsedTimeInSec >= 1 }, 5000)
+            verify(String(findChild(page, "calibrationClock")).startsWith("QmlTimer"), "a precise clock")
             bed.ph.state = "STATE_STEP_FAILED"
             verify(button(page, "Repeat").enabled)
             verify(!findChild(page, "calibrationElapsed").visible)

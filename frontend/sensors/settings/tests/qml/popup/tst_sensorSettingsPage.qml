@@ -308,6 +308,7 @@ SettingsTestBed {
             bed.open(this, data.type)
             compare(bed.popup.capSerialCache, "CAP-1")
             verify(bed.popup.capCheckTimer.running)
+            verify(String(bed.popup.capCheckTimer).startsWith("QmlTimer"), "a precise timer")
             const started = Date.now()
             bed.ctrl.capSerial = data.cap
             if (data.closes) {
