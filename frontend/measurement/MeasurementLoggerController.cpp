@@ -38,6 +38,10 @@ using MeasuredValue = mods::MeasurementSettings::MeasuredValue;
 namespace {
 
 const QString kSensorKeyPrefix = QStringLiteral("CHANNEL_SENSOR:");
+// Final states of a log session: every sample stored, samples missing, cancelled.
+const QString kSessionCompleted = QStringLiteral("COMPLETED");
+const QString kSessionIncomplete = QStringLiteral("INCOMPLETE");
+const QString kSessionAborted = QStringLiteral("ABORTED");
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QString nowIso() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
@@ -134,6 +138,11 @@ MeasurementLoggerController::MeasurementLoggerController(
     if (exporter && exporter->autoExportNotifier())
         connect(exporter->autoExportNotifier(), SIGNAL(autoExportFinished(QVariantMap)), this,
                 SLOT(onAutoExportFinished(QVariantMap)));
+    if (sensorList) {
+        backendUp = sensorList->listConnected();
+        connect(sensorList, &korvane::frontend::sensors::SensorListController::listConnectedChanged, this,
+                [this] { setBackendConnected(sensorList->listConnected()); });
+    }
 }
 
 MeasurementLoggerController::~MeasurementLoggerController() { stopLogWriter(); }
@@ -149,6 +158,26 @@ void MeasurementLoggerController::setRunning(bool value) {
     if (running == value) return;
     running = value;
     emit measurementRunningChanged();
+}
+
+void MeasurementLoggerController::setBackendConnected(bool up) { backendUp = up; }
+
+int MeasurementLoggerController::missedSamples() const { return samplesSkipped + failedAppends->load(); }
+
+// Emitted on every sample of a cut run, so that the count shown follows.
+void MeasurementLoggerController::updateRunCut() {
+    const bool wasCut = cut;
+    cut = missedSamples() > 0;
+    if (cut || wasCut) emit runCutChanged();
+}
+
+QString MeasurementLoggerController::runCutMessage() const {
+    if (!cut) return {};
+    return QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                       "T_Log_cut_by_backend_loss_VAR1_of_VAR2_samples_missing",
+                                       "The log was cut by the loss of the backend: %1 of %2 samples are missing.")
+        .arg(missedSamples())
+        .arg(samplesTaken);
 }
 
 QVariantList MeasurementLoggerController::chartValues() const {
@@ -402,6 +431,9 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     }
     releaseSensors(true);
     emit chartValuesChanged();
+    samplesTaken = samplesSkipped = 0;
+    failedAppends = std::make_shared<std::atomic<int>>(0);
+    updateRunCut();
     assignRunSampleId();
     setRunning(true);
 
@@ -429,6 +461,16 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
 
 double MeasurementLoggerController::logSample() {
     if (values.empty()) return kNaN;
+    ++samplesTaken;
+    // The sensors still show their last values, which are not measured now: none is logged.
+    if (!backendUp) {
+        ++samplesSkipped;
+        logWarning() << "MeasurementLoggerController::logSample - the backend is lost, the sensors' values are not "
+                        "current; sample "
+                     << samplesTaken << " is left out";
+        updateRunCut();
+        return kNaN;
+    }
     mlog::AppendLogRecordRequest record;
     record.set_sessionuuid(text(sessionUuid));
     double first = kNaN;
@@ -450,21 +492,26 @@ double MeasurementLoggerController::logSample() {
     }
     emit chartValuesChanged();
     if (!sessionUuid.isEmpty()) postLogRecord(record);
+    updateRunCut();
     return first;
 }
 
 void MeasurementLoggerController::stopMeasurement(const QString&, int) {
     stopLogWriter();
+    updateRunCut();
+    if (cut)
+        logWarning() << "MeasurementLoggerController::stopMeasurement - " << missedSamples() << " of " << samplesTaken
+                     << " samples are missing, the run is stored as " << text(kSessionIncomplete);
     buildResultPages();
     storeHistoryResult();
-    closeLogSession(QStringLiteral("COMPLETED"));
+    closeLogSession(cut ? kSessionIncomplete : kSessionCompleted);
     setRunning(false);
     autoExportResult();
 }
 
 void MeasurementLoggerController::cancelMeasurement() {
     stopLogWriter();
-    closeLogSession(QStringLiteral("ABORTED"));
+    closeLogSession(kSessionAborted);
     resetController();
     releaseSensors(false);
     emit chartValuesChanged();
@@ -552,11 +599,13 @@ void MeasurementLoggerController::openLogSession() {
 }
 
 void MeasurementLoggerController::postLogRecord(const mlog::AppendLogRecordRequest& record) {
-    auto append = [client = logClient, record] {
+    // Not sent again later: the backend stamps a record with the time it takes it.
+    auto append = [client = logClient, record, failed = failedAppends] {
         proto::korvane::ds::status::RequestStatus reply;
-        if (!client->AppendLogRecord(record, &reply) || !reply.successfull())
-            logWarning() << "MeasurementLoggerController::postLogRecord - failed to append log record to session "
-                         << record.sessionuuid();
+        if (client->AppendLogRecord(record, &reply) && reply.successfull()) return;
+        failed->fetch_add(1);
+        logWarning() << "MeasurementLoggerController::postLogRecord - failed to append log record to session "
+                     << record.sessionuuid() << ", the sample is missing from the run";
     };
     if (writer) QMetaObject::invokeMethod(writer, append, Qt::QueuedConnection);
     else append();

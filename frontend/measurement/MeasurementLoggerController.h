@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,9 @@ struct LoggedMeasuredValue {
 
 // The measurement logger: the active method's measured values checked against the connected
 // sensors, one sample of each per tick of the view's timer, the run's log session with its
-// records (appended on a writer thread), the history result and its automatic export.
+// records (appended on a writer thread), the history result and its automatic export. While the
+// backend is lost the sensors' values are not current: such a sample is left out, and a run with
+// samples left out or not taken by the backend is stored as incomplete and said to be cut.
 //
 // Threads: the GUI thread; the records of a run are sent on writerThread, owned from
 // startLogWriter until stopLogWriter drains and deletes it. The other controllers are only
@@ -66,6 +69,8 @@ class MeasurementLoggerController : public BaseController {
     Q_PROPERTY(QVariantList resultChartValues READ resultChartValues NOTIFY resultPagesChanged)
     Q_PROPERTY(bool sampleIdEnteredManually READ sampleIdEnteredManually NOTIFY sampleIdChanged FINAL)
     Q_PROPERTY(QString sampleId READ sampleId NOTIFY sampleIdChanged FINAL)
+    // Empty while every sample of the run was measured and stored; otherwise what is missing.
+    Q_PROPERTY(QString runCutMessage READ runCutMessage NOTIFY runCutChanged FINAL)
 
 public:
     using GenericMethodClient = korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient;
@@ -88,6 +93,7 @@ public:
     QVariantList resultChartValues() const { return resultChart; }
     bool sampleIdEnteredManually() const { return sampleMode == SampleIdMode::Manual; }
     QString sampleId() const { return runSampleIdText; }
+    QString runCutMessage() const;
 
     const std::vector<LoggedMeasuredValue>& measuredValues() const { return values; }
     QString logSessionUuid() const { return sessionUuid; }
@@ -109,6 +115,8 @@ public:
 
 public slots:
     void onAutoExportFinished(const QVariantMap& map);
+    // Whether the sensors' values are current: they are not while the backend is lost.
+    void setBackendConnected(bool up);
 
 signals:
     void measurementRunningChanged();
@@ -121,6 +129,7 @@ signals:
     void resultPagesChanged();
     void sampleIdChanged();
     void autoExportFailed();
+    void runCutChanged();
 
 private:
     enum class SampleIdMode { None, Manual, Automatic };
@@ -132,6 +141,8 @@ private:
     void setRunning(bool value);
     void buildResultPages();
     void releaseSensors(bool clearModes);
+    int missedSamples() const;
+    void updateRunCut();
 
     void startLogWriter();
     void stopLogWriter();
@@ -170,6 +181,11 @@ private:
     QVariantList pages;
     QVariantList resultChart;
     QString runSampleIdText;
+    // Samples of the run so far, and those left out because the sensors' values were not current.
+    bool backendUp = true;
+    int samplesTaken = 0;
+    int samplesSkipped = 0;
+    bool cut = false;
 
     // Persistence.
     QString sessionUuid;
@@ -177,6 +193,8 @@ private:
     proto::korvane::ds::measurement::MeasurementResults storedResults;
     bool stored = false;
     QString autoExportError;
+    // Records of the run the backend did not take; counted on the writer thread.
+    std::shared_ptr<std::atomic<int>> failedAppends = std::make_shared<std::atomic<int>>(0);
 
     UserMangementController* userManagement;
     QPointer<korvane::frontend::sensors::SensorListController> sensorList;

@@ -64,21 +64,29 @@ inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedRe
     return storedMeasurementResults(client, [](const auto& result) { return !result.measurementlogsessionuuid().empty(); });
 }
 
+// Words of the sample id page and the logging screen in the interface's language.
+struct LoggerRunWords {
+    QString samplePage = "sample ID";
+    QString logging = "Logging";
+};
+
 // From the home screen: the start tile naming the logger, the sample id typed on its page and
 // Apply, until the logging screen shows. An empty text, or what failed with the words last read.
 // The steps keep the numbered pictures; sinceApply, when given, is started at the Apply tap.
-inline QString startLoggerRun(const QString& sampleId, ScreenSteps& steps, QElapsedTimer* sinceApply = nullptr) {
+inline QString startLoggerRun(const QString& sampleId, ScreenSteps& steps, QElapsedTimer* sinceApply = nullptr,
+                              const LoggerRunWords& says = {}) {
     QString words;
-    if (!eventually([&] { return (words = wordsIn(steps.shot("home"), kLoggerStartTileArea)).contains("Logger"); }, 30000))
+    // "Data Logger", "Datenlogger".
+    if (!eventually([&] { return (words = wordsIn(steps.shot("home"), kLoggerStartTileArea)).contains("logger", Qt::CaseInsensitive); }, 30000))
         return "no logger tile: " + words;
     tapAndSettle(kLoggerStartTile);
-    if (!eventually([&] { return (words = wordsIn(steps.shot("sample-id"), kLoggerScreen)).contains("sample ID"); }, 30000))
+    if (!eventually([&] { return (words = wordsIn(steps.shot("sample-id"), kLoggerScreen)).contains(says.samplePage); }, 30000))
         return "no sample ID page: " + words;
     if (!typeInto(kSampleIdField, sampleId)) return "the sample ID's text page did not open";
     steps.shot("sample-id-typed");
     tap(kFooterApply);
     if (sinceApply) sinceApply->start();
-    if (!eventually([&] { return (words = wordsIn(grabScreen(), kLoggerScreen)).contains("Logging"); }, 10000))
+    if (!eventually([&] { return (words = wordsIn(grabScreen(), kLoggerScreen)).contains(says.logging); }, 10000))
         return "not logging: " + words;
     return {};
 }

@@ -5,24 +5,34 @@
 // then holds the completed session with its records and the history result; that result's log
 // report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
 // storage root; the run, opened again from the history, goes back to the list from its chart.
-// Taps through xdotool; words read with tesseract.
+// Taps through xdotool; words read with tesseract. A run of twenty seconds during which
+// korvane-ledgerd is killed and started again stores only what was measured and says it was cut.
 #include "LoggerE2eSupport.h"
+#include "clients/ApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
+#include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/PdfExportController.h"
+#include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
+
+#include <grpcpp/grpcpp.h>
 
 #include <QDirIterator>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -34,6 +44,7 @@ using korvane::frontend::test::tap;
 using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::measurement;
 namespace mlog = proto::korvane::ds::measurementlog;
+namespace gm = proto::korvane::ds::tessaro::methodsetting;
 
 // Where the result's chart page lies on the 1024 x 600 window; the chart area runs from just
 // below the legend to the time axis, so a line at the top of its range is inside it.
@@ -56,6 +67,31 @@ public:
 private:
     ms::ResultsList list;
 };
+
+// The Data Logger running for the seconds given, a sample every two. False with the reason in why.
+bool setDataLoggerTotalTime(const QString& target, double seconds, QString& why) {
+    korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter methods(target.toStdString());
+    gm::GetGenericMethodRequest get;
+    get.mutable_uniqueid()->set_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
+    gm::GetGenericMethodResponse stored;
+    if (!methods.GetGenericMethod(get, &stored) || !stored.status().successfull()) {
+        why = QString::fromStdString("the Data Logger could not be read: " + stored.DebugString());
+        return false;
+    }
+    gm::GenericMethod method = stored.methodsetting();
+    for (auto& module : *method.mutable_methodmodules())
+        if (module.has_tessaro() && module.tessaro().has_measurement())
+            for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues())
+                value.set_totaltime(seconds);
+    gm::UpdateGenericMethodRequest update;
+    *update.mutable_methodsetting() = method;
+    gm::UpdateGenericMethodResponse updated;
+    if (!methods.UpdateGenericMethod(update, &updated) || !updated.updateresponse().status().successfull()) {
+        why = QString::fromStdString("the Data Logger was not updated: " + updated.DebugString());
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -222,6 +258,123 @@ private slots:
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
 
         storedRunGoesBackFromItsChartToTheHistory();
+    }
+
+    // korvane-ledgerd killed five seconds into a run of twenty seconds and started again five
+    // seconds later, while the reading rises: every stored value was measured (none repeats the
+    // one before), each sample is stored or counted missing, the session is closed as incomplete
+    // and both the logging and the result screen say the run was cut, in English and in German.
+    void aRunAcrossABackendKillStoresOnlyWhatWasMeasured_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("samplePage");
+        QTest::addColumn<QString>("logging");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "cut by the loss of the backend"
+                            << "%1 of %2 samples are missing";
+        QTest::newRow("de") << "de_DE" << "Proben-ID" << "Aufzeichnung" << "Ergebnisse"
+                            << "Verlust des Backends unterbrochen" << "%1 von %2 Messpunkten fehlen";
+    }
+    void aRunAcrossABackendKillStoresOnlyWhatWasMeasured() {
+        QFETCH(QString, language);
+        QFETCH(QString, samplePage);
+        QFETCH(QString, logging);
+        QFETCH(QString, result);
+        QFETCH(QString, cut);
+        QFETCH(QString, missing);
+        const auto cutLog = [&] {
+            return korvane::frontend::test::keepPaneluiOutput("e2e-logger-cut-" + language + "-panelui.log", panelui.output());
+        };
+        QString why;
+        // Read when the run is started.
+        QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 20, why), qPrintable(why));
+        if (language != "en_US") {
+            // The interface takes the stored language when it starts.
+            korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
+            proto::korvane::ds::appsettings::LanguageSettingsResponse current;
+            QVERIFY(settings.GetLanguageSettings(&current));
+            auto chosen = current.languagesettings();
+            chosen.set_active_language(language.toStdString());
+            proto::korvane::ds::status::RequestStatus status;
+            QVERIFY2(settings.UpdateLanguageSettings(chosen, &status) && status.successfull(), status.DebugString().c_str());
+            panelui.stop();
+            QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
+            QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
+        }
+        const QString sample = "E2E-CUT-" + language.left(2).toUpper();
+        // Falling millivolts: a rising pH, a new value at every sample.
+        QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5"), QString("ok\n"));
+
+        QElapsedTimer run;
+        const QString failed = korvane::frontend::test::startLoggerRun(sample, screen, &run, {samplePage, logging});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + cutLog()));
+        QTest::qWait(int(std::max<qint64>(0, 5000 - run.elapsed())));
+        stack().ledgerd().signal(SIGKILL);
+        QVERIFY(stack().ledgerd().waitForEnd(10000));
+        // Two sampling intervals and more.
+        QTest::qWait(5000);
+        screen.shot("cut-backend-lost");
+        // Back on the address the interface calls; a start that got only part of it (the port
+        // taken on 127.0.0.1 meanwhile) is made again.
+        const QString target = stack().ledgerdTarget();
+        bool back = false;
+        for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
+            back = stack().ledgerdTarget() == target &&
+                   grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
+                       ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2));
+        }
+        QVERIFY2(back, qPrintable("korvane-ledgerd did not come back on " + target));
+        QString words;
+        QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("cut-running"), kScreen)).contains(cut); }, 15000),
+                 qPrintable(words + "\n" + cutLog()));
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains(result); }, 60000),
+                 qPrintable(words + "\n" + cutLog()));
+        settleScreen();
+
+        // The count the run closed with, as the interface logged it, and as the screen says it.
+        const QRegularExpressionMatch counted =
+            QRegularExpression("stopMeasurement - (\\d+) of (\\d+) samples are missing").match(panelui.output());
+        QVERIFY2(counted.hasMatch(), qPrintable(cutLog()));
+        const int missed = counted.captured(1).toInt(), taken = counted.captured(2).toInt();
+        const QString& missingSaid = missing;
+        words = wordsIn(screen.shot("cut-result"), kScreen);
+        QVERIFY2(words.contains(cut) && words.contains(missingSaid.arg(missed).arg(taken)), qPrintable(words));
+        // A sample every two seconds, the first after two: ten by the end of the twentieth second.
+        QVERIFY2(taken >= 9 && taken <= 11, qPrintable(QString::number(taken)));
+        QVERIFY2(missed >= 1 && missed < taken, qPrintable(QString::number(missed)));
+
+        std::vector<ms::MeasurementResults> stored;
+        QVERIFY(eventually(
+            [&] {
+                stored = korvane::frontend::test::loggedResults(stack().ledgerdTarget());
+                return std::any_of(stored.begin(), stored.end(), [&](const auto& r) { return r.sample_id() == sample.toStdString(); });
+            },
+            20000));
+        const auto entry = *std::find_if(stored.begin(), stored.end(), [&](const auto& r) { return r.sample_id() == sample.toStdString(); });
+        MeasurementLogServiceClient logs(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(entry.measurementlogsessionuuid());
+        mlog::MeasurementLogSessionResponse session;
+        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        QCOMPARE(session.session().status(), std::string("INCOMPLETE"));
+        QVERIFY(!session.session().data().finishedatts().empty());
+        mlog::MeasurementLogRecordListResponse records;
+        QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
+        QCOMPARE(records.records_size() + missed, taken);
+        QStringList values;
+        double previous = -1;
+        for (const auto& record : records.records()) {
+            QCOMPARE(record.data().values_size(), 1);
+            const auto& value = record.data().values(0);
+            QCOMPARE(value.errorcode(), 0);
+            QVERIFY(std::isfinite(value.value()));
+            values << QString::number(value.value(), 'f', 3);
+            QVERIFY2(value.value() > previous, qPrintable(values.join(", ")));
+            previous = value.value();
+        }
+        QCOMPARE(QString::fromStdString(entry.result(0).measuredvalue()), values.last());
     }
 
 private:

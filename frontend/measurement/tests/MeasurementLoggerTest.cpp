@@ -98,8 +98,13 @@ public:
     Status AppendLogRecord(ServerContext*, const mlog::AppendLogRecordRequest* a, status::RequestStatus* r) override {
         // A slow store: the close must still come after the last append.
         QThread::msleep(30);
-        log.add("AppendLogRecord");
         std::lock_guard<std::mutex> lock(mutex);
+        if (!appendOk) {
+            log.add("AppendLogRecord:refused");
+            refused.push_back(*a);
+            return Status(grpc::StatusCode::UNAVAILABLE, "backend lost");
+        }
+        log.add("AppendLogRecord");
         appended.push_back(*a);
         r->set_successfull(true);
         return Status::OK;
@@ -129,6 +134,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         created.clear();
         appended.clear();
+        refused.clear();
+        appendOk = true;
         updates.clear();
         storedRecords.clear();
         stored.Clear();
@@ -138,8 +145,10 @@ public:
     std::mutex mutex;
     bool createOk = true;
     bool recordsOk = true;
+    bool appendOk = true;
     std::vector<mlog::MeasurementLogSession> created;
     std::vector<mlog::AppendLogRecordRequest> appended;
+    std::vector<mlog::AppendLogRecordRequest> refused;
     std::vector<mlog::UpdateLogSessionDataRequest> updates;
     mlog::MeasurementLogSession stored;
     std::vector<mlog::MeasurementLogRecord> storedRecords;
@@ -275,6 +284,13 @@ class MeasurementLoggerTest : public QObject {
         list->connectedSensorModel()->addOrUpdateSensor(sensor);
         return sensor;
     }
+    // The sensor's reading in its pH mode, as the next event of the backend brings it.
+    void setReading(SensorAdapter& sensor, double value) {
+        SensorAdapter::Parameters parameters;
+        *parameters.Add() = parameter("Main", "pH", "pH", value);
+        *parameters.Add() = parameter("Temperature", "Temperature", "\u00B0C", 25.0);
+        sensor.updateParameters(parameters);
+    }
     void load(const MethodBuilder& builder, const std::string& uuid = "m-1") {
         methods.put(uuid, builder.method);
         QVERIFY(logger->loadActiveMethodSettings(QString::fromStdString(uuid)));
@@ -308,6 +324,8 @@ private slots:
             korvane::utils::grpc::backendTarget());
         logger = std::make_unique<MeasurementLoggerController>(nullptr, nullptr, nullptr, list.get(), client,
                                                                exporter.get());
+        // No event stream here: the sensors' values count as current until a test says otherwise.
+        logger->setBackendConnected(true);
     }
     void cleanup() {
         logger.reset();
@@ -657,6 +675,72 @@ private slots:
         QCOMPARE(failed.count(), 1);
         QCOMPARE(logger->takeAutoExportError(), QString("The results could not be exported automatically."));
         QCOMPARE(logger->takeAutoExportError(), QString());
+    }
+
+    // The backend lost during a run: the sample taken while the sensor only holds its last value
+    // is left out, a record the backend does not take is missing; the run is stored with what was
+    // measured and delivered, closed as incomplete, and says how many samples are missing.
+    void backendLostDuringARun() {
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX")).exportTo("/media/usb", true, false, false);
+        load(builder);
+        QSignalSpy cutSpy(logger.get(), &MeasurementLoggerController::runCutChanged);
+        logger->startMeasurement("a");
+        QCOMPARE(logger->logSample(), 7.0);
+        QTRY_COMPARE(calls.all().count("AppendLogRecord"), 1);
+        QCOMPARE(logger->runCutMessage(), QString());
+        QCOMPARE(cutSpy.count(), 0);
+
+        logger->setBackendConnected(false);
+        QVERIFY(std::isnan(logger->logSample()));
+        QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0}));
+        QCOMPARE(logger->runCutMessage(), QString("The log was cut by the loss of the backend: 1 of 2 samples are missing."));
+        QCOMPARE(cutSpy.count(), 1);
+
+        // Values again, but the append fails; the next sample counts it.
+        logger->setBackendConnected(true);
+        logs.appendOk = false;
+        setReading(*a, 7.2);
+        QCOMPARE(logger->logSample(), 7.2);
+        QTRY_COMPARE(calls.all().count("AppendLogRecord:refused"), 1);
+        logs.appendOk = true;
+        setReading(*a, 7.3);
+        QCOMPARE(logger->logSample(), 7.3);
+        logger->stopMeasurement("a", 8);
+
+        QCOMPARE(calls.all(), QStringList({"CreateLogSession", "AppendLogRecord", "AppendLogRecord:refused",
+                                           "AppendLogRecord", "AddNewMeasurementResult",
+                                           "UpdateLogSessionData:INCOMPLETE"}));
+        QStringList stored;
+        for (const auto& record : logs.appended) {
+            QCOMPARE(record.data().values_size(), 1);
+            QCOMPARE(record.data().values(0).errorcode(), 0);
+            stored << QString::number(record.data().values(0).value());
+        }
+        QCOMPARE(stored, QStringList({"7", "7.3"}));
+        QVERIFY(!logs.updates.at(0).data().finishedatts().empty());
+        QCOMPARE(results.added.at(0).result(0).measuredvalue(), std::string("7.300"));
+        QVERIFY(logger->historyStored());
+        QCOMPARE(exporter->calls.size(), 1);
+        // The result screen shows what was measured, and what is missing.
+        QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0, 7.2, 7.3}));
+        QCOMPARE(logger->resultPages().at(0).toMap().value("endValue").toDouble(), 7.3);
+        QCOMPARE(logger->runCutMessage(), QString("The log was cut by the loss of the backend: 2 of 4 samples are missing."));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QString inGerman = logger->runCutMessage();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(inGerman, QString("Die Aufzeichnung wurde durch den Verlust des Backends unterbrochen: 2 von 4 "
+                                   "Messpunkten fehlen."));
+
+        // The next run starts whole.
+        logger->startMeasurement("a");
+        QCOMPARE(logger->runCutMessage(), QString());
+        QCOMPARE(logger->logSample(), 7.3);
+        logger->stopMeasurement("a", 2);
+        QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
     }
 
     void automaticExportOutcomes() {

@@ -10,7 +10,8 @@ import "qrc:/tessaro/qml/Measurement/ChartView"
 
 // A running measurement log: the sensors of the measured values, two to a page, then the chart of
 // measured value 1; one sample per interval while every sensor is connected, stopped and stored
-// at the end of the total time or on request, cancelled when a sensor drops out.
+// at the end of the total time or on request, cancelled when a sensor drops out; samples missing
+// because the backend was lost are said above the status row.
 BaseView {
     id: root
     objectName: "measurementLogger"
@@ -296,6 +297,35 @@ BaseView {
                 const type = root.logger ? (root.logger.desiredSensorType || "") : ""
                 return type !== "" ? type : (root.sensor ? root.sensor.sensorType : "")
             }
+        }
+    }
+
+    // Samples left out while the backend was lost, or not taken by it: said until the next run.
+    Rectangle {
+        id: cutBanner
+        objectName: "runCutBanner"
+        readonly property string message: (root.logger ? root.logger.runCutMessage : "") ?? ""
+        visible: message !== ""
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomRow.top
+        anchors.margins: 8
+        height: cutText.implicitHeight + 24
+        radius: 4
+        color: AppStyle.componentBackgroundColor
+        border.color: AppStyle.componentErrorColor
+        border.width: 3
+        Text {
+            id: cutText
+            objectName: "runCutText"
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            text: cutBanner.message
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSize
+            color: AppStyle.componentErrorColor
         }
     }
 

@@ -96,10 +96,29 @@ BaseView {
         color: AppStyle.componentTextColor
     }
 
+    // A live run that misses samples says so; it is stored as incomplete.
+    Text {
+        id: cutNotice
+        objectName: "runCutNotice"
+        readonly property string message: root.measurementHistory ? "" : ((root.logger ? root.logger.runCutMessage : "") ?? "")
+        visible: message !== ""
+        anchors.top: subTitleText.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        height: visible ? implicitHeight + 8 : 0
+        wrapMode: Text.WordWrap
+        text: message
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        color: AppStyle.componentErrorColor
+    }
+
     SwipeView {
         id: pages
         objectName: "resultPages"
-        anchors.top: subTitleText.bottom
+        anchors.top: cutNotice.bottom
         anchors.bottom: footer.top
         width: parent.width
         clip: true

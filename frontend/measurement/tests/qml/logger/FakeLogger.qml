@@ -13,6 +13,7 @@ QtObject {
     property var resultChartValues: []
     property bool sampleIdEnteredManually: false
     property string sampleId: ""
+    property string runCutMessage: ""
     property var calls: []
     property string exportError: ""
     property real nextValue: 7.0

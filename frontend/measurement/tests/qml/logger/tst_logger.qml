@@ -45,6 +45,7 @@ Item {
             logger.resultPages = []
             logger.exportError = ""
             logger.sampleId = ""
+            logger.runCutMessage = ""
             exporter.calls = []
             picker.selected = []
             _context.set("sensorSettingCtrl", sensorSettings)
@@ -159,6 +160,33 @@ Item {
             compare(popup.message, "A sensor was disconnected.\nThe measurement was cancelled.")
             compare(findChild(screen, "statusText").text, "Status: Cancelled")
             verify(!findChild(screen, "stopButton").visible)
+        }
+
+        // Samples missing because the backend was lost: said on the logging screen and on the
+        // result of the live run, not on a stored run's.
+        function test_runCutIsSaid() {
+            const screen = openLogger(sensors[0])
+            tryVerify(function() { return screen.allSensorsConnected })
+            const banner = findChild(screen, "runCutBanner")
+            verify(!banner.visible)
+            const cut = "The log was cut by the loss of the backend: 2 of 10 samples are missing."
+            logger.runCutMessage = cut
+            verify(banner.visible)
+            compare(findChild(screen, "runCutText").text, cut)
+            verify(findChild(screen, "sampleTimer").running)
+            const live = resultComponent.createObject(null, { "parentStackView": stack })
+            stack.push(live)
+            const notice = findChild(live, "runCutNotice")
+            verify(notice.visible)
+            compare(notice.text, cut)
+            const pages = findChild(live, "resultPages")
+            verify(pages.y >= notice.y + notice.height)
+            const stored = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true })
+            stack.push(stored)
+            verify(!findChild(stored, "runCutNotice").visible)
+            logger.runCutMessage = ""
+            verify(!banner.visible)
+            verify(!notice.visible)
         }
 
         function test_missingSensorHoldsTheTimers() {

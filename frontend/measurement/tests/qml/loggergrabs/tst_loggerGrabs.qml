@@ -43,6 +43,7 @@ Item {
             _context.set("_exportCtrl", exporter)
             CoreControllers.locationPicker = picker
             logger.sampleId = "E-1"
+            logger.runCutMessage = ""
             logger.maxDurationMinutes = 10
             underlay.visible = false
             stack.clear()
@@ -116,6 +117,9 @@ Item {
             save("measurementLoggerSampleIdView-de", { "title": "Proben-ID eingeben", "texts": ["Proben-ID"] })
             stack.clear()
             const screen = openLogger()
+            logger.runCutMessage = cutTexts()[1].text
+            save("measurementLogger-cut-de", { "texts": [logger.runCutMessage, "Status: Aufzeichnung"] })
+            logger.runCutMessage = ""
             mouseClick(findChild(screen, "stopButton"))
             const stop = findChild(screen, "stopPopup")
             tryCompare(stop, "opened", true)
@@ -126,6 +130,32 @@ Item {
             tryVerify(function() { return screen.sensorDisconnected })
             tryCompare(findChild(screen, "disconnectPopup"), "opened", true)
             save("measurementLogger-de-disconnected", { "texts": ["Status: Abgebrochen", "Die Messung wurde abgebrochen."] })
+            verify(_catalogue.use("en_US"))
+        }
+        // A run that lost the backend says how many samples are missing, in English and in German,
+        // on the logging screen and on its result.
+        function cutTexts() {
+            return [{ tag: "en", language: "en_US",
+                      text: "The log was cut by the loss of the backend: 2 of 10 samples are missing." },
+                    { tag: "de", language: "de_DE",
+                      text: "Die Aufzeichnung wurde durch den Verlust des Backends unterbrochen: 2 von 10 Messpunkten fehlen." }]
+        }
+        // The logging screen opens once a process: its German picture is taken with the others.
+        function test_measurementLoggerCut() {
+            openLogger()
+            logger.runCutMessage = cutTexts()[0].text
+            save("measurementLogger-cut-en", { "texts": [logger.runCutMessage, "Status: Logging"] })
+        }
+        function test_measurementLoggerResultViewCut_data() { return cutTexts() }
+        function test_measurementLoggerResultViewCut(data) {
+            verify(_catalogue.use(data.language))
+            logger.runCutMessage = data.text
+            logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                                    "startValue": 7.015, "endValue": 7.09, "startTemperature": 24.8, "endTemperature": 25.1 }]
+            logger.resultChartValues = [7.015, 7.03, 7.06, 7.09]
+            stack.push(resultComponent.createObject(null, { "parentStackView": stack }))
+            verifyCovers("the result screen of a cut run")
+            save("measurementLoggerResultView-cut-" + data.tag, { "texts": [data.text, "7.015"] })
             verify(_catalogue.use("en_US"))
         }
         function test_measurementLoggerChart() {
