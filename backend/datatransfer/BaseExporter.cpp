@@ -4,23 +4,17 @@
 #include "datatransfer/ExportFolder.h"
 #include "logging/Logger.h"
 #include "utils/FileCompressionUtil.h"
+#include "utils/StorageRoots.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include <filesystem>
-#include <unistd.h>
 
 namespace korvane::datatransfer {
 
 namespace {
 
 constexpr qint64 COPY_CHUNK_SIZE = 65536;
-
-bool isWritableDirectory(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error) && ::access(path.c_str(), W_OK | X_OK) == 0;
-}
 
 // The export folder and the target named by the pattern with a stamp no file holds yet;
 // folderError starts the line logged when the folder cannot be created.
@@ -48,7 +42,7 @@ StatusType BaseExporter::exportData() {
             logging::logError() << "BaseExporter: Data Location path is empty";
             return common::kNoFileLocaionAccess;
         }
-        if (!isWritableDirectory(request.datalocation())) {
+        if (!utils::storageLocationAvailable(request.datalocation())) {
             logging::logError() << "BaseExporter: Data Location path does not exist or permission error.";
             return common::kNoFileLocaionAccess;
         }

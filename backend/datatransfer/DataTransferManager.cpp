@@ -5,6 +5,7 @@
 #include "datatransfer/ImportFileCheck.h"
 #include "logging/Logger.h"
 #include "utils/DateTimeUtils.h"
+#include "utils/StorageRoots.h"
 
 #include <Poco/DateTimeFormat.h>
 #include <Poco/DateTimeFormatter.h>
@@ -67,7 +68,7 @@ StatusType runFirst(const Factories& factories, const Request& request, Create c
 std::string statusReason(StatusType status) {
     switch (status) {
     case common::kNoUserPermission: return "the request names no user or one without the permission";
-    case common::kNoFileLocaionAccess: return "the location is missing or cannot be read or written";
+    case common::kNoFileLocaionAccess: return utils::STORAGE_LOCATION_UNAVAILABLE;
     case common::kInvalidFile: return "the file cannot be read, or a file that belongs to it is missing";
     case common::kInvalidFileContent: return "the file's content fails a content check";
     case common::kFileTampered: return "the file's integrity hash does not match its content";

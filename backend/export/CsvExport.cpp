@@ -4,6 +4,7 @@
 #include "constants/ReportTemperatureUnit.h"
 #include "datastructures/SettingsTables.h"
 #include "logging/Logger.h"
+#include "report/ReportFileWriter.h"
 #include "systeminfo/ISystemInfo.h"
 
 #include <exception>
@@ -24,6 +25,7 @@ bool CsvExport::exportReport(const ResultsList& request, const systeminfo::ISyst
         return run(request, systemInfo, data);
     } catch (const std::exception& e) {
         logging::logError() << "CsvExport: Error: " << e.what();
+        report::noteWriteFailure(e.what());
         return false;
     }
 }

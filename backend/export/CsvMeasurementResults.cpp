@@ -16,6 +16,9 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <deque>
 #include <future>
 #include <string>
@@ -28,10 +31,16 @@ namespace su = ::utils::SensorUtils;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 
 // The number the text starts with, a decimal comma read as a point; text after it (a unit) is
-// ignored. A text that starts with no number, or one out of range, stops the run ("stod").
-double measuredTemperature(std::string text) {
+// ignored. Nothing when the text is empty or starts with no number, or with one out of range or
+// not finite: a client or an import may have stored any text.
+std::optional<double> measuredTemperature(std::string text) {
     std::replace(text.begin(), text.end(), ',', '.');
-    return std::stod(text);
+    try {
+        const double value = std::stod(text);
+        if (std::isfinite(value)) return value;
+    } catch (const std::logic_error&) {
+    }
+    return std::nullopt;
 }
 
 // The result's calibration as the message of its kind: its JSON text when there is one, else
@@ -93,8 +102,11 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                                          const CSVBuilder& builder, CsvRows& rows) const {
     const IDecimalFormatter& formatter = *builder.formatter();
     for (const auto& r : results.result()) {
-        const double temperature = measuredTemperature(r.measuredtemperature());
-        const QString temperatureCell = fixedText(1, constants::toReportTemperature(fahrenheit, temperature));
+        // A temperature that is no number gives an empty cell.
+        const auto temperature = measuredTemperature(r.measuredtemperature());
+        const QString temperatureCell =
+            temperature ? formatter.format(fixedText(1, constants::toReportTemperature(fahrenheit, *temperature)))
+                        : QString();
         const CalibrationSummary summary = calibrationSummary(r, formatter);
         const QString mode = utf8(r.measuredmode());
         rows << CsvRow{utf8(r.deviceserial()),
@@ -105,7 +117,7 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                        mode,
                        formatter.format(utf8(r.measuredvalue())),
                        korvane::constants::resultUnit(mode, utf8(r.measuredunit())),
-                       formatter.format(temperatureCell),
+                       temperatureCell,
                        temperatureUnitText(r.ismanualtemperaturecomp()),
                        summary.quality,
                        utf8(results.username()),

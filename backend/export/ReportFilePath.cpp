@@ -92,6 +92,21 @@ std::set<int> takenCounters(const std::vector<std::string>& names, const std::st
     return taken;
 }
 
+// The folders of directory below the location, made one at a time: a location that is gone
+// meanwhile is not made again.
+bool createBelowLocation(const std::string& location, const std::string& directory) {
+    fs::path folder(location);
+    std::error_code error;
+    for (const auto& part : fs::path(directory).lexically_relative(location)) {
+        folder /= part;
+        if (!fs::create_directory(folder, error) && error) {
+            logging::logError() << "createBelowLocation failed: " << error.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ReportStemReservation::~ReportStemReservation() {
@@ -175,17 +190,23 @@ bool createDirectoryIfNotExist(const std::string& path) {
 
 std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
                                    const std::string& serialNumber, ReportKind kind) {
-    std::string base;
-    if (!basePath.empty()) {
-        const auto canonical = utils::canonicalStorageLocation(basePath);
-        if (!canonical) {
-            logging::logError() << "Report base path lies outside the storage roots: " << basePath;
-            return {};
-        }
-        base = *canonical;
+    if (basePath.empty()) {
+        const std::string directory = reportDirectory({}, deviceName, serialNumber, kind);
+        if (createDirectoryIfNotExist(directory)) return directory;
+        logging::logError() << "Failed to create report directory: " << directory;
+        return {};
     }
-    const std::string directory = reportDirectory(base, deviceName, serialNumber, kind);
-    if (!createDirectoryIfNotExist(directory)) {
+    const auto base = utils::canonicalStorageLocation(basePath);
+    if (!base) {
+        logging::logError() << "Report base path lies outside the storage roots: " << basePath;
+        return {};
+    }
+    if (!utils::storageLocationAvailable(*base)) {
+        logging::logError() << "Report storage location is not there: " << *base;
+        return {};
+    }
+    const std::string directory = reportDirectory(*base, deviceName, serialNumber, kind);
+    if (!createBelowLocation(*base, directory)) {
         logging::logError() << "Failed to create report directory: " << directory;
         return {};
     }

@@ -65,8 +65,8 @@ std::string reportTimestamp();
 bool createDirectoryIfNotExist(const std::string& path);
 
 // The report folder below the base path (the home directory's tree when it is empty), created
-// when missing; empty when the base path lies outside the storage roots or the folder cannot
-// be made.
+// when missing; empty when the base path lies outside the storage roots, is not there (a stick
+// pulled: it is never made again) or the folder cannot be made.
 std::string prepareReportDirectory(const std::string& basePath, const std::string& deviceName,
                                    const std::string& serialNumber, ReportKind kind);
 

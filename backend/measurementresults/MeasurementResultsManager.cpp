@@ -6,6 +6,9 @@
 #include "export/JsonExport.h"
 #include "export/PdfExport.h"
 #include "logging/Logger.h"
+#include "utils/StorageRoots.h"
+
+#include "korvane_datastructures_common.pb.h"
 
 #include <QUuid>
 
@@ -113,6 +116,13 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
     const auto destination = exportDestination(request);
     if (!destination) {
         logging::logError() << exporter << ": Failed to prepare destination path";
+        return;
+    }
+    // A stick pulled after the screen listed it is a failed target; nothing is made in its place.
+    if (!destination->directory.empty() && !utils::storageLocationAvailable(destination->directory)) {
+        logging::logError() << exporter << ": the storage location is not there: " << destination->directory;
+        response.mutable_error()->set_code(proto::korvane::ds::common::kNoFileLocaionAccess);
+        response.mutable_error()->set_text(utils::STORAGE_LOCATION_UNAVAILABLE);
         return;
     }
     ReportData data;

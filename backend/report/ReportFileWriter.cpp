@@ -37,6 +37,9 @@ bool isTemporaryName(const std::string& name) {
 
 std::string lastWriteFailure() { return writeFailure; }
 void clearWriteFailure() { writeFailure.clear(); }
+void noteWriteFailure(const std::string& reason) {
+    if (writeFailure.empty()) writeFailure = reason;
+}
 
 // Removes the temporary file unless it was renamed onto the target. While it is written it is
 // locked, so that a clean-up of another export leaves it alone.

@@ -15,6 +15,8 @@ namespace korvane::report {
 // it for their caller to report.
 std::string lastWriteFailure();
 void clearWriteFailure();
+// Keeps reason as the failure unless a write has given one already.
+void noteWriteFailure(const std::string& reason);
 
 // Writes a file whole or not at all: into a temporary file created exclusively beside the
 // target, synchronised to storage and then renamed onto the target. Throws std::runtime_error

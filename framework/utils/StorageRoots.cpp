@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "OS.h"
 #include "RootPrefix.h"
+#include "UsbMountBase.h"
 #include "constants/ReportLabels.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +88,15 @@ bool liesStrictlyBelow(const std::string& location, const std::string& root) {
 
 std::optional<std::string> canonicalStorageLocation(const std::string& location) {
     return canonicalInsideRoots(location, storageRoots());
+}
+
+bool storageLocationAvailable(const std::string& location) {
+    std::error_code error;
+    if (location.empty() || !fs::is_directory(location, error) || ::access(location.c_str(), W_OK | X_OK) != 0)
+        return false;
+    const auto path = canonical(location);
+    const auto mountBase = canonical(usbMountBase());
+    return path && !(mountBase && *path == *mountBase);
 }
 
 std::string safeBaseName(const std::string& name) {

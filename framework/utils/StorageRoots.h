@@ -25,6 +25,14 @@ bool liesStrictlyBelow(const std::string& location, const std::string& root);
 // canonicalInsideRoots over storageRoots().
 std::optional<std::string> canonicalStorageLocation(const std::string& location);
 
+// True when an export may write below the location: it is a directory that this process can
+// write into, and not the USB mount base itself (a folder made there is a stick of its own). A
+// stick pulled or a share unmounted is no location any more; an export must not make it again.
+bool storageLocationAvailable(const std::string& location);
+
+// Why an export to a location that is not available was refused.
+inline const std::string STORAGE_LOCATION_UNAVAILABLE = "the location is missing or cannot be read or written";
+
 // The last part of name with every character but letters, digits, "-", "_", "." and blank
 // removed; "", "." and ".." give "". A file name from a request goes through this.
 std::string safeBaseName(const std::string& name);

@@ -5,6 +5,7 @@
 #include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "logging/Logger.h"
+#include "korvane_datastructures_common.pb.h"
 #include "utils/grpc/ClientChannel.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,17 @@ mpb::StoredResultsTable storedResultsTable() {
     return table;
 }
 
+// "Not found", the reason of a target that is not there.
+QString notFoundText() {
+    return QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Not_found", "Not found");
+}
+
 }  // namespace
+
+QString exportFailureReason(const proto::korvane::ds::status::RequestStatus& status) {
+    if (status.error().code() == proto::korvane::ds::common::kNoFileLocaionAccess) return notFoundText();
+    return QString::fromStdString(status.error().text());
+}
 
 MeasurementExportController::MeasurementExportController(MeasurementExportDependencies dependencies, QObject* parent)
     : QObject(parent), deps(std::move(dependencies)) {
@@ -131,7 +142,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
         deps.csvFormat ? deps.csvFormat() : qMakePair(QStringLiteral(","), QStringLiteral("."));
     QVariantMap result;
     for (const QString& path : paths) {
-        if (path.isEmpty()) return targetErrorResult(path);
+        if (path.isEmpty()) return targetErrorResult(path, notFoundText());
         mpb::ResultsList pdf, csv, json;
         pdf.set_generated_by_user(deps.currentUserName ? deps.currentUserName().toStdString() : std::string());
         if (type == 0) {
@@ -183,7 +194,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                                                      "ExportReportPDF grpc response failed !")}};
             }
             if (!reply.successfull())
-                return cancelled ? result : targetErrorResult(path, QString::fromStdString(reply.error().text()));
+                return cancelled ? result : targetErrorResult(path, exportFailureReason(reply));
             result.insert(QStringLiteral("status"), true);
         }
         // A list that fails leaves a report missing at that target, whatever else was written.
@@ -204,7 +215,7 @@ QVariantMap MeasurementExportController::runExport(const QStringList& paths, int
                 continue;
             }
             logWarning() << "MeasurementExportController: " << name << " export failed for " << path.toStdString();
-            return cancelled ? result : targetErrorResult(path, QString::fromStdString(outcome.status.error().text()));
+            return cancelled ? result : targetErrorResult(path, exportFailureReason(outcome.status));
         }
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/PdfExportController.h"
 #include "frontend/results/IAuditTrailExportSource.h"
@@ -188,7 +189,7 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
             }
             if (!reply.successfull()) {
                 qWarning() << "PDF Report Creation failed ! mountPath:" << path;
-                return locationFailure(path, QString::fromStdString(reply.error().text()));
+                return locationFailure(path, korvane::sensor::exportFailureReason(reply));
             }
             map.insert(STATUS, true);
         }
@@ -207,7 +208,7 @@ QVariantMap ExportController::exportToTargets(const QStringList& paths, ReportTy
             }
             if (!reply.successfull()) {
                 qWarning() << name << "Report Creation was not successful for path:" << path;
-                reason = QString::fromStdString(reply.error().text());
+                reason = korvane::sensor::exportFailureReason(reply);
                 return false;
             }
             map.insert(STATUS, true);

@@ -232,29 +232,28 @@ TEST_F(MeasurementResultsCsv, PhResultWithoutUnitNamesPh) {
     EXPECT_NE(file.find("\tORP\t120\tmV\t"), std::string::npos) << file;
 }
 
-// The temperature cell reads the number a text starts with; a text without one, or no result at
-// all, ends the export with no file.
+// The temperature cell reads the number a text starts with; a text without one (as a client or
+// an import may store it) gives an empty cell and the other results are still written. No result
+// at all ends the export with no file.
 TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
     const struct {
         std::string temperature;
-        std::optional<std::string> cell;  // none: the export fails
+        std::string cell;
     } cases[] = {
-        {"25", "25." ZW "0"},      {" 21.25", "21." ZW "2"}, {"19,96", "20." ZW "0"},
-        {"25.3 \u00B0C", "25." ZW "3"}, {"abc", std::nullopt},  {"", std::nullopt},
-        {"1e999", std::nullopt},
+        {"25", "25." ZW "0"}, {" 21.25", "21." ZW "2"}, {"19,96", "20." ZW "0"}, {"25.3 \u00B0C", "25." ZW "3"},
+        {"abc", ""},          {"", ""},                 {"1e999", ""},           {"nan", ""},
+        {"-", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.temperature);
         korvane::vex::ReportData data;
         mpb::MeasurementResults results;
         *results.add_result() = result("ORP", "120", c.temperature);
+        *results.add_result() = result("pH", "7.5", "20");
         data.measurementResults = {results};
-        if (c.cell) {
-            const std::string file = exportFile(data);
-            EXPECT_NE(file.find("\t120\tu\t" + *c.cell + "\t\u00B0C\t"), std::string::npos) << file;
-        } else {
-            EXPECT_FALSE(exportReport(data));
-        }
+        const std::string file = exportFile(data);
+        EXPECT_NE(file.find("\t120\tu\t" + c.cell + "\t\u00B0C\t"), std::string::npos) << file;
+        EXPECT_NE(file.find("\t7." ZW "5\tu\t20." ZW "0\t\u00B0C\t"), std::string::npos) << file;
         fs::remove_all(root);
         fs::create_directories(root);
     }

@@ -4,6 +4,7 @@
 #include "export/ReportFilePath.h"
 
 #include "constants/ReportTemperatureUnit.h"
+#include "utils/UsbMountBase.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
     EXPECT_EQ(buildReportFilePath((root / "stick" / "blocked").string(), "x_", "", "", ReportKind::Csv,
                                   reservation),
               "");
+}
+
+// A stick pulled after it was listed: its folder is not made again, nor is the USB mount base
+// given a folder (that would list as a stick of its own); below a location that is there the
+// whole report tree is made.
+TEST_F(ReportPath, ALocationThatIsNotThereIsRefusedAndNotMade) {
+    ReportStemReservation reservation;
+    ::setenv("KORVANE_ROOT", (root / "stick").c_str(), 1);
+    const fs::path mountBase = korvane::utils::usbMountBase();
+    fs::create_directories(mountBase);
+    for (const fs::path& gone : {root / "stick" / "PULLED", mountBase / "PULLED"}) {
+        SCOPED_TRACE(gone);
+        for (auto kind : {ReportKind::Pdf, ReportKind::Csv, ReportKind::Json})
+            EXPECT_EQ(buildReportFilePath(gone.string(), "x_", "D", "S", kind, reservation), "");
+        EXPECT_FALSE(fs::exists(gone));
+    }
+    EXPECT_EQ(buildReportFilePath(mountBase.string(), "x_", "D", "S", ReportKind::Csv, reservation), "");
+    EXPECT_TRUE(fs::is_empty(mountBase));
+    fs::create_directories(mountBase / "STICK");
+    const std::string path =
+        buildReportFilePath((mountBase / "STICK").string(), "x_", "D", "S", ReportKind::Csv, reservation);
+    ::unsetenv("KORVANE_ROOT");
+    EXPECT_EQ(fs::path(path).parent_path(), mountBase / "STICK" / "Orvel/D_S/reports/csv");
+    EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path()));
 }
 
 TEST(AuditDescription, ValuesFromLastToFirst) {

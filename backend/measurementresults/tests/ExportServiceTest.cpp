@@ -5,6 +5,7 @@
 #include "grpcserver/GrpcHost.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
 #include "report/ReportFileWriter.h"
+#include "utils/StorageRoots.h"
 
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
@@ -504,6 +505,32 @@ TEST_F(ExportService, RefusedRequestsWriteNothing) {
     EXPECT_FALSE(exportCsv(nothing));
     EXPECT_TRUE(files("csv").empty());
     EXPECT_TRUE(files("json").empty());
+}
+
+// A stick pulled after the screen listed it: every report export answers false with the reason,
+// and neither the stick's folder nor anything below it is made on the instrument's own disk.
+TEST_F(ExportService, AStickPulledAfterTheListingIsRefusedAndNothingIsMade) {
+    const fs::path stick = root / "stick" / "USBSTICK";
+    fs::create_directories(stick);
+    fs::remove(stick);
+    auto list = request("Pulled_", stick);
+    add(list, phResults());
+    add(list, auditList());
+    mpb::PrintStandardColumnList print;
+    print.set_single_report_title("Results");
+    print.add_standard_columns()->set_column_one("pH");
+    add(list, print);
+    for (auto rpc : {&Stub::ExportReportPDF, &Stub::ExportReportCSV, &Stub::ExportReportJSON}) {
+        const auto status = korvane::testsupport::unaryCall(*stub, rpc, list);
+        EXPECT_FALSE(status.successfull());
+        EXPECT_EQ(status.error().code(), proto::korvane::ds::common::kNoFileLocaionAccess);
+        EXPECT_EQ(status.error().text(), korvane::utils::STORAGE_LOCATION_UNAVAILABLE);
+    }
+    EXPECT_FALSE(fs::exists(stick));
+    // A file where the stick's folder was is no location either.
+    std::ofstream(stick) << "x";
+    EXPECT_FALSE(exportCsv(list));
+    EXPECT_TRUE(fs::is_regular_file(stick));
 }
 
 TEST_F(ExportService, AFullStickAnswersFalseWithItsReasonAndWithoutAFile) {

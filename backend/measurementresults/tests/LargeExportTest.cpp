@@ -9,6 +9,8 @@
 #include "utils/grpc/ClientChannel.h"
 #include "utils/grpc/MessageLimits.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +191,43 @@ TEST_F(LargeExport, ResultsChosenByAFilterAreReadAndExportedInOneCall) {
             EXPECT_FALSE(korvane::testsupport::unaryCall(*stub, rpc, refused).successfull());
         for (const auto& entry : fs::recursive_directory_iterator(root / "stick"))
             EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
+}
+
+// A gRPC client or an import may store any text as the measured temperature: such a result is
+// written with an empty temperature cell beside the others.
+TEST_F(LargeExport, StoredResultsWithoutATemperatureNumberGiveEmptyCellsBesideTheOthers) {
+    const std::vector<std::string> temperatures{"", "n/a", "25.0", " "};
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+        mpb::AddMeasurementResults add;
+        *add.mutable_measurementresults() = phResult(static_cast<int>(i));
+        add.mutable_measurementresults()->mutable_result(0)->set_measuredtemperature(temperatures[i]);
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    mpb::ResultFilters all;
+    all.set_datato("2100-01-01T00:00:00+0000");
+    all.set_sortbysampleid(true);
+    all.set_ascsort(true);
+    auto csv = request("Temperatures_");
+    *csv.mutable_stored_results() = all;
+    const auto status = korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, csv);
+    ASSERT_TRUE(status.successfull()) << status.DebugString();
+    std::ifstream file(written(".csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u + temperatures.size());
+    const std::string header = "Serial number(device)";
+    const char separator = lines[0][lines[0].find(header) + header.size()];
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+        SCOPED_TRACE(temperatures[i]);
+        const std::string& line = lines[1 + i];
+        EXPECT_NE(line.find("river sample " + std::to_string(i)), std::string::npos) << line;
+        const QStringList cells = QString::fromStdString(line).split(QChar(separator));
+        ASSERT_GT(cells.size(), 9) << line;
+        QString temperature = cells[8];
+        temperature.remove(QChar(0x200B)).remove('"').replace(',', '.');
+        EXPECT_EQ(temperature, i == 2 ? "25.0" : "") << line;
+        EXPECT_EQ(cells[9], QString::fromUtf8("\u00B0C")) << line;
     }
 }
 

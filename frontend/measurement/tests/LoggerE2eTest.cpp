@@ -257,6 +257,8 @@ private slots:
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
 
+        aPulledStickIsNotFoundAndNotMadeAgain(exporter, finished);
+        if (QTest::currentTestFailed()) return;
         storedRunGoesBackFromItsChartToTheHistory();
     }
 
@@ -378,6 +380,40 @@ private slots:
     }
 
 private:
+    // Two sticks listed, one pulled before the export: the backend refuses it and makes nothing
+    // in its place; the answer says "not found" in English and in German. Next (the pulled one
+    // excluded) writes the other.
+    void aPulledStickIsNotFoundAndNotMadeAgain(korvane::sensor::MeasurementExportController& exporter,
+                                               QSignalSpy& finished) {
+        const QString kept = storage.path() + "/STICK1", pulled = storage.path() + "/STICK2";
+        QVERIFY(QDir().mkpath(kept) && QDir().mkpath(pulled));
+        QVERIFY(QDir(pulled).removeRecursively());
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        for (const auto& [translator, reason] : {std::pair<QTranslator*, QString>{nullptr, "Not found"},
+                                                 std::pair<QTranslator*, QString>{&german, "nicht gefunden"}}) {
+            if (translator) QCoreApplication::installTranslator(translator);
+            exporter.exportToLocations({pulled, kept},
+                                       korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+            QVERIFY(finished.wait(60000));
+            const QVariantMap failed = finished.last().at(0).toMap();
+            if (translator) QCoreApplication::removeTranslator(translator);
+            QCOMPARE(failed.value("status"), QVariant(false));
+            QCOMPARE(failed.value("mountPath").toString(), pulled);
+            QCOMPARE(failed.value("reason").toString(), reason);
+            QVERIFY2(!QFileInfo::exists(pulled), qPrintable(pulled + " was made again"));
+        }
+        exporter.excludeMountPath(pulled);
+        exporter.exportToLocations({pulled, kept},
+                                   korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
+        QStringList written;
+        for (QDirIterator it(kept, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) written << it.next();
+        QCOMPARE(written.size(), 3);
+        QVERIFY(!QFileInfo::exists(pulled));
+    }
+
     // The stored run, opened from the history: Back from its chart page goes back to the list.
     void storedRunGoesBackFromItsChartToTheHistory() {
         korvane::frontend::test::tapAndSettle(kResultBack);

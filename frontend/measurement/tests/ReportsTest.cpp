@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_genericmethod.pb.h"
 #include "korvane_datastructures_methodsetting.pb.h"
 
@@ -104,6 +105,7 @@ public:
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
         if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
+        if (!r->successfull() && code != 0) r->mutable_error()->set_code(code);
         return Status::OK;
     }
     QStringList take() {
@@ -117,6 +119,7 @@ public:
     std::vector<mpb::StoredResultsTable> tables;
     QStringList refused;
     std::string reason;  // the text of a refusal
+    int code = 0;        // its code
     QStringList down;
 };
 
@@ -639,6 +642,16 @@ private slots:
             QCOMPARE(failed.value("reason").toString(), QString("No space left on device"));
             QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target office(No space left on device)"));
         }
+        // A location that is not there (a stick pulled after the page listed it) is not found.
+        exports.reason = "the location is missing or cannot be read or written";
+        exports.code = proto::korvane::ds::common::kNoFileLocaionAccess;
+        for (const QString kind : {"PDF", "CSV"}) {
+            exports.refused = QStringList{kind + " /mnt/share"};
+            failed = run({"/mnt/share"}, Type::Measurement_Type);
+            QCOMPARE(failed.value("reason").toString(), QString("Not found"));
+            QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target office(Not found)"));
+        }
+        exports.code = 0;
         exports.reason.clear();
         exports.take();
         exports.refused.clear();
@@ -651,7 +664,9 @@ private slots:
         exports.take();
 
         // An empty path, and no paths at all.
-        QCOMPARE(run({""}, Type::Measurement_Type).value("mountPath").toString(), QString());
+        const QVariantMap noPath = run({""}, Type::Measurement_Type);
+        QCOMPARE(noPath.value("mountPath").toString(), QString());
+        QCOMPARE(noPath.value("reason").toString(), QString("Not found"));
         QCOMPARE(run({}, Type::Measurement_Type), QVariantMap());
 
         // Calibration reports through their provider; none for turbidity here.

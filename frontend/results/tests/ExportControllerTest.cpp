@@ -10,6 +10,7 @@
 #include "frontend/results/IAuditTrailExportSource.h"
 #include "frontend/results/ResultsController.h"
 #include "HeldAnswer.h"
+#include "korvane_datastructures_common.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 
 #include <grpcpp/grpcpp.h>
@@ -79,6 +80,7 @@ public:
         if (down.contains(call)) return Status(grpc::StatusCode::UNAVAILABLE, "down");
         r->set_successfull(!refused.contains(call));
         if (!r->successfull() && !reason.empty()) r->mutable_error()->set_text(reason);
+        if (!r->successfull() && code != 0) r->mutable_error()->set_code(code);
         return Status::OK;
     }
     QStringList take() {
@@ -108,6 +110,7 @@ public:
     QString csvCharacters;
     QStringList refused;
     std::string reason;  // the text of a refusal
+    int code = 0;        // its code
     QStringList down;
 };
 
@@ -255,6 +258,16 @@ private slots:
                                   {"reason", "No space left on device"},
                                   {"errorMsg", "Error at Target office(No space left on device)"}}));
         }
+        // A location that is not there (a stick pulled after the page listed it) is not found.
+        exports.reason = "the location is missing or cannot be read or written";
+        exports.code = proto::korvane::ds::common::kNoFileLocaionAccess;
+        for (const QString refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
+            exports.fail({refused});
+            QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
+                     QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                                  {"reason", "Not found"}, {"errorMsg", "Error at Target office(Not found)"}}));
+        }
+        exports.code = 0;
         exports.reason.clear();
         // The PDF call failing in transport.
         exports.fail({}, {"PDF /media/usb"});

@@ -18,6 +18,8 @@ GenericSubViewAreaWindow {
     // A target failed and the export was started again: its outcome is said, also when nothing
     // was exported.
     property bool retried: false
+    // The names of the targets left out by Next, said beside a success.
+    property var skippedTargets: []
     readonly property var exporter: typeof _exportCtrl !== "undefined" ? _exportCtrl : null
     readonly property bool anySelected: (selector.selectedPaths || []).length > 0
 
@@ -26,6 +28,13 @@ GenericSubViewAreaWindow {
         if (!stack) return
         if (stack.depth > 1) stack.pop()
         else stack.clear()
+    }
+    // The name the page lists a target by: a share's connection name, a stick's own name.
+    function targetName(mountPath, connName) {
+        if (connName) return connName
+        const at = (selector.selectedPaths || []).indexOf(mountPath)
+        const name = at >= 0 ? (selector.selectedNames || [])[at] : ""
+        return name || mountPath.split("/").pop() || qsTr("T_USB", "USB")
     }
     function startExport() {
         progressPopup.openPopupWithMsg(qsTr("T_Please_wait_", "msgpopup#Please wait.."))
@@ -47,6 +56,7 @@ GenericSubViewAreaWindow {
     footerCancelButton.text: qsTr("T_Cancel", "btnbar#Cancel")
     onFooterApplyClicked: {
         if (exporter) exporter.clearExcludedMountPaths()
+        skippedTargets = []
         startExport()
     }
     onFooterCancelClicked: {
@@ -76,14 +86,15 @@ GenericSubViewAreaWindow {
             progressPopup.close()
             if (qmlRet && qmlRet.status !== undefined && qmlRet.status !== null && qmlRet.status === false) {
                 root.faultyMountPathName = qmlRet.mountPath || ""
-                root.faultyConnName = qmlRet.connName || ""
-                // The backend's reason (a full drive) is named; without one a USB target was not found.
-                const reason = qmlRet.reason || ""
-                errorPopup.openPopupWithMsg(root.faultyConnName !== ""
+                root.faultyConnName = root.targetName(root.faultyMountPathName, qmlRet.connName || "")
+                // A share's text comes with the answer; a stick is named here, with the backend's
+                // reason (not found, a full drive) when it gave one. No path: no stick was there.
+                const reason = qmlRet.reason || (root.faultyMountPathName === "" ? qsTr("T_Not_found", "msgpopup#Not found") : "")
+                errorPopup.openPopupWithMsg((qmlRet.connName || "") !== ""
                                             ? (qmlRet.errorMsg || "")
                                             : reason !== ""
-                                              ? qsTr("T_Error_at_Target_USB_VAR1_", "msgpopup#Error at Target USB(%1)").arg(reason)
-                                              : qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)"))
+                                              ? qsTr("T_Error_at_Target_VAR1_VAR2_", "msgpopup#Error at Target %1(%2)").arg(root.faultyConnName).arg(reason)
+                                              : qsTr("T_Error_at_Target_VAR1_", "msgpopup#Error at Target %1").arg(root.faultyConnName))
                 return
             }
             // A success is confirmed. Nothing exported leaves at once, but after a Repeat or Next
@@ -91,7 +102,11 @@ GenericSubViewAreaWindow {
             const retried = root.retried
             root.retried = false
             if (qmlRet && qmlRet.status === true)
-                donePopup.openPopupWithMsg(qsTr("T_Export_successful", "msgpopup#Export successful"))
+                donePopup.openPopupWithMsg(root.skippedTargets.length === 0
+                                           ? qsTr("T_Export_successful", "msgpopup#Export successful")
+                                           : qsTr("T_Export_successful_nothing_exported_to_VAR1_",
+                                                  "msgpopup#Export successful; nothing was exported to %1.")
+                                             .arg(root.skippedTargets.join(", ")))
             else if (retried)
                 donePopup.openPopupWithMsg(qsTr("T_Nothing_was_exported", "msgpopup#Nothing was exported"))
             else
@@ -172,6 +187,8 @@ GenericSubViewAreaWindow {
             onClicked: {
                 errorPopup.close()
                 if (root.exporter) root.exporter.excludeMountPath(root.faultyMountPathName)
+                if (root.skippedTargets.indexOf(root.faultyConnName) < 0)
+                    root.skippedTargets = root.skippedTargets.concat([root.faultyConnName])
                 root.retried = true
                 root.startExport()
             }

@@ -303,20 +303,26 @@ Item {
             compare(view.header.text, "Target")
             picker.selected = ["/media/usb0", "/mnt/nas"]
             findChild(view, "targetSelector").selectedPaths = picker.selected
+            findChild(view, "targetSelector").selectedNames = ["USBSTICK", "office"]
             verify(view.footerApplyButton.enabled)
             view.footerApplyClicked()
             tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1"])
 
-            // A USB target fails: its own text; Repeat runs again; Next excludes it.
-            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "", "errorMsg": "Error at Target " })
+            // A USB target fails: named by the page's name for it, with the reason when there is
+            // one; Repeat runs again; Next excludes it.
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "",
+                                      "reason": "Not found", "errorMsg": "Error at Target (Not found)" })
             const error = findChild(view, "exportErrorPopup")
             tryCompare(error, "opened", true)
-            compare(error.message, "Error at Target USB(Not found)")
+            compare(error.message, "Error at Target USBSTICK(Not found)")
             // A full drive: the backend's reason is named.
             exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "",
                                       "reason": "No space left on device",
                                       "errorMsg": "Error at Target (No space left on device)" })
-            tryCompare(error, "message", "Error at Target USB(No space left on device)")
+            tryCompare(error, "message", "Error at Target USBSTICK(No space left on device)")
+            // No reason: the target alone is named.
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "", "errorMsg": "Error at Target " })
+            tryCompare(error, "message", "Error at Target USBSTICK")
             error.okClicked()
             tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1", "export /media/usb0,/mnt/nas 1"])
             exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office", "errorMsg": "Error at Target office" })
@@ -326,12 +332,12 @@ Item {
             tryVerify(function() { return exporter.calls.indexOf("exclude /mnt/nas") >= 0 })
             tryVerify(function() { return exporter.calls.length === 5 }, 5000, JSON.stringify(exporter.calls))
 
-            // A retry that exported: success is confirmed, OK leaves the view; nothing exported
-            // at the first try leaves at once.
+            // A retry that exported: the success names the target left out, OK leaves the view;
+            // nothing exported at the first try leaves at once.
             exporter.exportFinished({ "status": true })
             const done = findChild(view, "exportDonePopup")
             tryCompare(done, "opened", true)
-            compare(done.message, "Export successful")
+            compare(done.message, "Export successful; nothing was exported to office.")
             compare(stack.depth, 2)
             findChild(done, "confirmationOk").clicked()
             tryCompare(stack, "depth", 1)

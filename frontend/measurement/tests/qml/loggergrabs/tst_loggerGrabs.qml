@@ -225,22 +225,58 @@ Item {
             save("exportTargetViewNothingExported-" + data.tag, { "texts": [data.text] })
             verify(_catalogue.use("en_US"))
         }
-        // A full USB drive names the backend's reason, in English and in German.
+        // A full USB drive names the stick and the backend's reason, in English and in German.
         function test_exportTargetViewFullStick_data() {
-            return [{ tag: "en", language: "en_US", text: "Error at Target USB(No space left on device)" },
-                    { tag: "de", language: "de_DE", text: "Fehler am Ziel USB (No space left on device)" }]
+            return [{ tag: "en", language: "en_US", text: "Error at Target STICK2(No space left on device)" },
+                    { tag: "de", language: "de_DE", text: "Fehler am Ziel STICK2 (No space left on device)" }]
         }
         function test_exportTargetViewFullStick(data) {
             verify(_catalogue.use(data.language))
-            const view = targetComponent.createObject(null, { "parentStackView": stack })
-            stack.push(view)
-            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "",
+            const view = twoSticks()
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb1", "connName": "",
                                       "reason": "No space left on device", "errorMsg": "" })
             const error = findChild(view, "exportErrorPopup")
             tryCompare(error, "opened", true)
             compare(error.message, data.text)
             save("exportTargetViewFullStick-" + data.tag, { "texts": [data.text] })
             verify(_catalogue.use("en_US"))
+        }
+        // A stick pulled after the page listed it is named, not found; after Next the success
+        // names the stick that got nothing.
+        function test_exportTargetViewPulledStick_data() {
+            return [{ tag: "en", language: "en_US", error: "Error at Target STICK2(Not found)",
+                      done: "Export successful; nothing was exported to STICK2." },
+                    { tag: "de", language: "de_DE", error: "Fehler am Ziel STICK2 (nicht gefunden)",
+                      done: "Export erfolgreich; nach STICK2 wurde nichts exportiert." }]
+        }
+        function test_exportTargetViewPulledStick(data) {
+            verify(_catalogue.use(data.language))
+            const view = twoSticks()
+            // The reason as the export controller words it.
+            const notFound = qsTranslate("korvane::sensor::MeasurementExportController", "T_Not_found", "Not found")
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb1", "connName": "",
+                                      "reason": notFound, "errorMsg": "" })
+            const error = findChild(view, "exportErrorPopup")
+            tryCompare(error, "opened", true)
+            compare(error.message, data.error)
+            save("exportTargetViewPulledStick-" + data.tag, { "texts": [data.error] })
+            findChild(view, "exportNextButton").clicked()
+            exporter.exportFinished({ "status": true })
+            const done = findChild(view, "exportDonePopup")
+            tryCompare(done, "opened", true)
+            compare(done.message, data.done)
+            save("exportTargetViewSkippedStick-" + data.tag, { "texts": [data.done] })
+            verify(_catalogue.use("en_US"))
+        }
+        // The target page with two sticks chosen.
+        function twoSticks() {
+            const view = targetComponent.createObject(null, { "parentStackView": stack })
+            stack.push(view)
+            picker.selected = ["/media/usb0", "/media/usb1"]
+            const selector = findChild(view, "targetSelector")
+            selector.selectedPaths = picker.selected
+            selector.selectedNames = ["USBSTICK", "STICK2"]
+            return view
         }
     }
 }
