@@ -1,6 +1,7 @@
 #include "apiaccess/ApiAccessManager.h"
 
 #include "clients/UsermanagementServiceClient.h"
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 #include "logging/Logger.h"
@@ -292,6 +293,11 @@ void ApiAccessManager::CreateApiAccess(const aa::CreateApiAccessRequest& request
             return;
         }
         if (const char* field = fieldWithNul(request)) return refuseNul(reply->mutable_status(), "CreateApiAccess", field);
+        if (const auto refusal = constants::nameTooLong("name", request.name()); !refusal.empty()) {
+            setStatusErrorText(reply->mutable_status(), "kInvalidInput: " + refusal + ".");
+            logging::logWarning() << "ApiAccessManager::CreateApiAccess rejected: name too long.";
+            return;
+        }
         if (!actingUserAllowed([&](const usermanagement::ActingUserCheck& check) {
                 return request.acting_user_uuid() == request.user_uuid() &&
                        check.check(request.acting_user_uuid(), constants::PERMISSION_SENSOR_MANAGER_API_NAME) ==

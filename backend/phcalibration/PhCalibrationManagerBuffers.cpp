@@ -4,8 +4,10 @@
 
 #include "dblayer/DbPhCalibrationManagement.h"
 
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
+#include "usermanagement/ManagerStatus.h"
 
 #include <QUuid>
 
@@ -23,6 +25,14 @@ Record revived(const Record& request, const proto::korvane::ds::common::VersionH
     copy.mutable_header()->set_itemuuid(found.itemuuid());
     copy.mutable_header()->set_version(found.version());
     return copy;
+}
+
+// Refuses a name longer than the backend stores, with kInvalidInput and the text naming the field.
+bool nameStorable(const std::string& name, proto::korvane::ds::common::CreateUpateResponse& response) {
+    const std::string refusal = constants::nameTooLong("header.name", name);
+    if (refusal.empty()) return true;
+    usermanagement::setRefusedInput(response.mutable_status(), {refusal});
+    return false;
 }
 
 }  // namespace
@@ -54,6 +64,7 @@ void PhCalibrationManager::CheckIfPhBufferNameExist(const CheckName& request, Ch
 }
 
 void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -75,6 +86,7 @@ void PhCalibrationManager::storeNewBuffer(const PhBuffer& request, CreateUpateRe
 }
 
 void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -155,6 +167,7 @@ std::optional<PhCalibrationManager::PhBufferset> PhCalibrationManager::resolveBu
 }
 
 void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -180,6 +193,7 @@ void PhCalibrationManager::storeNewBufferset(const PhBufferset& request, CreateU
 }
 
 void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {

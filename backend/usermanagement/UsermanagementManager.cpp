@@ -3,6 +3,7 @@
 
 #include <QUuid>
 
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/UserManagementNames.h"
 #include "logging/Logger.h"
@@ -17,6 +18,11 @@ std::string freshId() { return QUuid::createUuid().toString().toStdString(); }
 
 bool sameId(const std::string& a, const std::string& b) {
     return QUuid::fromString(QString::fromStdString(a)) == QUuid::fromString(QString::fromStdString(b));
+}
+
+// Refuses a name longer than the backend stores.
+void requireStorableName(const std::string& field, const std::string& name) {
+    if (auto refusal = constants::nameTooLong(field, name); !refusal.empty()) throw RefusedInput{std::move(refusal)};
 }
 
 // Marks a read-through reply failed with kErrorDb when the layer could not answer.
@@ -93,8 +99,8 @@ void UsermanagementManager::checkUserForCreation(const um::User& user) {
 
 void UsermanagementManager::checkUserForUpdate(const um::User& user) {
     if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
-    if (user.header().name().size() > MAX_USER_NAME_BYTES)
-        throw RefusedInput{"Text field \"header.name\" is longer than " + std::to_string(MAX_USER_NAME_BYTES) + " bytes"};
+    requireStorableName("header.name", user.header().name());
+    requireStorableName("fullname", user.fullname());
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
@@ -332,6 +338,7 @@ void UsermanagementManager::GetASpecificVersionOfASpecificRole(const common::Ite
 void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
         if (request.header().name().empty()) throw um::kInvalidInput;
+        requireStorableName("header.name", request.header().name());
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
         const auto namesake = findRoleByName(request.header().name());
@@ -369,6 +376,7 @@ void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUp
 void UsermanagementManager::UpdateRole(const um::Role& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
         if (request.header().name().empty() || request.header().itemuuid().empty()) throw um::kInvalidInput;
+        requireStorableName("header.name", request.header().name());
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
         checkPermissionsStored(request);

@@ -29,8 +29,6 @@ class UsermanagementManager {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     using Empty = google::protobuf::Empty;
-    // A user name is indexed; PostgreSQL's B-tree takes entries of up to 2704 bytes.
-    static constexpr std::size_t MAX_USER_NAME_BYTES = 2000;
 
     UsermanagementManager(std::shared_ptr<UserManagementDatabaseInterface> database,
                           std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration,
@@ -118,7 +116,7 @@ private:
     std::string nextRoleVersionNumber(const std::string& itemUuid);
     std::string nextPolicyVersionNumber(const std::string& itemUuid);
     // Throw kInvalidInput without a role item or a name (and on creation a password), and a
-    // RefusedInput for a name longer than MAX_USER_NAME_BYTES.
+    // RefusedInput for a user or full name longer than constants::MAX_NAME_BYTES.
     static void checkUserForCreation(const um::User& user);
     static void checkUserForUpdate(const um::User& user);
     void resolveRoleVersion(um::User& user);

@@ -5,6 +5,7 @@
 #include "SysgovSim.h"
 #include "apiaccess/ApiAccessServiceImpl.h"
 #include "clients/ApplicationSettingsServiceClient.h"
+#include "constants/NameLimits.h"
 #include "clients/SystemServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
 #include "dblayer/DbApiAccessManagement.h"
@@ -618,6 +619,37 @@ TEST_F(ApiAccess, ANulCharacterIsRefusedNamingItsField) {
               "kInvalidInput: acting_user_uuid must not contain a NUL character.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess_version WHERE ApiAccess_id = ?", {QString::fromStdString(id)}),
               "1");
+}
+
+// A secret's name past the one cap for names (one byte past it, and eight megabytes) is refused
+// naming its field, and nothing is stored; a name of exactly the cap is stored and listed whole.
+TEST_F(ApiAccess, ANamePastTheCapIsRefusedAndTheCapIsStored) {
+    const auto createNamed = [&](const std::string& name) {
+        aa::CreateApiAccessRequest request;
+        request.set_user_uuid(DEFAULT_USER);
+        request.set_name(name);
+        request.add_permissions("p1");
+        request.set_acting_user_uuid(DEFAULT_USER);
+        auto reply = apiCall<aa::CreateApiAccessRequest, aa::CreateApiAccessResponse>(&ApiStub::CreateApiAccess, request);
+        hideSecret(reply.raw_secret());
+        return reply;
+    };
+    for (const std::size_t size : {constants::MAX_NAME_BYTES + 1, std::size_t{8} << 20}) {
+        const auto reply = createNamed(std::string(size, 'n'));
+        EXPECT_FALSE(reply.status().successfull()) << size;
+        EXPECT_EQ(reply.status().error().text(), "kInvalidInput: Text field \"name\" is longer than 2000 bytes.");
+        EXPECT_TRUE(reply.raw_secret().empty()) << size;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApiAccess"), "0");
+
+    const std::string longest(constants::MAX_NAME_BYTES, 'n');
+    ASSERT_TRUE(createNamed(longest).status().successfull());
+    proto::korvane::ds::common::UniqueID owner;
+    owner.set_uuid(DEFAULT_USER);
+    const auto listed =
+        apiCall<proto::korvane::ds::common::UniqueID, aa::ApiAccessListResponse>(&ApiStub::GetApiAccessesForUser, owner);
+    ASSERT_EQ(listed.accesses_size(), 1);
+    EXPECT_EQ(listed.accesses(0).name(), longest);
 }
 
 // Without a store every operation that reads or writes it fails as a database failure.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <regex>
 
+#include "constants/NameLimits.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dbschema/LookupIndexes.h"
 #include "entities/UserManagement.h"
@@ -920,54 +921,73 @@ TEST_F(UserManagement, ItemListsNameEveryVersionAndCanLeaveInactiveItemsOut) {
     EXPECT_TRUE(roles.front().current_version().is_active());
 }
 
-// Eight-megabyte texts over the system's channel: a full name and a role name are stored and
-// listed whole; a user name beyond what its index takes is refused before the database, by a
-// text of the system's own and without the database's words.
-TEST_F(UserManagement, HugeTextsAreListedWholeAndAnOverlongUserNameIsRefusedBeforeTheDatabase) {
+// Names over the system's channel: a user name, a full name and a role name past the one cap
+// (one byte past it, and eight megabytes) are refused before the database on creation and on
+// update, by a text of the system's own that names the field and without the database's words;
+// names of exactly the cap are stored and read back whole.
+TEST_F(UserManagement, NamesPastTheCapAreRefusedBeforeTheDatabaseAndTheCapIsStored) {
     ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(db));  // the user name's index, as korvane-ledgerd makes it
-    const std::string huge(8 << 20, 'x');
     passwords.insert(PASSWORD);
-    um::User big;
-    big.mutable_header()->set_name("bigname");
-    big.set_fullname(huge);
-    big.mutable_role_uuid()->set_itemuuid(constants::ROLE_ADMIN_ID);
-    big.set_password_plantext(PASSWORD);
-    const auto created = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, big);
+    um::User base;
+    base.mutable_header()->set_name("capped");
+    base.set_fullname("Capped User");
+    base.mutable_role_uuid()->set_itemuuid(constants::ROLE_ADMIN_ID);
+    base.set_password_plantext(PASSWORD);
+    const auto created = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, base);
     ASSERT_TRUE(created.status().successfull()) << codeOf(created.status());
-    EXPECT_EQ(createRole(huge, ""), um::kOk);
+    const std::string userId = created.itemversionuuidpair().itemuuid();
+    const std::string roleId = role(constants::ROLE_GUEST_ID).header().itemuuid();
 
-    const auto listed = [&](auto rpc, auto message, const std::string& itemId) {
-        const auto ids = call<google::protobuf::Empty, common::UniqueIDListResponse>(rpc, google::protobuf::Empty());
-        for (const auto& id : ids.uuids()) {
-            if (!itemId.empty() && id != itemId) continue;
-            const auto reply = call<common::UniqueID, common::GenericResponse>(
-                rpc == &Stub::GetAllUsers ? &Stub::GetASpecificUser : &Stub::GetASpecificRole, idOf(id));
-            if (reply.data().UnpackTo(&message) && (itemId.empty() ? message.header().name() == huge : true))
-                return message;
-        }
-        return decltype(message)();
-    };
-    EXPECT_EQ(listed(&Stub::GetAllUsers, um::User(), created.itemversionuuidpair().itemuuid()).fullname().size(),
-              huge.size());
-    EXPECT_EQ(listed(&Stub::GetAllRoles, um::Role(), "").header().name().size(), huge.size());
-
-    const std::string usersBefore = scalar("SELECT count(*) FROM t_user");
-    for (const std::size_t size : {UsermanagementManager::MAX_USER_NAME_BYTES + 1, huge.size()}) {
+    const std::string usersBefore = scalar("SELECT count(*) FROM t_user_version");
+    const std::string rolesBefore = scalar("SELECT count(*) FROM t_role_version");
+    const std::string huge(8 << 20, 'x');
+    for (const std::size_t size : {constants::MAX_NAME_BYTES + 1, huge.size()}) {
         SCOPED_TRACE(size);
-        um::User overlong = big;
-        overlong.mutable_header()->set_name(std::string(size, 'n'));
-        overlong.set_fullname("Overlong name");
-        const auto refused = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, overlong);
-        EXPECT_EQ(codeOf(refused.status()), um::kInvalidInput);
-        EXPECT_EQ(refused.status().error().text(), "Text field \"header.name\" is longer than 2000 bytes");
-        EXPECT_EQ(refused.DebugString().find("index row"), std::string::npos);
-        overlong.mutable_header()->set_itemuuid(created.itemversionuuidpair().itemuuid());
-        EXPECT_EQ(update(overlong), um::kInvalidInput);
+        const std::string overlong(size, 'n');
+        const struct {
+            const char* field;
+            std::function<void(um::User&)> set;
+        } userCases[] = {{"header.name", [&](um::User& u) { u.mutable_header()->set_name(overlong); }},
+                         {"fullname", [&](um::User& u) { u.set_fullname(overlong); }}};
+        for (const auto& c : userCases) {
+            SCOPED_TRACE(c.field);
+            um::User request = base;
+            c.set(request);
+            const std::string expected = std::string("Text field \"") + c.field + "\" is longer than 2000 bytes";
+            const auto refused = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, request);
+            EXPECT_EQ(codeOf(refused.status()), um::kInvalidInput);
+            EXPECT_EQ(refused.status().error().text(), expected);
+            EXPECT_EQ(refused.DebugString().find("index row"), std::string::npos);
+            request.mutable_header()->set_itemuuid(userId);
+            const auto updated = call<um::User, common::CreateUpateResponse>(&Stub::UpdateUser, request);
+            EXPECT_EQ(codeOf(updated.status()), um::kInvalidInput);
+            EXPECT_EQ(updated.status().error().text(), expected);
+        }
+        um::Role overlongRole;
+        overlongRole.mutable_header()->set_name(overlong);
+        const auto refusedRole = call<um::Role, common::CreateUpateResponse>(&Stub::CreateRole, overlongRole);
+        EXPECT_EQ(codeOf(refusedRole.status()), um::kInvalidInput);
+        EXPECT_EQ(refusedRole.status().error().text(), "Text field \"header.name\" is longer than 2000 bytes");
+        overlongRole.mutable_header()->set_itemuuid(roleId);
+        EXPECT_EQ(codeOf(call<um::Role, common::CreateUpateResponse>(&Stub::UpdateRole, overlongRole).status()),
+                  um::kInvalidInput);
     }
-    EXPECT_EQ(scalar("SELECT count(*) FROM t_user"), usersBefore);
-    EXPECT_EQ(user(created.itemversionuuidpair().itemuuid()).header().name(), "bigname");
-    // The longest name taken is stored and indexed.
-    EXPECT_FALSE(createUser(std::string(UsermanagementManager::MAX_USER_NAME_BYTES, 'n'), PASSWORD).empty());
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_user_version"), usersBefore);
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_role_version"), rolesBefore);
+    EXPECT_EQ(user(userId).header().name(), "capped");
+    EXPECT_EQ(role(roleId).header().name(), constants::ROLE_GUEST_NAME);
+
+    // Names of exactly the cap are taken, indexed and read back whole.
+    const std::string longest(constants::MAX_NAME_BYTES, 'n');
+    um::User atCap = base;
+    atCap.mutable_header()->set_name(longest);
+    atCap.set_fullname(std::string(constants::MAX_NAME_BYTES, 'f'));
+    const auto stored = call<um::User, common::CreateUpateResponse>(&Stub::CreateUser, atCap);
+    ASSERT_TRUE(stored.status().successfull()) << codeOf(stored.status());
+    const um::User back = user(stored.itemversionuuidpair().itemuuid());
+    EXPECT_EQ(back.header().name(), longest);
+    EXPECT_EQ(back.fullname(), atCap.fullname());
+    EXPECT_EQ(createRole(longest, ""), um::kOk);
 }
 
 // A name whose user or role is active is taken (the role of the request is resolved first); the

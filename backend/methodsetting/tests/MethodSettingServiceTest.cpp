@@ -1,6 +1,7 @@
 // The method settings service over a real loopback channel, on a store of its own.
 #include "ConcurrentCalls.h"
 #include "EntityTables.h"
+#include "constants/NameLimits.h"
 #include "grpcserver/GrpcHost.h"
 #include "methodsetting/MethodSettingManagementServiceImpl.h"
 
@@ -170,4 +171,36 @@ TEST_F(MethodSettingService, CreateAnswersItsOwnIdsBesideANamesake) {
     EXPECT_NE(a.itemuuid(), b.itemuuid());
     EXPECT_EQ(get(b.itemuuid()).header().itemversionuuid(), b.versionuuid());
     EXPECT_EQ(get(a.itemuuid()).header().name(), "Twin");
+}
+
+// A method's name past the one cap for names (one byte past it, and eight megabytes) is refused
+// naming its field, on creation and on update, and nothing changes; a name of exactly the cap
+// is stored and read back whole.
+TEST_F(MethodSettingService, ANamePastTheCapIsRefusedAndTheCapIsStored) {
+    const auto send = [&](auto rpc, const Message& message) {
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(((*stub).*rpc)(&context, message, &reply).ok());
+        return reply;
+    };
+    const auto created = send(&Stub::CreateMethodSettings, method("Kept"));
+    proto::korvane::ds::common::ItemVersionUuidPair kept;
+    ASSERT_TRUE(created.extended_status().UnpackTo(&kept));
+    const QString countBefore = scalar("SELECT count(*) FROM t_MethodSetting_version");
+    for (const std::size_t size : {korvane::constants::MAX_NAME_BYTES + 1, std::size_t{8} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string overlong(size, 'n');
+        for (const auto& reply : {send(&Stub::CreateMethodSettings, method(overlong)),
+                                  send(&Stub::UpdateMethodSetting, method(overlong, kept.itemuuid()))}) {
+            EXPECT_FALSE(reply.successfull());
+            EXPECT_EQ(reply.error().text(), "Text field \"header.name\" is longer than 2000 bytes");
+        }
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t_MethodSetting_version"), countBefore);
+    EXPECT_EQ(get(kept.itemuuid()).header().name(), "Kept");
+
+    const std::string longest(korvane::constants::MAX_NAME_BYTES, 'n');
+    proto::korvane::ds::common::ItemVersionUuidPair stored;
+    ASSERT_TRUE(send(&Stub::CreateMethodSettings, method(longest)).extended_status().UnpackTo(&stored));
+    EXPECT_EQ(get(stored.itemuuid()).header().name(), longest);
 }

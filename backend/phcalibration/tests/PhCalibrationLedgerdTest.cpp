@@ -7,6 +7,7 @@
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
+#include "constants/NameLimits.h"
 #include "constants/PredefinedPhBuffers.h"
 #include "constants/UserManagementDefaults.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
@@ -405,6 +406,46 @@ TEST_F(PhCalibrationOverLedgerd, ActingUsersWithoutThePermissionChangeNothing) {
     EXPECT_TRUE(updateSettingAs(admin));
     EXPECT_EQ(setting().calibrationtype(), "3");
     EXPECT_TRUE(initializeAs(admin));
+}
+
+// A buffer's and a buffer set's name past the one cap for names (one byte past it, and eight
+// megabytes) is refused naming its field, on creation and on update, and nothing is stored; a
+// buffer named with exactly the cap is stored.
+TEST_F(PhCalibrationOverLedgerd, NamesPastTheCapAreRefusedAndTheCapIsStored) {
+    const std::string refusal = "Text field \"header.name\" is longer than 2000 bytes";
+    const phpb::PhBuffer stored = storedBuffer(7.00);
+    const auto exists = [&](const std::string& name) {
+        phpb::CheckName check;
+        check.set_name(name);
+        return call<phpb::CheckName, phpb::CheckNameResponse>(&Stub::CheckIfPhBufferNameExist, check).nameexist();
+    };
+    for (const std::size_t size : {korvane::constants::MAX_NAME_BYTES + 1, std::size_t{8} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string overlong(size, 'n');
+        phpb::PhBuffer buffer = stored;
+        buffer.set_predefined(false);
+        buffer.mutable_header()->set_name(overlong);
+        for (auto method : {&Stub::CreatePhBuffer, &Stub::UpdatePhBuffer}) {
+            const auto reply = call<phpb::PhBuffer, common::CreateUpateResponse>(method, buffer);
+            EXPECT_FALSE(reply.status().successfull());
+            EXPECT_EQ(reply.status().error().text(), refusal);
+        }
+        phpb::PhBufferset set;
+        set.mutable_header()->set_name(overlong);
+        set.add_bufferuuids()->set_itemuuid(stored.header().itemuuid());
+        for (auto method : {&Stub::CreatePhBufferset, &Stub::UpdatePhBufferset}) {
+            const auto reply = call<phpb::PhBufferset, common::CreateUpateResponse>(method, set);
+            EXPECT_FALSE(reply.status().successfull());
+            EXPECT_EQ(reply.status().error().text(), refusal);
+        }
+        EXPECT_FALSE(exists(overlong));
+    }
+
+    phpb::PhBuffer longest = stored;
+    longest.set_predefined(false);
+    longest.mutable_header()->set_name(std::string(korvane::constants::MAX_NAME_BYTES, 'n'));
+    EXPECT_TRUE((call<phpb::PhBuffer, common::CreateUpateResponse>(&Stub::CreatePhBuffer, longest).status().successfull()));
+    EXPECT_TRUE(exists(longest.header().name()));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ Item {
                 readOnly: true
                 clip: true
                 validator: root.validator
-                echoMode: root.isPasswordField && !root.eyeOpenIconStatus ? TextInput.Password : TextInput.Normal
+                // The text is shown only inside the open editor, and only while its eye is open.
+                echoMode: root.isPasswordField ? TextInput.Password : TextInput.Normal
                 passwordCharacter: "*"
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd

@@ -17,11 +17,16 @@ Rectangle {
         id: title
         anchors.left: parent.left
         anchors.leftMargin: 20 + root.headerMerge
+        // Ends before the add button: a long title shrinks to the standard size, then elides.
+        anchors.right: add.visible ? add.left : parent.right
+        anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         font.bold: true
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor
         elide: Text.ElideRight
     }

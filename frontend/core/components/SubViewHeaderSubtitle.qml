@@ -10,8 +10,10 @@ SubViewHeader {
     headerText.anchors.topMargin: 10
     Text {
         anchors.left: root.headerText.left
+        anchors.right: root.headerText.right
         anchors.top: root.headerText.bottom
         text: root.textSubtitle
+        elide: Text.ElideRight
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeSmall
         color: AppStyle.componentTextColor

@@ -208,9 +208,11 @@ BaseView {
             }
         }
         Rectangle {
+            objectName: "panelSeparator"
             visible: !root.readOnlyMode
             width: visible ? 2 : 0
-            height: panels.height
+            // Ends above the action bar while it is shown.
+            height: actionBar.visible ? Math.min(panels.height, actionBar.y - panels.y) : panels.height
             color: AppStyle.componentBorderColor
         }
         MethodEditorFlow {

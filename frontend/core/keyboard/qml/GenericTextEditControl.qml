@@ -76,7 +76,9 @@ Popup {
         keyEmitter.sendShiftKeySignalFromQmlToCpp(KeyEnums.VKeyboardKey_AbcAndSym)
         root.open()
         textInput.forceActiveFocus()
+        // Password fields start masked at every opening, whatever the eye showed before.
         textInput.echoMode = root.isPasswordField ? TextInput.Password : TextInput.Normal
+        eyeOpenIconStatusPopup = false
         if (root.isPasswordField) {
             removeEyeIcon()
             createEyeIcon()
@@ -116,8 +118,7 @@ Popup {
             console.log("Component not ready:", component.errorString())
             return
         }
-        const shown = currentTarget && currentTarget.eyeOpenIconStatus === true
-        eyeIcon = component.createObject(textField, {"isEyeOpen": shown})
+        eyeIcon = component.createObject(textField, {"isEyeOpen": false})
         if (!eyeIcon)
             return
         eyeIcon.anchors.right = textField.right
@@ -126,7 +127,6 @@ Popup {
         eyeIcon.anchors.topMargin = 16
         eyeIcon.eyeCloseClicked.connect(function() { showPassword(true) })
         eyeIcon.eyeOpenClicked.connect(function() { showPassword(false) })
-        showPassword(shown)
     }
 
     function createKeyboard() {

@@ -28,6 +28,13 @@ Item {
         maximumLength: 30
     }
 
+    GenericFormInputTextField {
+        id: formPassword
+        y: 100
+        isPasswordField: true
+        maxLength: 30
+    }
+
     GenericTextEditControl {
         id: popup
         onApplyButtonClicked: { window.applied = inputText; window.applies++; window.eyeState = eyeButtonState }
@@ -183,30 +190,58 @@ Item {
             compare(popup.textInputBox.text, "Johna")
         }
 
-        // The eye starts from the field's flag, toggles the echo, and its state at Apply is returned.
+        // Every opening starts masked, also after the text was shown and applied or cancelled;
+        // the eye toggles the echo and its state at Apply or Cancel is returned.
         function test_passwordEye() {
-            popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
-            tryCompare(popup, "visible", true)
-            const icon = popup.eyeIcon
-            verify(icon)
-            verify(icon.isEyeOpen)
-            compare(popup.textInputBox.echoMode, TextInput.Normal)
-            mouseClick(icon)
-            compare(popup.textInputBox.echoMode, TextInput.Password)
-            verify(!popup.eyeOpenIconStatusPopup)
-            popup.applyTextEdit()
-            compare(window.eyeState, false)
-            verify(!popup.eyeIcon)
-            secret.eyeOpenIconStatus = false
-            popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
-            tryCompare(popup, "visible", true)
-            verify(!popup.eyeIcon.isEyeOpen)
-            compare(popup.textInputBox.echoMode, TextInput.Password)
-            mouseClick(popup.eyeIcon)
-            compare(popup.textInputBox.echoMode, TextInput.Normal)
-            popup.cancelTextEdit()
-            compare(window.eyeState, true)
-            secret.eyeOpenIconStatus = true
+            for (const close of ["apply", "cancel"]) {
+                popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
+                tryCompare(popup, "visible", true)
+                verify(popup.eyeIcon)
+                verify(!popup.eyeIcon.isEyeOpen)
+                compare(popup.textInputBox.echoMode, TextInput.Password)
+                mouseClick(popup.eyeIcon)
+                compare(popup.textInputBox.echoMode, TextInput.Normal)
+                verify(popup.eyeOpenIconStatusPopup)
+                if (close === "apply") popup.applyTextEdit()
+                else popup.cancelTextEdit()
+                compare(window.eyeState, true)
+                verify(!popup.eyeIcon)
+                // The target's flag says the text was shown; the next opening is masked all the same.
+                verify(secret.eyeOpenIconStatus)
+                popup.openTextEdit(secret, "Title", "Subtitle", "pw", "", null, "", true, false)
+                tryCompare(popup, "visible", true)
+                verify(!popup.eyeIcon.isEyeOpen)
+                compare(popup.textInputBox.echoMode, TextInput.Password)
+                verify(!popup.eyeOpenIconStatusPopup)
+                mouseClick(popup.eyeIcon)
+                mouseClick(popup.eyeIcon)
+                compare(popup.textInputBox.echoMode, TextInput.Password)
+                popup.applyTextEdit()
+                compare(window.eyeState, false)
+            }
+        }
+
+        // A form's password field stays masked once its editor closes, even after the eye showed it.
+        function test_formPasswordFieldReopensMasked() {
+            formPassword.contentText = ""
+            mouseClick(formPassword)
+            const editor = formPassword.textEditPopup
+            tryCompare(editor, "visible", true)
+            compare(editor.textInputBox.echoMode, TextInput.Password)
+            editor.textInputBox.insert(0, "Secret1")
+            mouseClick(editor.eyeIcon)
+            compare(editor.textInputBox.echoMode, TextInput.Normal)
+            editor.applyTextEdit()
+            tryCompare(editor, "visible", false)
+            compare(formPassword.contentText, "Secret1")
+            compare(formPassword.textInputBox.echoMode, TextInput.Password)
+            mouseClick(formPassword)
+            tryCompare(editor, "visible", true)
+            compare(editor.textInputBox.text, "Secret1")
+            compare(editor.textInputBox.echoMode, TextInput.Password)
+            verify(!editor.eyeIcon.isEyeOpen)
+            editor.cancelTextEdit()
+            tryCompare(editor, "visible", false)
         }
 
         function test_returnRefusedWhileRejected() {

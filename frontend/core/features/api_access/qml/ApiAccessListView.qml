@@ -84,14 +84,21 @@ BaseView {
                 width: ListView.view.width
                 height: 70
                 Text {
-                    x: 20
+                    objectName: "accessName"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.right: rowButtons.left
+                    anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.name
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
                     font.family: AppStyle.componentFontFamily
                     font.pixelSize: AppStyle.componentPixelSizeStd
                     color: AppStyle.componentTextColor
                 }
                 Row {
+                    id: rowButtons
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter

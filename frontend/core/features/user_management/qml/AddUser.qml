@@ -241,7 +241,9 @@ BaseView {
                 title: root.numberOfUsers === 0 ? qsTr("T_Password_", "Password")
                                                 : (root.editMode ? qsTr("T_Temp_password_", "Temp password *")
                                                                  : qsTr("T_Temp_password_", "edfiti#Temp password *"))
-                titleView: qsTr("T_Enter_Temp_pass", "edfiti#Enter temporary password")
+                // The first user keeps this password: it is no temporary one.
+                titleView: root.numberOfUsers === 0 ? qsTr("T_Enter_Password", "edfiti#Enter user password")
+                                                    : qsTr("T_Enter_Temp_pass", "edfiti#Enter temporary password")
                 viewName: root.headerText()
                 isPasswordField: true
                 maxLength: 57

@@ -50,6 +50,13 @@ Item {
             view.selectModule(2, true)
             save(view, "methodEditorActionBar", { "title": "Untitled Method",
                                                   "texts": ["Result export", "File Format: pdf, json, csv", "File Name: Result"] })
+            // The same in German: the panels' separator ends above the action bar.
+            verify(_catalogue.use("de_DE"))
+            try {
+                save(view, "methodEditorActionBar-de", { "texts": ["Abbrechen"] })
+            } finally {
+                verify(_catalogue.use("en_US"))
+            }
             stack.clear()
             const id = _editorFixture.storeMethod("Buffer test", ["general-settings", "measurement", "resultExport"], "3")
             editor.editorMode = MethodEditorController.ViewOnly

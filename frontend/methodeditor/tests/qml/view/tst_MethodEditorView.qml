@@ -70,8 +70,15 @@ Item {
             const view = open(MethodEditorController.Add)
             editor.addModule("resultExport")
             const bar = find(view, "methodEditorActionBar")
+            const separator = find(view, "panelSeparator")
+            const barTop = function() { return bar.mapToItem(view, 0, 0).y }
+            const separatorBottom = function() { return separator.mapToItem(view, 0, separator.height).y }
+            // The panels' separator runs down to the footer while no bar is shown ...
+            verify(separatorBottom() > barTop() + bar.height / 2)
             view.selectModule(0, true)
             verify(bar.visible)
+            // ... and ends where the bar begins while it is.
+            tryVerify(function() { return Math.abs(separatorBottom() - barTop()) < 1 })
             verify(!bar.canMoveUp); verify(!bar.canMoveDown); verify(!bar.movable)
             view.selectModule(2, true)
             verify(bar.movable)

@@ -1,7 +1,9 @@
 // Qt Quick Test runner of the pH buffer, buffer-set and setting pages: the engine set up as the
 // start-up does, with a real pH setting controller in "_PHCalibrationSettingsController" over an
-// in-memory pH calibration service on loopback, reached by the tests through "_phBackend".
+// in-memory pH calibration service on loopback, reached by the tests through "_phBackend";
+// "_catalogue" shows the texts of another language.
 #include "../../FakePhSettingService.h"
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/ContextWriter.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/calibration/settings/BuffersetImportExport.h"
@@ -121,13 +123,19 @@ public slots:
         backend = std::make_unique<PhPagesBackend>(&context);
         context.setContextProperty("_context", writer.get());
         context.setContextProperty("_phBackend", backend.get());
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        context.setContextProperty("_catalogue", catalogue.get());
     }
-    void cleanupTestCase() { backend.reset(); }
+    void cleanupTestCase() {
+        backend.reset();
+        catalogue.reset();
+    }
 
 private:
     StartupQmlEngine startup;
     std::unique_ptr<ContextWriter> writer;
     std::unique_ptr<PhPagesBackend> backend;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_ph_buffer_qmltest, PhBufferQmlSetup)

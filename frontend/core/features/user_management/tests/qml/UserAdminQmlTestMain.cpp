@@ -2,6 +2,7 @@
 // engine set up as the start-up does, and "_fixture", which fills the real list models the QML
 // stand-in controllers hand to the views.
 #include "frontend/app/QmlRegistration.h"
+#include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
 #include "frontend/core/features/user_management/PermissionListModel.h"
 #include "frontend/core/features/user_management/RoleListModel.h"
@@ -13,6 +14,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+#include <memory>
 
 namespace registration = korvane::frontend::app::registration;
 namespace um = proto::korvane::ds::usermanagement;
@@ -128,12 +131,16 @@ public slots:
         startup.publish(context);
         registration::publishTranslation(context, translation);
         context.setContextProperty(QStringLiteral("_fixture"), &fixture);
+        catalogue = std::make_unique<CatalogueSwitch>(*engine, QStringLiteral(KORVANE_ENGLISH_CATALOGUE));
+        context.setContextProperty(QStringLiteral("_catalogue"), catalogue.get());
     }
+    void cleanupTestCase() { catalogue.reset(); }
 
 private:
     StartupQmlEngine startup;
     mytrans translation;
     UserAdminFixture fixture;
+    std::unique_ptr<CatalogueSwitch> catalogue;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(korvane_user_admin_qmltest, UserAdminQmlSetup)

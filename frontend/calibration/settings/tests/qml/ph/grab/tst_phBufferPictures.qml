@@ -60,6 +60,29 @@ PhBufferTestBed {
             save("PhCalibrationCreateEditBufferset", { "title": "Create bufferset", "texts": ["Bufferset name", "Nine", "Apply"] })
         }
 
+        // In German the lists' titles are longest: on the page beside the calibration settings'
+        // tabs (724 wide) each stays whole and ends before its add button.
+        function test_listTitlesGerman_data() {
+            return [{ tag: "buffersets", page: "PhCalibrationBuffersetListView", title: "Eigenen Puffersatz erstellen / bearbeiten" },
+                    { tag: "buffers", page: "PhCalibrationBufferListView", title: "Eigenen Puffer erstellen / bearbeiten" }]
+        }
+        function test_listTitlesGerman(data) {
+            verify(_catalogue.use("de_DE"))
+            bed.width = 724
+            try {
+                const list = bed.open("PhCalibrationSettings/" + data.page + ".qml")
+                tryCompare(list.stack, "busy", false)
+                const header = list.listWindow.header
+                compare(header.headerText.text, data.title)
+                verify(!header.headerText.truncated)
+                verify(header.headerText.x + header.headerText.contentWidth <= header.addButton.x, "the title ends before its +")
+                save(data.page + "-de", { "title": data.title })
+            } finally {
+                bed.width = 1024
+                verify(_catalogue.use("en_US"))
+            }
+        }
+
         function transferPage(file) {
             bed.stack.push(Qt.createComponent("qrc:/tessaro/qml/DataTransfer/SubViews/" + file),
                            { "mainStackView": bed.stack }, StackView.Immediate)

@@ -33,9 +33,10 @@ TestCase {
     }
     QtObject {
         id: api
+        property var extra: []
         function accessesForUser(uuid) {
             return [{"access_id": "a1", "name": "lims-export", "created_at": "", "permissions": []},
-                    {"access_id": "a2", "name": "dashboard", "created_at": "", "permissions": []}]
+                    {"access_id": "a2", "name": "dashboard", "created_at": "", "permissions": []}].concat(extra)
         }
         function accessInfo(id, uuid) {
             return {"success": true, "name": "lims-export", "raw_secret": "kv_3f9a61c2d8e04b7f",
@@ -127,6 +128,30 @@ TestCase {
         save("user_management", "policiesLocalPasswordRules", null, { "title": "Local password rules", "texts": ["Password property:", "Lower case letter, Capital letter  \u00BB", "Repetition:"] })
     }
 
+    // The first administrator keeps the password it is given: its editor asks for no temporary one.
+    function test_firstAdministratorPasswordEditor_data() {
+        return [{ tag: "en", language: "en_US", suffix: "", title: "Enter user password" },
+                { tag: "de", language: "de_DE", suffix: "-de", title: "Benutzerpasswort eingeben" }]
+    }
+    function test_firstAdministratorPasswordEditor(data) {
+        const saved = users.users
+        users.users = _fixture.users([])
+        verify(_catalogue.use(data.language))
+        try {
+            const form = show("qrc:/core/features/user_management/qml/AddUser.qml")
+            const field = form.passwordField.field
+            mouseClick(field, 100, field.height - 20)
+            tryCompare(field.textEditPopup, "opened", true)
+            compare(field.textEditPopup.currentContentTitle, data.title)
+            save("user_management", "addFirstAdministratorPassword" + data.suffix, null, { "texts": [data.title] })
+            field.textEditPopup.cancelTextEdit()
+            tryCompare(field.textEditPopup, "visible", false)
+        } finally {
+            verify(_catalogue.use("en_US"))
+            users.users = saved
+        }
+    }
+
     function test_auditTrailPictures() {
         let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
         save("audit_trail", "auditTrailView", null, { "title": "Audit Trail", "texts": ["2026-03-07 10:10:00", "Device started", "User Management", "Role Changed"] })
@@ -161,5 +186,25 @@ TestCase {
         save("api_access", "addApiAccess", null, { "title": "New API secret", "texts": ["Secret name *", "Permissions *", "VEX Sensor Manager API (required)"] })
         view.openInfo({"access_id": "a1", "name": "lims-export"})
         save("api_access", "apiAccessInfo", null, { "title": "lims-export", "texts": ["Secret name:", "Permissions:", "Secret value:"] })
+    }
+
+    // A secret named with the longest name the backend stores: its row elides the name before its
+    // delete and info buttons, in English and in German.
+    function test_longSecretName_data() {
+        return [{ tag: "en", language: "en_US", suffix: "" }, { tag: "de", language: "de_DE", suffix: "-de" }]
+    }
+    function test_longSecretName(data) {
+        const longName = "Laboratory export ".repeat(112).substring(0, 2000)
+        api.extra = [{"access_id": "a3", "name": longName, "created_at": "", "permissions": []}]
+        pictures.mayElide = [longName]
+        verify(_catalogue.use(data.language))
+        try {
+            show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
+            save("api_access", "apiAccessListViewLongName" + data.suffix, null, { "texts": ["lims-export", "Laboratory export"] })
+        } finally {
+            verify(_catalogue.use("en_US"))
+            pictures.mayElide = []
+            api.extra = []
+        }
     }
 }

@@ -88,6 +88,7 @@ Item {
             CoreControllers.sessionManager = session
             session.autoLogout = false
             api.calls = []
+            api.accesses = [{"access_id": "a1", "name": "lims", "created_at": "", "permissions": ["VEX Sensor Manager API"]}]
             api.infoResult = {"success": true, "name": "lims", "raw_secret": "s3cr3t", "permissions": ["VEX Sensor Manager API", "API Log Export"]}
             users.reset()
         }
@@ -273,6 +274,23 @@ Item {
             view.confirmPopup.okClicked()
             view.confirmPopup.close()
             compare(api.calls.filter(function(c) { return c[0] === "revoke" })[0], ["revoke", "a1", "u-admin1"])
+        }
+
+        // A secret's name of the longest the backend stores elides on one line and leaves its
+        // row's delete and info buttons free.
+        function test_longNameElidesBeforeTheRowButtons() {
+            api.accesses = [{"access_id": "a2", "name": "W".repeat(2000), "created_at": "", "permissions": []}]
+            const view = push("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
+            const row = findChild(view, "accessRow0")
+            verify(row)
+            const name = findChild(row, "accessName")
+            verify(name.truncated)
+            compare(name.lineCount, 1)
+            const nameRight = name.mapToItem(row, name.width, 0).x
+            for (const button of ["deleteButton", "infoButton"]) {
+                const item = findChild(row, button)
+                verify(nameRight <= item.mapToItem(row, 0, 0).x, button)
+            }
         }
 
         // The list's Back pops its own page first, then leaves the menu through its opener.

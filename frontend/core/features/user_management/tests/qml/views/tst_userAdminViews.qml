@@ -95,6 +95,8 @@ Item {
             compare(form.selectedRole, "Admin")
             verify(!form.roleSelection.enabled)
             compare(form.passwordField.title, "Password")
+            // The first administrator keeps the password: its editor asks for no temporary one.
+            compare(form.passwordField.field.titleView, "Enter user password")
             form.userNameField.contentText = "admin1"
             form.completeNameField.contentText = "First Admin"
             form.passwordField.contentText = "Secret1"
@@ -113,6 +115,7 @@ Item {
             view.openAddUser()
             const form = view.subViewStack.currentItem
             compare(form.selectedRole, "Lab Technician")
+            compare(form.passwordField.field.titleView, "Enter temporary password")
             users.results = {"addNewUser": {"status": false, "extendedStatus": 12}}
             form.userNameField.contentText = "tech1"
             form.completeNameField.contentText = "Tech One"
