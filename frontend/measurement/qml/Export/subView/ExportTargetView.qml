@@ -64,7 +64,7 @@ GenericSubViewAreaWindow {
         leave()
     }
 
-    Timer {
+    QmlTimer {
         id: exportTimer
         objectName: "exportTimer"
         interval: 100

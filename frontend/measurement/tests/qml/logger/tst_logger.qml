@@ -301,6 +301,7 @@ Item {
                                                               "reportType": ExportReportType.Historical_Measurement_Type })
             stack.push(view)
             compare(view.header.text, "Target")
+            verify(String(findChild(view, "exportTimer")).startsWith("QmlTimer"), "a precise timer")
             picker.selected = ["/media/usb0", "/mnt/nas"]
             findChild(view, "targetSelector").selectedPaths = picker.selected
             findChild(view, "targetSelector").selectedNames = ["USBSTICK", "office"]
