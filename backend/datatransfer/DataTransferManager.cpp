@@ -40,6 +40,24 @@ Poco::DateTime parseUtc(const std::string& text) {
     return parsed;
 }
 
+// The current wall-clock time of the configured zone as a zone-less calendar value (UTC for an
+// unknown or empty zone): the one reference the scheduler plans from, at start and after a
+// clock change alike, so that its launch hour stays an hour of local time.
+Poco::DateTime wallClockReference(const std::string& settingsTarget) {
+    proto::korvane::ds::appsettings::DateTimeSettingsResponse settings;
+    clients::ApplicationSettingsServiceClient(settingsTarget).GetDateTimeSettings(&settings);
+    QString zone = QString::fromStdString(settings.datetimesettings().timezone());
+    if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid()) {
+        logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
+        zone.clear();
+    }
+    const QDateTime wallClock =
+        utils::getCurrentDateTimeInTimeZone(zone, settings.datetimesettings().daylightsavingtime());
+    const QDate date = wallClock.date();
+    const QTime time = wallClock.time();
+    return Poco::DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+}
+
 // An import names an existing file; no factory may open anything else.
 bool isRegularFile(const std::string& path) {
     std::error_code error;
@@ -208,9 +226,10 @@ void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemser
                 minutes < 0 ? "time moved backward by " + std::to_string(static_cast<long long>(-minutes)) + " minutes"
                             : "time jumped forward by " + std::to_string(static_cast<long long>(minutes)) + " minutes";
             logging::logDebug() << "Time jump detected: " << description;
-            scheduler->resetTimer(received);
+            const Poco::DateTime reference = wallClockReference(settingsTarget);
+            scheduler->resetTimer(reference);
             logging::logDebug() << "Scheduler reset triggered with timezone-aware time: "
-                                << Poco::DateTimeFormatter::format(received, Poco::DateTimeFormat::ISO8601_FORMAT)
+                                << Poco::DateTimeFormatter::format(reference, Poco::DateTimeFormat::ISO8601_FORMAT)
                                 << " (UTC time: " << request.timeutc() << ")";
         }
         lastUtcTime = request.timeutc();
@@ -236,23 +255,15 @@ void DataTransferManager::ResetScheduledTaskTrackFile(proto::korvane::ds::status
 
 void DataTransferManager::scheduleSystemExport(ScheduledExportPeers peers) {
     const Poco::Timespan interval(1, 0, 0, 0, 0);
-    const std::string settingsTarget = peers.settingsTarget;
+    {
+        std::lock_guard<std::mutex> lock(clockMutex);
+        settingsTarget = peers.settingsTarget;
+    }
+    const std::string target = peers.settingsTarget;
     auto entry = std::make_shared<utils::scheduler::ScheduledTaskInfo>(utils::scheduler::ScheduledTaskInfo{
         scheduledTaskName, Poco::AutoPtr<utils::scheduler::ScheduledTask>(new SystemExportScheduledTask(this, std::move(peers))),
         interval});
-    proto::korvane::ds::appsettings::DateTimeSettingsResponse settings;
-    clients::ApplicationSettingsServiceClient(settingsTarget).GetDateTimeSettings(&settings);
-    QString zone = QString::fromStdString(settings.datetimesettings().timezone());
-    if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid()) {
-        logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
-        zone.clear();
-    }
-    const QDateTime wallClock =
-        utils::getCurrentDateTimeInTimeZone(zone, settings.datetimesettings().daylightsavingtime());
-    const QDate date = wallClock.date();
-    const QTime time = wallClock.time();
-    scheduler->addTask(entry, Poco::DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(),
-                                             time.second()));
+    scheduler->addTask(entry, wallClockReference(target));
 }
 
 }  // namespace korvane::datatransfer

@@ -24,7 +24,8 @@ namespace korvane::datatransfer {
 // are added on the start-up thread before the first call. The scheduler is shared with the
 // backend's composition root; the checks are copied in and must stay callable while the
 // manager lives. Locks: transferMutex serialises the transfers (held for a whole import or
-// export); clockMutex guards the last reported time; the two are never held together.
+// export); clockMutex guards the last reported time and the settings target; the two are never
+// held together.
 class DataTransferManager {
 public:
     // True when the user may run an operation guarded by the named permission.
@@ -47,7 +48,8 @@ public:
     StatusType runExporter(const dt::DataExportRequest& request);
     StatusType runImporter(const dt::DataImportRequest& request);
 
-    // A client's report of the UTC time; a jump of more than five minutes re-plans the schedule.
+    // A client's report of the UTC time; a jump of more than five minutes re-plans the schedule
+    // from the wall-clock time of the configured zone, as at start.
     void SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
                             proto::korvane::ds::status::RequestStatus* reply);
     void ResetScheduledTaskTrackFile(proto::korvane::ds::status::RequestStatus* reply);
@@ -70,6 +72,7 @@ private:
     std::mutex transferMutex;
     std::mutex clockMutex;
     std::string lastUtcTime;
+    std::string settingsTarget = utils::grpc::backendTarget();  // of the date and time settings
     PermissionCheck permits;
     LocationCheck locations;
 };

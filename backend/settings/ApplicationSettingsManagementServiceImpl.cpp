@@ -2,6 +2,7 @@
 
 #include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
+#include "datastructures/SettingsRecords.h"
 
 #include <map>
 
@@ -11,6 +12,8 @@ namespace {
 
 // The name each handler's log lines begin with.
 std::string logName(const char* rpc) { return std::string("ApplicationSettingsManagementServiceImpl::") + rpc; }
+
+const char* const kAuditTrailStaysOnText = "The audit trail stays on once switched on";
 
 void refuse(::proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
     status->Clear();
@@ -134,7 +137,14 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
-        guardedUpdate(&Store::UpdateAuditTrailSettings, *request, constants::PERMISSION_AUDIT_TRAIL_NAME, response);
+        if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_AUDIT_TRAIL_NAME,
+                                 response))
+            return;
+        if (!request->audit_trail_activated() && auditTrailCountsAsOn()) {
+            refuse(response, kAuditTrailStaysOnText);
+            return;
+        }
+        store->UpdateAuditTrailSettings(*request, response);
     });
 }
 
@@ -227,7 +237,24 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
     const ::proto::korvane::ds::appsettings::GenericSetting& setting, Store::RequestStatus* status) const {
     const std::string* permission = typedRecordPermission(setting.name());
-    return !permission || actingUser->permits(setting.header().createdbyuseruuid(), *permission, status);
+    if (permission && !actingUser->permits(setting.header().createdbyuseruuid(), *permission, status)) return false;
+    if (setting.name() == constants::AUDIT_TRAIL_SETTINGS) {
+        Store::AuditTrailSettings written;
+        const bool switchesOn = korvane::datastructures::settingsFromJson(setting.json_payload(), &written) &&
+                                written.audit_trail_activated();
+        if (!switchesOn && auditTrailCountsAsOn()) {
+            refuse(status, kAuditTrailStaysOnText);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplicationSettingsManagementServiceImpl::auditTrailCountsAsOn() const {
+    // An audit trail that cannot be read counts as on.
+    Store::AuditTrailSettingsResponse auditTrail;
+    store->GetAuditTrailSettings(&auditTrail);
+    return !auditTrail.status().successfull() || auditTrail.audittrailsettings().audit_trail_activated();
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
@@ -242,10 +269,7 @@ void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std:
         refuse(status, "Service codes are checked on the instrument only");
         return;
     }
-    // An audit trail that cannot be read counts as on.
-    Store::AuditTrailSettingsResponse auditTrail;
-    store->GetAuditTrailSettings(&auditTrail);
-    if (!auditTrail.status().successfull() || auditTrail.audittrailsettings().audit_trail_activated()) {
+    if (auditTrailCountsAsOn()) {
         refuse(status, "User management stays on while the audit trail is active");
         return;
     }

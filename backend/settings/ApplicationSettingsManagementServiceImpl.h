@@ -13,7 +13,8 @@
 // the settings store that belongs to it; the store reports every outcome in the reply. The
 // user-management, audit-trail, date/time and CSV updates run only for an acting user (the
 // header's createdByUserUuid) that the check lets through; a generic write that names one of the
-// typed records is held to the permission of that record's typed write.
+// typed records is held to the permission of that record's typed write. Once the audit trail is
+// on, no write switches it off (a factory reset drops the database and starts afresh).
 class ApplicationSettingsManagementServiceImpl final
     : public grpc::korvane::applicationsettings::ApplicationSettingsManagement::Service,
       public korvane::utils::grpc::BaseGrpcService {
@@ -113,6 +114,7 @@ private:
     void disableWithServiceCode(const std::string& otp, Store::RequestStatus* status);
     bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
                                Store::RequestStatus* status) const;
+    bool auditTrailCountsAsOn() const;
     // A Create makes the new record's item identifier first, then its first version's.
     template <class Settings>
     void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),

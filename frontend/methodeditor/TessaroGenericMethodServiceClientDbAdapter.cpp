@@ -124,8 +124,9 @@ bool TessaroGenericMethodServiceClientDbAdapter::GetGenericMethod(const gm::GetG
     const std::string& uuid = request.uniqueid().uuid();
     proto::korvane::ds::common::GenericResponse reply;
     ms::MethodSetting record;
+    // A method the list deleted stays stored, inactive: it is not found, as in the list.
     const bool found = client->GetASpecificMethodSetting(request.uniqueid(), &reply) &&
-                       reply.status().successfull() && reply.data().UnpackTo(&record);
+                       reply.status().successfull() && reply.data().UnpackTo(&record) && record.active();
     if (!found) {
         response->mutable_status()->set_successfull(false);
         response->mutable_status()->mutable_error()->set_text("Method not found: " + uuid);

@@ -30,8 +30,8 @@ public:
     // Only an active stored setting is updated; its version and predefined flag are kept.
     bool UpdateGenericMethod(const proto::korvane::ds::tessaro::methodsetting::UpdateGenericMethodRequest& request,
                              proto::korvane::ds::tessaro::methodsetting::UpdateGenericMethodResponse* response) override;
-    // A missing setting or one that holds no generic method answers true with the status's error
-    // text; a found one carries the stored header.
+    // A missing or inactive setting, or one that holds no generic method, answers true with the
+    // status's error text; a found one carries the stored header.
     bool GetGenericMethod(const proto::korvane::ds::tessaro::methodsetting::GetGenericMethodRequest& request,
                           proto::korvane::ds::tessaro::methodsetting::GetGenericMethodResponse* response) override;
     bool DeleteGenericMethod(const proto::korvane::ds::tessaro::methodsetting::DeleteGenericMethodRequest& request,

@@ -196,11 +196,8 @@ void UpdateSWUHandler::receiveMessages() {
     try {
         socket = std::make_unique<Poco::Net::WebSocket>(channelSession, request, response);
     } catch (const Poco::Net::WebSocketException&) {
-        // The handshake was answered, but not with 101.
-        if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS ||
-            response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK) {
-            throw;
-        }
+        // A 101 whose upgrade fails is a rejected handshake; every other status is a refused channel.
+        if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS) throw;
         webSocketConnected = false;
         notifyConnection();
         sendMessage(4, "Socket Connection failed.");

@@ -17,6 +17,7 @@
 #include "korvane_sensorsettings_service.grpc.pb.h"
 #include "constants/UserManagementDefaults.h"
 #include "dbschema/SchemaSteps.h"
+#include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_measurement_service.grpc.pb.h"
 #include "korvane_measurementlog_service.grpc.pb.h"
@@ -477,6 +478,52 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
     }
     ::kill(backend->handle.id(), SIGTERM);
     EXPECT_EQ(backend->wait(), 0);
+}
+
+// The audit trail, once on, is refused off by the running backend and survives its restart; the
+// factory reset's database step (the stored database dropped) brings back the delivered state.
+TEST_F(LedgerdStart, TheAuditTrailStaysOnUntilAFactoryResetDropsTheDatabase) {
+    namespace appsettings = proto::korvane::ds::appsettings;
+    using Stub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+    // Runs the backend, switches the trail as asked (when asked), and answers what it then reads.
+    const auto withBackend = [this](std::optional<bool> switchTo, std::string* refusal) {
+        auto backend = start();
+        EXPECT_TRUE(waitUntilReady(*backend)) << backend->text();
+        auto stub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(::grpc::CreateChannel(
+            "localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials()));
+        const auto read = [&stub] {
+            ::grpc::ClientContext context;
+            appsettings::AuditTrailSettingsResponse reply;
+            EXPECT_TRUE(stub->GetAuditTrailSettings(&context, google::protobuf::Empty(), &reply).ok());
+            EXPECT_TRUE(reply.status().successfull());
+            return reply.audittrailsettings();
+        };
+        if (switchTo) {
+            appsettings::AuditTrailSettings settings = read();
+            settings.set_audit_trail_activated(*switchTo);
+            ::grpc::ClientContext context;
+            proto::korvane::ds::status::RequestStatus reply;
+            EXPECT_TRUE(stub->UpdateAuditTrailSettings(&context, settings, &reply).ok());
+            if (refusal) *refusal = reply.successfull() ? "" : reply.error().text();
+        }
+        const bool on = read().audit_trail_activated();
+        ::kill(backend->handle.id(), SIGTERM);
+        EXPECT_EQ(backend->wait(), 0);
+        return on;
+    };
+    std::string refusal = "not asked";
+    EXPECT_TRUE(withBackend(true, &refusal));
+    EXPECT_EQ(refusal, "");
+    EXPECT_TRUE(withBackend(false, &refusal));
+    EXPECT_EQ(refusal, "The audit trail stays on once switched on");
+    EXPECT_TRUE(withBackend(std::nullopt, nullptr)) << "still on after a restart";
+
+    korvane::dbutils::PostgresDbProvider provider(std::make_shared<korvane::projectconfig::DbConfig>(
+        databaseName, pg.user.toStdString(), pg.password.toStdString(), pg.host.toStdString(),
+        static_cast<std::uint16_t>(pg.port)));
+    provider.terminateConnections(QString::fromStdString(databaseName));
+    ASSERT_TRUE(provider.dropDatabase(QString::fromStdString(databaseName)));
+    EXPECT_FALSE(withBackend(std::nullopt, nullptr)) << "delivered off after the reset";
 }
 
 TEST_F(LedgerdStart, PushesTheStoredNetworkSettingsToTheSystemServiceOnceReady) {

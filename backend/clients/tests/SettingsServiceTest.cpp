@@ -118,6 +118,59 @@ TEST_F(SettingsService, MiscSettingsReachTheListenerOnlyAfterASuccessfulChange) 
     EXPECT_EQ(misc.misc_settings().header().version(), "2");
 }
 
+// Once on, the audit trail is never switched off through the service, typed or generic; writes
+// that keep it on still pass.
+TEST_F(SettingsService, TheAuditTrailOnceSwitchedOnIsNeverSwitchedOff) {
+    namespace appsettings = proto::korvane::ds::appsettings;
+    const auto auditTrailOn = [this] {
+        appsettings::AuditTrailSettingsResponse audit;
+        EXPECT_TRUE(platformClient->GetAuditTrailSettings(&audit));
+        EXPECT_TRUE(audit.status().successfull());
+        return audit.audittrailsettings().audit_trail_activated();
+    };
+    appsettings::AuditTrailSettingsResponse current;
+    ASSERT_TRUE(platformClient->GetAuditTrailSettings(&current));
+    appsettings::AuditTrailSettings settings = current.audittrailsettings();
+    proto::korvane::ds::status::RequestStatus status;
+    settings.set_audit_trail_activated(false);  // off while off is no change of rule
+    ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &status));
+    EXPECT_TRUE(status.successfull());
+    settings.set_audit_trail_activated(true);
+    ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &status));
+    ASSERT_TRUE(status.successfull());
+    ASSERT_TRUE(auditTrailOn());
+
+    appsettings::GenericSettingRequest name;
+    name.set_name("AuditTrailSettings");
+    appsettings::GenericSettingResponse stored;
+    ASSERT_TRUE(platformClient->GetGenericSetting(name, &stored));
+    ASSERT_TRUE(stored.status().successfull());
+    const std::string versionBefore = stored.setting().header().version();
+
+    settings.set_audit_trail_activated(false);
+    proto::korvane::ds::status::RequestStatus refused;
+    ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &refused));
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_EQ(refused.error().text(), "The audit trail stays on once switched on");
+    for (const char* payload : {R"({"auditTrailActive":false})", "{}", "not json"}) {
+        SCOPED_TRACE(payload);
+        appsettings::GenericSetting generic = stored.setting();
+        generic.set_json_payload(payload);
+        proto::korvane::ds::status::RequestStatus genericRefused;
+        ASSERT_TRUE(platformClient->UpdateGenericSetting(generic, &genericRefused));
+        EXPECT_FALSE(genericRefused.successfull());
+        EXPECT_EQ(genericRefused.error().text(), "The audit trail stays on once switched on");
+    }
+    EXPECT_TRUE(auditTrailOn());
+    ASSERT_TRUE(platformClient->GetGenericSetting(name, &stored));
+    EXPECT_EQ(stored.setting().header().version(), versionBefore) << "a refused write stores no version";
+
+    settings.set_audit_trail_activated(true);
+    ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &status));
+    EXPECT_TRUE(status.successfull());
+    EXPECT_TRUE(auditTrailOn());
+}
+
 TEST_F(SettingsService, StoredPayloadsThatCannotBeReadAreFailures) {
     setStoredPayload("MiscSettings", R"({"measurementUnit":"CELCIUS","manualTemperature":25})");
     proto::korvane::ds::tessaro::appsettings::MiscSettingsResponse misc;

@@ -12,11 +12,14 @@
 #include <Poco/DateTimeParser.h>
 #include <google/protobuf/util/json_util.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 
 using namespace korvane;
 using namespace korvane::datatransfer;
@@ -38,9 +41,15 @@ public:
     }
     grpc::Status GetDateTimeSettings(grpc::ServerContext*, const google::protobuf::Empty*,
                                      app::DateTimeSettingsResponse* reply) override {
-        reply->mutable_datetimesettings()->set_timezone("Nowhere/Unknown");
+        std::lock_guard<std::mutex> lock(mutex);
+        reply->mutable_datetimesettings()->set_timezone(zone);
+        reply->mutable_datetimesettings()->set_daylightsavingtime(true);
         reply->mutable_status()->set_successfull(true);
         return grpc::Status::OK;
+    }
+    void setZone(const std::string& id) {
+        std::lock_guard<std::mutex> lock(mutex);
+        zone = id;
     }
     void set(int schedule, const std::string& location) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -52,6 +61,7 @@ public:
 private:
     std::mutex mutex;
     app::DataTransferSetting setting;
+    std::string zone = "Nowhere/Unknown";
 };
 
 // Records every export it is asked for and answers with a set status.
@@ -137,6 +147,53 @@ protected:
     Poco::Timestamp now = at("2024-05-08T02:00:07Z");
     Poco::AutoPtr<SystemExportScheduledTask> task;
 };
+
+// The instrument in Europe/Berlin: the export launches at 02:00 of local time, planned at start
+// and planned again after a clock change by the same rule.
+TEST_F(ScheduledExport, AClockChangeKeepsTheLaunchAtTheLocalLaunchHour) {
+    const char* const previous = std::getenv("TZ");
+    const std::string kept = previous ? previous : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    settings->setZone("Europe/Berlin");
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
+
+    const QDateTime localNow = QDateTime::currentDateTimeUtc().toTimeZone(berlin);
+    QDateTime launch(localNow.date(), QTime(2, 0), berlin);
+    if (launch < localNow) launch = QDateTime(localNow.date().addDays(1), QTime(2, 0), berlin);
+    const QDateTime utc = launch.toUTC();
+    const std::string expected = "Day:" + std::to_string(utc.date().day()) + " Hour:" +
+                                 std::to_string(utc.time().hour()) + " Minute:0";
+
+    // A clock set two hours back, then set right again: each report is a jump, and the second
+    // one reports the very time the clock now shows.
+    const auto report = [this](int secondsFromNow) {
+        proto::korvane::ds::systemservice::DataTimeUTC changed;
+        changed.set_timeutc(QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString("yyyy-MM-dd HH:mm:ss")
+                                .toStdString());
+        proto::korvane::ds::status::RequestStatus reply;
+        manager->SyncDateTimeChange(changed, &reply);
+        return reply.successfull();
+    };
+    testing::internal::CaptureStderr();
+    manager->scheduleSystemExport(peers);
+    const bool backward = report(-7200);
+    const bool forward = report(0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    scheduler->stop();
+    if (previous) ::setenv("TZ", kept.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
+
+    EXPECT_TRUE(backward && forward);
+    EXPECT_NE(log.find("Time jump detected: time moved backward by "), std::string::npos) << log;
+    EXPECT_NE(log.find("Time jump detected: time jumped forward by "), std::string::npos) << log;
+    std::vector<std::string> planned;
+    const std::regex line("schedule launch for Task SystemDataExportTask at (Day:[0-9]+ Hour:[0-9]+ Minute:[0-9]+)");
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) planned.push_back((*it)[1]);
+    EXPECT_EQ(planned, (std::vector<std::string>{expected, expected, expected}))
+        << "at start, then after each clock change";
+}
 
 TEST_F(ScheduledExport, AWeeklyExportIsDueOnTheSeventhCalendarDayAfterTheLast) {
     settings->set(proto::korvane::ds::common::kWeekly, "MTP");

@@ -75,6 +75,7 @@ public:
         record.mutable_header()->set_itemuuid(uuid);
         record.mutable_header()->set_name(name);
         record.mutable_header()->set_version(version);
+        record.set_active(true);
         google::protobuf::util::MessageToJsonString(method, record.mutable_methodsetting());
         std::lock_guard<std::mutex> lock(mutex);
         methods[uuid] = record;
@@ -841,6 +842,7 @@ private slots:
         msp::MethodSetting other;
         other.mutable_header()->set_itemuuid("ph");
         other.set_methodsetting("{\"buffers\": 3}");
+        other.set_active(true);
         {
             std::lock_guard<std::mutex> lock(methods.mutex);
             methods.methods["ph"] = other;

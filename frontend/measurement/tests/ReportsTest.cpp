@@ -73,6 +73,7 @@ public:
         msp::MethodSetting record;
         record.mutable_header()->set_itemuuid(id->uuid());
         record.mutable_header()->set_version(version);
+        record.set_active(true);
         google::protobuf::util::MessageToJsonString(*method, record.mutable_methodsetting());
         r->mutable_data()->PackFrom(record);
         r->mutable_status()->set_successfull(true);

@@ -140,9 +140,11 @@ private slots:
         fake.put("fixed-1", "OUR_SOUR", FIXED);
         fake.put("m-1", "Stored name", R"({"header":{"name":"Inner","version":"9"},"methodModules":[{}]})", true,
                  false, "3");
+        fake.put("old-1", "Deleted", GENERIC, /*active=*/false);  // as the method list's delete leaves it
         struct Case { std::string id, error; };
         for (const Case& c : {Case{"fixed-1", "Method is not a generic method: fixed-1"},
-                              Case{"nope", "Method not found: nope"}, Case{"m-1", ""}}) {
+                              Case{"nope", "Method not found: nope"}, Case{"old-1", "Method not found: old-1"},
+                              Case{"m-1", ""}}) {
             gm::GetGenericMethodRequest request;
             request.mutable_uniqueid()->set_uuid(c.id);
             gm::GetGenericMethodResponse response;

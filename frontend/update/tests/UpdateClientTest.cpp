@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
 
 #include <algorithm>
@@ -246,6 +251,64 @@ TEST_F(UpdateClient, HandlerWithoutUpdaterOrWithARefusedChannelEndsItsTasks) {
                                {7, "Socket Connection Closed."}}));
     EXPECT_FALSE(handler.isWebSocketConnected());
     EXPECT_TRUE(sim->records().size() == 1u) << "nothing uploaded";
+}
+
+// A loopback HTTP server that answers every request, the WebSocket handshake included, with
+// one status and an empty body.
+class PlainHttpServer {
+public:
+    explicit PlainHttpServer(Poco::Net::HTTPResponse::HTTPStatus status)
+        : server(new Factory(status), Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)),
+                 new Poco::Net::HTTPServerParams) {
+        server.start();
+    }
+    ~PlainHttpServer() { server.stopAll(true); }
+    int port() const { return server.port(); }
+
+private:
+    struct Answer : Poco::Net::HTTPRequestHandler {
+        explicit Answer(Poco::Net::HTTPResponse::HTTPStatus status) : status(status) {}
+        void handleRequest(Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response) override {
+            response.setStatusAndReason(status);
+            response.setContentLength(0);
+            response.send();
+        }
+        Poco::Net::HTTPResponse::HTTPStatus status;
+    };
+    struct Factory : Poco::Net::HTTPRequestHandlerFactory {
+        explicit Factory(Poco::Net::HTTPResponse::HTTPStatus status) : status(status) {}
+        Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
+            return new Answer(status);
+        }
+        Poco::Net::HTTPResponse::HTTPStatus status;
+    };
+    Poco::Net::HTTPServer server;
+};
+
+// Every handshake answer but 101, a plain 200 among them, is a refused channel.
+TEST_F(UpdateClient, HandlerReportsAHandshakeAnsweredWithoutAnUpgradeAsARefusedChannel) {
+    auto pkg = package("a.kupdate");
+    ASSERT_TRUE(pkg && pkg->prepare());
+    const struct {
+        Poco::Net::HTTPResponse::HTTPStatus status;
+        std::string detail;
+    } cases[] = {
+        {Poco::Net::HTTPResponse::HTTP_OK, "Socket Connection failed:  OK status: 200"},
+        {Poco::Net::HTTPResponse::HTTP_NOT_FOUND, "Socket Connection failed:  Not Found status: 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        PlainHttpServer updater(c.status);
+        setenv(UpdateSWUHandler::kPortVariable, std::to_string(updater.port()).c_str(), 1);
+        Heard heard;
+        UpdateSWUHandler handler;
+        handler.registerCallback([&](std::shared_ptr<UpdateHandlerMessage> m) { heard.add(m->code(), m->text()); });
+        handler.createUpdateTasks(pkg)[0]->run();
+        EXPECT_EQ(heard.all(), (std::vector<std::pair<int, std::string>>{{4, "Socket Connection failed."},
+                                                                         {5, c.detail},
+                                                                         {7, "Socket Connection Closed."}}));
+        EXPECT_FALSE(handler.isWebSocketConnected());
+    }
 }
 
 TEST_F(UpdateClient, HandlerTaskRunsOnceAtATimeAndCancelStopsTheWaitOnce) {
