@@ -79,7 +79,7 @@ void CalibrationReportBuilder::finishReport(Record& record, ResultsList& reportL
 
 template <class SensorSettings>
 void CalibrationReportBuilder::addSensorInformation(const Record& record, PrintList& rows,
-                                                    const char* parameter) const {
+                                                    const std::string& parameter) const {
     addHeading(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Sensor_information",
                                                   "Sensor information"));
     std::string name = record.device_name();
@@ -326,7 +326,8 @@ void CalibrationReportBuilder::buildConductivityContent(const Record& record, Pr
     const std::string standard =
         utf8(QString::number(payload.calibstandard(), 'g', 6)) + " " + payload.calibstandardunit();
     const std::string cellConstant = su::formatFixed(3, payload.cellconstant());
-    addSensorInformation<sspb::SensorSettingsConductivity>(record, rows, "Conductivity");
+    addSensorInformation<sspb::SensorSettingsConductivity>(
+        record, rows, utf8(QCoreApplication::translate("CalibrationReportBuilder", "T_Conductivity", "Conductivity")));
     addBlank(&rows);
 
     addHeading(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Settings", "Settings"));
@@ -394,7 +395,8 @@ void CalibrationReportBuilder::buildTurbidityContent(const Record& record, Print
            settings.sensor_setting_info().model());
     addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Serial_number_", "Serial number:"),
            fromSettings ? settings.sensor_setting_info().serial_no() : record.device_serial());
-    addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Parameter_", "Parameter:"), "Turbidity");
+    addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Parameter_", "Parameter:"),
+           utf8(QCoreApplication::translate("CalibrationReportBuilder", "T_Turbidity", "Turbidity")));
     addBlank(&rows);
 
     addHeading(&rows,

@@ -43,7 +43,7 @@ private:
     void finishReport(Record& record, ResultsList& report, ResultsList& data, const std::string& title,
                       Content content, const std::string& prefix) const;
     template <class SensorSettings>
-    void addSensorInformation(const Record& record, PrintList& rows, const char* parameter) const;
+    void addSensorInformation(const Record& record, PrintList& rows, const std::string& parameter) const;
     void addClosingRows(PrintList& rows, const std::string& time, const std::string& user,
                         const std::string& comment) const;
 

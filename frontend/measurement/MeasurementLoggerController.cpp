@@ -11,6 +11,7 @@
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
+#include "helpers/MethodModuleForms.h"
 #include "logging/Logger.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
 #include "sensors/utils/SensorUtils.h"
@@ -311,6 +312,7 @@ bool MeasurementLoggerController::loadActiveMethodSettings(const QString& uuid) 
     methodUuid = uuid;
     methodName = text(reply.methodsetting().header().name());
     methodVersion = text(reply.methodsetting().header().version());
+    measuringSpeed = korvane::tessaro::measuringSpeedText(first.measuringspeed());
     firstLabel = measuredValueLabel(first);
 
     values.clear();
@@ -571,6 +573,7 @@ void MeasurementLoggerController::openLogSession() {
     sessionData.set_measureintervalseconds(intervalMs / 1000);
     sessionData.set_totaltimeminutes(durationMinutes);
     sessionData.set_methodversion(text(methodVersion));
+    sessionData.set_measuringspeed(measuringSpeed);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const LoggedMeasuredValue& value = values[i];
         mlog::MeasurementLogSensorInfo& info = *sessionData.add_sensors();

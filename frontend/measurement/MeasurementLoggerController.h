@@ -157,6 +157,8 @@ private:
     QString methodUuid;
     QString methodName;
     QString methodVersion;
+    // The measuring speed of measured value 1 as the method stores it; the run's session keeps it.
+    std::string measuringSpeed;
     SampleIdMode sampleMode = SampleIdMode::None;
     QString sampleIdPrefix;
     QString comment;

@@ -2,6 +2,7 @@
 
 #include "constants/ExportNames.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
+#include "frontend/constants/DataLoggerName.h"
 #include "frontend/constants/ItemDefaults.h"
 #include "frontend/measurement/MethodExecutionHost.h"
 #include "helpers/CalibrationNames.h"
@@ -31,11 +32,11 @@ QString storedName(std::string_view name) { return QString::fromLatin1(name.data
 
 QString shownMethodName(const QString& name) {
     namespace calibration = korvane::vex::method_names;
-    static const std::array<ShownName, 13> table = {{
+    if (name == DATA_LOGGER) return frontend::constants::dataLoggerShownName();
+    static const std::array<ShownName, 12> table = {{
         {FREE_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Free_Measurement", "Free Measurement")},
         {OUR_SOUR, QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},
         {LYR_CHECK, QT_TRANSLATE_NOOP3("MethodAdapter", "T_LYR_Check", "LYR Check")},
-        {DATA_LOGGER, QT_TRANSLATE_NOOP3("MethodAdapter", "T_Data_Logger", "Data Logger")},
         {GENERAL_MEASUREMENT, QT_TRANSLATE_NOOP3("MethodAdapter", "T_General_measurement", "General measurement")},
         {storedName(korvane::constants::OXYGEN_UPTAKE_METHOD_NAME),
          QT_TRANSLATE_NOOP3("MethodAdapter", "T_OUR_and_SOUR", "OUR and SOUR")},

@@ -7,6 +7,7 @@
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
+#include "helpers/MethodModuleForms.h"
 #include "logging/Logger.h"
 #include "utils/grpc/ClientChannel.h"
 
@@ -50,6 +51,22 @@ QString withUnit(const std::string& value, const std::string& unit) {
 }
 
 QDateTime parseIso(const std::string& value) { return QDateTime::fromString(text(value), Qt::ISODate); }
+
+// A time of the method data: one decimal, a point as separator.
+QString timeText(double value) { return QString::number(value, 'f', 1); }
+
+QString speedText(mods::MeasurementSettings::MeasuringSpeed speed) {
+    switch (speed) {
+        case mods::MeasurementSettings::kFast: return QCoreApplication::translate("PdfExportController", "T_Fast", "Fast");
+        case mods::MeasurementSettings::kFixedWaitingTime:
+            return QCoreApplication::translate("PdfExportController", "T_Fixed_waiting_time", "Fixed waiting time");
+        case mods::MeasurementSettings::kAutoRead:
+            return QCoreApplication::translate("PdfExportController", "T_AutoRead", "AutoRead");
+        case mods::MeasurementSettings::kIndividual:
+            return QCoreApplication::translate("PdfExportController", "T_Individual", "Individual");
+        default: return QCoreApplication::translate("PdfExportController", "T_Normal", "Normal");
+    }
+}
 
 QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
@@ -144,9 +161,12 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
         method.measuredValue = withUnit(data.sensors(0).parametertype(), data.sensors(0).unit());
         method.channel = shownChannel(data.sensors(0).channel());
     }
-    method.totalTime = QString::number(data.totaltimeminutes() * 60.0, 'f', 0);
-    method.measuringInterval = QString::number(data.measureintervalseconds());
+    // In the form of the method's values; the speed where the session kept it.
+    method.totalTime = timeText(data.totaltimeminutes() * 60.0);
+    method.measuringInterval = timeText(data.measureintervalseconds());
     method.measuringPoints = QString::number(log.records_size());
+    if (!data.measuringspeed().empty())
+        method.measuringSpeed = speedText(korvane::tessaro::measuringSpeedFromText(data.measuringspeed()));
 
     korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter adapter(
         korvane::utils::grpc::backendTarget());
@@ -183,17 +203,7 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
     if (!value.measurementmodeid().empty())
         method.measuredValue = withUnit(value.measurementmodeid(), value.measurementunit());
     if (!value.displaylabel().empty()) method.channel = shownChannel(value.displaylabel());
-    switch (value.measuringspeed()) {
-        case mods::MeasurementSettings::kFast: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Fast", "Fast"); break;
-        case mods::MeasurementSettings::kFixedWaitingTime:
-            method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Fixed_waiting_time", "Fixed waiting time");
-            break;
-        case mods::MeasurementSettings::kAutoRead: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_AutoRead", "AutoRead"); break;
-        case mods::MeasurementSettings::kIndividual:
-            method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Individual", "Individual");
-            break;
-        default: method.measuringSpeed = QCoreApplication::translate("PdfExportController", "T_Normal", "Normal"); break;
-    }
+    method.measuringSpeed = speedText(value.measuringspeed());
     if (value.unit() == mods::MeasurementSettings::kMinutes) {
         method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Minutes", "Minutes");
         method.timeUnitSeconds = 60.0;
@@ -204,8 +214,8 @@ MeasurementLogMethodData PdfExportController::GetMeasurementLogMethodData(const 
         method.timeUnit = QCoreApplication::translate("PdfExportController", "T_Seconds", "Seconds");
         method.timeUnitSeconds = 1.0;
     }
-    method.totalTime = QString::number(value.totaltime(), 'f', 1);
-    method.measuringInterval = QString::number(value.measuringinterval(), 'f', 1);
+    method.totalTime = timeText(value.totaltime());
+    method.measuringInterval = timeText(value.measuringinterval());
     method.measuringPoints = QString::number(value.measuringpoints());
     return method;
 }

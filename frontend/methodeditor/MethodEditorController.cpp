@@ -1,5 +1,7 @@
 #include "frontend/methodeditor/MethodEditorController.h"
 
+#include "frontend/constants/DataLoggerName.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "frontend/constants/MethodEditorNames.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/registry/CoreControllerRegistry.h"
@@ -12,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QUuid>
 #include <QtConcurrent>
 
 namespace korvane::tessaro::frontend::methodeditor {
@@ -189,6 +192,7 @@ void MethodEditorController::resetEditorState() {
     setMethodDescription(QString());
     setMethodVersion(QString());
     methodId.clear();
+    dataLoggerShown.clear();
     modules->clear();
     if (mode == EditorMode::Add) {
         ensureDefaultModules();
@@ -210,6 +214,10 @@ void MethodEditorController::onLanguageChanged() {
         if (QObject* controller = moduleControllerAt(row))
             QMetaObject::invokeMethod(controller, "onLanguageChanged", Qt::DirectConnection);
     }
+}
+
+std::string MethodEditorController::nameToStore(const QString& shown) const {
+    return !dataLoggerShown.isEmpty() && shown == dataLoggerShown ? names::PREDEFINED_METHOD_NAME : s(shown);
 }
 
 bool MethodEditorController::listOtherMethodNames(QStringList* names) {
@@ -256,7 +264,8 @@ void MethodEditorController::saveMethod() {
         finishRefusedSave(message);
         return;
     }
-    const QString nameError = GeneralMethodModuleController::methodNameError(name, others);
+    const QString nameError =
+        GeneralMethodModuleController::methodNameError(QString::fromStdString(nameToStore(name)), others);
     if (!nameError.isEmpty()) {
         finishRefusedSave(nameError);
         return;
@@ -284,7 +293,7 @@ void MethodEditorController::saveMethod() {
     logTrace() << "MethodEditorController::saveMethodInternal - operation: " << (update ? "UPDATE" : "CREATE")
                << " method ID: " << (update ? s(methodId) : std::string("none"));
     gm::GenericMethod method;
-    method.mutable_header()->set_name(s(name.isEmpty() ? QCoreApplication::translate("korvane::tessaro::frontend::methodeditor::MethodEditorController", "T_Untitled_Method", "Untitled Method") : name));
+    method.mutable_header()->set_name(nameToStore(name.isEmpty() ? QCoreApplication::translate("korvane::tessaro::frontend::methodeditor::MethodEditorController", "T_Untitled_Method", "Untitled Method") : name));
     method.set_description(s(description));
     method.set_producttype("tessaro");
     method.set_predefined(false);
@@ -296,7 +305,11 @@ void MethodEditorController::saveMethod() {
                          << ", skipping module";
             continue;
         }
-        *method.add_methodmodules() = controller->toProto();
+        gm::GenericMethodModule& module = *method.add_methodmodules() = controller->toProto();
+        if (module.has_tessaro() && module.tessaro().has_general()) {
+            auto* general = module.mutable_tessaro()->mutable_general();
+            general->set_methodname(nameToStore(QString::fromStdString(general->methodname())));
+        }
     }
     logTrace() << "MethodEditorController::saveMethodInternal - added " << method.methodmodules_size()
                << " modules to proto";
@@ -422,7 +435,12 @@ void MethodEditorController::loadMethodFromBackend(const QString& id) {
     const QString storedDescription = QString::fromStdString(method.description());
     const QString storedVersion = QString::fromStdString(method.header().version());
     resetEditorState();
-    if (!storedName.isEmpty()) setMethodName(storedName);
+    // The predefined data logger shows the name of the method list; saving keeps its stored name.
+    if (QUuid::fromString(QString::fromStdString(method.header().itemuuid())) ==
+            QUuid::fromString(QString::fromStdString(names::DATA_LOGGER_METHOD_UUID)) &&
+        storedName.toStdString() == names::PREDEFINED_METHOD_NAME)
+        dataLoggerShown = names::dataLoggerShownName();
+    if (!storedName.isEmpty()) setMethodName(dataLoggerShown.isEmpty() ? storedName : dataLoggerShown);
     if (!storedDescription.isEmpty()) setMethodDescription(storedDescription);
     if (!storedVersion.isEmpty()) setMethodVersion(storedVersion);
     methodId = QString::fromStdString(method.header().itemuuid());

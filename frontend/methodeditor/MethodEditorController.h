@@ -113,6 +113,8 @@ private:
     void setSaveStatus(int state, const QString& message);
     void finishRefusedSave(const QString& message);
     int loadModules(const proto::korvane::ds::tessaro::methodsetting::GenericMethod& method, const char* warning);
+    // The name a save stores for the one shown.
+    std::string nameToStore(const QString& shown) const;
     SaveOutcome runSave(const proto::korvane::ds::tessaro::methodsetting::GenericMethod& method, bool update,
                         const std::string& user) const;
 
@@ -123,6 +125,8 @@ private:
     QString description;
     QString version;
     QString methodId;
+    // While the predefined data logger is loaded: the name shown for it, stored as its own name.
+    QString dataLoggerShown;
     bool savingFlag = false;
     bool busyFlag = false;
     int statusState = static_cast<int>(SaveStatusState::Idle);

@@ -212,26 +212,18 @@ std::unique_ptr<SensorCalibrationInfoController::Data> SensorCalibrationInfoCont
                         ? QStringLiteral(" ")
                         : qualityText(kStandardMode, su::condQualityToStandardQuality(info.quality()), 0);
     // The temperatures are Celsius; they are shown in the instrument's unit, Celsius without one.
-    TemperatureController* temperature = info.temperatureController();
-    const bool converted = temperature && !temperature->temperatureUnit().isEmpty();
-    const auto shown = [&](double celsius) { return converted ? temperature->temperatureValue(celsius) : celsius; };
-    data->temperatureUnit = converted ? temperature->temperatureUnit() : QStringLiteral("°C");
+    const TemperatureController* temperature = info.temperatureController();
+    data->temperatureUnit = TemperatureController::unitTextOf(temperature);
     const double standard = info.standard();
     const double standardTemperature = info.standardTemperature();
     if (standard != 0.0 || standardTemperature != 0.0) {
         data->standard = QString::number(standard, 'g', 6) + " " + info.standardUnit();
-        data->standardTemperature = QString::number(shown(standardTemperature), 'f', 1);
+        data->standardTemperature = QString::number(
+            temperature ? temperature->temperatureValue(standardTemperature) : standardTemperature, 'f', 1);
     }
     data->isAutoCalibration = info.isAutoCalibration();
     data->temperatureCompensation = info.temperatureCompensation();
-    // A number keeps its decimals ("25" gives "77" in Fahrenheit); any other text stays as it is.
-    const QString reference = info.temperatureRef();
-    bool isNumber = false;
-    const double referenceCelsius = reference.toDouble(&isNumber);
-    const int point = reference.indexOf(QLatin1Char('.'));
-    data->referenceTemperature =
-        isNumber ? QString::number(shown(referenceCelsius), 'f', point < 0 ? 0 : int(reference.size()) - point - 1)
-                 : reference;
+    data->referenceTemperature = TemperatureController::celsiusTextIn(temperature, info.temperatureRef());
     return data;
 }
 

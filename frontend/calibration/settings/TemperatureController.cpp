@@ -24,6 +24,24 @@ QString TemperatureController::temperatureText(double celsius, int decimals) con
     return QString::number(temperatureValue(celsius), 'f', decimals) + ' ' + unit;
 }
 
+QString TemperatureController::celsiusTextIn(const TemperatureController* temperature, const QString& celsius) {
+    bool isNumber = false;
+    const double value = celsius.toDouble(&isNumber);
+    if (!isNumber) return celsius;
+    const int point = celsius.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(celsius.size()) - point - 1;
+    return QString::number(temperature ? temperature->temperatureValue(value) : value, 'f', decimals);
+}
+
+QString TemperatureController::unitTextOf(const TemperatureController* temperature) {
+    return temperature && !temperature->temperatureUnit().isEmpty() ? temperature->temperatureUnit()
+                                                                    : QStringLiteral("°C");
+}
+
+QString TemperatureController::celsiusTextWithUnit(const QString& celsius) const {
+    return celsius.isEmpty() ? QString() : celsiusTextIn(this, celsius) + ' ' + unitTextOf(this);
+}
+
 void TemperatureController::onTemperatureConfigUpdated() {
     const auto text = unitTexts.find(unitProvider());
     setTemperatureUnit(text == unitTexts.end() ? QString() : text->second);

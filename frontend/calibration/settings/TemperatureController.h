@@ -32,6 +32,13 @@ public:
     Q_INVOKABLE double temperatureValue(double temperatureInCelcius) const;
     // A Celsius value in the instrument's unit with that unit, e.g. "25 °C" or "77 °F".
     Q_INVOKABLE QString temperatureText(double temperatureInCelcius, int decimals = 0) const;
+    // A stored Celsius text ("25", "20.5") in the unit of `temperature`, keeping its decimals ("77" and
+    // "68.9" in Fahrenheit); Celsius without a controller or a known unit; any other text stays as it is.
+    static QString celsiusTextIn(const TemperatureController* temperature, const QString& celsius);
+    // The unit beside such a text: the controller's, "°C" without a controller or a known unit.
+    static QString unitTextOf(const TemperatureController* temperature);
+    // Both for a page: "25 °C", "77 °F", "68.9 °F"; empty for an empty text.
+    Q_INVOKABLE QString celsiusTextWithUnit(const QString& celsius) const;
 
 public slots:
     void onTemperatureConfigUpdated();

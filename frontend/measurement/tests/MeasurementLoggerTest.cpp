@@ -567,6 +567,7 @@ private slots:
         MethodBuilder builder;
         auto first = measuredValue("CHANNEL_1_VEX");
         first.set_measuringinterval(2.5);
+        first.set_measuringspeed(MS::kFast);
         builder.value(first)
             .value(measuredValue("CHANNEL_2_VEX", MS::kMv))
             .value(measuredValue("CHANNEL_3_VEX", MS::kO2, "LYR_Oxygen"))
@@ -591,6 +592,7 @@ private slots:
         QCOMPARE(session.data().measureintervalseconds(), 2);
         QCOMPARE(session.data().totaltimeminutes(), 10.0);
         QCOMPARE(session.data().methodversion(), std::string("3"));
+        QCOMPARE(session.data().measuringspeed(), std::string("fast"));
         QCOMPARE(session.data().sensors_size(), 3);
         QCOMPARE(session.data().sensors(1).measurementmode(), std::string("Voltage"));
         QCOMPARE(session.data().sensors(1).unit(), std::string("mV"));

@@ -299,6 +299,24 @@ private slots:
         mpb::ResultsList auditPdf;
         PdfExportController(nullptr, nullptr).addAuditTrailReport(trail, auditPdf);
 
+        // A stored conductivity calibration: its parameter reads as the rest of the report.
+        proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+        cond.mutable_payload()->set_calibstandard(1413);
+        cond.mutable_payload()->set_calibstandardunit("µS/cm");
+        cond.mutable_payload()->set_cellconstant(0.4751);
+        cond.mutable_payload()->set_bvalid(true);
+        proto::korvane::ds::condcal::AddCondCalibrationResult addCond;
+        addCond.set_sensor_uniqueid(sensorId());
+        addCond.set_resultjsonstd(::json(cond));
+        addCond.set_username("Ada");
+        proto::korvane::ds::condcal::CondCalibrationResultResponse condStored;
+        QVERIFY(CondCalibrationServiceClient(target).AddNewCondCalibrationResult(addCond, &condStored));
+        QVERIFY(condStored.status().successfull());
+        mpb::ResultsList condHistory, condPdf, condCsv, condJson;
+        addEntry<cal::CalibrationResult>(condHistory, condStored.calibrationresult().header().itemuuid());
+        QVERIFY(korvane::sensor::MeasurementPdfReport(nullptr, nullptr)
+                    .printHistoricalMeasurementReport(condHistory, condPdf, condCsv, condJson, ";", ","));
+
         QCoreApplication::removeTranslator(&german);
         korvane::utils::setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(settings.UpdateDateTimeSettings(stored.datetimesettings(), &updated));
@@ -307,21 +325,28 @@ private slots:
         const QString folder = storage.filePath("german");
         QVERIFY(QDir().mkpath(folder));
         QString text;
-        for (auto* list : {&measurementPdf, &auditPdf}) {
+        for (auto* list : {&measurementPdf, &auditPdf, &condPdf}) {
             list->mutable_resultsavepath()->set_path(folder.toStdString());
             proto::korvane::ds::status::RequestStatus status;
             QVERIFY(exports.ExportReportPDF(*list, &status));
             QVERIFY(status.successfull());
         }
         const QStringList pdfs = filesIn(folder, "*.pdf");
-        QCOMPARE(pdfs.size(), 2);
+        QCOMPARE(pdfs.size(), 3);
         for (const QString& pdf : pdfs) text += programOutput("pdftotext", {"-layout", pdf, "-"});
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            for (const QString& pdf : pdfs)
+                if (programOutput("pdftotext", {pdf, "-"}).contains(QStringLiteral("Leitfähigkeitskalibrierung")))
+                    programOutput("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdf,
+                                               artifacts + "/germanConductivityCalibration"});
         for (const QString expected : {"Allgemeine Messung", "Puffer 1:", "Puffer 2:", "Gemessene Temperatur:",
+                                       "Leitfähigkeitskalibrierung", "Leitfähigkeit",
                                        "30 Dez. 2026", "Audit-Trail", "Sortiert nach Spalte:", "Gerätedetails",
                                        "Beschreibung", "Kalibrierung abgeschlossen", "Systembenutzer"})
             QVERIFY2(text.contains(expected), qPrintable(expected + " not in:\n" + text));
         const QRegularExpression english(
-            QStringLiteral("\\b(Dec|Buffer|Measured|Audit Trail|Sorted By|Date Interval|Full text|Device details|"
+            QStringLiteral("\\b(Dec|Buffer|Measured|Conductivity|Audit Trail|Sorted By|Date Interval|Full text|Device details|"
                            "Serial number|Software version|Description|Comment|Calibration Finished|System User)\\b|Temp\\.\\.\\."));
         QVERIFY2(!english.match(text).hasMatch(), qPrintable(english.match(text).captured() + " in:\n" + text));
     }

@@ -664,6 +664,21 @@ private slots:
         QCOMPARE(valueOf(defaults, "User:"), QString("Ada"));
     }
 
+    // In German the measured parameter of a conductivity and a turbidity report reads as the rest.
+    void parameterInTheLanguage() {
+        proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+        cond.mutable_payload()->set_bvalid(true);
+        vex::TurbidityCalibrationResultInfo turb;
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QStringList conductivity = build(record(cal::kCond, cond));
+        const QStringList turbidity = build(record(cal::kTurbidity, turb));
+        QCoreApplication::removeTranslator(&german);
+        QVERIFY2(conductivity.contains("Parameter:|Leitfähigkeit"), qPrintable(conductivity.join('\n')));
+        QVERIFY2(turbidity.contains("Parameter:|Trübung"), qPrintable(turbidity.join('\n')));
+    }
+
     void historicalReport() {
         auto phRecord = record(cal::kPh, phInfo(-58.2, 4));
         phRecord.mutable_header()->set_itemuuid("cal-ph");

@@ -385,8 +385,8 @@ private slots:
         // Without method settings the session speaks: seconds, 90 minutes, 30 s.
         setMethod(std::nullopt);
         const QStringList fallback = pageRows(controller, entry);
-        for (const char* row : {"Modus:|Continuous", "Time unit:|Seconds", "Total time:|5400",
-                                "Measurement interval:|30", "Measurement points:|2", "Measurement speed:|"})
+        for (const char* row : {"Modus:|Continuous", "Time unit:|Seconds", "Total time:|5400.0",
+                                "Measurement interval:|30.0", "Measurement points:|2", "Measurement speed:|"})
             QVERIFY2(fallback.contains(row), row);
 
         // An open session ends at its last record; 100 hours print as 100:00:00.
@@ -397,7 +397,7 @@ private slots:
     }
 
     void logReportOfAnEarlierMethodVersion() {
-        // Made with version 2 (10 s, every 2 s, 5 points); the method has since become version 3.
+        // Made with version 2 (10 s, every 2 s, 5 points, fast); the method has since become version 3.
         PdfExportController controller(nullptr, nullptr);
         std::vector<mlog::MeasurementLogRecord> five;
         for (int second = 0; second <= 8; second += 2)
@@ -409,6 +409,7 @@ private slots:
             data->set_methodversion("2");
             data->set_totaltimeminutes(10.0 / 60.0);
             data->set_measureintervalseconds(2);
+            data->set_measuringspeed("fast");
         }
         gm::GenericMethod edited = method(MS::kContinuous, MS::kSeconds, 150, 2, "pH", "pH");
         edited.mutable_methodmodules(0)->mutable_tessaro()->mutable_measurement()->mutable_measuredvalues(0)->set_measuringpoints(75);
@@ -418,10 +419,17 @@ private slots:
         QVERIFY(results > 0);
         QCOMPARE(rows.mid(results), QStringList({"# Measurement results", "Modus:|Continuous",
                                                  "Measurement value 1:|pH [pH]", "Channel:|Slot A",
-                                                 "Measurement speed:|", "Time unit:|Seconds", "Total time:|10",
-                                                 "Measurement interval:|2", "Measurement points:|5", "|",
-                                                 "Comment:|ok"}));
+                                                 "Measurement speed:|Fast", "Time unit:|Seconds",
+                                                 "Total time:|10.0", "Measurement interval:|2.0",
+                                                 "Measurement points:|5", "|", "Comment:|ok"}));
         QVERIFY(rows.contains("Measurement duration:|00:00:11"));
+
+        // A run stored before its session kept the speed names none.
+        {
+            std::lock_guard<std::mutex> lock(logs.mutex);
+            logs.session.mutable_data()->clear_measuringspeed();
+        }
+        QVERIFY(pageRows(controller, entryFor("log-1")).contains("Measurement speed:|"));
 
         // The version the run was made with is still current: its settings are reported.
         setMethod(edited, "2");

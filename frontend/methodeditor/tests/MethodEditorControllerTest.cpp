@@ -2,6 +2,7 @@
 // method-setting service on a loopback port: module rules, saving and loading.
 #include "EditorTestSupport.h"
 #include "FakeMethodSettings.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "frontend/methodeditor/MethodEditorController.h"
 #include "frontend/methodeditor/MethodModulesListModel.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
@@ -236,6 +237,40 @@ private slots:
         QCOMPARE(editor->errorMessage(), QStringLiteral("Method not found: nope"));
         QVERIFY(!save());
         QVERIFY(fake.writes().isEmpty());
+    }
+
+    // The predefined data logger shows the list's name in the interface's language and keeps its
+    // stored name when saved; a method of its own under that name shows its name as stored.
+    void theDataLoggerShowsItsNameInTheLanguage() {
+        const std::string id = korvane::frontend::constants::DATA_LOGGER_METHOD_UUID;
+        fake.put(id, "Data Logger", payload("Data Logger", {"general-settings", "measurement"}), true, true);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        editor->loadMethodFromBackend(QString::fromStdString(id));
+        const QString shown = editor->methodName();
+        const QStringList summary = general()->getSummaryItems();
+        general()->setComment("edited");
+        const bool saved = save();
+        fake.put("own-1", "Data Logger", payload("Data Logger", {"general-settings", "measurement"}));
+        editor->loadMethodFromBackend("own-1");
+        const QString own = editor->methodName();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(shown, QStringLiteral("Datenlogger"));
+        QCOMPARE(summary.value(0), QStringLiteral("Methodenname: Datenlogger"));
+        QCOMPARE(own, QStringLiteral("Data Logger"));
+        QVERIFY(saved);
+        QCOMPARE(fake.writes(), QStringList{"UpdateMethodSetting:" + QString::fromStdString(id)});
+        const auto stored = fake.stored().front();
+        QCOMPARE(stored.header().name(), std::string("Data Logger"));
+        const auto method = korvane::tessaro::parseGenericMethod(stored.methodsetting());
+        QVERIFY(method);
+        QCOMPARE(method->methodmodules(0).tessaro().general().methodname(), std::string("Data Logger"));
+        QCOMPARE(method->methodmodules(0).tessaro().general().comment(), std::string("edited"));
+
+        // In English its name reads as stored.
+        editor->loadMethodFromBackend(QString::fromStdString(id));
+        QCOMPARE(editor->methodName(), QStringLiteral("Data Logger"));
     }
 
     void loadsKeepViewOnlyAndAddTheDefaults() {

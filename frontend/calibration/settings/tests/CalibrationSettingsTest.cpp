@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(controller.temperatureUnit(), QStringLiteral("°F"));
     }
 
+    // A stored Celsius text in the unit, keeping its decimals; Celsius without a known unit.
+    void celsiusTextsInTheUnit_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("celsius");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fahrenheit") << 2 << "25" << "77 °F";
+        QTest::newRow("fahrenheit, decimals") << 2 << "20.5" << "68.9 °F";
+        QTest::newRow("fahrenheit, below zero") << 2 << "-40.00" << "-40.00 °F";
+        QTest::newRow("celsius") << 1 << "25" << "25 °C";
+        QTest::newRow("unknown unit") << 0 << "25" << "25 °C";
+        QTest::newRow("not a number") << 2 << "n/a" << "n/a °F";
+        QTest::newRow("empty") << 2 << "" << "";
+    }
+    void celsiusTextsInTheUnit() {
+        QFETCH(int, code);
+        QFETCH(QString, celsius);
+        TemperatureController controller(nullptr, [code] { return code; });
+        QTEST(controller.celsiusTextWithUnit(celsius), "shown");
+        // Without a controller the text stays Celsius.
+        if (!celsius.isEmpty()) {
+            QCOMPARE(TemperatureController::celsiusTextIn(nullptr, celsius), celsius);
+            QCOMPARE(TemperatureController::unitTextOf(nullptr), QStringLiteral("°C"));
+        }
+    }
+
     // The instrument settings' units as provider codes: the two known ones, else unrecognised.
     void settingsUnitsAsProviderCodes() {
         QCOMPARE(TemperatureController::unitCodeOf(1), 1);

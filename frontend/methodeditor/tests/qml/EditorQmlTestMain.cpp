@@ -2,6 +2,7 @@
 // modules and an in-memory generic-method service, set up as the start-up does it.
 #include "frontend/app/tests/qml/CatalogueSwitch.h"
 #include "frontend/app/tests/qml/StartupQmlEngine.h"
+#include "frontend/constants/ItemDefaults.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
 #include "frontend/methodeditor/MethodEditorController.h"
 #include "frontend/methodeditor/MethodModuleRegistry.h"
@@ -91,17 +92,26 @@ public:
     Q_INVOKABLE void refuseWith(const QString& text) { methods->refusal = text.toStdString(); }
     Q_INVOKABLE int storedCount() const { return static_cast<int>(methods->methods.size()); }
     Q_INVOKABLE QString storeMethod(const QString& name, const QStringList& types, const QString& version) {
+        return store("s-" + std::to_string(++methods->next), name, types, version);
+    }
+    // The predefined data logger as the backend keeps it.
+    Q_INVOKABLE QString storeDataLogger() {
+        return store(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID,
+                     QString::fromStdString(korvane::frontend::constants::PREDEFINED_METHOD_NAME),
+                     {"general-settings", "measurement"}, "1");
+    }
+
+private:
+    QString store(const std::string& id, const QString& name, const QStringList& types, const QString& version) {
         gm::GenericMethod method;
         method.mutable_header()->set_name(name.toStdString());
         method.mutable_header()->set_version(version.toStdString());
         for (const QString& type : types) method.add_methodmodules()->set_methodmoduletype(type.toStdString());
-        const std::string id = "s-" + std::to_string(++methods->next);
         method.mutable_header()->set_itemuuid(id);
         methods->methods[id] = method;
         return QString::fromStdString(id);
     }
 
-private:
     MemoryMethods* methods;
 };
 

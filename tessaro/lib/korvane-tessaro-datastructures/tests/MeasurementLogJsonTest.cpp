@@ -12,7 +12,7 @@ TEST(MeasurementLogJson, SessionDataAtDefaultsPrintsEveryKey)
 {
     EXPECT_EQ(measurementLogSessionDataToJson(pb::MeasurementLogSessionData()),
               "{\"startedAtTs\":\"\",\"finishedAtTs\":\"\",\"username\":\"\",\"sensors\":[],"
-              "\"measureIntervalSeconds\":0,\"totalTimeMinutes\":0,\"methodVersion\":\"\"}");
+              "\"measureIntervalSeconds\":0,\"totalTimeMinutes\":0,\"methodVersion\":\"\",\"measuringSpeed\":\"\"}");
 }
 
 TEST(MeasurementLogJson, GoldenSessionDataBothWays)
@@ -21,9 +21,11 @@ TEST(MeasurementLogJson, GoldenSessionDataBothWays)
         "{\"startedAtTs\":\"2024-07-01T14:05:09\",\"finishedAtTs\":\"\",\"username\":\"ann\","
         "\"sensors\":[{\"channel\":\"CHANNEL_1_VEX\",\"sensorType\":\"pH\",\"serialNumber\":\"S1\","
         "\"parameterType\":\"pH\",\"unit\":\"pH\",\"measurementMode\":\"pH\",\"measuredValueNumber\":1}],"
-        "\"measureIntervalSeconds\":2,\"totalTimeMinutes\":0.5,\"methodVersion\":\"3\"}";
+        "\"measureIntervalSeconds\":2,\"totalTimeMinutes\":0.5,\"methodVersion\":\"3\","
+        "\"measuringSpeed\":\"autoRead\"}";
     pb::MeasurementLogSessionData data;
     ASSERT_TRUE(measurementLogSessionDataFromJson(golden, data));
+    EXPECT_EQ(data.measuringspeed(), "autoRead");
     EXPECT_EQ(data.sensors(0).measuredvaluenumber(), 1);
     EXPECT_EQ(data.totaltimeminutes(), 0.5);
     EXPECT_EQ(measurementLogSessionDataToJson(data), golden);

@@ -58,7 +58,7 @@ GenericCalibrationView {
     function temperatureText(celsius) {
         if (String(celsius) === "") return ""
         void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
-        return temperatureUtil ? temperatureUtil.temperatureText(Number(celsius)) : String(celsius) + " \u00B0C"
+        return temperatureUtil ? temperatureUtil.celsiusTextWithUnit(String(celsius)) : String(celsius) + " \u00B0C"
     }
     function tempCompText(value) { return value === "None" ? qsTr("T_off", "off") : value === "Linear" ? "lin" : "nLF" }
     function setStatusBar(disabled) {

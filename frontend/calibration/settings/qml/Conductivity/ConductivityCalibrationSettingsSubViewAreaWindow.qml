@@ -15,6 +15,12 @@ GenericSubViewAreaWindow {
     property bool isLYRCheckSettings: false
     readonly property var controller: typeof _CondCalibrationSesttingController !== "undefined"
                                       ? _CondCalibrationSesttingController : null
+    readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
+    // The setting's reference temperature, 25 °C, in the instrument's unit ("77 °F").
+    readonly property string referenceTemperatureText: {
+        void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
+        return temperatureUtil ? temperatureUtil.celsiusTextWithUnit("25") : "25 \u00B0C"
+    }
     readonly property bool automaticSelected: type.selectedItemIndex !== 1
     property alias typeSelection: type
     property alias errorPopup: error
@@ -71,7 +77,7 @@ GenericSubViewAreaWindow {
             visible: root.automaticSelected
             height: visible ? implicitHeight : 0
             title: qsTr("T_Reference_temperature", "Reference temperature")
-            contentText: "25 \u00B0C"
+            contentText: root.referenceTemperatureText
         }
         GenericTextReadOnlyControl {
             objectName: "condStandard"

@@ -65,6 +65,21 @@ Item {
             save(view, "methodEditorReadOnly", { "title": "Buffer test v3", "texts": ["Method Name: Buffer test", "Back"] })
         }
 
+        // The predefined data logger under the method list's name, in both languages.
+        function test_dataLogger_data() {
+            return [{ tag: "en", language: "en_US", title: "Data Logger v1", name: "Method Name: Data Logger" },
+                    { tag: "de", language: "de_DE", title: "Datenlogger v1", name: "Methodenname: Datenlogger" }]
+        }
+        function test_dataLogger(data) {
+            verify(_catalogue.use(data.language))
+            const id = _editorFixture.storeDataLogger()
+            editor.editorMode = MethodEditorController.Edit
+            const view = stack.push("qrc:/tessaro/qml/Method/MethodEditorView.qml", {
+                "parentStackView": stack, "editorMode": MethodEditorController.Edit, "methodIdToLoad": id })
+            save(view, "methodEditorDataLogger_" + data.tag, { "title": data.title, "texts": [data.name] })
+            verify(_catalogue.use("en_US"))
+        }
+
         function test_moduleForms() {
             const view = openNew()
             editor.addModule("resultExport")

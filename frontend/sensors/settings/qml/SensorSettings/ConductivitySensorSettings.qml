@@ -16,7 +16,7 @@ SensorSettingsBasePage {
     function temperatureText(celsius) {
         if (celsius === undefined || celsius === null || String(celsius) === "") return ""
         void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
-        return temperatureUtil ? temperatureUtil.temperatureText(Number(celsius)) : String(celsius) + " \u00B0C"
+        return temperatureUtil ? temperatureUtil.celsiusTextWithUnit(String(celsius)) : String(celsius) + " \u00B0C"
     }
 
     SettingsLastCalibrationRow { page: page }

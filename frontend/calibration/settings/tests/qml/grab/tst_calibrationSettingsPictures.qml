@@ -19,6 +19,7 @@ CalibrationSettingsTestBed {
             // A page left by Apply or Cancel pops with its transition; the stack takes input again after it.
             tryCompare(bed.stack, "busy", false)
             bed.uninstall()
+            _catalogue.use("en_US")
         }
 
         function save(name, expected) {
@@ -65,6 +66,19 @@ CalibrationSettingsTestBed {
             bed.cond.setStored(1)
             bed.open("Cond")
             save("ConductivityCalibrationSettingsSubViewAreaWindow_manual", { "title": "Calibration settings", "texts": ["manual  \u00BB"] })
+        }
+
+        // The automatic setting on an instrument set to Fahrenheit, in English and German.
+        function test_conductivityFahrenheit_data() {
+            return [{ tag: "en", language: "en_US", texts: ["Reference temperature", "77 \u00B0F"] },
+                    { tag: "de", language: "de_DE", texts: ["Referenztemperatur", "77 \u00B0F"] }]
+        }
+        function test_conductivityFahrenheit(data) {
+            verify(_catalogue.use(data.language))
+            _context.set("_temperatureUtil", _fahrenheit)
+            bed.cond.setStored(0)
+            bed.open("Cond")
+            save("ConductivityCalibrationSettingsSubViewAreaWindow_fahrenheit_" + data.tag, { "texts": data.texts })
         }
 
         function test_turbidity() {

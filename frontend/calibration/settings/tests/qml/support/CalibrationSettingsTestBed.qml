@@ -101,7 +101,7 @@ Item {
     function uninstall() {
         mainStack.clear(StackView.Immediate)
         for (const name of ["_O2CalibrationSesttingController", "_CondCalibrationSesttingController",
-                            "_TurbCalibrationSettingController"])
+                            "_TurbCalibrationSettingController", "_temperatureUtil"])
             _context.set(name, null)
         CoreControllers.sessionManager = null
     }

@@ -239,6 +239,14 @@ CalibrationSettingsTestBed {
             compare(bed.cond.callsNamed("fetch"), [["fetch", true]])
         }
 
+        // The reference temperature in the instrument's unit.
+        function test_condReferenceTemperatureInTheUnit() {
+            bed.cond.setStored(0)
+            _context.set("_temperatureUtil", _fahrenheit)
+            const view = bed.subView(bed.open("Cond"))
+            compare(findChild(view, "condReferenceTemperature").contentText, "77 \u00B0F")
+        }
+
         function test_turbSelectionFetchAndApply() {
             bed.turb.setStored(0)
             const view = bed.subView(bed.open("Turbidity"))
