@@ -242,13 +242,19 @@ TEST_F(Scripts, RunStopsOnSigtermAndEndsWhenAServiceExits) {
 }
 
 // Ctrl-C, SIGINT to the run's whole process group as a terminal sends it, stops the stack with 0
-// every time and names no service as failed.
+// every time and names no service as failed: no process of the stack is in that group. The second
+// run is started with SIGINT ignored, as a shell hands it to a job it starts in the background.
 TEST_F(Scripts, RunStopsCleanlyOnCtrlC) {
     for (int stop = 1; stop <= 3; ++stop) {
         SCOPED_TRACE("Ctrl-C " + std::to_string(stop));
+        if (stop == 2) std::signal(SIGINT, SIG_IGN);
         auto run = startReadyRun(true);
+        if (stop == 2) std::signal(SIGINT, SIG_DFL);
         ASSERT_TRUE(run->ready) << run->text;
         ASSERT_EQ(::getpgid(run->handle.id()), run->handle.id());
+        const std::regex started("started (korvane-sim|korvane-updater-sim|korvane-keystoned) \\(pid (\\d+)\\)");
+        for (std::sregex_iterator it(run->text.begin(), run->text.end(), started), end; it != end; ++it)
+            EXPECT_NE(::getpgid(std::stoi((*it)[2].str())), run->handle.id()) << (*it)[1].str();
         ::kill(-run->handle.id(), SIGINT);
         std::string& text = run->text;
         Poco::StreamCopier::copyToString(run->stream, text);
