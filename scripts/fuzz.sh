@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of fuzz/ with clang's libFuzzer and AddressSanitizer into build-fuzz/
+# Installs Debian's clang with its libFuzzer (clang, libclang-rt-dev) when missing, builds the
+# fuzz targets of fuzz/ with libFuzzer and AddressSanitizer into build-fuzz/
 # (or $KORVANE_FUZZ_BUILD_DIR) and fuzzes each for KORVANE_FUZZ_SECONDS (default 60) over its
 # seed corpus fuzz/corpus/<target>/; extra arguments go to every libFuzzer run.
 # KORVANE_FUZZ_TARGETS names the targets to fuzz (all by default); KORVANE_FUZZ_PARALLEL fuzzes that
@@ -10,7 +11,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 SECONDS_EACH=${KORVANE_FUZZ_SECONDS:-60}
-bash "$ROOT/scripts/install-deps.sh"
+bash "$ROOT/scripts/install-deps.sh" clang libclang-rt-dev
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
 # RapidJSON 1.1 adds offsets to the null pointer of its empty parse stack: harmless, but the
 # pointer-overflow check would stop every run at once.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the instrument software needs to build, run and test.
+# Installs every Debian package the instrument software needs to build, run and test, and the
+# packages named as arguments (scripts/fuzz.sh names clang and its libFuzzer).
 # Does nothing when all of them are present; runs apt-get update only when one is missing.
 set -euo pipefail
 
@@ -23,6 +24,7 @@ PACKAGES=(
   srecord
   wrk nginx
 )
+PACKAGES+=("$@")
 # npm packs the chart library; a node installation may bring its own npm.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 

@@ -6,11 +6,17 @@
 # in the run's home directory. The run follows the master service: units it stops and starts
 # again are waited for, a unit the stand-in restarts runs on, and a reboot starts the master
 # service and its units again. A unit that fails, or ends by itself, ends the run with the last
-# lines of its output and a non-zero status; Ctrl-C or SIGTERM stops everything.
+# lines of its output and a non-zero status; Ctrl-C, SIGTERM or SIGHUP stops everything and ends
+# the run with 0.
 # Ports: KORVANE_PROBELINKD_HTTP_PORT (8000), KORVANE_LEDGERD_GRPC_PORT (50051),
 # KORVANE_SYSGOVD_GRPC_PORT (50061), KORVANE_KEYSTONED_GRPC_PORT (50060), KORVANE_UPDATER_PORT
 # (8080) and PG_PORT (5443); 0 picks a free one. KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
+# A shell that starts this in the background hands it SIGINT ignored, which bash cannot trap: the
+# script starts again with SIGINT at its default, so that an interrupt stops the run as Ctrl-C does.
+if (( (0x$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status) >> 1) & 1 )); then
+  exec env --default-signal=INT bash "$0" "$@"
+fi
 {  # read whole before it runs: an edit of this file during a run changes nothing in it
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
@@ -18,6 +24,12 @@ READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take 
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh" korvane-sim korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-keystoned \
   korvane-grpc-services korvane-panelui korvane-portald korvane-updater-sim korvane-api-access
 
+# The stack runs in a process group of its own: Ctrl-C reaches only this shell, which hands the
+# stop on as SIGTERM, so no service and no command of the run is cut off by the terminal's signal.
+STACK=
+trap 'STOP=1; [ -z "$STACK" ] || kill -TERM "$STACK" 2>/dev/null || true' INT TERM HUP
+set -m
+(
 free_port() {  # free_port: a TCP port nothing listens on
   local port
   while :; do
@@ -304,9 +316,11 @@ echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:$KORVAN
 echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in $RUN_HOME/korvane-ledgerd.log and $RUN_ROOT/tmp/korvane/log/"
 echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in $RUN_HOME/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
-echo "korvane-portald: ready; REST on 127.0.0.1:$GATEWAY_PORT (sensor reads go to the sensor manager on port $HTTP_PORT); log in and read:"
-echo "  TOKEN=\$(curl -s -X POST http://127.0.0.1:$GATEWAY_PORT/api/auth -d '{\"api_access\":\"$API_SECRET\"}' | sed 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/')"
+echo "korvane-portald: ready; REST on 127.0.0.1:$GATEWAY_PORT (sensor reads go to the sensor manager on port $HTTP_PORT); log in"
+echo "  (the default user's API access: refused once user management is on) and read the sensors and one sensor's values:"
+echo "  ANSWER=\$(curl -s -X POST http://127.0.0.1:$GATEWAY_PORT/api/auth -d '{\"api_access\":\"$API_SECRET\"}'); TOKEN=\$(printf '%s' \"\$ANSWER\" | sed -n 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/p'); [ -n \"\$TOKEN\" ] || echo \"log-in refused: \$ANSWER\""
 echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors"
+echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors/1105-SIMA2/livedata"
 echo "korvane-updater-sim: HTTP on 127.0.0.1:$KORVANE_UPDATER_PORT, installed images in $RUN_DIR/updater"
 echo "USB stick: $STICKS/USBSTICK (exports land there); a new stick is a new folder in $STICKS. An update package for this run:"
 echo "  $ROOT/scripts/make-update-package.sh --key $RUN_DIR/keys/update-signing.pem --image <image file> --out $RUN_DIR/UPDATE/update.kupdate && mv $RUN_DIR/UPDATE $STICKS/"
@@ -325,4 +339,12 @@ while true; do  # until Ctrl-C, a unit fails or a process of the run ends
   done
   sleep 0.5
 done
+) </dev/null &
+STACK=$!
+set +m
+[ -z "${STOP:-}" ] || kill -TERM "$STACK" 2>/dev/null || true
+while kill -0 "$STACK" 2>/dev/null; do wait "$STACK" || true; done
+status=0
+wait "$STACK" || status=$?
+exit "$status"
 }

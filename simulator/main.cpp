@@ -32,6 +32,11 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
                        One line per connection: "query <hubport>" or "cycle <hubport>";
                        the answer is the hub tool's status text. Adapter A is on hub port 3,
                        adapter B on hub port 4; a cycle keeps the adapter off for 1 s.
+                       "sensor <A1|A2|B1|B2> <settings>" sets a sensor's reading while it
+                       runs: comma-separated key=value pairs course=constant|ramp|noise|
+                       step|frozen|stairs, value=<n>, temperature=<degC>, amplitude=<n>,
+                       slope=<n per s>; without value= the course starts from the reading
+                       now. The answer is "ok" or "error: ...".
   --analog-board       serve a simulated analog board on a pty of its own
                        (inter-module frames, 38400 8N1; link <dir>/analog)
   --analog <settings>  the same, with settings: comma-separated key=value pairs

@@ -74,6 +74,7 @@ int EndtestGuiApplication::run(int argc, char** argv) {
 }
 
 int EndtestGuiApplication::runScreen(QObject* application) {
+    if (beforeScreen) beforeScreen();
     QQmlApplicationEngine engine;
     auto* controller = new ExternalCmdGuiController(GetName(), application);
     engine.rootContext()->setContextProperty(kControllerName, controller);

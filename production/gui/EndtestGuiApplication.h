@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -20,12 +21,16 @@ public:
                           const QString& version, const QString& description, const QString& helpText);
 
     int run(int argc, char** argv) override;
+    // A step taken once the command line asked for the screen, before it is shown (never for
+    // --help, --version or -u).
+    void setBeforeScreen(std::function<void()> step) { beforeScreen = std::move(step); }
 
 private:
     int runScreen(QObject* application);
 
     ContextProperties contextProperties;
     QString qmlUrl;
+    std::function<void()> beforeScreen;
 };
 
 }  // namespace korvane::tools::prod

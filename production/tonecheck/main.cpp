@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
     EndtestGuiApplication application("qrc:/gui/main.qml", {{"_sound_test_controller", &sounds}}, "SET_SOUNDTEST",
                                       "0.0.1", "A Tool (Production end test command) to help test sound output.",
                                       "SET_SOUNDTEST                To start the sound output test.");
-    SetSpeakerVolume();
+    application.setBeforeScreen(SetSpeakerVolume);
     return application.run(argc, argv);
 }

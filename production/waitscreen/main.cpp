@@ -7,6 +7,10 @@
 #include "WaitScreen.h"
 
 int main(int argc, char** argv) {
+    if (WaitScreenHelpAsked(argc, argv)) {
+        std::fputs(WAIT_SCREEN_USAGE, stdout);
+        return 0;
+    }
     const QString text = WaitScreenText(argc, argv);
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;

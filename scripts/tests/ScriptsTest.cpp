@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,15 +53,17 @@ std::string freePort() {
 }
 
 // A script of the tree at source started with env on top of this process's environment, its
-// output on out.
+// output on out; with ownSession in a session of its own, whose process group has the script's
+// process id (as a terminal's foreground job has a group of its own).
 Poco::ProcessHandle startScript(const std::string& script, const std::vector<std::string>& args,
                                 Poco::Process::Env env, Poco::Pipe& out,
-                                const std::string& source = KORVANE_SOURCE_DIR) {
+                                const std::string& source = KORVANE_SOURCE_DIR, bool ownSession = false) {
     env["KORVANE_NO_BUILD"] = "1";
     env["PG_PORT"] = freePort();
     std::vector<std::string> argv{source + "/scripts/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
-    return Poco::Process::launch("bash", argv, source, nullptr, &out, &out, env);
+    if (ownSession) argv.insert(argv.begin(), "bash");  // setsid execs bash in the same process
+    return Poco::Process::launch(ownSession ? "setsid" : "bash", argv, source, nullptr, &out, &out, env);
 }
 
 ScriptRun runScript(const std::string& script, const std::vector<std::string>& args, const Poco::Process::Env& env) {
@@ -116,7 +119,8 @@ protected:
     // where another test's client socket can hold it for a while: a run in which a service could
     // not listen is started again. The other services listen on free ports.
     struct ReadyRun {
-        ReadyRun(const Poco::Process::Env& env) : handle(startScript("run.sh", {}, env, out)), stream(out) {
+        ReadyRun(const Poco::Process::Env& env, bool ownSession)
+            : handle(startScript("run.sh", {}, env, out, KORVANE_SOURCE_DIR, ownSession)), stream(out) {
             ready = readUntil(stream, "Press Ctrl-C to stop.", text);
         }
         Poco::Pipe out;
@@ -127,10 +131,10 @@ protected:
     };
     // A service of another stack on this machine holds its single-instance lock (exit 75): the run
     // is started again for up to three minutes.
-    std::unique_ptr<ReadyRun> startReadyRun() {
+    std::unique_ptr<ReadyRun> startReadyRun(bool ownSession = false) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         for (int attempt = 1;; ++attempt) {
-            auto run = std::make_unique<ReadyRun>(runEnv());
+            auto run = std::make_unique<ReadyRun>(runEnv(), ownSession);
             const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
                                    run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
             const bool lockTaken = run->text.find("exited with status 75") != std::string::npos;
@@ -234,6 +238,30 @@ TEST_F(Scripts, RunStopsOnSigtermAndEndsWhenAServiceExits) {
         EXPECT_EQ(run->handle.wait(), serviceDies ? 1 : 0) << text;
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
         EXPECT_EQ(text.find("run.sh: korvane-probelinkd exited with status") != std::string::npos, serviceDies) << text;
+    }
+}
+
+// Ctrl-C, SIGINT to the run's whole process group as a terminal sends it, stops the stack with 0
+// every time and names no service as failed: no process of the stack is in that group. The second
+// run is started with SIGINT ignored, as a shell hands it to a job it starts in the background.
+TEST_F(Scripts, RunStopsCleanlyOnCtrlC) {
+    for (int stop = 1; stop <= 3; ++stop) {
+        SCOPED_TRACE("Ctrl-C " + std::to_string(stop));
+        if (stop == 2) std::signal(SIGINT, SIG_IGN);
+        auto run = startReadyRun(true);
+        if (stop == 2) std::signal(SIGINT, SIG_DFL);
+        ASSERT_TRUE(run->ready) << run->text;
+        ASSERT_EQ(::getpgid(run->handle.id()), run->handle.id());
+        const std::regex started("started (korvane-sim|korvane-updater-sim|korvane-keystoned) \\(pid (\\d+)\\)");
+        for (std::sregex_iterator it(run->text.begin(), run->text.end(), started), end; it != end; ++it)
+            EXPECT_NE(::getpgid(std::stoi((*it)[2].str())), run->handle.id()) << (*it)[1].str();
+        ::kill(-run->handle.id(), SIGINT);
+        std::string& text = run->text;
+        Poco::StreamCopier::copyToString(run->stream, text);
+        EXPECT_EQ(run->handle.wait(), 0) << text;
+        EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
+        for (const char* failure : {"exited with status", "trap:", "unexpected EOF", "syntax error"})
+            EXPECT_EQ(text.find(failure), std::string::npos) << failure << "\n" << text;
     }
 }
 
@@ -427,11 +455,22 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
 
     {
         SCOPED_TRACE("the printed gateway log-in and read");
-        const std::string login = printedLine(ready, "TOKEN=$(curl");
+        const std::string login = printedLine(ready, "ANSWER=$(curl");
         const std::string read = printedLine(ready, "curl -s -H");
-        ASSERT_FALSE(login.empty() || read.empty()) << ready;
-        const ScriptRun reply = runBash(login + " && " + read + " -o /dev/null -w '%{http_code}'");
-        EXPECT_EQ(reply.output, "200") << login << "\n" << read;
+        const std::string values = printedLine(ready, "curl -s -H \"Authorization: Bearer $TOKEN\" http://127.0.0.1:55000/api/v1/sensors/");
+        ASSERT_FALSE(login.empty() || read.empty() || values.empty()) << ready;
+        for (const std::string& line : {read, values}) {
+            const ScriptRun reply = runBash(login + " && " + line + " -o /dev/null -w '%{http_code}'");
+            EXPECT_EQ(reply.output, "200") << login << "\n" << line;
+        }
+        // A refused log-in leaves no token and says so, with the gateway's answer.
+        const std::string secret = firstMatch(login, "\"api_access\":\"([^\"]+)\"");
+        ASSERT_FALSE(secret.empty()) << login;
+        std::string wrong = login;
+        wrong.replace(wrong.find(secret), secret.size(), "not-a-secret");
+        const ScriptRun refused = runBash(wrong + "; printf 'token=[%s]' \"$TOKEN\"");
+        EXPECT_NE(refused.output.find("log-in refused: "), std::string::npos) << refused.output;
+        EXPECT_NE(refused.output.find("token=[]"), std::string::npos) << refused.output;
     }
 
     const std::string runDir = firstMatch(ready, "(/tmp/korvane-run\\.\\w+)/");

@@ -115,13 +115,22 @@ void NetworkControllerSystemdNetworkd::parseNetworkctlStatus(const std::string& 
             if (const auto dns = firstIpv4(line)) settings->set_dns(*dns);
         }
     }
-    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(QString::fromStdString(interfaceName));
-    settings->set_mac_address(interface.isValid() ? interface.hardwareAddress().toStdString() : std::string());
+    settings->set_mac_address(hardwareAddress(status));
     std::optional<std::string> configured;
     if (!settings->dhcp_status() && settings->has_ip_address()) configured = settings->ip_address();
     if (const auto address = selectIpv4Address(status, settings->dhcp_status(), configured)) {
         settings->set_ip_address(*address);
     }
+}
+
+std::string NetworkControllerSystemdNetworkd::hardwareAddress(const std::string& status) const {
+    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(QString::fromStdString(interfaceName));
+    if (interface.isValid() && !interface.hardwareAddress().isEmpty()) return interface.hardwareAddress().toStdString();
+    // networkctl names it too ("Hardware Address:", "HW Address:" before systemd 246).
+    static const QRegularExpression line(QStringLiteral("^\\s*(?:Hardware|HW) Address:\\s*([0-9A-Fa-f]{2}(?::[0-9A-Fa-f]{2}){5})\\b"),
+                                         QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromStdString(status));
+    return match.hasMatch() ? match.captured(1).toUpper().toStdString() : std::string();
 }
 
 std::optional<std::string> NetworkControllerSystemdNetworkd::selectIpv4Address(

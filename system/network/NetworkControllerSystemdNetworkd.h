@@ -25,6 +25,8 @@ public:
     static std::optional<std::string> netmaskToCidr(const std::string& netmask);
     static std::pair<std::string, std::optional<int>> splitAddressPrefix(const std::string& address);
     static void readNetworkFile(QSettings& file, proto::korvane::ds::appsettings::NetworkSettings* settings);
+    // The interface's MAC address as the kernel has it, else as networkctl's status names it.
+    std::string hardwareAddress(const std::string& networkctlStatus) const;
     void parseNetworkctlStatus(const std::string& status, proto::korvane::ds::appsettings::NetworkSettings* settings) const;
     static std::optional<std::string> selectIpv4Address(const std::string& status, bool dhcp,
                                                         const std::optional<std::string>& configured);

@@ -60,6 +60,18 @@ TEST(NetworkConversions, AddressSelectionFromNetworkctlStatus) {
     EXPECT_EQ(NetworkControllerSystemdNetworkd::selectIpv4Address("  State: off\n", true, std::nullopt), std::nullopt);
 }
 
+// An interface the kernel does not have (no eth0 on this machine) keeps the address networkctl names.
+TEST(NetworkHardwareAddress, FromNetworkctlWhenTheKernelHasNoSuchInterface) {
+    const NetworkControllerSystemdNetworkd absent{"kvnabsent0"};
+    for (const auto& [status, address] : std::vector<std::pair<std::string, std::string>>{
+             {"* 2: kvnabsent0\n      Hardware Address: 52:54:00:ab:cd:ef (QEMU)\n  State: routable\n", "52:54:00:AB:CD:EF"},
+             {"* 2: kvnabsent0\n    HW Address: 02:6b:76:00:00:07\n", "02:6B:76:00:00:07"},
+             {"* 2: kvnabsent0\n  State: off\n", ""},
+             {"      Hardware Address: 52:54:00:ab:cd\n", ""}}) {
+        EXPECT_EQ(absent.hardwareAddress(status), address) << status;
+    }
+}
+
 TEST_F(NetworkSettingsTest, FileIsReadWithTheLiveStateFromNetworkctl) {
     writeFile(file(), "[Match]\nName=eth0\n\n[Network]\nDHCP=no\nAddress=10.0.0.5/16\nGateway=10.0.0.1\n");
     writeFile(state + "/networkctl.status",

@@ -92,6 +92,18 @@ TEST_F(ScreenProgram, HelpOptionPrintsTheHelpTextAndOpensNoWindow) {
     }
 }
 
+// The loudspeaker test sets its volume through sudo only for the screen: help, version and the
+// command text run nothing.
+TEST_F(ScreenProgram, HelpAndVersionRunNoProgram) {
+    for (const char* option : {"--help", "-h", "--version", "-u"}) {
+        auto process = start(KVN_TONECHECK, {option});
+        ASSERT_TRUE(process->waitForFinished(20000)) << option;
+        EXPECT_EQ(process->exitCode(), 0) << option;
+        EXPECT_FALSE(process->readAllStandardOutput().isEmpty()) << option;
+        EXPECT_FALSE(QFile::exists(home.path() + "/platform/sudo.calls")) << option;
+    }
+}
+
 TEST_F(ScreenProgram, StopSignalsEndTheScreenWithZeroAndNoRecord) {
     for (const int signal : {SIGTERM, SIGINT}) {
         for (const auto& program : kPrograms) {

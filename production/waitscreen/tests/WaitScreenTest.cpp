@@ -65,6 +65,22 @@ private slots:
         QVERIFY(quit.wait(2000));
     }
 
+    // -h and --help print the usage and end at once, also without any display.
+    void helpOpensNoScreen() {
+        for (const char* option : {"-h", "--help"}) {
+            QProcess program;
+            auto environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("DISPLAY");
+            environment.remove("WAYLAND_DISPLAY");
+            environment.remove("QT_QPA_PLATFORM");
+            program.setProcessEnvironment(environment);
+            program.start(KORVANE_WAITSCREEN, {option});
+            QVERIFY(program.waitForFinished(10000));
+            QCOMPARE(program.exitCode(), 0);
+            QVERIFY2(program.readAllStandardOutput().startsWith("Usage: korvane-waitscreen [TEXT]"), option);
+        }
+    }
+
     // The program's own watchdog: a minute, then exit 0.
     void programEndsItselfAfterAMinute() {
         QProcess program;

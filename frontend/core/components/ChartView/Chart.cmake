@@ -14,26 +14,42 @@ if(EXISTS ${chart_archive})
   endif()
 endif()
 set(KORVANE_CHARTJS_TARBALL "" CACHE FILEPATH "A local chart.js-2.9.3.tgz used instead of the npm registry")
-if(NOT EXISTS ${chart_archive} AND KORVANE_CHARTJS_TARBALL)
+if(NOT EXISTS ${chart_archive})
   file(MAKE_DIRECTORY ${chart_dir})
-  file(COPY_FILE ${KORVANE_CHARTJS_TARBALL} ${chart_archive})
-elseif(NOT EXISTS ${chart_archive})
-  find_program(KORVANE_NPM npm REQUIRED)
-  file(MAKE_DIRECTORY ${chart_dir})
-  execute_process(COMMAND ${KORVANE_NPM} pack chart.js@2.9.3 --silent --prefer-offline --fetch-timeout=15000
-                          --fetch-retries=1 --fetch-retry-mintimeout=1000 --fetch-retry-maxtimeout=5000
-                  WORKING_DIRECTORY ${chart_dir} RESULT_VARIABLE status TIMEOUT 90)
-  if(NOT status EQUAL 0 OR NOT EXISTS ${chart_archive})
-    message(FATAL_ERROR "npm pack chart.js@2.9.3 failed (${status}): neither npm's cache nor the registry "
-                        "gave it. Without the registry, configure with -DKORVANE_CHARTJS_TARBALL=<path of a "
-                        "chart.js-2.9.3.tgz> (SHA-256 ${chart_archive_sha256}).")
+  if(KORVANE_CHARTJS_TARBALL)
+    if(NOT EXISTS ${KORVANE_CHARTJS_TARBALL})
+      message(FATAL_ERROR "KORVANE_CHARTJS_TARBALL names ${KORVANE_CHARTJS_TARBALL}, which does not exist")
+    endif()
+    set(chart_source ${KORVANE_CHARTJS_TARBALL})
+    file(COPY_FILE ${KORVANE_CHARTJS_TARBALL} ${chart_archive})
+  else()
+    set(chart_source "npm pack chart.js@2.9.3")
+    find_program(KORVANE_NPM npm REQUIRED)
+    execute_process(COMMAND ${KORVANE_NPM} pack chart.js@2.9.3 --silent --prefer-offline --fetch-timeout=15000
+                            --fetch-retries=1 --fetch-retry-mintimeout=1000 --fetch-retry-maxtimeout=5000
+                    WORKING_DIRECTORY ${chart_dir} RESULT_VARIABLE status TIMEOUT 90)
+    if(NOT status EQUAL 0 OR NOT EXISTS ${chart_archive})
+      message(FATAL_ERROR "npm pack chart.js@2.9.3 failed (${status}): neither npm's cache nor the registry "
+                          "gave it. Without the registry, configure with -DKORVANE_CHARTJS_TARBALL=<path of a "
+                          "chart.js-2.9.3.tgz> (SHA-256 ${chart_archive_sha256}).")
+    endif()
   endif()
+  # The archive given is checked as npm's is.
   file(SHA256 ${chart_archive} chart_digest)
   if(NOT chart_digest STREQUAL chart_archive_sha256)
-    file(REMOVE ${chart_archive})
-    message(FATAL_ERROR "chart.js-2.9.3.tgz has SHA-256 ${chart_digest}, expected ${chart_archive_sha256}")
+    file(REMOVE_RECURSE ${chart_dir})
+    message(FATAL_ERROR "chart.js-2.9.3.tgz from ${chart_source} has SHA-256 ${chart_digest}, "
+                        "expected ${chart_archive_sha256}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${chart_archive} WORKING_DIRECTORY ${chart_dir})
+endif()
+# Unpacked whenever the library is missing, also from an archive kept by an earlier configure.
+if(NOT EXISTS ${chart_dir}/package/dist/Chart.js OR NOT EXISTS ${chart_dir}/package/LICENSE.md)
+  file(REMOVE_RECURSE ${chart_dir}/package)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${chart_archive} WORKING_DIRECTORY ${chart_dir}
+                  RESULT_VARIABLE unpacked)
+  if(NOT unpacked EQUAL 0 OR NOT EXISTS ${chart_dir}/package/dist/Chart.js)
+    message(FATAL_ERROR "${chart_archive} could not be unpacked (${unpacked})")
+  endif()
 endif()
 set(chart_view ${CMAKE_CURRENT_LIST_DIR})
 file(READ ${chart_view}/ChartScript.prelude.js prelude)
