@@ -36,38 +36,19 @@ const QRect kStopButtonArea(915, 8, 36, 36);
 // The Data Logger exporting itself into the folder under the stem, in the three formats, and
 // running ten minutes unless stopped. False with the reason in why.
 bool giveDataLoggerAnExport(const QString& target, const QString& folder, const QString& stem, QString& why) {
-    korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter methods(target.toStdString());
-    gm::GetGenericMethodRequest get;
-    get.mutable_uniqueid()->set_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
-    gm::GetGenericMethodResponse stored;
-    if (!methods.GetGenericMethod(get, &stored) || !stored.status().successfull()) {
-        why = QString::fromStdString("the Data Logger could not be read: " + stored.DebugString());
-        return false;
-    }
-    gm::GenericMethod method = stored.methodsetting();
-    for (auto& module : *method.mutable_methodmodules())
-        if (module.has_tessaro() && module.tessaro().has_measurement())
-            for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues())
-                value.set_totaltime(600);
-    gm::GenericMethodModule& exportModule = *method.add_methodmodules();
-    exportModule.set_name("Result export");
-    exportModule.set_methodmoduletype("resultExport");
-    exportModule.set_executionorder(method.methodmodules_size() - 1);
-    auto& settings = *exportModule.mutable_tessaro()->mutable_resultexport();
-    settings.set_filename(stem.toStdString());
-    settings.set_storagelocation("E2E storage");
-    settings.set_storagelocationpath(folder.toStdString());
-    settings.set_exportpdf(true);
-    settings.set_exportcsv(true);
-    settings.set_exportjson(true);
-    gm::UpdateGenericMethodRequest update;
-    *update.mutable_methodsetting() = method;
-    gm::UpdateGenericMethodResponse updated;
-    if (!methods.UpdateGenericMethod(update, &updated) || !updated.updateresponse().status().successfull()) {
-        why = QString::fromStdString("the Data Logger was not updated: " + updated.DebugString());
-        return false;
-    }
-    return true;
+    return korvane::frontend::test::changeDataLogger(target, 600, [&](gm::GenericMethod& method) {
+        gm::GenericMethodModule& exportModule = *method.add_methodmodules();
+        exportModule.set_name("Result export");
+        exportModule.set_methodmoduletype("resultExport");
+        exportModule.set_executionorder(method.methodmodules_size() - 1);
+        auto& settings = *exportModule.mutable_tessaro()->mutable_resultexport();
+        settings.set_filename(stem.toStdString());
+        settings.set_storagelocation("E2E storage");
+        settings.set_storagelocationpath(folder.toStdString());
+        settings.set_exportpdf(true);
+        settings.set_exportcsv(true);
+        settings.set_exportjson(true);
+    }, why);
 }
 
 }  // namespace

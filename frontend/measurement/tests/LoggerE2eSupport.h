@@ -11,6 +11,7 @@
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/ItemDefaults.h"
 #include "frontend/measurement/MethodTypes.h"
+#include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,6 +38,36 @@ inline std::unique_ptr<ServiceStack> startLoggerStack(const QString& storageRoot
     return ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A2=ph"}}, [&](ServiceStack& stack) {
         stack.addLedgerdEnvironment("KORVANE_STORAGE_ROOT", storageRoot);
     });
+}
+
+// The stored Data Logger changed by edit, its measured values running for the seconds given.
+// False with the reason in why.
+inline bool changeDataLogger(const QString& target, double totalSeconds,
+                             const std::function<void(proto::korvane::ds::tessaro::methodsetting::GenericMethod&)>& edit,
+                             QString& why) {
+    namespace gm = proto::korvane::ds::tessaro::methodsetting;
+    korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter methods(target.toStdString());
+    gm::GetGenericMethodRequest get;
+    get.mutable_uniqueid()->set_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
+    gm::GetGenericMethodResponse stored;
+    if (!methods.GetGenericMethod(get, &stored) || !stored.status().successfull()) {
+        why = QString::fromStdString("the Data Logger could not be read: " + stored.DebugString());
+        return false;
+    }
+    gm::GenericMethod method = stored.methodsetting();
+    for (auto& module : *method.mutable_methodmodules())
+        if (module.has_tessaro() && module.tessaro().has_measurement())
+            for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues())
+                value.set_totaltime(totalSeconds);
+    edit(method);
+    gm::UpdateGenericMethodRequest update;
+    *update.mutable_methodsetting() = method;
+    gm::UpdateGenericMethodResponse updated;
+    if (!methods.UpdateGenericMethod(update, &updated) || !updated.updateresponse().status().successfull()) {
+        why = QString::fromStdString("the Data Logger was not updated: " + updated.DebugString());
+        return false;
+    }
+    return true;
 }
 
 // The predefined Data Logger as the active method, before the interface reads it.

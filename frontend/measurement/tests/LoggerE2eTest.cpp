@@ -70,27 +70,7 @@ private:
 
 // The Data Logger running for the seconds given, a sample every two. False with the reason in why.
 bool setDataLoggerTotalTime(const QString& target, double seconds, QString& why) {
-    korvane::tessaro::frontend::methodeditor::TessaroGenericMethodServiceClientDbAdapter methods(target.toStdString());
-    gm::GetGenericMethodRequest get;
-    get.mutable_uniqueid()->set_uuid(korvane::frontend::constants::DATA_LOGGER_METHOD_UUID);
-    gm::GetGenericMethodResponse stored;
-    if (!methods.GetGenericMethod(get, &stored) || !stored.status().successfull()) {
-        why = QString::fromStdString("the Data Logger could not be read: " + stored.DebugString());
-        return false;
-    }
-    gm::GenericMethod method = stored.methodsetting();
-    for (auto& module : *method.mutable_methodmodules())
-        if (module.has_tessaro() && module.tessaro().has_measurement())
-            for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues())
-                value.set_totaltime(seconds);
-    gm::UpdateGenericMethodRequest update;
-    *update.mutable_methodsetting() = method;
-    gm::UpdateGenericMethodResponse updated;
-    if (!methods.UpdateGenericMethod(update, &updated) || !updated.updateresponse().status().successfull()) {
-        why = QString::fromStdString("the Data Logger was not updated: " + updated.DebugString());
-        return false;
-    }
-    return true;
+    return korvane::frontend::test::changeDataLogger(target, seconds, [](gm::GenericMethod&) {}, why);
 }
 
 }  // namespace
