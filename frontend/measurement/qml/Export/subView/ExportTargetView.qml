@@ -89,10 +89,14 @@ GenericSubViewAreaWindow {
                 root.faultyConnName = root.targetName(root.faultyMountPathName, qmlRet.connName || "")
                 // A share's text comes with the answer; a stick is named here, with the backend's
                 // reason (not found, a full drive) when it gave one. No path: no stick was there.
-                const reason = qmlRet.reason || (root.faultyMountPathName === "" ? qsTr("T_Not_found", "msgpopup#Not found") : "")
+                const notFound = qsTr("T_Not_found", "msgpopup#Not found")
+                const reason = qmlRet.reason || (root.faultyMountPathName === "" ? notFound : "")
+                const unnamedStick = root.faultyConnName === qsTr("T_USB", "USB")
                 errorPopup.openPopupWithMsg((qmlRet.connName || "") !== ""
                                             ? (qmlRet.errorMsg || "")
-                                            : reason !== ""
+                                            : unnamedStick && reason === notFound
+                                              ? qsTr("T_Error_at_Target_USB_Not_found_", "msgpopup#Error at Target USB(Not found)")
+                                              : reason !== ""
                                               ? qsTr("T_Error_at_Target_VAR1_VAR2_", "msgpopup#Error at Target %1(%2)").arg(root.faultyConnName).arg(reason)
                                               : qsTr("T_Error_at_Target_VAR1_", "msgpopup#Error at Target %1").arg(root.faultyConnName))
                 return

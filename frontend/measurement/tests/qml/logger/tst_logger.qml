@@ -324,6 +324,11 @@ Item {
             // No reason: the target alone is named.
             exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "", "errorMsg": "Error at Target " })
             tryCompare(error, "message", "Error at Target USBSTICK")
+            // No stick at all: the unnamed USB row is not found.
+            exporter.exportFinished({ "status": false, "mountPath": "", "connName": "", "errorMsg": "Error at Target " })
+            tryCompare(error, "message", "Error at Target USB(Not found)")
+            exporter.exportFinished({ "status": false, "mountPath": "/media/usb0", "connName": "", "errorMsg": "Error at Target " })
+            tryCompare(error, "message", "Error at Target USBSTICK")
             error.okClicked()
             tryCompare(exporter, "calls", ["clear", "export /media/usb0,/mnt/nas 1", "export /media/usb0,/mnt/nas 1"])
             exporter.exportFinished({ "status": false, "mountPath": "/mnt/nas", "connName": "office", "errorMsg": "Error at Target office" })
