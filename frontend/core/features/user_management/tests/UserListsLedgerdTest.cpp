@@ -5,6 +5,7 @@
 #include "BackendProcess.h"
 #include "ListeningSockets.h"
 #include "clients/UsermanagementServiceClient.h"
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "serviceinit/NamedMutex.h"
@@ -52,10 +53,10 @@ protected:
     std::shared_ptr<korvane::gRPC::UsermanagementServiceClient> client;
 };
 
-// An 8 MB full name and an 8 MB role name, far beyond gRPC's default message size, are listed
-// whole beside the ordinary records: no administrator or role is left out of the screen's lists.
-TEST_F(UserListsLedgerd, UsersAndRolesWithHugeTextsAreListedWhole) {
-    const std::string huge(8 << 20, 'x');
+// A full name and a role name of the longest length the backend stores are listed whole beside
+// the ordinary records: no administrator or role is left out of the screen's lists.
+TEST_F(UserListsLedgerd, UsersAndRolesWithTheLongestNamesAreListedWhole) {
+    const std::string huge(korvane::constants::MAX_NAME_BYTES, 'x');
     ASSERT_NO_FATAL_FAILURE(createUser("plain", "Plain User"));
     ASSERT_NO_FATAL_FAILURE(createUser("bigname", huge));
     ASSERT_NO_FATAL_FAILURE(createUser("after", "After User"));
