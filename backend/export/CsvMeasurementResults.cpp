@@ -6,6 +6,7 @@
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/SensorTypeNames.h"
+#include "helpers/ReportedValues.h"
 #include "sensors/utils/SensorUtils.h"
 #include "utils/BoundedJson.h"
 
@@ -15,10 +16,6 @@
 
 #include <google/protobuf/util/json_util.h>
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-#include <stdexcept>
 #include <deque>
 #include <future>
 #include <string>
@@ -29,19 +26,6 @@ namespace {
 
 namespace su = ::utils::SensorUtils;
 namespace vexpb = proto::korvane::ds::measurement::vex;
-
-// The number the text starts with, a decimal comma read as a point; text after it (a unit) is
-// ignored. Nothing when the text is empty or starts with no number, or with one out of range or
-// not finite: a client or an import may have stored any text.
-std::optional<double> measuredTemperature(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    try {
-        const double value = std::stod(text);
-        if (std::isfinite(value)) return value;
-    } catch (const std::logic_error&) {
-    }
-    return std::nullopt;
-}
 
 // The result's calibration as the message of its kind: its JSON text when there is one, else
 // its packed payload; what cannot be read stays at its default.
@@ -102,15 +86,15 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                                          const CSVBuilder& builder, CsvRows& rows) const {
     const IDecimalFormatter& formatter = *builder.formatter();
     for (const auto& r : results.result()) {
-        // A temperature that is no number gives an empty cell.
-        const auto temperature = measuredTemperature(r.measuredtemperature());
+        // A temperature that is no number, or none a sensor reads, gives an empty cell.
+        const auto temperature = vex::reportedTemperature(r.measuredtemperature());
         const QString temperatureCell =
             temperature ? formatter.format(fixedText(1, constants::toReportTemperature(fahrenheit, *temperature)))
                         : QString();
         const CalibrationSummary summary = calibrationSummary(r, formatter);
         const QString mode = utf8(r.measuredmode());
         rows << CsvRow{utf8(r.deviceserial()),
-                       utcTimeText(r.autoreadenddatetime()),
+                       utcTimeText(vex::measuredAt(results, r)),
                        utf8(r.sensortype()),
                        utf8(r.sensorname()),
                        utf8(r.serialnumber()),

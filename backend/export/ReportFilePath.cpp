@@ -201,8 +201,9 @@ std::string prepareReportDirectory(const std::string& basePath, const std::strin
         logging::logError() << "Report base path lies outside the storage roots: " << basePath;
         return {};
     }
-    if (!utils::storageLocationAvailable(*base)) {
-        logging::logError() << "Report storage location is not there: " << *base;
+    if (const auto state = utils::storageLocationState(*base); state != utils::StorageLocationState::Available) {
+        logging::logError() << "Report storage location refused, " << utils::storageLocationRefusal(state) << ": "
+                            << *base;
         return {};
     }
     const std::string directory = reportDirectory(*base, deviceName, serialNumber, kind);

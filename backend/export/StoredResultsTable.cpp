@@ -2,6 +2,7 @@
 
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/ResultUnits.h"
+#include "helpers/ReportedValues.h"
 #include "sensors/utils/SensorUtils.h"
 #include "utils/DateTimeUtils.h"
 
@@ -32,12 +33,12 @@ std::string valueWithUnit(const proto::korvane::ds::measurement::Result& result)
     return unit.isEmpty() ? result.measuredvalue() : result.measuredvalue() + " " + unit.toStdString();
 }
 
-// One decimal in the report unit; a text that is no number stays as stored.
+// One decimal in the report unit; a text that is no number, or none a sensor reads, gives an
+// empty cell, which the table prints as "-".
 std::string temperatureText(const std::string& celsius, bool fahrenheit) {
-    bool numeric = false;
-    const double value = QString::fromStdString(celsius).toDouble(&numeric);
-    if (!numeric) return celsius;
-    return ::utils::SensorUtils::formatFixed(1, constants::toReportTemperature(fahrenheit, value)) + " " +
+    const auto value = vex::reportedTemperature(celsius);
+    if (!value) return {};
+    return ::utils::SensorUtils::formatFixed(1, constants::toReportTemperature(fahrenheit, *value)) + " " +
            constants::reportTemperatureUnitText(fahrenheit);
 }
 
@@ -61,7 +62,7 @@ std::vector<std::vector<std::string>> storedResultRows(const proto::korvane::ds:
                                                        bool fahrenheit) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& result : record.result())
-        rows.push_back({minuteOf(result.autoreadenddatetime()), record.username(), record.sample_id(),
+        rows.push_back({minuteOf(vex::measuredAt(record, result)), record.username(), record.sample_id(),
                         result.sensorname(), result.serialnumber(), valueWithUnit(result),
                         temperatureText(result.measuredtemperature(), fahrenheit)});
     if (rows.empty())

@@ -119,11 +119,16 @@ void MeasurementResultsManager::exportWith(const char* exporter, const ResultsLi
         return;
     }
     // A stick pulled after the screen listed it is a failed target; nothing is made in its place.
-    if (!destination->directory.empty() && !utils::storageLocationAvailable(destination->directory)) {
-        logging::logError() << exporter << ": the storage location is not there: " << destination->directory;
-        response.mutable_error()->set_code(proto::korvane::ds::common::kNoFileLocaionAccess);
-        response.mutable_error()->set_text(utils::STORAGE_LOCATION_UNAVAILABLE);
-        return;
+    // A write-protected one is there, and the answer says so.
+    if (!destination->directory.empty()) {
+        const auto state = utils::storageLocationState(destination->directory);
+        if (state != utils::StorageLocationState::Available) {
+            const std::string& reason = utils::storageLocationRefusal(state);
+            logging::logError() << exporter << ": " << reason << ": " << destination->directory;
+            response.mutable_error()->set_code(proto::korvane::ds::common::kNoFileLocaionAccess);
+            response.mutable_error()->set_text(reason);
+            return;
+        }
     }
     ReportData data;
     if (!data.fill(request)) return;

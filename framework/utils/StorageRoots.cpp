@@ -90,13 +90,28 @@ std::optional<std::string> canonicalStorageLocation(const std::string& location)
     return canonicalInsideRoots(location, storageRoots());
 }
 
-bool storageLocationAvailable(const std::string& location) {
+StorageLocationState storageLocationState(const std::string& location) {
     std::error_code error;
-    if (location.empty() || !fs::is_directory(location, error) || ::access(location.c_str(), W_OK | X_OK) != 0)
-        return false;
+    if (location.empty() || !fs::is_directory(location, error)) return StorageLocationState::Missing;
     const auto path = canonical(location);
     const auto mountBase = canonical(usbMountBase());
-    return path && !(mountBase && *path == *mountBase);
+    if (!path || (mountBase && *path == *mountBase)) return StorageLocationState::Missing;
+    // A read-only file system answers EROFS to root too.
+    if (::access(location.c_str(), W_OK | X_OK) != 0) return StorageLocationState::NotWritable;
+    return StorageLocationState::Available;
+}
+
+bool storageLocationAvailable(const std::string& location) {
+    return storageLocationState(location) == StorageLocationState::Available;
+}
+
+const std::string& storageLocationRefusal(StorageLocationState state) {
+    switch (state) {
+    case StorageLocationState::Missing: return STORAGE_LOCATION_MISSING;
+    case StorageLocationState::NotWritable: return STORAGE_LOCATION_NOT_WRITABLE;
+    case StorageLocationState::Available: break;
+    }
+    return STORAGE_LOCATION_UNAVAILABLE;
 }
 
 std::string safeBaseName(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "logging/Logger.h"
 #include "korvane_datastructures_common.pb.h"
+#include "utils/StorageRoots.h"
 #include "utils/grpc/ClientChannel.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,13 @@ QString notFoundText() {
 }  // namespace
 
 QString exportFailureReason(const proto::korvane::ds::status::RequestStatus& status) {
-    if (status.error().code() == proto::korvane::ds::common::kNoFileLocaionAccess) return notFoundText();
+    if (status.error().code() == proto::korvane::ds::common::kNoFileLocaionAccess) {
+        // A location that is there but refuses the files (a write-protected stick) is told apart.
+        if (status.error().text() == korvane::utils::STORAGE_LOCATION_NOT_WRITABLE)
+            return QCoreApplication::translate("korvane::sensor::MeasurementExportController", "T_Cannot_be_written",
+                                               "Cannot be written");
+        return notFoundText();
+    }
     return QString::fromStdString(status.error().text());
 }
 

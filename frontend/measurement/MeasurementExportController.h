@@ -26,7 +26,8 @@ class MeasurementPdfReport;
 class MeasurementExportController;
 
 // The reason the backend gave for a report it did not write, for the target's error: a location
-// that is not there (a stick pulled after the page listed it) is "Not found".
+// that is not there (a stick pulled after the page listed it) is "Not found", one that is there
+// but cannot be written (a write-protected stick) "Cannot be written".
 QString exportFailureReason(const proto::korvane::ds::status::RequestStatus& status);
 
 // What the measurement export is built from; every provider may be empty.

@@ -14,6 +14,7 @@
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/settings/PhDecimalPlaces.h"
 #include "frontend/sensors/settings/SensorSettingConversions.h"
+#include "helpers/ReportedValues.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
@@ -190,13 +191,12 @@ std::pair<std::string, std::string> MeasurementPdfReport::localAndUtcTime(const 
 
 void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& results, const Result& result,
                                              PrintList* measured, PrintList* sensorData) const {
-    bool numeric = false;
-    const double celsius = QString::fromStdString(result.measuredtemperature()).toDouble(&numeric);
+    const auto celsius = korvane::vex::reportedTemperature(result.measuredtemperature());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_value_", "Measured value:"),
            result.measuredvalue() + " " + utf8(korvane::constants::resultUnit(QString::fromStdString(result.measuredmode()), QString::fromStdString(result.measuredunit()))));
     // A row of its own: the label column is wide enough for the label in every language.
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measured_temp_", "Measured temp:"),
-           numeric ? formatTemperature(celsius, 1, result.ismanualtemperaturecomp()) : result.measuredtemperature());
+           celsius ? formatTemperature(*celsius, 1, result.ismanualtemperaturecomp()) : korvane::vex::NO_REPORTED_VALUE);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_start", "Measure start:"), result.autoreadstarttime());
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measure_end", "Measure end:"), result.autoreadendtime());
     const std::string mode =
@@ -205,7 +205,7 @@ void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& resu
         QString::fromStdString(result.sensorslot())));
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Measuring_mode_", "Measuring mode:"), mode);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Used_channel_", "Used channel:"), channel);
-    const auto [local, utc] = localAndUtcTime(result.autoreadenddatetime());
+    const auto [local, utc] = localAndUtcTime(korvane::vex::measuredAt(results, result));
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Time_Date_", "Time/Date:"), local, utc);
     addRow(measured, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), results.username());
     addBlank(measured);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/SensorTemperatures.h"
 #include "store/CalibrationMath.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ using sensorstore::PhSlopeOffset;
 
 // The temperatures the sensor model works with, in °C, bounds included: a sensor's own reading
 // outside them is replaced by the default temperature, which must lie within them itself.
-constexpr double kMinModelTemperature = -25.0;
-constexpr double kMaxModelTemperature = 130.0;
+constexpr double kMinModelTemperature = korvane::constants::kLowestSensorTemperature;
+constexpr double kMaxModelTemperature = korvane::constants::kHighestSensorTemperature;
 constexpr bool IsModelTemperature(double celsius) {
     return celsius >= kMinModelTemperature && celsius <= kMaxModelTemperature;
 }

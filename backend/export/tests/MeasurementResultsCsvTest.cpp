@@ -63,7 +63,7 @@ mpb::MeasurementResults commaResults() {
         R"({"payload": {"bHmkActive": true, "nQuality": 87, "dSlope": 58.04, "dOffset": 12}})");
 
     auto* turbidity = m.add_result();
-    *turbidity = result("Turbidity", "1234.5", "-40");
+    *turbidity = result("Turbidity", "1234.5", "-20");
     vexpb::TurbidityCalibrationResultInfo turbidityInfo;
     turbidityInfo.mutable_payload()->set_quality(2);
     turbidityInfo.mutable_payload()->set_completed_at("2024-02-01T08:00:00Z");
@@ -185,7 +185,7 @@ TEST_F(MeasurementResultsCsv, WholeFileInFahrenheitJoinedWithTheLastSeparator) {
         "DEV1,2024-01-31T14:25:30+00:00,pH,pH probe,S-pH,pH,\"-0," ZW "5\",u,\"70," ZW "2\",\u00B0F,87 %," +
         shared + ",\"58," ZW "0 mV/pH\",\"12," ZW "0 mV\"\n"
         "DEV1,2024-01-31T14:25:30+00:00,Turbidity,Turbidity probe,S-Turbidity,Turbidity,\"1234," ZW "5\",u,"
-        "\"-40," ZW "0\",\u00B0F,'+++," +
+        "\"-4," ZW "0\",\u00B0F,'+++," +
         shared + ",\"2 points: 20 / 1000," ZW "5 FNU\",2024-02-01T08:00:00+00:00\n"
         "DEV1,2024-01-31T14:25:30+00:00,LYR_Oxygen,LYR_Oxygen probe,S-LYR_Oxygen,LYR_Oxygen,\"8," ZW "123\",u,"
         "\"67," ZW "9\",\u00B0F,'++," +
@@ -233,16 +233,19 @@ TEST_F(MeasurementResultsCsv, PhResultWithoutUnitNamesPh) {
 }
 
 // The temperature cell reads the number a text starts with; a text without one (as a client or
-// an import may store it) gives an empty cell and the other results are still written. No result
-// at all ends the export with no file.
+// an import may store it), or with one that is not finite or that no sensor reads (below -25 or
+// above 130 °C), gives an empty cell and the other results are still written. No result at all
+// ends the export with no file.
 TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
     const struct {
         std::string temperature;
         std::string cell;
     } cases[] = {
         {"25", "25." ZW "0"}, {" 21.25", "21." ZW "2"}, {"19,96", "20." ZW "0"}, {"25.3 \u00B0C", "25." ZW "3"},
-        {"abc", ""},          {"", ""},                 {"1e999", ""},           {"nan", ""},
-        {"-", ""},
+        {"+4", "4." ZW "0"},  {"-25", "-25." ZW "0"},   {"130", "130." ZW "0"},  {"abc", ""},
+        {"", ""},             {"1e999", ""},            {"nan", ""},             {"-nan", ""},
+        {"inf", ""},          {"-inf", ""},             {"-1e308", ""},          {"-25.1", ""},
+        {"130.1", ""},        {"-", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.temperature);
@@ -260,6 +263,26 @@ TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
     korvane::vex::ReportData empty;
     empty.measurementResults = {mpb::MeasurementResults()};
     EXPECT_FALSE(exportReport(empty));
+}
+
+// A result stored without an AutoRead end time (as a gRPC client or an import may store it) is
+// dated by the creation time of its record; one with an end time keeps it, and a record without
+// either still says that its time is unreadable.
+TEST_F(MeasurementResultsCsv, ResultsWithoutAnEndTimeTakeTheirStoredTime) {
+    korvane::vex::ReportData data;
+    mpb::MeasurementResults stored;
+    stored.mutable_header()->set_createdatts("2024-03-05T14:07:09+0100");
+    *stored.add_result() = result("pH", "7.5", "20");
+    *stored.add_result() = result("ORP", "120", "20");
+    stored.mutable_result(0)->clear_autoreadenddatetime();
+    mpb::MeasurementResults undated;
+    *undated.add_result() = result("Conductivity", "1413", "20");
+    undated.mutable_result(0)->clear_autoreadenddatetime();
+    data.measurementResults = {stored, undated};
+    const std::string file = exportFile(data);
+    EXPECT_NE(file.find("DEV1\t2024-03-05T13:07:09+00:00\tpH\t"), std::string::npos) << file;
+    EXPECT_NE(file.find("DEV1\t2024-01-31T14:25:30+00:00\tORP\t"), std::string::npos) << file;
+    EXPECT_NE(file.find("DEV1\tInvalid datetime\tConductivity\t"), std::string::npos) << file;
 }
 
 }  // namespace

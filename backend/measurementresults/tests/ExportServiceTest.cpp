@@ -1,5 +1,6 @@
 // CSV and JSON exports through the measurement results service over a real loopback channel;
 // the files are read back by Python's csv and json modules.
+#include "ReadOnlyDirectory.h"
 #include "UnaryCall.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "grpcserver/GrpcHost.h"
@@ -524,13 +525,40 @@ TEST_F(ExportService, AStickPulledAfterTheListingIsRefusedAndNothingIsMade) {
         const auto status = korvane::testsupport::unaryCall(*stub, rpc, list);
         EXPECT_FALSE(status.successfull());
         EXPECT_EQ(status.error().code(), proto::korvane::ds::common::kNoFileLocaionAccess);
-        EXPECT_EQ(status.error().text(), korvane::utils::STORAGE_LOCATION_UNAVAILABLE);
+        EXPECT_EQ(status.error().text(), korvane::utils::STORAGE_LOCATION_MISSING);
     }
     EXPECT_FALSE(fs::exists(stick));
     // A file where the stick's folder was is no location either.
     std::ofstream(stick) << "x";
     EXPECT_FALSE(exportCsv(list));
     EXPECT_TRUE(fs::is_regular_file(stick));
+}
+
+// A write-protected stick is there: every report export answers that it cannot be written, not
+// that it is missing, and leaves it as it was.
+TEST_F(ExportService, AWriteProtectedStickIsRefusedAsNotWritable) {
+    const fs::path stick = root / "stick" / "PROTECTED";
+    fs::create_directories(stick);
+    auto list = request("Protected_", stick);
+    add(list, phResults());
+    add(list, auditList());
+    mpb::PrintStandardColumnList print;
+    print.set_single_report_title("Results");
+    print.add_standard_columns()->set_column_one("pH");
+    add(list, print);
+    {
+        korvane::testsupport::ReadOnlyDirectory writeProtected(stick.string());
+        if (!writeProtected.made()) GTEST_SKIP() << "no directory can be made read-only for root here";
+        for (auto rpc : {&Stub::ExportReportPDF, &Stub::ExportReportCSV, &Stub::ExportReportJSON}) {
+            const auto status = korvane::testsupport::unaryCall(*stub, rpc, list);
+            EXPECT_FALSE(status.successfull());
+            EXPECT_EQ(status.error().code(), proto::korvane::ds::common::kNoFileLocaionAccess);
+            EXPECT_EQ(status.error().text(), korvane::utils::STORAGE_LOCATION_NOT_WRITABLE);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(stick));
+    // Writable again, the same request is written.
+    EXPECT_TRUE(exportCsv(list));
 }
 
 TEST_F(ExportService, AFullStickAnswersFalseWithItsReasonAndWithoutAFile) {

@@ -6,9 +6,11 @@
 #include "UnaryCall.h"
 #include "grpcserver/GrpcHost.h"
 #include "measurementresults/VexMeasurementResultsServiceImpl.h"
+#include "utils/DateTimeUtils.h"
 #include "utils/grpc/ClientChannel.h"
 #include "utils/grpc/MessageLimits.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,73 @@ TEST_F(LargeExport, StoredResultsWithoutATemperatureNumberGiveEmptyCellsBesideTh
         temperature.remove(QChar(0x200B)).remove('"').replace(',', '.');
         EXPECT_EQ(temperature, i == 2 ? "25.0" : "") << line;
         EXPECT_EQ(cells[9], QString::fromUtf8("\u00B0C")) << line;
+    }
+}
+
+// Results as a gRPC client may store them, through the CSV and the PDF table alike: a temperature
+// that is no number a sensor reads (not finite, or outside -25 to 130 °C) gives an empty CSV cell
+// and "-" in the PDF, beside the others; a result without an AutoRead end time is dated by the
+// creation time stored with it.
+TEST_F(LargeExport, StoredResultsPrintOnlyTemperaturesASensorReadsAndTheirStoredTimeWithoutAnEndTime) {
+    const std::vector<std::pair<std::string, std::string>> temperatures{
+        {"25.0", "25.0"}, {"nan", ""}, {"inf", ""}, {"-1e308", ""}, {"130.5", ""}, {"-25", "-25.0"}, {"21.5", "21.5"}};
+    const std::size_t undated = temperatures.size() - 1;
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+        mpb::AddMeasurementResults add;
+        auto& results = *add.mutable_measurementresults() = phResult(static_cast<int>(i));
+        results.set_sample_id("T" + std::to_string(i));
+        results.mutable_result(0)->set_measuredtemperature(temperatures[i].first);
+        if (i == undated) results.mutable_result(0)->clear_autoreadenddatetime();
+        ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::AddNewMeasurementResult, add).status().successfull());
+    }
+    QSqlQuery created(db);
+    ASSERT_TRUE(created.exec("SELECT i.created_at_ts FROM t_MeasurementResults i JOIN t_MeasurementResults_version v "
+                             "ON i.current_version_id = v.MeasurementResults_version_id WHERE v.sample_id = 'T" +
+                             QString::number(undated) + "'"));
+    ASSERT_TRUE(created.next());
+    const std::string storedTime = korvane::utils::toUtcIsoDateTime(created.value(0).toString()).toStdString();
+    ASSERT_NE(storedTime, "Invalid datetime");
+    std::vector<std::string> times(temperatures.size(), "2024-01-31T14:25:30+00:00");
+    times[undated] = storedTime;
+
+    mpb::ResultFilters all;
+    all.set_datato("2100-01-01T00:00:00+0000");
+    all.set_sortbysampleid(true);
+    all.set_ascsort(true);
+    auto csv = request("Stored_");
+    *csv.mutable_stored_results() = all;
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportCSV, csv).successfull());
+    std::ifstream file(written(".csv"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u + temperatures.size());
+    const std::string header = "Serial number(device)";
+    const char separator = lines[0][lines[0].find(header) + header.size()];
+
+    auto pdf = request("Stored_");
+    *pdf.mutable_stored_results() = all;
+    ASSERT_TRUE(korvane::testsupport::unaryCall(*stub, &Stub::ExportReportPDF, pdf).successfull());
+    const auto words = korvane::report::test::readWords(written(".pdf").string());
+
+    for (std::size_t i = 0; i < temperatures.size(); ++i) {
+        const auto& [stored, printed] = temperatures[i];
+        SCOPED_TRACE(stored);
+        QStringList cells = QString::fromStdString(lines[1 + i]).split(QChar(separator));
+        ASSERT_GT(cells.size(), 9) << lines[1 + i];
+        EXPECT_EQ(cells[1].toStdString(), times[i]);
+        QString temperature = cells[8];
+        temperature.remove(QChar(0x200B)).remove('"').replace(',', '.');
+        EXPECT_EQ(temperature.toStdString(), printed);
+
+        const auto sample = korvane::report::test::findWords(words, "T" + std::to_string(i));
+        ASSERT_EQ(sample.size(), 1u);
+        const std::string row = korvane::report::test::lineAt(
+            words, sample[0].page, korvane::report::test::baselineOf(sample[0], sample[0].top - sample[0].bottom));
+        std::string minute = times[i].substr(0, 16);
+        minute[10] = ' ';
+        EXPECT_EQ(row.rfind(minute + " ", 0), 0u) << row;
+        const std::string end = " " + (printed.empty() ? std::string("-") : printed + " \u00B0C");
+        EXPECT_TRUE(row.size() > end.size() && row.compare(row.size() - end.size(), end.size(), end) == 0) << row;
     }
 }
 

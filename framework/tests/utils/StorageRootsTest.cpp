@@ -1,4 +1,5 @@
 #include "utils/StorageRoots.h"
+#include "ReadOnlyDirectory.h"
 #include "utils/OS.h"
 #include "utils/UsbMountBase.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using korvane::utils::canonicalInsideRoots;
@@ -75,4 +77,29 @@ TEST(StorageRoots, TheUsbMountBaseLiesBelowTheRootPrefix) {
     EXPECT_EQ(roots[1], base);
     EXPECT_EQ(canonicalInsideRoots(base + "/STICK/Orvel/Exports", roots), base + "/STICK/Orvel/Exports");
     EXPECT_EQ(canonicalInsideRoots("/media/" + OS::get_loggedin_username() + "/STICK", roots), std::nullopt);
+}
+
+// An export's location is there and writable; not there (a stick pulled, a file in its place, the
+// USB mount base itself); or there but not writable, as a write-protected stick is, for root too.
+TEST(StorageRoots, LocationsAreAvailableMissingOrNotWritable) {
+    using State = korvane::utils::StorageLocationState;
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    ASSERT_EQ(::setenv("KORVANE_ROOT", root.c_str(), 1), 0);
+    const std::string base = korvane::utils::usbMountBase();
+    fs::create_directories(base + "/STICK");
+    fs::create_directories(base + "/PROTECTED");
+    std::ofstream(base + "/FILE") << "x";
+    korvane::testsupport::ReadOnlyDirectory writeProtected(base + "/PROTECTED");
+    const std::vector<std::pair<std::string, State>> cases{
+        {base + "/STICK", State::Available}, {base + "/PULLED", State::Missing}, {base + "/FILE", State::Missing},
+        {base, State::Missing},              {"", State::Missing},               {base + "/PROTECTED", State::NotWritable},
+    };
+    for (const auto& [location, state] : cases) {
+        if (state == State::NotWritable && !writeProtected.made()) continue;
+        EXPECT_EQ(korvane::utils::storageLocationState(location), state) << location;
+        EXPECT_EQ(korvane::utils::storageLocationAvailable(location), state == State::Available) << location;
+    }
+    ::unsetenv("KORVANE_ROOT");
+    if (!writeProtected.made()) GTEST_SKIP() << "no directory can be made read-only for root here";
 }

@@ -360,6 +360,46 @@ private slots:
         QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
     }
 
+    // The measured temperature prints only where it is a number a sensor reads (finite, -25 to
+    // 130 °C); any other stored text prints "-", as the CSV leaves its cell empty.
+    void measuredTemperatureTexts_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("number") << "25.04" << "25.0 °C";
+        QTest::newRow("decimal comma and unit") << "19,96 °C" << "20.0 °C";
+        QTest::newRow("lowest") << "-25" << "-25.0 °C";
+        QTest::newRow("highest") << "130" << "130.0 °C";
+        QTest::newRow("NaN") << "nan" << "-";
+        QTest::newRow("infinity") << "inf" << "-";
+        QTest::newRow("-1e308") << "-1e308" << "-";
+        QTest::newRow("above any sensor") << "130.5" << "-";
+        QTest::newRow("no number") << "n/a" << "-";
+        QTest::newRow("empty") << "" << "-";
+    }
+    void measuredTemperatureTexts() {
+        QFETCH(QString, stored);
+        mpb::MeasurementResults run;
+        *run.add_result() = result("ORP", "2024-01-01T10:00:00");
+        run.mutable_result(0)->set_measuredtemperature(stored.toStdString());
+        mpb::ResultsList pdf, csv, json;
+        report.addGeneralMeasurementReport(run, pdf, csv, json);
+        QTEST(valueOf(rowsOf(tableAt(pdf, 0)), "Measured temp:"), "printed");
+    }
+
+    // A result stored without an AutoRead end time (by a gRPC client or an import) is dated by
+    // the creation time of its record.
+    void resultWithoutAnEndTimeTakesItsStoredTime() {
+        mpb::MeasurementResults run;
+        run.mutable_header()->set_createdatts("2024-03-05T14:07:09+0100");
+        *run.add_result() = result("ORP", "");
+        *run.add_result() = result("ORP", "2024-01-01T10:00:00");
+        mpb::ResultsList pdf, csv, json;
+        report.addGeneralMeasurementReport(run, pdf, csv, json);
+        const QStringList rows = rowsOf(tableAt(pdf, 0));
+        QCOMPARE(rows.filter("Time/Date:"), QStringList({"Time/Date:|05.03.2024 13:07 |(2024-03-05 13:07:09 UTC)",
+                                                         "Time/Date:|01.01.2024 10:00 |(2024-01-01 10:00:00 UTC)"}));
+    }
+
     void phSensorBlock() {
         sensors.setSensor("ph-1", [] {
             sspb::SensorSettingsPh s;

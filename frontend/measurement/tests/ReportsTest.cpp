@@ -14,6 +14,7 @@
 #include "korvane_measurementlog_service.grpc.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 #include "korvane_methodsetting_service.grpc.pb.h"
+#include "utils/StorageRoots.h"
 
 #include <google/protobuf/util/json_util.h>
 #include <grpcpp/grpcpp.h>
@@ -651,14 +652,20 @@ private slots:
             QCOMPARE(failed.value("reason").toString(), QString("No space left on device"));
             QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target office(No space left on device)"));
         }
-        // A location that is not there (a stick pulled after the page listed it) is not found.
-        exports.reason = "the location is missing or cannot be read or written";
+        // A location that is not there (a stick pulled after the page listed it) is not found; one
+        // that is there but cannot be written (a write-protected stick) says so.
         exports.code = proto::korvane::ds::common::kNoFileLocaionAccess;
-        for (const QString kind : {"PDF", "CSV"}) {
-            exports.refused = QStringList{kind + " /mnt/share"};
-            failed = run({"/mnt/share"}, Type::Measurement_Type);
-            QCOMPARE(failed.value("reason").toString(), QString("Not found"));
-            QCOMPARE(failed.value("errorMsg").toString(), QString("Error at Target office(Not found)"));
+        for (const auto& [backendReason, reason] :
+             {std::pair<std::string, QString>{korvane::utils::STORAGE_LOCATION_MISSING, "Not found"},
+              {korvane::utils::STORAGE_LOCATION_UNAVAILABLE, "Not found"},
+              {korvane::utils::STORAGE_LOCATION_NOT_WRITABLE, "Cannot be written"}}) {
+            exports.reason = backendReason;
+            for (const QString kind : {"PDF", "CSV"}) {
+                exports.refused = QStringList{kind + " /mnt/share"};
+                failed = run({"/mnt/share"}, Type::Measurement_Type);
+                QCOMPARE(failed.value("reason").toString(), reason);
+                QCOMPARE(failed.value("errorMsg").toString(), "Error at Target office(" + reason + ")");
+            }
         }
         exports.code = 0;
         exports.reason.clear();

@@ -12,6 +12,7 @@
 #include "HeldAnswer.h"
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
+#include "utils/StorageRoots.h"
 
 #include <grpcpp/grpcpp.h>
 
@@ -258,14 +259,33 @@ private slots:
                                   {"reason", "No space left on device"},
                                   {"errorMsg", "Error at Target office(No space left on device)"}}));
         }
-        // A location that is not there (a stick pulled after the page listed it) is not found.
-        exports.reason = "the location is missing or cannot be read or written";
+        // A location that is not there (a stick pulled after the page listed it) is not found; one
+        // that is there but cannot be written (a write-protected stick) says so, in German too.
         exports.code = proto::korvane::ds::common::kNoFileLocaionAccess;
-        for (const QString refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
-            exports.fail({refused});
-            QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
-                     QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
-                                  {"reason", "Not found"}, {"errorMsg", "Error at Target office(Not found)"}}));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        const struct {
+            std::string backendReason;
+            bool inGerman;
+            QString reason;
+            QString errorMsg;
+        } refusals[] = {
+            {korvane::utils::STORAGE_LOCATION_MISSING, false, "Not found", "Error at Target office(Not found)"},
+            {korvane::utils::STORAGE_LOCATION_NOT_WRITABLE, false, "Cannot be written",
+             "Error at Target office(Cannot be written)"},
+            {korvane::utils::STORAGE_LOCATION_NOT_WRITABLE, true, "nicht beschreibbar",
+             "Fehler am Ziel office (nicht beschreibbar)"},
+        };
+        for (const auto& refusal : refusals) {
+            exports.reason = refusal.backendReason;
+            if (refusal.inGerman) QCoreApplication::installTranslator(&german);
+            for (const QString refused : {"PDF /mnt/share", "CSV /mnt/share"}) {
+                exports.fail({refused});
+                QCOMPARE(autoExport("/mnt/share", "Run", true, true, false),
+                         QVariantMap({{"status", false}, {"mountPath", "/mnt/share"}, {"connName", "office"},
+                                      {"reason", refusal.reason}, {"errorMsg", refusal.errorMsg}}));
+            }
+            QCoreApplication::removeTranslator(&german);
         }
         exports.code = 0;
         exports.reason.clear();
