@@ -142,14 +142,14 @@ bool CsvExport::writeCsvFile(const QString& path, const CsvRow& header, const Cs
     return saveFile(path, file);
 }
 
-bool CsvExport::writeMeasurementLogFile(const QString& path, const CsvRow& infoRow, const CsvRow& header,
-                                        const CsvRows& rows) {
+bool CsvExport::writeMeasurementLogFile(const QString& path, const CsvRow& infoHeader, const CsvRow& infoRow,
+                                        const CsvRow& header, const CsvRows& rows) {
     if (header.isEmpty() || rows.isEmpty()) {
         logging::logWarning() << "CsvExport: No measurement log data to write";
         return false;
     }
     CSVBuilder file = freshBuilder();
-    file.addTable(constants::CSV_HEADER_MEASUREMENT_LOG, {infoRow, CsvRow{}});
+    file.addTable(infoHeader, {infoRow, CsvRow{}});
     file.addTable(header, rows);
     return saveFile(path, file);
 }

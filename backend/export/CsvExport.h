@@ -41,8 +41,8 @@ public:
                       const vex::ReportData& data);
 
     bool writeCsvFile(const QString& path, const CsvRow& header, const CsvRows& rows);
-    bool writeMeasurementLogFile(const QString& path, const CsvRow& infoRow, const CsvRow& header,
-                                 const CsvRows& rows);
+    bool writeMeasurementLogFile(const QString& path, const CsvRow& infoHeader, const CsvRow& infoRow,
+                                 const CsvRow& header, const CsvRows& rows);
 
 private:
     bool run(const ResultsList& request, const systeminfo::ISystemInfo* systemInfo, const vex::ReportData& data);
@@ -85,6 +85,7 @@ private:
     // Measurement logs.
     bool exportMeasurementLogs(const vex::ReportData& data, const QString& base);
     CsvRow measurementLogHeader(const proto::korvane::ds::measurementlog::MeasurementLogExport& log) const;
+    CsvRow measurementLogInfoHeader(const proto::korvane::ds::measurementlog::MeasurementLogExport& log) const;
     CsvRow measurementLogInfoRow(const proto::korvane::ds::measurementlog::MeasurementLogExport& log) const;
     void addMeasurementLogRows(const proto::korvane::ds::measurementlog::MeasurementLogExport& log);
 

@@ -51,7 +51,8 @@ bool CsvExport::exportMeasurementLogs(const vex::ReportData& data, const QString
         QString path = base + utf8(constants::CSV_MEASUREMENT_LOG_FILE_SUFFIX);
         if (position >= 2) path += QChar(u'_') + QString::number(position);
         path += utf8(constants::REPORT_FILE_EXTENSION_CSV);
-        if (!writeMeasurementLogFile(path, measurementLogInfoRow(log), tableHeader, tableRows)) {
+        if (!writeMeasurementLogFile(path, measurementLogInfoHeader(log), measurementLogInfoRow(log), tableHeader,
+                                     tableRows)) {
             logging::logError() << "CsvExport: Failed to write measurement log CSV for session "
                                 << log.session().sessionuuid();
             result = false;
@@ -76,13 +77,22 @@ CsvRow CsvExport::measurementLogHeader(const logpb::MeasurementLogExport& log) c
     return header;
 }
 
+// A cut run's block has one more cell: what the run lacks, in the words the request brings.
+CsvRow CsvExport::measurementLogInfoHeader(const logpb::MeasurementLogExport& log) const {
+    CsvRow header = constants::CSV_HEADER_MEASUREMENT_LOG;
+    if (!log.report_texts().cut_notice().empty()) header << constants::CSV_HEADER_LOG_CUT_NOTICE;
+    return header;
+}
+
 CsvRow CsvExport::measurementLogInfoRow(const logpb::MeasurementLogExport& log) const {
     const auto& data = log.session().data();
     std::string end = data.finishedatts();
     if (end.empty() && !log.records().empty()) end = log.records().rbegin()->recordedatts();
-    return {utf8(serialNumber),       utf8(log.methodname()), utf8(data.methodversion()),
-            utf8(data.username()),    utf8(log.sampleid()),   utf8(log.comment()),
-            optionalTime(data.startedatts()), optionalTime(end)};
+    CsvRow row{utf8(serialNumber),       utf8(log.methodname()), utf8(data.methodversion()),
+               utf8(data.username()),    utf8(log.sampleid()),   utf8(log.comment()),
+               optionalTime(data.startedatts()), optionalTime(end)};
+    if (!log.report_texts().cut_notice().empty()) row << utf8(log.report_texts().cut_notice());
+    return row;
 }
 
 void CsvExport::addMeasurementLogRows(const logpb::MeasurementLogExport& log) {

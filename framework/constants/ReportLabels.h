@@ -131,5 +131,7 @@ inline const QStringList CSV_HEADER_MEASUREMENT_LOG = {
     QStringLiteral("Serial number"), QStringLiteral("Method name"), QStringLiteral("Version number"),
     QStringLiteral("User"), QStringLiteral("Sample ID"), QStringLiteral("Comment"),
     QStringLiteral("Start time"), QStringLiteral("End time")};
+// The information block's last cell of a cut run.
+inline const QString CSV_HEADER_LOG_CUT_NOTICE = QStringLiteral("Note");
 
 } // namespace korvane::constants

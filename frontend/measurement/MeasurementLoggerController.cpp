@@ -4,6 +4,7 @@
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/measurement/IAutomaticExport.h"
+#include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
@@ -40,9 +41,9 @@ namespace {
 
 const QString kSensorKeyPrefix = QStringLiteral("CHANNEL_SENSOR:");
 // Final states of a log session: every sample stored, samples missing, cancelled.
-const QString kSessionCompleted = QStringLiteral("COMPLETED");
-const QString kSessionIncomplete = QStringLiteral("INCOMPLETE");
-const QString kSessionAborted = QStringLiteral("ABORTED");
+const QString& kSessionCompleted = logsession::kCompleted;
+const QString& kSessionIncomplete = logsession::kIncomplete;
+const QString& kSessionAborted = logsession::kAborted;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QString nowIso() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
@@ -588,7 +589,7 @@ void MeasurementLoggerController::openLogSession() {
     }
     mlog::MeasurementLogSession session;
     session.set_methodsettinguuid(text(methodUuid));
-    session.set_status("RUNNING");
+    session.set_status(text(logsession::kRunning));
     if (userManagement) session.set_createdbyuseruuid(text(userManagement->currentUserUuid()));
     *session.mutable_data() = sessionData;
     proto::korvane::ds::common::UniqueIDResponse reply;
@@ -670,6 +671,7 @@ void MeasurementLoggerController::closeLogSession(const QString& status) {
     primarySensor.reset();
     if (sessionUuid.isEmpty()) return;
     sessionData.set_finishedatts(text(nowIso()));
+    sessionData.set_plannedsamples(samplesTaken);
     mlog::UpdateLogSessionDataRequest request;
     request.set_sessionuuid(text(sessionUuid));
     *request.mutable_data() = sessionData;
@@ -774,6 +776,7 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
     const double xAxisMax =
         data.totaltimeminutes() > 0 ? data.totaltimeminutes() : double(chart.size()) * labelStep / 60.0;
     return {{QStringLiteral("valid"), true},
+            {QStringLiteral("cutNotice"), logsession::cutNotice(session.session(), records.records_size())},
             {QStringLiteral("pages"), resultPages},
             {QStringLiteral("chartValues"), toList(chart)},
             {QStringLiteral("labelStepSeconds"), labelStep},

@@ -3,6 +3,7 @@
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
@@ -142,7 +143,11 @@ void PdfExportController::AddMeasurementLogReport(const mpb::MeasurementResults&
     log.set_methodname(entry.methodname());
     log.set_sampleid(entry.sample_id());
     log.set_comment(entry.comment());
+    // The CSV file's information block says what a cut run lacks; the JSON names the status.
+    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records_size());
+    if (!cutNotice.isEmpty()) log.mutable_report_texts()->set_cut_notice(text(cutNotice));
     csv.add_genericrequest()->mutable_data()->PackFrom(log);
+    log.clear_report_texts();
     json.add_genericrequest()->mutable_data()->PackFrom(log);
 
     mpb::PrintStandardColumnList page;
@@ -255,6 +260,12 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
     }
     const MeasurementLogMethodData method = GetMeasurementLogMethodData(log);
 
+    // A cut run says so before anything else.
+    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records_size());
+    if (!cutNotice.isEmpty()) {
+        headingRow(page, cutNotice);
+        blankRow(page);
+    }
     headingRow(page, QCoreApplication::translate("PdfExportController", "T_Method_data", "Method data"));
     labelRow(page, QCoreApplication::translate("PdfExportController", "T_Measurement_duration_", "Measurement duration:"), duration);
     labelRow(page, QCoreApplication::translate("PdfExportController", "T_End_date_", "End date:"), endDate);

@@ -393,6 +393,30 @@ TEST_F(ExportService, MeasurementLogFiles) {
     endingIn(written, "_MeasurementLog_3.csv");
 }
 
+// A cut run's information block ends in the notice the request brings, under "Note"; a complete
+// run's block keeps its eight cells. The table below is the same.
+TEST_F(ExportService, ACutLogSaysSoInItsInformationBlock) {
+    auto list = request("Cut_");
+    auto cut = logExport("s1");
+    cut.mutable_report_texts()->set_cut_notice("This log was cut: it holds 3 of 5 samples.");
+    add(list, cut);
+    add(list, logExport("s2"));
+    ASSERT_TRUE(exportCsv(list));
+    const auto written = files("csv");
+    const auto cutRows = readCsv(endingIn(written, "_MeasurementLog.csv"), u'\t');
+    const auto wholeRows = readCsv(endingIn(written, "_MeasurementLog_2.csv"), u'\t');
+    ASSERT_EQ(cutRows.size(), 7u);
+    ASSERT_EQ(wholeRows.size(), 7u);
+    const QStringList header{"Serial number", "Method name", "Version number", "User", "Sample ID",
+                             "Comment",       "Start time",  "End time"};
+    EXPECT_EQ(cutRows[0], header + QStringList{"Note"});
+    EXPECT_EQ(cutRows[1].size(), 9);
+    EXPECT_EQ(cutRows[1].last(), "This log was cut: it holds 3 of 5 samples.");
+    EXPECT_EQ(wholeRows[0], header);
+    EXPECT_EQ(wholeRows[1].size(), 8);
+    for (std::size_t row = 2; row < 7; ++row) EXPECT_EQ(cutRows[row], wholeRows[row]) << row;
+}
+
 TEST_F(ExportService, JsonFilesWithoutCsvSettings) {
     auto list = request("Json_");
     add(list, phResults());

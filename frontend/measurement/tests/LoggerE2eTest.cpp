@@ -6,7 +6,8 @@
 // report, sent through the real export RPCs, is written as PDF, CSV and JSON into a temporary
 // storage root; the run, opened again from the history, goes back to the list from its chart.
 // Taps through xdotool; words read with tesseract. A run of twenty seconds during which
-// korvane-ledgerd is killed and started again stores only what was measured and says it was cut.
+// korvane-ledgerd is killed and started again stores only what was measured and says it was cut,
+// on its result and when opened again from the history.
 #include "LoggerE2eSupport.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
@@ -253,10 +254,13 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("cut");
         QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("storedCut");
         QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "cut by the loss of the backend"
-                            << "%1 of %2 samples are missing";
+                            << "%1 of %2 samples are missing" << "log was cut: it holds %1 of %2 samples";
         QTest::newRow("de") << "de_DE" << "Proben-ID" << "Aufzeichnung" << "Ergebnisse"
-                            << "Verlust des Backends unterbrochen" << "%1 von %2 Messpunkten fehlen";
+                            << "Verlust des Backends unterbrochen" << "%1 von %2 Messpunkten fehlen"
+                            // The reader drops the umlaut of "enthält".
+                            << "%1 von %2 Messpunkten.";
     }
     void aRunAcrossABackendKillStoresOnlyWhatWasMeasured() {
         QFETCH(QString, language);
@@ -265,6 +269,7 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QString, cut);
         QFETCH(QString, missing);
+        QFETCH(QString, storedCut);
         const auto cutLog = [&] {
             return korvane::frontend::test::keepPaneluiOutput("e2e-logger-cut-" + language + "-panelui.log", panelui.output());
         };
@@ -342,6 +347,7 @@ private slots:
         QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
         QCOMPARE(session.session().status(), std::string("INCOMPLETE"));
         QVERIFY(!session.session().data().finishedatts().empty());
+        QCOMPARE(session.session().data().plannedsamples(), taken);
         mlog::MeasurementLogRecordListResponse records;
         QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
         QCOMPARE(records.records_size() + missed, taken);
@@ -357,6 +363,16 @@ private slots:
             previous = value.value();
         }
         QCOMPARE(QString::fromStdString(entry.result(0).measuredvalue()), values.last());
+
+        // Opened again from the history, the stored run still says it was cut.
+        korvane::frontend::test::tapAndSettle(kResultBack);
+        QVERIFY2(screen.tap(kHistoryTile, "cut-history"), qPrintable(cutLog()));
+        QVERIFY2(screen.tapText(sample, kScreen, "cut-history-row"), qPrintable(cutLog()));
+        const QString storedSaid = storedCut.arg(records.records_size()).arg(taken);
+        QVERIFY2(screen.shows(storedSaid, kScreen, "cut-stored-result"),
+                 qPrintable(storedSaid + " not shown\n" + wordsIn(grabScreen(), kScreen)));
+        QVERIFY(!wordsIn(grabScreen(), kScreen).contains(cut));
+        korvane::frontend::test::tapAndSettle(kResultBack);
     }
 
 private:
@@ -394,12 +410,15 @@ private:
         QVERIFY(!QFileInfo::exists(pulled));
     }
 
-    // The stored run, opened from the history: Back from its chart page goes back to the list.
+    // The stored run, opened from the history, says nothing of a cut; Back from its chart page goes
+    // back to the list.
     void storedRunGoesBackFromItsChartToTheHistory() {
         korvane::frontend::test::tapAndSettle(kResultBack);
         QVERIFY2(screen.tap(kHistoryTile, "history"), qPrintable(paneluiLog()));
         QVERIFY2(screen.tapText("E2E-1", kScreen, "history-row"), qPrintable(paneluiLog()));
         QVERIFY2(screen.shows("Results screen 1 / 2", kScreen, "stored-result"), qPrintable(paneluiLog()));
+        // A complete run says nothing of a cut.
+        QVERIFY(!wordsIn(grabScreen(), kScreen).contains("was cut"));
         screen.tap(kResultChartDot, "stored-result-chart");
         QVERIFY(screen.shows("Results screen 2 / 2", kScreen, "stored-result-chart"));
         screen.tap(kResultBack, "stored-result-back");

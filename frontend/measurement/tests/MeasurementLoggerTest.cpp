@@ -612,6 +612,7 @@ private slots:
         const mlog::UpdateLogSessionDataRequest& close = logs.updates.at(0);
         QCOMPARE(close.sessionuuid(), std::string("session-1"));
         QVERIFY(!close.data().finishedatts().empty());
+        QCOMPARE(close.data().plannedsamples(), 3);
         QCOMPARE(logger->logSessionUuid(), QString());
 
         const mpb::MeasurementResults& result = results.added.at(0);
@@ -723,6 +724,8 @@ private slots:
         }
         QCOMPARE(stored, QStringList({"7", "7.3"}));
         QVERIFY(!logs.updates.at(0).data().finishedatts().empty());
+        // The samples the run took, beside the records it holds.
+        QCOMPARE(logs.updates.at(0).data().plannedsamples(), 4);
         QCOMPARE(results.added.at(0).result(0).measuredvalue(), std::string("7.300"));
         QVERIFY(logger->historyStored());
         QCOMPARE(exporter->calls.size(), 1);
@@ -824,6 +827,22 @@ private slots:
         QCOMPARE(pages[1].toMap().keys(), QStringList({"channel", "parameterType", "sensorType", "unit"}));
         logs.stored.mutable_data()->set_totaltimeminutes(30);
         QCOMPARE(logger->loadSessionResult("s-40").value("xAxisMaxValue").toDouble(), 30.0);
+
+        // A complete run says nothing of a cut; one stored as incomplete says how many of the
+        // samples it took it holds, in the interface's language.
+        logs.stored.set_status("COMPLETED");
+        logs.stored.mutable_data()->set_plannedsamples(40);
+        QCOMPARE(logger->loadSessionResult("s-40").value("cutNotice").toString(), QString());
+        logs.stored.set_status("INCOMPLETE");
+        logs.stored.mutable_data()->set_plannedsamples(43);
+        QCOMPARE(logger->loadSessionResult("s-40").value("cutNotice").toString(),
+                 QString("This log was cut: it holds 40 of 43 samples."));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QString inGerman = logger->loadSessionResult("s-40").value("cutNotice").toString();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(inGerman, QString("Diese Aufzeichnung wurde unterbrochen: Sie enthält 40 von 43 Messpunkten."));
 
         // Failures of either read.
         QCOMPARE(logger->loadSessionResult("unknown"), (QVariantMap{{"valid", false}}));

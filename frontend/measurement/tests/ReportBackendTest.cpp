@@ -1,13 +1,15 @@
 // Stored results back from the real korvane-ledgerd as reports: a measurement with pH and
 // conductivity results and pH, conductivity and turbidity calibration records, stored through
 // the backend's services, are built as the historical report and written by the backend's
-// export into a storage root; pdftotext reads the PDF back, pdftoppm draws its first page.
+// export into a storage root; pdftotext reads the PDF back, pdftoppm draws its first page. Log
+// runs stored through the log service, cut and complete, are reported the same way.
 #include "BackendProcess.h"
 #include "ReportFiles.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "constants/ExportNames.h"
 #include "frontend/clients/CondCalibrationServiceClient.h"
+#include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/clients/TurbCalibrationServiceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
@@ -31,6 +33,7 @@
 
 namespace mpb = proto::korvane::ds::measurement;
 namespace cal = proto::korvane::ds::calibration;
+namespace mlog = proto::korvane::ds::measurementlog;
 using korvane::frontend::test::filesIn;
 using korvane::frontend::test::programOutput;
 
@@ -91,6 +94,62 @@ class ReportBackendTest : public QObject {
         cond->set_measuredtemperature("25.0");
         cond->set_autoreadendtime("2024-06-01T09:05:00");
         cond->set_autoreadenddatetime("2024-06-01T09:05:00");
+        mpb::MeasurementResultsResponse response;
+        VexMeasurementResultsServiceClient(target).AddNewMeasurementResult(add, &response);
+        return response.measurementresults();
+    }
+
+    // A log run stored as the logger stores one: a session of three pH records closed with the
+    // status and the count of samples taken given, and its history entry.
+    mpb::MeasurementResults storeLogRun(const std::string& sample, const std::string& status, int planned) {
+        MeasurementLogServiceClient logs(target);
+        mlog::MeasurementLogSession session;
+        session.set_status("RUNNING");
+        auto* data = session.mutable_data();
+        // Local stamps, as the logger writes them; the backend stamps the records as it takes them.
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-6);
+        const auto stamp = [](const QDateTime& at) { return at.toString("yyyy-MM-ddTHH:mm:ss").toStdString(); };
+        data->set_startedatts(stamp(started));
+        data->set_measureintervalseconds(2);
+        data->set_totaltimeminutes(10.0 / 60.0);
+        auto* sensor = data->add_sensors();
+        sensor->set_channel("CHANNEL_1_VEX");
+        sensor->set_measuredvaluenumber(1);
+        sensor->set_parametertype("pH");
+        sensor->set_unit("pH");
+        sensor->set_sensortype("pH");
+        sensor->set_serialnumber("PH-100");
+        proto::korvane::ds::common::UniqueIDResponse created;
+        if (!logs.CreateLogSession(session, &created) || !created.status().successfull()) return {};
+        for (double value : {7.01, 7.02, 7.03}) {
+            mlog::AppendLogRecordRequest record;
+            record.set_sessionuuid(created.uuid());
+            auto* entry = record.mutable_data()->add_values();
+            entry->set_channel("CHANNEL_1_VEX");
+            entry->set_measuredvaluenumber(1);
+            entry->set_value(value);
+            entry->set_temperature(25.0);
+            proto::korvane::ds::status::RequestStatus appended;
+            if (!logs.AppendLogRecord(record, &appended) || !appended.successfull()) return {};
+        }
+        mlog::UpdateLogSessionDataRequest close;
+        close.set_sessionuuid(created.uuid());
+        *close.mutable_data() = *data;
+        close.mutable_data()->set_finishedatts(stamp(started.addSecs(10)));
+        close.mutable_data()->set_plannedsamples(planned);
+        close.set_status(status);
+        proto::korvane::ds::status::RequestStatus closed;
+        if (!logs.UpdateLogSessionData(close, &closed) || !closed.successfull()) return {};
+        mpb::AddMeasurementResults add;
+        auto* stored = add.mutable_measurementresults();
+        stored->set_methodname("Data Logger");
+        stored->set_sample_id(sample);
+        stored->set_measurementlogsessionuuid(created.uuid());
+        auto* ph = stored->add_result();
+        ph->set_sensortype("pH");
+        ph->set_sensorname("pH probe");
+        ph->set_serialnumber("PH-100");
+        ph->set_measuredvalue("7.030");
         mpb::MeasurementResultsResponse response;
         VexMeasurementResultsServiceClient(target).AddNewMeasurementResult(add, &response);
         return response.measurementresults();
@@ -250,6 +309,94 @@ private slots:
                              artifacts + "/automaticExport"});
     }
 
+    // Log runs stored by the backend, reported from the history: a cut one says on its PDF page
+    // and in its CSV file's information block how many of its samples it holds, in the language
+    // chosen; a complete one says nothing of a cut.
+    void storedLogRunsSayWhetherTheyWereCut_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("planned");
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("cut") << "INCOMPLETE" << 5 << false << "This log was cut: it holds 3 of 5 samples.";
+        QTest::newRow("cut, German") << "INCOMPLETE" << 5 << true
+                                     << "Diese Aufzeichnung wurde unterbrochen: Sie enthält 3 von 5 Messpunkten.";
+        QTest::newRow("complete") << "COMPLETED" << 3 << false << QString();
+    }
+    void storedLogRunsSayWhetherTheyWereCut() {
+        QFETCH(QString, status);
+        QFETCH(int, planned);
+        QFETCH(bool, german);
+        QFETCH(QString, notice);
+        const QString tag = QString(QTest::currentDataTag()).replace(", ", "-");
+        const mpb::MeasurementResults entry = storeLogRun("Log-" + tag.toStdString(), status.toStdString(), planned);
+        QVERIFY(!entry.measurementlogsessionuuid().empty());
+
+        QTranslator germanCatalogue;
+        if (german) {
+            QVERIFY(germanCatalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+            QCoreApplication::installTranslator(&germanCatalogue);
+        }
+        auto pdfExport = std::make_shared<PdfExportController>(nullptr, nullptr);
+        korvane::sensor::MeasurementPdfReport report(nullptr, nullptr);
+        report.setLogSessionReport([pdfExport](const mpb::MeasurementResults& logged, mpb::ResultsList& pdf,
+                                               mpb::ResultsList& csv, mpb::ResultsList& json, const QString& separator,
+                                               const QString& decimalPoint) {
+            pdfExport->AddMeasurementLogReport(logged, pdf, csv, json, separator, decimalPoint);
+        });
+        mpb::ResultsList history, pdf, csv, json;
+        history.add_genericrequest()->mutable_data()->PackFrom(entry);
+        const bool printed = report.printHistoricalMeasurementReport(history, pdf, csv, json, ";", ",");
+        if (german) QCoreApplication::removeTranslator(&germanCatalogue);
+        QVERIFY(printed);
+        QCOMPARE(csv.genericrequest_size(), 1);
+
+        const QString folder = storage.filePath("log-" + tag);
+        QVERIFY(QDir().mkpath(folder));
+        VexMeasurementResultsServiceClient exports(target);
+        for (auto* list : {&pdf, &csv}) {
+            list->mutable_resultsavepath()->set_path(folder.toStdString());
+            proto::korvane::ds::status::RequestStatus done;
+            QVERIFY(list == &pdf ? exports.ExportReportPDF(*list, &done) : exports.ExportReportCSV(*list, &done));
+            QVERIFY2(done.successfull(), list == &pdf ? "PDF" : "CSV");
+        }
+
+        const QStringList pdfs = filesIn(folder, "*.pdf");
+        QCOMPARE(pdfs.size(), 1);
+        const QString text = programOutput("pdftotext", {pdfs.first(), "-"}).simplified();
+        QVERIFY2(text.contains("Log-" + tag), qPrintable(text));
+        if (notice.isEmpty()) {
+            for (const QString word : {"cut", "unterbrochen"}) QVERIFY2(!text.contains(word), qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(notice), qPrintable(notice + " not in:\n" + text));
+            // Before the method data.
+            QVERIFY(text.indexOf(notice) < text.indexOf(german ? "Methodendaten" : "Method data"));
+        }
+
+        const QStringList csvs = filesIn(folder, "*_MeasurementLog.csv");
+        QCOMPARE(csvs.size(), 1);
+        QFile csvFile(csvs.first());
+        QVERIFY(csvFile.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csvFile.readAll()).remove(QChar(0xFEFF)).split('\n');
+        QVERIFY(lines.size() > 4);
+        const QStringList header = lines[0].trimmed().split(';'), values = lines[1].trimmed().split(';');
+        QCOMPARE(header.first(), QString("Serial number"));
+        QCOMPARE(values.size(), header.size());
+        if (notice.isEmpty()) {
+            QCOMPARE(header.size(), 8);
+            QCOMPARE(header.last(), QString("End time"));
+        } else {
+            QCOMPARE(header.size(), 9);
+            QCOMPARE(header.last(), QString("Note"));
+            QCOMPARE(values.last(), notice);
+        }
+        QCOMPARE(values.at(4), "Log-" + tag);
+
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            programOutput("pdftoppm", {"-f", "1", "-l", "1", "-r", "60", "-png", "-singlefile", pdfs.first(),
+                                       artifacts + "/logReport-" + tag});
+    }
+
     // With German chosen, a measurement report with a pH calibration and an audit-trail report
     // written by the backend hold German texts and month names only.
     void germanReportsHoldNoEnglishText() {
@@ -352,5 +499,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReportBackendTest)
+QTEST_MAIN(ReportBackendTest)
 #include "ReportBackendTest.moc"

@@ -482,6 +482,48 @@ private slots:
         }
     }
 
+    // A run stored as incomplete says, first on its page and in its table's information block,
+    // how many of the samples it took it holds; a run stored otherwise says nothing of a cut.
+    void aCutRunSaysSoOnItsPageAndInItsTable_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("planned");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("complete") << "COMPLETED" << 3 << QString();
+        QTest::newRow("cut") << "INCOMPLETE" << 5 << "This log was cut: it holds 3 of 5 samples.";
+        // Stored before the session kept the count: 90 minutes at 30 s.
+        QTest::newRow("cut, no count") << "INCOMPLETE" << 0 << "This log was cut: it holds 3 of 180 samples.";
+    }
+    void aCutRunSaysSoOnItsPageAndInItsTable() {
+        QFETCH(QString, status);
+        QFETCH(int, planned);
+        QFETCH(QString, notice);
+        PdfExportController controller(nullptr, nullptr);
+        setMethod(std::nullopt);
+        setSession("2024-07-01T10:00:00", "2024-07-01T10:02:00",
+                   {record("2024-07-01T10:00:30", 7.0), record("2024-07-01T10:01:00", 7.1),
+                    record("2024-07-01T10:01:30", 7.2)});
+        {
+            std::lock_guard<std::mutex> lock(logs.mutex);
+            logs.session.set_status(status.toStdString());
+            logs.session.mutable_data()->set_plannedsamples(planned);
+        }
+        const QStringList rows = pageRows(controller, entryFor("log-1"));
+        const QStringList top = notice.isEmpty() ? QStringList{"# Method data"} : QStringList{"# " + notice, "|", "# Method data"};
+        QCOMPARE(rows.mid(0, top.size()), top);
+        QCOMPARE(rows.filter("cut").size(), notice.isEmpty() ? 0 : 1);
+        QVERIFY(rows.contains("Measurement points:|3"));
+
+        mpb::ResultsList pdf, csv, json;
+        controller.AddMeasurementLogReport(entryFor("log-1"), pdf, csv, json, ";", ",");
+        mlog::MeasurementLogExport table, data;
+        QVERIFY(csv.genericrequest(0).data().UnpackTo(&table));
+        QVERIFY(json.genericrequest(0).data().UnpackTo(&data));
+        QCOMPARE(QString::fromStdString(table.report_texts().cut_notice()), notice);
+        QCOMPARE(table.has_report_texts(), !notice.isEmpty());
+        QVERIFY(!data.has_report_texts());
+        QCOMPARE(data.session().status(), status.toStdString());
+    }
+
     void endTimeInTheConfiguredZone() {
         // The stamps are the process's local time (Asia/Kolkata here), as the logger writes them.
         auto settings = std::make_shared<settingsfakes::SettingsClient>();

@@ -214,7 +214,8 @@ BaseView {
                            {"parentStackView": stack, "measurementHistory": true, "subTitle": methodName,
                             "historyPages": loaded.pages, "historyChartValues": loaded.chartValues,
                             "historyXAxisMaxValue": loaded.xAxisMaxValue,
-                            "historyLabelStepSeconds": loaded.labelStepSeconds})
+                            "historyLabelStepSeconds": loaded.labelStepSeconds,
+                            "historyCutNotice": loaded.cutNotice ?? ""})
             return
         }
         if (freeMeas) freeMeas.setResultSensorFromMeasurementHistory(index)

@@ -12,7 +12,8 @@ TEST(MeasurementLogJson, SessionDataAtDefaultsPrintsEveryKey)
 {
     EXPECT_EQ(measurementLogSessionDataToJson(pb::MeasurementLogSessionData()),
               "{\"startedAtTs\":\"\",\"finishedAtTs\":\"\",\"username\":\"\",\"sensors\":[],"
-              "\"measureIntervalSeconds\":0,\"totalTimeMinutes\":0,\"methodVersion\":\"\",\"measuringSpeed\":\"\"}");
+              "\"measureIntervalSeconds\":0,\"totalTimeMinutes\":0,\"methodVersion\":\"\",\"measuringSpeed\":\"\","
+              "\"plannedSamples\":0}");
 }
 
 TEST(MeasurementLogJson, GoldenSessionDataBothWays)
@@ -22,12 +23,13 @@ TEST(MeasurementLogJson, GoldenSessionDataBothWays)
         "\"sensors\":[{\"channel\":\"CHANNEL_1_VEX\",\"sensorType\":\"pH\",\"serialNumber\":\"S1\","
         "\"parameterType\":\"pH\",\"unit\":\"pH\",\"measurementMode\":\"pH\",\"measuredValueNumber\":1}],"
         "\"measureIntervalSeconds\":2,\"totalTimeMinutes\":0.5,\"methodVersion\":\"3\","
-        "\"measuringSpeed\":\"autoRead\"}";
+        "\"measuringSpeed\":\"autoRead\",\"plannedSamples\":15}";
     pb::MeasurementLogSessionData data;
     ASSERT_TRUE(measurementLogSessionDataFromJson(golden, data));
     EXPECT_EQ(data.measuringspeed(), "autoRead");
     EXPECT_EQ(data.sensors(0).measuredvaluenumber(), 1);
     EXPECT_EQ(data.totaltimeminutes(), 0.5);
+    EXPECT_EQ(data.plannedsamples(), 15);
     EXPECT_EQ(measurementLogSessionDataToJson(data), golden);
 }
 

@@ -50,7 +50,7 @@ TEST(SchemaLayout, FilesPackagesAndImports)
         {"korvane_datastructures_measurement.proto", "proto.korvane.ds.measurement", 16, 0,
          {status, common, "korvane_datastructures_calibration.proto", "korvane_datastructures_sensors_messages.proto"}},
         {"korvane_datastructures_autoread.proto", "proto.korvane.ds.autoread", 4, 3, {status}},
-        {"korvane_datastructures_measurementlog.proto", "proto.korvane.ds.measurementlog", 12, 0, {status, common}},
+        {"korvane_datastructures_measurementlog.proto", "proto.korvane.ds.measurementlog", 13, 0, {status, common}},
         {"korvane_datastructures_buffer_datatransfer.proto", "proto.korvane.ds.datatransfer", 2, 0,
          {"korvane_datastructures_datatransfer.proto", ph}},
         {"korvane_datastructures_buffer_datatransfer_legacy.proto", "proto.korvane.ds.datatransfer", 3, 0, {ph}},

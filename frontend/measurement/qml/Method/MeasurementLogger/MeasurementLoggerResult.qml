@@ -16,6 +16,8 @@ BaseView {
     property var historyChartValues: []
     property real historyXAxisMaxValue: 0
     property int historyLabelStepSeconds: 15
+    // What a stored run says of the samples it lacks; empty for a complete one.
+    property string historyCutNotice: ""
     property var parentStackView: null
     readonly property var logger: typeof _measurementLoggerController !== "undefined" ? _measurementLoggerController : null
     readonly property var session: CoreControllers.sessionManager
@@ -96,11 +98,12 @@ BaseView {
         color: AppStyle.componentTextColor
     }
 
-    // A live run that misses samples says so; it is stored as incomplete.
+    // A run that misses samples says so, live and when stored as incomplete.
     Text {
         id: cutNotice
         objectName: "runCutNotice"
-        readonly property string message: root.measurementHistory ? "" : ((root.logger ? root.logger.runCutMessage : "") ?? "")
+        readonly property string message: root.measurementHistory ? (root.historyCutNotice ?? "")
+                                                                  : ((root.logger ? root.logger.runCutMessage : "") ?? "")
         visible: message !== ""
         anchors.top: subTitleText.bottom
         anchors.left: parent.left

@@ -163,7 +163,7 @@ Item {
         }
 
         // Samples missing because the backend was lost: said on the logging screen and on the
-        // result of the live run, not on a stored run's.
+        // result of the live run; a stored run says only its own notice.
         function test_runCutIsSaid() {
             const screen = openLogger(sensors[0])
             tryVerify(function() { return screen.allSensorsConnected })
@@ -181,12 +181,21 @@ Item {
             compare(notice.text, cut)
             const pages = findChild(live, "resultPages")
             verify(pages.y >= notice.y + notice.height)
-            const stored = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true })
+            const whole = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true })
+            stack.push(whole)
+            verify(!findChild(whole, "runCutNotice").visible)
+            const storedCut = "This log was cut: it holds 8 of 10 samples."
+            const stored = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                                "historyCutNotice": storedCut })
             stack.push(stored)
-            verify(!findChild(stored, "runCutNotice").visible)
+            const storedNotice = findChild(stored, "runCutNotice")
+            verify(storedNotice.visible)
+            compare(storedNotice.text, storedCut)
+            verify(findChild(stored, "resultPages").y >= storedNotice.y + storedNotice.height)
             logger.runCutMessage = ""
             verify(!banner.visible)
             verify(!notice.visible)
+            compare(storedNotice.text, storedCut)
         }
 
         function test_missingSensorHoldsTheTimers() {

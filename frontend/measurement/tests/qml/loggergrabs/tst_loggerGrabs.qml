@@ -188,6 +188,29 @@ Item {
             _context.set("_temperatureUtil", temperature)
             verify(_catalogue.use("en_US"))
         }
+        // A stored run that was cut says how many of its samples it holds, in English and in German.
+        function test_measurementLoggerResultViewStoredCut_data() {
+            return [{ tag: "en", language: "en_US", text: "This log was cut: it holds 8 of 10 samples.",
+                      title: "Results screen 1 / 2" },
+                    { tag: "de", language: "de_DE",
+                      text: "Diese Aufzeichnung wurde unterbrochen: Sie enthält 8 von 10 Messpunkten.",
+                      title: "Ergebnisse 1 / 2" }]
+        }
+        function test_measurementLoggerResultViewStoredCut(data) {
+            verify(_catalogue.use(data.language))
+            // The notice as the logger words it for a stored run.
+            const notice = qsTranslate("korvane::frontend::logsession", "T_Log_cut_holds_VAR1_of_VAR2_samples",
+                                       "This log was cut: it holds %1 of %2 samples.").arg(8).arg(10)
+            compare(notice, data.text)
+            const pages = [{ "parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                             "startValue": 7.015, "endValue": 7.09, "startTemperature": 24.8, "endTemperature": 25.1 }]
+            stack.push(resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                            "historyPages": pages, "subTitle": "Data Logger",
+                                                            "historyCutNotice": notice }))
+            verifyCovers("the result screen of a stored cut run")
+            save("measurementLoggerResultView-stored-cut-" + data.tag, { "title": data.title, "texts": [data.text, "7.015"] })
+            verify(_catalogue.use("en_US"))
+        }
         function test_exportTargetView() {
             const view = targetComponent.createObject(null, { "parentStackView": stack })
             stack.push(view)

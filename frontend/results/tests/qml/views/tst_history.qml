@@ -247,6 +247,26 @@ Item {
             compare(freeMeas.shownRows.length, 0)
         }
 
+        // A stored log run opens its result; a cut one says so there, a complete one does not.
+        function test_logRowOpensItsResultWithItsCutNotice_data() {
+            return [{tag: "cut", notice: "This log was cut: it holds 3 of 5 samples."}, {tag: "complete", notice: ""}]
+        }
+        function test_logRowOpensItsResultWithItsCutNotice(data) {
+            results.sessions = ({1: "session-1"})
+            logger.reply = {"valid": true, "cutNotice": data.notice, "labelStepSeconds": 2, "xAxisMaxValue": 0.2,
+                            "chartValues": [7.0, 7.1, 7.2],
+                            "pages": [{"parameterType": "pH", "unit": "pH", "channel": "CHANNEL_1_VEX", "sensorType": "pH",
+                                       "startValue": 7.0, "endValue": 7.2, "startTemperature": 25, "endTemperature": 25}]}
+            view.rowClicked(1, "logger method")
+            tryCompare(view.subViewStack, "depth", 2)
+            const shown = view.subViewStack.currentItem
+            compare(shown.objectName, "measurementLoggerResultView")
+            const notice = findChild(shown, "runCutNotice")
+            compare(notice.visible, data.notice !== "")
+            compare(notice.text, data.notice)
+            tryVerify(() => findChild(shown, "resultChart") !== null, 30000)
+        }
+
         function test_measurementRowOpensResultScreen() {
             view.rowClicked(2, "general measurement")
             compare(freeMeas.shownRows, [2])

@@ -1,0 +1,31 @@
+#include "frontend/measurement/LogSessionStatus.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvane::frontend::logsession {
+
+namespace {
+
+// The samples the run took; for a run stored before the session kept them, those its method's
+// time and interval ask for.
+int plannedSamples(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& data, int records) {
+    int planned = data.plannedsamples();
+    if (planned <= 0 && data.measureintervalseconds() > 0)
+        planned = static_cast<int>(std::floor(data.totaltimeminutes() * 60.0 / data.measureintervalseconds()));
+    return std::max(planned, records);
+}
+
+}  // namespace
+
+QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records) {
+    if (QString::fromStdString(session.status()) != kIncomplete) return {};
+    return QCoreApplication::translate("korvane::frontend::logsession", "T_Log_cut_holds_VAR1_of_VAR2_samples",
+                                       "This log was cut: it holds %1 of %2 samples.")
+        .arg(records)
+        .arg(plannedSamples(session.data(), records));
+}
+
+}  // namespace korvane::frontend::logsession

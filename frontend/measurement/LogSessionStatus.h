@@ -1,0 +1,22 @@
+#pragma once
+
+#include "korvane_datastructures_measurementlog.pb.h"
+
+#include <QString>
+
+// The states a log session is stored with, and what a stored run says of the samples it lacks.
+namespace korvane::frontend::logsession {
+
+inline const QString kRunning = QStringLiteral("RUNNING");
+// Every sample of the run stored.
+inline const QString kCompleted = QStringLiteral("COMPLETED");
+// Samples left out or not taken by the backend: the run was cut.
+inline const QString kIncomplete = QStringLiteral("INCOMPLETE");
+// Cancelled by the user.
+inline const QString kAborted = QStringLiteral("ABORTED");
+
+// Empty unless the session is stored as incomplete; then, in the interface's language, that the
+// run was cut and how many of its samples the records hold.
+QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records);
+
+}  // namespace korvane::frontend::logsession
