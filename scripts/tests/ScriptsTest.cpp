@@ -150,12 +150,16 @@ protected:
         }
     }
 
-    // The cases of scripts/tests/selection, built in their own tree.
-    static void buildSelectionCases(const std::string& build) {
+    // The cases of scripts/tests/selection (a GoogleTest and a QtTest program), configured in
+    // their own tree, and built.
+    static void configureSelectionCases(const std::string& build) {
         const std::vector<std::string> configure{"-S", std::string(KORVANE_SOURCE_DIR) + "/scripts/tests/selection",
                                                  "-B", build, "-G", "Ninja",
                                                  "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR)};
         ASSERT_EQ(Poco::Process::launch("cmake", configure).wait(), 0);
+    }
+    static void buildSelectionCases(const std::string& build) {
+        ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
         ASSERT_EQ(Poco::Process::launch("cmake", {"--build", build}).wait(), 0);
     }
 
@@ -186,6 +190,29 @@ TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     const ScriptRun none = runScript("test.sh", {"-R", "^selection_test\\.NoSuchCase$"}, {{"KORVANE_BUILD_DIR", build}});
     EXPECT_NE(none.code, 0) << none.output;
     EXPECT_NE(none.output.find("No tests were found"), std::string::npos) << none.output;
+}
+
+// In a tree whose test programs are not built (KORVANE_NO_BUILD=1 after building only some
+// targets), a filter is refused before anything runs, naming the targets to build, and no
+// CMake error stands for a QtTest program's missing case list.
+TEST_F(Scripts, TestScriptSaysWhichTestsAreNotBuilt) {
+    const std::string build = scratch + "/build";
+    ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
+    struct Case {
+        const char* filter;
+        const char* says;
+    };
+    for (const Case& c : {Case{"selection", "test.sh: the tests are not built: "},
+                          Case{"^selection_test\\.Selection\\.Picked$", "test.sh: no test matches, and 2 test programs are not built: "}}) {
+        SCOPED_TRACE(c.filter);
+        const ScriptRun run = runScript("test.sh", {"-R", c.filter}, {{"KORVANE_BUILD_DIR", build}});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        for (const char* target : {"selection_test", "selection_qt_test_cases"})
+            EXPECT_NE(run.output.find(target), std::string::npos) << target << "\n" << run.output;
+        EXPECT_EQ(run.output.find("CMake Error"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("pgcluster:"), std::string::npos) << "refused before its cluster starts\n" << run.output;
+    }
 }
 
 // Under CI a failing case runs once more and is named when it passes then; elsewhere it fails the run.
@@ -649,3 +676,28 @@ TEST_F(Scripts, BenchNamesTheBenchmarksThatMissedTheirTarget) {
               std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("  met_bench:"), std::string::npos) << run.output;
 }
+
+// A name that is no benchmark fails before anything runs, and --help prints the usage.
+TEST_F(Scripts, BenchRefusesANameThatIsNoBenchmarkAndPrintsItsUsage) {
+    const std::string build = scratch + "/build";
+    std::filesystem::create_directories(build + "/bench/a");
+    const std::string met = build + "/bench/a/met_bench";
+    std::ofstream(met) << "#!/bin/sh\necho 'met_bench ran'\n";
+    std::filesystem::permissions(met, std::filesystem::perms::owner_all);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"no_such_bench"}, 1, "bench.sh: no benchmark named no_such_bench; the benchmarks: met_bench\n"},
+                          Case{{"met_bench", "no_such_bench"}, 1, "bench.sh: no benchmark named no_such_bench;"},
+                          Case{{"--help"}, 0, "usage: scripts/bench.sh [NAME...]"}}) {
+        SCOPED_TRACE(c.args.back());
+        const ScriptRun run = runScript("bench.sh", c.args, {{"KORVANE_BUILD_DIR", build}});
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("met_bench ran"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("pgcluster:"), std::string::npos) << run.output;
+    }
+}
+
