@@ -133,16 +133,20 @@ protected:
         std::string text;
         bool ready = false;
     };
-    // A service of another stack on this machine holds its single-instance lock (exit 75) or its
-    // ready lock: the run is started again for up to three minutes.
+    // A service of another stack on this machine held its single-instance lock (exit 75) or its
+    // ready lock.
+    static bool heldByAnotherStack(const std::string& text) {
+        return text.find("exited with status 75") != std::string::npos ||
+               text.find("on this machine holds its ready lock") != std::string::npos;
+    }
+    // Such a run is started again for up to three minutes.
     std::unique_ptr<ReadyRun> startReadyRun(bool ownSession = false) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         for (int attempt = 1;; ++attempt) {
             auto run = std::make_unique<ReadyRun>(runEnv(), ownSession);
             const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
                                    run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
-            const bool lockTaken = run->text.find("exited with status 75") != std::string::npos ||
-                                   run->text.find("on this machine holds its ready lock") != std::string::npos;
+            const bool lockTaken = heldByAnotherStack(run->text);
             if (lockTaken && !run->ready && std::chrono::steady_clock::now() < deadline) {
                 Poco::StreamCopier::copyToString(run->stream, run->text);
                 run->handle.wait();
@@ -152,6 +156,15 @@ protected:
             if (run->ready || attempt == 3 || !portTaken) return run;
             Poco::StreamCopier::copyToString(run->stream, run->text);
             run->handle.wait();
+        }
+    }
+    // run.sh run to its end, again for up to three minutes while another stack held it up.
+    ScriptRun runToItsEnd(const Poco::Process::Env& env) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        for (;;) {
+            ScriptRun run = runScript("run.sh", {}, env);
+            if (!heldByAnotherStack(run.output) || std::chrono::steady_clock::now() >= deadline) return run;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
         }
     }
 
@@ -242,7 +255,7 @@ TEST_F(Scripts, TestScriptRunsAFailingCaseOnceMoreOnlyUnderCi) {
 TEST_F(Scripts, RunEndsWithTheBackendsLastLinesWhenTheBackendCannotStart) {
     Poco::Process::Env env = runEnv();
     env["KORVANE_DB_NAME"] = "template0";  // accepts no connections: the backend's database start fails
-    const ScriptRun run = runScript("run.sh", {}, env);
+    const ScriptRun run = runToItsEnd(env);
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_NE(run.output.find("run.sh: korvane-ledgerd exited with status 1; its last output:"), std::string::npos)
         << run.output;
@@ -758,7 +771,7 @@ TEST_F(Scripts, RunEndsBeforeReadyWhileAConnectionHoldsTheGatewaysPort) {
     }
     Poco::Net::StreamSocket accepted = peer.acceptConnection();
 
-    const ScriptRun run = runScript("run.sh", {}, runEnv());
+    const ScriptRun run = runToItsEnd(runEnv());
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_EQ(run.output.find("korvane-portald: ready"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Press Ctrl-C"), std::string::npos) << run.output;
