@@ -65,7 +65,13 @@ function(_korvane_qt_discover name target)
     DEPENDS ${target} ${KORVANE_QT_DISCOVER} ${ARG_DEPENDS}
     COMMENT "Listing the test functions of ${name}" VERBATIM)
   add_custom_target(${name}_cases ALL DEPENDS ${include_file})
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  # As GoogleTest's discovery does: a listing not made yet is one case named after the target
+  # that makes it, "<name>_cases_NOT_BUILT", which fails (scripts/test.sh names it).
+  set(guard_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${guard_file}
+    "if(EXISTS [=[${include_file}]=])\n  include([=[${include_file}]=])\n"
+    "else()\n  add_test(${name}_cases_NOT_BUILT ${name}_cases_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${guard_file})
 endfunction()
 
 # korvane_qt_test(<name> SOURCES <src>... [LIBS <lib>...] [LABEL l] [TIMEOUT s] [GRAB]

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Builds the tree and runs every benchmark program (build/bench/**/*_bench) one after another.
-# Benchmarks that need PostgreSQL get the private cluster. Pass names to run only those.
+# Benchmarks that need PostgreSQL get the private cluster. Pass names to run only those; a name
+# that is no benchmark fails before anything runs (--help prints the usage).
 # KORVANE_NO_BUILD=1 runs what is built already. A failing program does not stop the others;
 # the script names every one that failed at the end and then exits 1. Benchmarks that print
 # "TARGET MISSED" are named at the end as well (with their lines); they fail the run too.
 set -euo pipefail
 {  # read whole before it runs: an edit of this file during a run changes nothing in it
+usage() {
+  echo "usage: scripts/bench.sh [NAME...]   (NAME: a benchmark program, for example orm_bench; none runs them all)"
+  echo "KORVANE_NO_BUILD=1 runs what is built already; KORVANE_BUILD_DIR names the build tree (build/)."
+}
+case " $* " in *" --help "*|*" -h "*) usage; exit 0 ;; esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
+mapfile -t programs < <(find "$BUILD/bench" -type f -name '*_bench' -perm -u+x 2>/dev/null | sort)
+names=" $(for program in "${programs[@]}"; do basename "$program"; done | tr '\n' ' ')"
+unknown=()
+for name in "$@"; do [[ $names == *" $name "* ]] || unknown+=("$name"); done
+if [ ${#unknown[@]} -gt 0 ] || [ ${#programs[@]} -eq 0 ]; then
+  [ ${#programs[@]} -gt 0 ] || echo "bench.sh: no benchmark is built in $BUILD/bench" >&2
+  [ ${#unknown[@]} -eq 0 ] || echo "bench.sh: no benchmark named ${unknown[*]}; the benchmarks:${names% }" >&2
+  exit 1
+fi
 source "$ROOT/scripts/lib/pgcluster.sh"
 trap pg_cluster_stop EXIT
 pg_cluster_start
 export KORVANE_BUILD_DIR="$BUILD"
-mapfile -t programs < <(find "$BUILD/bench" -type f -name '*_bench' -perm -u+x | sort)
 failed=()
 missed=()
 output=$(mktemp)

@@ -19,7 +19,7 @@ PACKAGES=(
   libssl-dev zlib1g-dev
   postgresql-15 postgresql-client-15
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  socat gzip tar cpio sudo curl procps
+  socat gzip tar cpio sudo curl procps iproute2
   sox alsa-utils
   srecord
   wrk nginx

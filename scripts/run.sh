@@ -7,10 +7,12 @@
 # again are waited for, a unit the stand-in restarts runs on, and a reboot starts the master
 # service and its units again. A unit that fails, or ends by itself, ends the run with the last
 # lines of its output and a non-zero status; Ctrl-C, SIGTERM or SIGHUP stops everything and ends
-# the run with 0.
-# Ports: KORVANE_PROBELINKD_HTTP_PORT (8000), KORVANE_LEDGERD_GRPC_PORT (50051),
-# KORVANE_SYSGOVD_GRPC_PORT (50061), KORVANE_KEYSTONED_GRPC_PORT (50060), KORVANE_UPDATER_PORT
-# (8080) and PG_PORT (5443); 0 picks a free one. KORVANE_NO_BUILD=1 runs what is built already.
+# the run with 0, and so does a SIGKILL of run.sh itself (the stack then stops by itself).
+# It says the stack is ready once every service it names listens on its port; the ports of the
+# outgoing range are reserved for the run where it may set that (as root), so that none of the
+# stack's own connections takes one. One run at a time on a machine: a second run.sh waits for
+# the first to end. The ports are set below (port_setting; 0 picks a free one) and by PG_PORT.
+# KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
 # A shell that starts this in the background hands it SIGINT ignored, which bash cannot trap: the
 # script starts again with SIGINT at its default, so that an interrupt stops the run as Ctrl-C does.
@@ -30,6 +32,26 @@ STACK=
 trap 'STOP=1; [ -z "$STACK" ] || kill -TERM "$STACK" 2>/dev/null || true' INT TERM HUP
 set -m
 (
+STACK_PID=$BASHPID
+run_sh_alive() {  # run_sh_alive: the shell that started the stack still runs (a SIGKILL of it spares the stack)
+  local fields
+  read -r -a fields < "/proc/$STACK_PID/stat"  # pid, (name), state, parent, ...
+  [ "${fields[3]}" = "$$" ]
+}
+pause() {  # pause SECONDS: sleeps; a run whose run.sh has been killed stops
+  sleep "$1"
+  run_sh_alive || { echo "run.sh: run.sh was killed; stopping the stack" >&2; exit 1; }
+}
+RUN_LOCK_FILE=/tmp/korvane-run.mutex
+wait_for_other_runs() {  # wait_for_other_runs: one run at a time; its processes hold the lock until the last has ended
+  [ -e "$RUN_LOCK_FILE" ] || : > "$RUN_LOCK_FILE"
+  exec {RUN_LOCK}<"$RUN_LOCK_FILE"
+  flock -n "$RUN_LOCK" && return
+  echo "run.sh: another run.sh runs on this machine; waiting for it to end"
+  until flock -n "$RUN_LOCK"; do pause 0.5; done
+}
+wait_for_other_runs
+
 free_port() {  # free_port: a TCP port nothing listens on
   local port
   while :; do
@@ -50,29 +72,37 @@ port_setting KORVANE_UPDATER_PORT 8080
 [ "${PG_PORT:-}" != 0 ] || PG_PORT=$(free_port)
 HTTP_PORT=$KORVANE_PROBELINKD_HTTP_PORT
 GRPC_PORT=$KORVANE_LEDGERD_GRPC_PORT
-GATEWAY_PORT=55000
+GATEWAY_PORT=55000  # the gateway's built-in configuration; the run gives it no other
+# The units that serve a port, each with its port: the run is ready once each listens on it.
+UNIT_PORTS=("korvane-probelinkd:$HTTP_PORT" "korvane-sysgovd:$KORVANE_SYSGOVD_GRPC_PORT" "korvane-ledgerd:$GRPC_PORT"
+  "korvane-portald:$GATEWAY_PORT")
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
 PIDS=()
 source "$ROOT/scripts/lib/pgcluster.sh"
+source "$ROOT/scripts/lib/reserved-ports.sh"
 stop_all() {  # the run ends with the status that ended it, whatever the clean-up meets
   local status=$?
   set +e
-  trap '' INT TERM
+  trap '' INT TERM PIPE  # a reader that has gone (run.sh killed with its terminal) stops nothing
   echo "run.sh: stopping"
   for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
   pg_cluster_stop
+  release_ports
   rm -rf "$RUN_DIR" || echo "run.sh: could not remove $RUN_DIR" >&2
   exit "$status"
 }
 trap stop_all EXIT
 trap 'exit 0' INT TERM
+reserve_ports "$HTTP_PORT" "$GRPC_PORT" "$KORVANE_SYSGOVD_GRPC_PORT" "$KORVANE_KEYSTONED_GRPC_PORT" \
+  "$KORVANE_UPDATER_PORT" "$GATEWAY_PORT" "$PG_PORT"
 
 start() {  # start NAME COMMAND...: runs a service in the background, its console output in RUN_DIR
   local name=$1; shift
-  "$@" >"$RUN_DIR/$name.out" 2>&1 &
+  # SIGTERM reaches it when the stack's shell ends, however it ends.
+  setpriv --pdeathsig TERM "$@" >"$RUN_DIR/$name.out" 2>&1 &
   local i
   for i in "${!NAMES[@]}"; do  # started again: takes its old place
     if [ "${NAMES[$i]}" = "$name" ]; then PIDS[$i]=$!; LAST_PID=$!; echo "run.sh: started $name again (pid $!)"; return; fi
@@ -103,18 +133,8 @@ wait_ready() {  # wait_ready NAME CHECK...: waits until CHECK succeeds while the
       tail -n 30 "$RUN_DIR/$name.out" >&2
       exit 1
     fi
-    sleep 0.1
+    pause 0.1
   done
-}
-
-listening() {  # listening PID: the TCP addresses the process listens on
-  ss -Hltnp 2>/dev/null | awk -v pid="pid=$1," 'index($0, pid) { a = a (a ? ", " : "") $4 } END { print a }'
-}
-
-holds_ready_lock() {  # holds_ready_lock NAME: the service holds its ready lock once its start is done
-  local status=0
-  flock -n -E 99 "/tmp/$1-ready.mutex" true 2>/dev/null || status=$?
-  [ "$status" -eq 99 ]
 }
 
 run_version() {  # run_version: the tree's newest tag, else its commit, else the project's version
@@ -144,7 +164,7 @@ if [ -n "${KORVANE_VM_TEST_DB+set}" ] && [ "$PG_PORT" != 5444 ]; then
        "port 5444 because KORVANE_VM_TEST_DB is set; unset it to run the backend against the private cluster" >&2
   exit 1
 fi
-pg_cluster_start durable
+pg_cluster_start durable {RUN_LOCK}<&-  # the server outlives no run's lock
 
 # The run's root and home: fixed paths of the instrument (the USB sticks below
 # media/<login name>) and every service's logs and settings.
@@ -216,7 +236,55 @@ unit_ended() {  # unit_ended: reports a launched unit that has failed or ended b
     echo "run.sh: $unit exited with status $(cat "$UNIT_STATE/units/$unit.state.exit" 2>/dev/null || echo unknown);" \
          "its last output:" >&2
     tail -n 30 "$UNIT_STATE/units/$unit.log" >&2
+    port_holders "$unit"
     exit 1
+  done
+}
+port_of() {  # port_of UNIT: the port the unit serves ("" when none)
+  local entry
+  for entry in "${UNIT_PORTS[@]}"; do [ "${entry%:*}" != "$1" ] || echo "${entry#*:}"; done
+}
+port_holders() {  # port_holders UNIT: names the sockets that hold the unit's port, when others do
+  local port holders
+  port=$(port_of "$1")
+  [ -n "$port" ] || return 0
+  holders=$(ss -Htanp "sport = :$port" 2>/dev/null)
+  [ -z "$holders" ] || printf 'run.sh: port %s is held by:\n%s\n' "$port" "$holders" >&2
+}
+unit_listens() {  # unit_listens UNIT PORT: prints where a process of the unit's session listens on the port
+  local session sockets pid
+  session=$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null) || return 1
+  sockets=$(ss -Hltnp "sport = :$2" 2>/dev/null)
+  [ -n "$sockets" ] || return 1
+  for pid in $(ps -o pid= -s "$session" 2>/dev/null); do
+    awk -v pid="pid=$pid," 'index($0, pid) { print $4; found = 1; exit } END { exit !found }' <<<"$sockets" && return 0
+  done
+  return 1
+}
+holds_ready_lock() {  # holds_ready_lock NAME: a process holds the service's ready lock
+  local status=0
+  flock -n -E 99 "/tmp/$1-ready.mutex" true 2>/dev/null || status=$?
+  [ "$status" -eq 99 ]
+}
+declare -A ADDRESS
+wait_listening() {  # wait_listening: every unit that serves a port listens on it; one that ends or does not listen ends the run
+  local entry unit port deadline=$((SECONDS + READY_TIMEOUT))
+  for entry in "${UNIT_PORTS[@]}"; do
+    unit=${entry%:*} port=${entry#*:}
+    until ADDRESS[$unit]=$(unit_listens "$unit" "$port"); do
+      unit_ended  # one that failed for good, after its restarts
+      if [ -z "$(unit_state "$unit")" ] && holds_ready_lock "$unit"; then  # the master service saw it ready
+        echo "run.sh: $unit was not started: another $unit on this machine holds its ready lock" >&2
+        exit 1
+      fi
+      if ((SECONDS >= deadline)); then
+        echo "run.sh: $unit does not listen on port $port after $READY_TIMEOUT s; its last output:" >&2
+        tail -n 30 "$UNIT_STATE/units/$unit.log" >&2
+        port_holders "$unit"
+        exit 1
+      fi
+      pause 0.2
+    done
   done
 }
 launched() {  # launched: korvane-keystoned has every unit ready; a unit that ended ends the run
@@ -226,18 +294,19 @@ launched() {  # launched: korvane-keystoned has every unit ready; a unit that en
   [[ $out == *'Stopping the launcher'* ]] && { unit_ended; exited korvane-keystoned launch; }
   return 1
 }
-wait_for_other_stacks() {  # wait_for_other_stacks: another stack on this machine holds a service's single-instance lock
+wait_for_other_stacks() {  # wait_for_other_stacks: another stack on this machine holds a service's single-instance or ready lock
   local name lock deadline=$((SECONDS + READY_TIMEOUT * 5))
   for name in korvane-keystoned korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald; do
-    lock=/tmp/$name-launch.mutex
-    [ -e "$lock" ] || continue
-    until flock -n "$lock" true 2>/dev/null; do
-      if ((SECONDS >= deadline)); then
-        echo "run.sh: another $name on this machine still runs; stop it first" >&2
-        exit 1
-      fi
-      [ -n "${WAITING_FOR:-}" ] || { WAITING_FOR=$name; echo "run.sh: another $name runs on this machine; waiting for it to end"; }
-      sleep 0.5
+    for lock in "/tmp/$name-launch.mutex" "/tmp/$name-ready.mutex"; do
+      [ -e "$lock" ] || continue
+      until flock -n "$lock" true 2>/dev/null; do
+        if ((SECONDS >= deadline)); then
+          echo "run.sh: another $name on this machine still runs; stop it first" >&2
+          exit 1
+        fi
+        [ -n "${WAITING_FOR:-}" ] || { WAITING_FOR=$name; echo "run.sh: another $name runs on this machine; waiting for it to end"; }
+        pause 0.5
+      done
     done
   done
 }
@@ -286,21 +355,12 @@ reboot_run() {  # reboot_run: the master service stops its units and starts them
   done
   start_keystoned
   report_units restarted
+  wait_listening
   echo "run.sh: the run's units are ready again"
 }
 start_keystoned
 report_units started
-address_of() {  # address_of UNIT: where the processes of the unit's session listen
-  local pid address
-  for pid in $(ps -o pid= -s "$(cat "$UNIT_STATE/units/$1.pid" 2>/dev/null)" 2>/dev/null); do
-    address=$(listening "$pid")
-    [ -z "$address" ] || { echo "$address"; return; }
-  done
-}
-PROBELINKD_ADDRESS=$(address_of korvane-probelinkd)
-SYSGOVD_ADDRESS=$(address_of korvane-sysgovd)
-LEDGERD_ADDRESS=$(address_of korvane-ledgerd)
-
+wait_listening
 unit_ended  # a unit that could not start (another stack's instance, for one) is named first
 # One API access of the default user for the gateway (user management is off at first start).
 API_SECRET=$("$BUILD/backend/korvane-api-access" "localhost:$GRPC_PORT" run.sh "VEX Sensor Manager API" "API Log Export") || {
@@ -309,14 +369,14 @@ echo "$API_SECRET" > "$RUN_DIR/keys/api-secret"
 
 echo
 echo "korvane-sim: adapters on $RUN_DIR/sim/uartA and $RUN_DIR/sim/uartB (pH, conductivity, oxygen, turbidity), analog board on $RUN_DIR/sim/analog"
-echo "korvane-probelinkd: HTTP on ${PROBELINKD_ADDRESS:-127.0.0.1:$HTTP_PORT}, logs in $RUN_DIR/logs"
+echo "korvane-probelinkd: HTTP on ${ADDRESS[korvane-probelinkd]}, logs in $RUN_DIR/logs"
 echo "  curl -s http://127.0.0.1:$HTTP_PORT/api/v1/sensors"
-echo "korvane-sysgovd: ready; gRPC on ${SYSGOVD_ADDRESS:-localhost:$KORVANE_SYSGOVD_GRPC_PORT}; root prefix $RUN_ROOT, stand-in calls in $RUN_ROOT/var/lib/korvane-platform"
+echo "korvane-sysgovd: ready; gRPC on ${ADDRESS[korvane-sysgovd]}; root prefix $RUN_ROOT, stand-in calls in $RUN_ROOT/var/lib/korvane-platform"
 echo "korvane-keystoned: launched the units of $UNITS; gRPC on localhost:$KORVANE_KEYSTONED_GRPC_PORT; unit calls in $UNIT_STATE"
-echo "korvane-ledgerd: ready; gRPC on ${LEDGERD_ADDRESS:-localhost:$GRPC_PORT}; logs in $RUN_HOME/korvane-ledgerd.log and $RUN_ROOT/tmp/korvane/log/"
+echo "korvane-ledgerd: ready; gRPC on ${ADDRESS[korvane-ledgerd]}; logs in $RUN_HOME/korvane-ledgerd.log and $RUN_ROOT/tmp/korvane/log/"
 echo "  $BUILD/framework/grpcserver/korvane-grpc-services localhost:$GRPC_PORT   # its services, through reflection"
 echo "korvane-panelui: ready ($PANELUI_PLATFORM); logs in $RUN_HOME/korvane-panelui.log and $UNIT_STATE/units/korvane-panelui.log"
-echo "korvane-portald: ready; REST on 127.0.0.1:$GATEWAY_PORT (sensor reads go to the sensor manager on port $HTTP_PORT); log in"
+echo "korvane-portald: ready; REST on ${ADDRESS[korvane-portald]} (sensor reads go to the sensor manager on port $HTTP_PORT); log in"
 echo "  (the default user's API access: refused once user management is on) and read the sensors and one sensor's values:"
 echo "  ANSWER=\$(curl -s -X POST http://127.0.0.1:$GATEWAY_PORT/api/auth -d '{\"api_access\":\"$API_SECRET\"}'); TOKEN=\$(printf '%s' \"\$ANSWER\" | sed -n 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/p'); [ -n \"\$TOKEN\" ] || echo \"log-in refused: \$ANSWER\""
 echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors"
@@ -337,7 +397,7 @@ while true; do  # until Ctrl-C, a unit fails or a process of the run ends
       exited "${NAMES[$i]}" "$status"
     fi
   done
-  sleep 0.5
+  pause 0.5
 done
 ) </dev/null &
 STACK=$!

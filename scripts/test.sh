@@ -8,6 +8,27 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
 
+# A program that is not built (KORVANE_NO_BUILD=1 in a tree built in part) stands as one case
+# "<target>_NOT_BUILT". A selection that holds one is refused with the targets to build; one that
+# is empty while some are not built says so, not only that no test matched.
+not_built() { ctest --test-dir "$BUILD" -N "$@" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(.*\)_NOT_BUILT$/\1/p'; }
+some() { awk -v n="$#" 'BEGIN { for (i = 1; i < ARGC && i <= 8; i++) printf "%s%s", (i > 1 ? " " : ""), ARGV[i]
+                                if (n > 8) printf " and %d more", n - 8 }' "$@"; }
+mapfile -t selected < <(not_built "$@")
+if [ ${#selected[@]} -gt 0 ]; then
+  echo "test.sh: the tests are not built: $(some "${selected[@]}")" >&2
+  echo "test.sh: build them (bash scripts/build.sh ${selected[*]}), or run test.sh without KORVANE_NO_BUILD=1" >&2
+  exit 1
+fi
+if ctest --test-dir "$BUILD" -N "$@" 2>/dev/null | grep -qx 'Total Tests: 0'; then
+  mapfile -t unbuilt < <(not_built)
+  if [ ${#unbuilt[@]} -gt 0 ]; then
+    echo "test.sh: no test matches, and ${#unbuilt[@]} test programs are not built: $(some "${unbuilt[@]}")" >&2
+    echo "test.sh: build the one the filter needs (bash scripts/build.sh TARGET), or run test.sh without KORVANE_NO_BUILD=1" >&2
+    exit 1
+  fi
+fi
+
 source "$ROOT/scripts/lib/pgcluster.sh"
 trap pg_cluster_stop EXIT
 trap 'exit 130' INT TERM

@@ -9,6 +9,9 @@
 #include <grpcpp/security/server_credentials.h>
 #include <grpcpp/server_builder.h>
 
+#include <Poco/Exception.h>
+#include <Poco/Net/ServerSocket.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +20,20 @@ namespace korvane::grpcserver {
 
 namespace {
 constexpr int MAX_PORT = 65535;
+
+// Why the loopback port cannot be bound, as a bind of it with gRPC's options (address reuse, no
+// port sharing) answers; "" when it binds. gRPC keeps its own reason to itself.
+std::string bindFailure(int port) {
+    if (port <= 0 || port > MAX_PORT) return {};
+    try {
+        Poco::Net::ServerSocket probe;
+        probe.bind(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(port)), true, false);
+        return {};
+    } catch (const Poco::Exception& e) {
+        return e.code() > 0 ? std::strerror(e.code()) : e.message();
+    }
 }
+}  // namespace
 
 GrpcHost::GrpcHost(GrpcHostSettings s) : settings(std::move(s)), listeningPort(settings.port) {}
 
@@ -46,6 +62,7 @@ bool GrpcHost::resolvePort() {
 bool GrpcHost::initialize() {
     if (!resolvePort()) return false;
     const std::string requested = address();
+    const int requestedPort = listeningPort;
 
     ::grpc::reflection::InitProtoReflectionServerBuilderPlugin();
     ::grpc::ServerBuilder builder;
@@ -58,7 +75,10 @@ bool GrpcHost::initialize() {
     server = builder.BuildAndStart();
     if (server) listeningPort = selected;
     if (!server || selected == 0 || !portAnswers()) {
-        logging::logCritical() << settings.title << " cannot listen on: " << requested;
+        const bool bound = server && selected != 0;
+        const std::string reason = bound ? "the port does not answer" : bindFailure(requestedPort);
+        logging::logCritical() << settings.title << " cannot listen on: " << requested
+                               << (reason.empty() ? "" : " (" + reason + ")");
         uninitialize();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 
+#include <Poco/Exception.h>
 #include <Poco/Util/Option.h>
 #include <Poco/Util/OptionSet.h>
 
@@ -157,6 +158,8 @@ int ServiceInitializer::main(const std::vector<std::string>&) {
     if (singleInstance) logInformation() << "Single-instance lock acquired (" << serviceName << "-launch)";
     try {
         return serviceMain();
+    } catch (const Poco::Exception& e) {  // its what() is only the class's name
+        logCritical() << serviceName << " fatal error: " << e.displayText();
     } catch (const std::exception& e) {
         logCritical() << serviceName << " fatal error: " << e.what();
     } catch (...) {

@@ -103,6 +103,18 @@ TEST_F(PortaldStart, UnusableKeysAndAddressesEndTheStart) {
     Poco::File(keys.publicKey).copyTo(credentials + "/jwt_pub");
     auto emptyAddress = start({"--config=" + configFile("")});
     EXPECT_EQ(emptyAddress->wait(), 70);
+
+    // A port another socket holds (one that shares no port): the fatal line names the address and
+    // why it cannot be bound.
+    Poco::Net::ServerSocket holder;
+    holder.bind(Poco::Net::SocketAddress("127.0.0.1", 0), true, false);
+    holder.listen();
+    const std::string held = "127.0.0.1:" + std::to_string(holder.address().port());
+    auto portTaken = start({"--config=" + configFile(held)});
+    EXPECT_EQ(portTaken->wait(), 70);
+    EXPECT_NE(portTaken->text().find("korvane-portald fatal error: Net Exception: Address already in use: " + held),
+              std::string::npos)
+        << portTaken->text();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The development scripts as a developer runs them: scripts/test.sh selecting single cases,
-// scripts/bench.sh naming missed targets, and scripts/run.sh: ending a run whose backend cannot
-// start, serving its stick, gateway and updater to every service, and following its units through
-// restarts, reboots and the master service's screen, whatever an edit of the script does meanwhile.
+// The development scripts as a developer runs them: scripts/test.sh selecting single cases and
+// naming the tests that are not built, scripts/bench.sh naming missed targets and refusing a name
+// that is no benchmark, and scripts/run.sh: ending a run whose backend cannot start or whose
+// gateway cannot listen, serving its stick, gateway and updater to every service, following its
+// units through restarts, reboots and the master service's screen, whatever an edit of the script
+// does meanwhile, stopping when run.sh is killed and running one at a time.
 // Each run uses its own PostgreSQL port, never the suite's own cluster, and builds nothing
 // (KORVANE_NO_BUILD=1).
 #include "korvane_datatransfer_service.grpc.pb.h"
@@ -16,6 +18,7 @@
 
 #include <Poco/File.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -37,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,15 +133,20 @@ protected:
         std::string text;
         bool ready = false;
     };
-    // A service of another stack on this machine holds its single-instance lock (exit 75): the run
-    // is started again for up to three minutes.
+    // A service of another stack on this machine held its single-instance lock (exit 75) or its
+    // ready lock.
+    static bool heldByAnotherStack(const std::string& text) {
+        return text.find("exited with status 75") != std::string::npos ||
+               text.find("on this machine holds its ready lock") != std::string::npos;
+    }
+    // Such a run is started again for up to three minutes.
     std::unique_ptr<ReadyRun> startReadyRun(bool ownSession = false) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         for (int attempt = 1;; ++attempt) {
             auto run = std::make_unique<ReadyRun>(runEnv(), ownSession);
             const bool portTaken = run->text.find("cannot listen on") != std::string::npos ||
                                    run->text.find("korvane-portald fatal error: Net Exception") != std::string::npos;
-            const bool lockTaken = run->text.find("exited with status 75") != std::string::npos;
+            const bool lockTaken = heldByAnotherStack(run->text);
             if (lockTaken && !run->ready && std::chrono::steady_clock::now() < deadline) {
                 Poco::StreamCopier::copyToString(run->stream, run->text);
                 run->handle.wait();
@@ -149,13 +158,26 @@ protected:
             run->handle.wait();
         }
     }
+    // run.sh run to its end, again for up to three minutes while another stack held it up.
+    ScriptRun runToItsEnd(const Poco::Process::Env& env) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        for (;;) {
+            ScriptRun run = runScript("run.sh", {}, env);
+            if (!heldByAnotherStack(run.output) || std::chrono::steady_clock::now() >= deadline) return run;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+    }
 
-    // The cases of scripts/tests/selection, built in their own tree.
-    static void buildSelectionCases(const std::string& build) {
+    // The cases of scripts/tests/selection (a GoogleTest and a QtTest program), configured in
+    // their own tree, and built.
+    static void configureSelectionCases(const std::string& build) {
         const std::vector<std::string> configure{"-S", std::string(KORVANE_SOURCE_DIR) + "/scripts/tests/selection",
                                                  "-B", build, "-G", "Ninja",
                                                  "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR)};
         ASSERT_EQ(Poco::Process::launch("cmake", configure).wait(), 0);
+    }
+    static void buildSelectionCases(const std::string& build) {
+        ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
         ASSERT_EQ(Poco::Process::launch("cmake", {"--build", build}).wait(), 0);
     }
 
@@ -188,6 +210,29 @@ TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     EXPECT_NE(none.output.find("No tests were found"), std::string::npos) << none.output;
 }
 
+// In a tree whose test programs are not built (KORVANE_NO_BUILD=1 after building only some
+// targets), a filter is refused before anything runs, naming the targets to build, and no
+// CMake error stands for a QtTest program's missing case list.
+TEST_F(Scripts, TestScriptSaysWhichTestsAreNotBuilt) {
+    const std::string build = scratch + "/build";
+    ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
+    struct Case {
+        const char* filter;
+        const char* says;
+    };
+    for (const Case& c : {Case{"selection", "test.sh: the tests are not built: "},
+                          Case{"^selection_test\\.Selection\\.Picked$", "test.sh: no test matches, and 2 test programs are not built: "}}) {
+        SCOPED_TRACE(c.filter);
+        const ScriptRun run = runScript("test.sh", {"-R", c.filter}, {{"KORVANE_BUILD_DIR", build}});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        for (const char* target : {"selection_test", "selection_qt_test_cases"})
+            EXPECT_NE(run.output.find(target), std::string::npos) << target << "\n" << run.output;
+        EXPECT_EQ(run.output.find("CMake Error"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("pgcluster:"), std::string::npos) << "refused before its cluster starts\n" << run.output;
+    }
+}
+
 // Under CI a failing case runs once more and is named when it passes then; elsewhere it fails the run.
 TEST_F(Scripts, TestScriptRunsAFailingCaseOnceMoreOnlyUnderCi) {
     const std::string build = scratch + "/build";
@@ -210,7 +255,7 @@ TEST_F(Scripts, TestScriptRunsAFailingCaseOnceMoreOnlyUnderCi) {
 TEST_F(Scripts, RunEndsWithTheBackendsLastLinesWhenTheBackendCannotStart) {
     Poco::Process::Env env = runEnv();
     env["KORVANE_DB_NAME"] = "template0";  // accepts no connections: the backend's database start fails
-    const ScriptRun run = runScript("run.sh", {}, env);
+    const ScriptRun run = runToItsEnd(env);
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_NE(run.output.find("run.sh: korvane-ledgerd exited with status 1; its last output:"), std::string::npos)
         << run.output;
@@ -290,7 +335,8 @@ TEST_F(Scripts, RunIsUnchangedByAnEditOfItsScriptWhileItRuns) {
         Poco::StreamCopier::copyToString(stream, text);
         const int code = handle.wait();
         const bool portTaken = text.find("cannot listen on") != std::string::npos ||
-                               text.find("exited with status 75") != std::string::npos;
+                               text.find("exited with status 75") != std::string::npos ||
+                               text.find("on this machine holds its ready lock") != std::string::npos;
         if (!ready && portTaken && attempt < 3) continue;
         ASSERT_TRUE(ready) << text;
         EXPECT_EQ(code, 0) << text;
@@ -648,4 +694,138 @@ TEST_F(Scripts, BenchNamesTheBenchmarksThatMissedTheirTarget) {
     EXPECT_NE(run.output.find("bench.sh: targets missed:\n  missing_bench:   rate 10/s: TARGET MISSED\n"),
               std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("  met_bench:"), std::string::npos) << run.output;
+}
+
+// A name that is no benchmark fails before anything runs, and --help prints the usage.
+TEST_F(Scripts, BenchRefusesANameThatIsNoBenchmarkAndPrintsItsUsage) {
+    const std::string build = scratch + "/build";
+    std::filesystem::create_directories(build + "/bench/a");
+    const std::string met = build + "/bench/a/met_bench";
+    std::ofstream(met) << "#!/bin/sh\necho 'met_bench ran'\n";
+    std::filesystem::permissions(met, std::filesystem::perms::owner_all);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"no_such_bench"}, 1, "bench.sh: no benchmark named no_such_bench; the benchmarks: met_bench\n"},
+                          Case{{"met_bench", "no_such_bench"}, 1, "bench.sh: no benchmark named no_such_bench;"},
+                          Case{{"--help"}, 0, "usage: scripts/bench.sh [NAME...]"}}) {
+        SCOPED_TRACE(c.args.back());
+        const ScriptRun run = runScript("bench.sh", c.args, {{"KORVANE_BUILD_DIR", build}});
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("met_bench ran"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("pgcluster:"), std::string::npos) << run.output;
+    }
+}
+
+namespace {
+
+// Whether the process still runs (a zombie has ended).
+bool alive(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto name = text.rfind(')');
+    return name != std::string::npos && text.size() > name + 2 && text[name + 2] != 'Z';
+}
+
+// The kernel's reserved local ports, from its list of ranges ("a-b,c").
+std::set<int> reservedPorts() {
+    std::set<int> ports;
+    std::stringstream list(fileText("/proc/sys/net/ipv4/ip_local_reserved_ports"));
+    std::string range;
+    while (std::getline(list, range, ',')) {
+        if (range.find_first_of("0123456789") == std::string::npos) continue;
+        const auto dash = range.find('-');
+        const int first = std::stoi(range);
+        const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+        for (int port = first; port <= last; ++port) ports.insert(port);
+    }
+    return ports;
+}
+
+// The processes run.sh names as "started NAME (pid N)": the three it starts and the units.
+std::vector<int> startedProcesses(const std::string& text) {
+    std::vector<int> pids;
+    const std::regex started("started [\\w-]+ \\(pid (\\d+)\\)");
+    for (std::sregex_iterator it(text.begin(), text.end(), started), end; it != end; ++it)
+        pids.push_back(std::stoi((*it)[1].str()));
+    return pids;
+}
+
+}  // namespace
+
+// A connection held on the gateway's port, as one of the stack's own PostgreSQL sessions once held
+// it: the gateway cannot listen, and run.sh ends before it says the stack is ready, naming the
+// address, the reason and the socket that holds the port.
+TEST_F(Scripts, RunEndsBeforeReadyWhileAConnectionHoldsTheGatewaysPort) {
+    Poco::Net::ServerSocket peer(Poco::Net::SocketAddress("127.0.0.1", 0));
+    Poco::Net::StreamSocket held(Poco::Net::SocketAddress::IPv4);
+    try {
+        held.impl()->bind(Poco::Net::SocketAddress("127.0.0.1", 55000), false);
+        held.connect(peer.address());
+    } catch (const Poco::Exception& e) {
+        GTEST_SKIP() << "the gateway's port is in use on this machine: " << e.displayText();
+    }
+    Poco::Net::StreamSocket accepted = peer.acceptConnection();
+
+    const ScriptRun run = runToItsEnd(runEnv());
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_EQ(run.output.find("korvane-portald: ready"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Press Ctrl-C"), std::string::npos) << run.output;
+    for (const char* line : {"run.sh: korvane-portald exited with status 70; its last output:",
+                             "korvane-portald fatal error: Net Exception: Address already in use: 127.0.0.1:55000",
+                             "run.sh: port 55000 is held by:", "run.sh: stopping"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+// SIGKILL to run.sh's process group (a terminal closed hard) stops the whole stack, none of whose
+// processes is in that group. A second run.sh started meanwhile waits, and follows once the first
+// run's last process has ended. While a run lasts the gateway's port is reserved from the
+// outgoing range (where the run may set that), and it is free again after.
+TEST_F(Scripts, RunStopsWhenRunShIsKilledAndASecondRunFollowsIt) {
+    const bool reservedBefore = reservedPorts().count(55000) > 0;
+    auto first = startReadyRun(true);
+    ASSERT_TRUE(first->ready) << first->text;
+    RunStopper firstStopper{first->handle.id()};
+    if (!reservedBefore) {
+        if (first->text.find("reserved from the outgoing range") != std::string::npos) {
+            EXPECT_EQ(reservedPorts().count(55000), 1u) << first->text;
+        } else {
+            EXPECT_NE(first->text.find("could not be reserved"), std::string::npos) << first->text;
+        }
+    }
+    const std::vector<int> processes = startedProcesses(first->text);
+    EXPECT_EQ(processes.size(), 8u) << first->text;
+    const std::string runDir = firstMatch(first->text, "(/tmp/korvane-run\\.\\w+)/");
+    const std::string pgPort = firstMatch(first->text, "pgcluster: PostgreSQL 15 on [^:]+:(\\d+)");
+    ASSERT_FALSE(runDir.empty() || pgPort.empty()) << first->text;
+
+    Poco::Pipe secondOut;
+    Poco::ProcessHandle second = startScript("run.sh", {}, runEnv(), secondOut, KORVANE_SOURCE_DIR, true);
+    RunStopper secondStopper{second.id()};
+    Poco::PipeInputStream secondStream(secondOut);
+    std::string secondText;
+    ASSERT_TRUE(readUntil(secondStream, "run.sh: ", secondText));
+    EXPECT_EQ(secondText, "run.sh: another run.sh runs on this machine; waiting for it to end\n");
+
+    ::kill(-first->handle.id(), SIGKILL);
+    const bool secondReady = readUntil(secondStream, "Press Ctrl-C to stop.", secondText);
+    for (const int pid : processes) EXPECT_FALSE(alive(pid)) << pid << " of the first run still runs";
+    EXPECT_FALSE(Poco::File(runDir).exists()) << runDir;
+    EXPECT_NE(runBash("/usr/lib/postgresql/15/bin/pg_isready -q -h 127.0.0.1 -p " + pgPort).code, 0);
+    Poco::StreamCopier::copyToString(first->stream, first->text);
+    first->handle.wait();
+    EXPECT_NE(first->text.find("run.sh: run.sh was killed; stopping the stack"), std::string::npos) << first->text;
+    EXPECT_NE(first->text.find("run.sh: stopping"), std::string::npos) << first->text;
+
+    ASSERT_TRUE(secondReady) << secondText;
+    secondStopper.stop();
+    Poco::StreamCopier::copyToString(secondStream, secondText);
+    EXPECT_EQ(second.wait(), 0) << secondText;
+    if (!reservedBefore) {
+        EXPECT_EQ(reservedPorts().count(55000), 0u);
+    }
 }

@@ -97,10 +97,12 @@ TEST_F(SysgovdStart, ServesWithReflectionAndRefusesASecondInstance) {
 
 TEST_F(SysgovdStart, BusyPortEndsTheStartWithOneAndNoReadyLock) {
     Poco::Net::ServerSocket busy(Poco::Net::SocketAddress("127.0.0.1", 0));
-    auto service = start(std::to_string(busy.address().port()));
+    const std::string port = std::to_string(busy.address().port());
+    auto service = start(port);
     EXPECT_EQ(service->wait(), 1);
     EXPECT_FALSE(korvane::serviceinit::isNamedLockHeld(READY_LOCK));
-    EXPECT_NE(service->text().find("cannot listen on"), std::string::npos);
+    EXPECT_NE(service->text().find("cannot listen on: localhost:" + port + " (Address already in use)"), std::string::npos)
+        << service->text();
 }
 
 TEST_F(SysgovdStart, TerminationWithAnOpenStreamEndsWithZero) {

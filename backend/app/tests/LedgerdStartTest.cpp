@@ -558,7 +558,8 @@ TEST_F(LedgerdStart, APortInUseRefusesTheStartWithExitOneAndNoReadyLock) {
     EXPECT_FALSE(waitUntilReady(*backend));
     EXPECT_EQ(backend->wait(), 1);
     EXPECT_FALSE(korvane::serviceinit::isNamedLockHeld(READY_LOCK));
-    EXPECT_NE(backend->text().find("cannot listen on: localhost:" + std::to_string(occupant.port())),
+    EXPECT_NE(backend->text().find("cannot listen on: localhost:" + std::to_string(occupant.port()) +
+                                   " (Address already in use)"),
               std::string::npos)
         << backend->text();
     occupant.uninitialize();

@@ -63,6 +63,7 @@ TEST(ServiceLifecycle, ThrowingBodyExits70WithCriticalLine) {
         const char* line;
     };
     for (const Case& c : {Case{"throw", " fatal error: body failed on purpose"},
+                          Case{"throw-poco", " fatal error: I/O error: Address already in use: 127.0.0.1:55000"},
                           Case{"throw-other", " fatal error: unknown exception"}}) {
         ServiceProcess service(c.body);
         const auto result = service.run(c.body);

@@ -1,6 +1,8 @@
 #include "logging/Logger.h"
 #include "serviceinit/ServiceInitializer.h"
 
+#include <Poco/Exception.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -20,6 +22,7 @@ protected:
         const std::string body = env("KORVANE_TEST_SERVICE_BODY", "serve");
         if (body == "throw") throw std::runtime_error("body failed on purpose");
         if (body == "throw-other") throw 42;
+        if (body == "throw-poco") throw Poco::IOException("Address already in use", "127.0.0.1:55000");
         if (body == "config") {
             std::cout << "config=" << configFile << std::endl;
             return 0;
