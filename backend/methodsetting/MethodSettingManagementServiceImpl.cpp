@@ -5,14 +5,28 @@
 #include <QUuid>
 
 namespace {
-// Fails the reply when the method's name is longer than the backend stores.
-bool refusedName(const MethodSettingManagementServiceImpl::Layer::MethodSettingMessage& request,
-                 MethodSettingManagementServiceImpl::Layer::RequestStatus* response) {
-    const std::string refusal = korvane::constants::nameTooLong("header.name", request.header().name());
+using Layer = MethodSettingManagementServiceImpl::Layer;
+
+// Fails the reply when the method's name is longer than the backend stores; a name kept as stored
+// passes (stored is read only for a name over the cap).
+bool refusedName(const Layer::MethodSettingMessage& request, Layer::RequestStatus* response,
+                 const std::string& stored = {}) {
+    const std::string refusal = korvane::constants::nameTooLong("header.name", request.header().name(), stored);
     if (refusal.empty()) return false;
     response->set_successfull(false);
     response->mutable_error()->set_text(refusal);
     return true;
+}
+
+// The stored name of the method an update names; empty when it cannot be read.
+std::string storedName(Layer& layer, const Layer::MethodSettingMessage& request) {
+    Layer::UniqueID id;
+    id.set_uuid(request.header().itemuuid());
+    Layer::GenericResponse reply;
+    layer.GetASpecificMethodSetting(id, &reply);
+    Layer::MethodSettingMessage stored;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&stored)) return {};
+    return stored.header().name();
 }
 }  // namespace
 
@@ -38,7 +52,9 @@ MethodSettingManagementServiceImpl::MethodSettingManagementServiceImpl(std::shar
                                                                        Layer::RequestStatus* response) {
     return forwardAs("MethodSettingManagementServiceImpl::UpdateMethodSetting", request, response,
                      [&] {
-                         if (!refusedName(*request, response)) layer->UpdateMethodSetting(*request, response);
+                         const bool fits = korvane::constants::fitsNameCap(request->header().name());
+                         if (!refusedName(*request, response, fits ? std::string() : storedName(*layer, *request)))
+                             layer->UpdateMethodSetting(*request, response);
                      });
 }
 

@@ -128,7 +128,9 @@ protected:
     void addStatusDetails(PhKind::StatusResponse& response) const override;
 
 private:
-    // The writes of the operations above, without the lock and the acting-user check.
+    // The writes of the operations above, without the lock and the acting-user check. A new
+    // record's name is held to the name cap and refused while a record of that name is in
+    // force; a new version's only when it changes the stored name.
     void storeNewBuffer(const PhBuffer& request, CreateUpateResponse& response);
     void storeBufferVersion(const PhBuffer& request, CreateUpateResponse& response);
     void storeNewBufferset(const PhBufferset& request, CreateUpateResponse& response);

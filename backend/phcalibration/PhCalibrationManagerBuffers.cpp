@@ -27,12 +27,25 @@ Record revived(const Record& request, const proto::korvane::ds::common::VersionH
     return copy;
 }
 
-// Refuses a name longer than the backend stores, with kInvalidInput and the text naming the field.
-bool nameStorable(const std::string& name, proto::korvane::ds::common::CreateUpateResponse& response) {
-    const std::string refusal = constants::nameTooLong("header.name", name);
+// Refuses a name longer than the backend stores, with kInvalidInput and the text naming the field;
+// the stored name kept passes.
+bool nameStorable(const std::string& name, proto::korvane::ds::common::CreateUpateResponse& response,
+                  const std::string& stored = {}) {
+    const std::string refusal = constants::nameTooLong("header.name", name, stored);
     if (refusal.empty()) return true;
     usermanagement::setRefusedInput(response.mutable_status(), {refusal});
     return false;
+}
+
+// Refuses a new record under the name of one in force, with kAlreadyExists.
+void refuseTakenName(const std::string& text, proto::korvane::ds::common::CreateUpateResponse& response) {
+    usermanagement::setRefusedInput(response.mutable_status(), {text, proto::korvane::ds::usermanagement::kAlreadyExists});
+}
+
+proto::korvane::ds::common::UniqueID idOf(const std::string& uuid) {
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(uuid);
+    return id;
 }
 
 }  // namespace
@@ -64,7 +77,6 @@ void PhCalibrationManager::CheckIfPhBufferNameExist(const CheckName& request, Ch
 }
 
 void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
-    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -74,6 +86,7 @@ void PhCalibrationManager::CreatePhBuffer(const PhBuffer& request, CreateUpateRe
 }
 
 void PhCalibrationManager::storeNewBuffer(const PhBuffer& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     CheckName name;
     name.set_name(request.header().name());
     CheckNameResponse found;
@@ -82,11 +95,12 @@ void PhCalibrationManager::storeNewBuffer(const PhBuffer& request, CreateUpateRe
         phCalibrationDb->CreatePhBuffer(request, &response, QUuid::createUuid(), QUuid::createUuid());
     } else if (!found.active()) {
         phCalibrationDb->UpdatePhBuffer(revived(request, found.header()), &response, QUuid::createUuid());
+    } else {
+        refuseTakenName("Buffer name already exists", response);
     }
 }
 
 void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateResponse& response) {
-    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -96,6 +110,13 @@ void PhCalibrationManager::UpdatePhBuffer(const PhBuffer& request, CreateUpateRe
 }
 
 void PhCalibrationManager::storeBufferVersion(const PhBuffer& request, CreateUpateResponse& response) {
+    const std::string& name = request.header().name();
+    if (!constants::fitsNameCap(name)) {
+        PhBufferResponse stored;
+        phCalibrationDb->GetASpecificPhBuffer(idOf(request.header().itemuuid()), &stored);
+        if (!nameStorable(name, response, stored.status().successfull() ? stored.buffer().header().name() : ""))
+            return;
+    }
     phCalibrationDb->UpdatePhBuffer(request, &response, QUuid::createUuid());
 }
 
@@ -167,7 +188,6 @@ std::optional<PhCalibrationManager::PhBufferset> PhCalibrationManager::resolveBu
 }
 
 void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
-    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -177,6 +197,7 @@ void PhCalibrationManager::CreatePhBufferset(const PhBufferset& request, CreateU
 }
 
 void PhCalibrationManager::storeNewBufferset(const PhBufferset& request, CreateUpateResponse& response) {
+    if (!nameStorable(request.header().name(), response)) return;
     bool lookupFailed = false;
     const std::optional<PhBufferset> copy = resolveBufferVersions(request, lookupFailed);
     if (lookupFailed) logging::logWarning() << "Create Bufferset: Error while fetching current version of a buffer.";
@@ -189,11 +210,12 @@ void PhCalibrationManager::storeNewBufferset(const PhBufferset& request, CreateU
         phCalibrationDb->CreatePhBufferset(set, &response, QUuid::createUuid(), QUuid::createUuid());
     } else if (!found.active()) {
         phCalibrationDb->UpdatePhBufferset(revived(set, found.header()), &response, QUuid::createUuid());
+    } else {
+        refuseTakenName("Buffer set name already exists", response);
     }
 }
 
 void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateUpateResponse& response) {
-    if (!nameStorable(request.header().name(), response)) return;
     std::lock_guard<std::mutex> guard(mutex);
     if (!calib::actingUserMayAnswer(*actingUser, request.header().createdbyuseruuid(),
                                     constants::PERMISSION_BUFFER_NAME, response)) {
@@ -203,6 +225,13 @@ void PhCalibrationManager::UpdatePhBufferset(const PhBufferset& request, CreateU
 }
 
 void PhCalibrationManager::storeBuffersetVersion(const PhBufferset& request, CreateUpateResponse& response) {
+    const std::string& name = request.header().name();
+    if (!constants::fitsNameCap(name)) {
+        PhBufferSetResponse stored;
+        phCalibrationDb->GetASpecificPhBufferset(idOf(request.header().itemuuid()), &stored);
+        if (!nameStorable(name, response, stored.status().successfull() ? stored.bufferset().header().name() : ""))
+            return;
+    }
     bool lookupFailed = false;
     const std::optional<PhBufferset> copy = resolveBufferVersions(request, lookupFailed);
     if (lookupFailed) {

@@ -5,6 +5,7 @@
 #include "dblayer/DbPhCalibrationManagement.h"
 #include "dblayer/DbStatus.h"
 
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
 #include "orm/Transaction.h"
@@ -37,6 +38,11 @@ phpb::CheckName nameQuery(const std::string& name) {
     phpb::CheckName query;
     query.set_name(name);
     return query;
+}
+
+// A record refused for a name over the cap: the refusal is the import's answer.
+bool refusedName(const common::CreateUpateResponse& stored) {
+    return constants::isNameTooLongRefusal(stored.status().error().text());
 }
 
 void fail(PhCalibrationManager::RequestStatus& response, const std::string& text) {
@@ -102,7 +108,8 @@ bool PhCalibrationManager::importBuffer(PhBuffer buffer, const std::string& user
         storeNewBuffer(buffer, stored);
     }
     if (!stored.status().successfull()) {
-        failure = "Buffer import: buffer not stored: " + buffer.header().name();
+        failure = refusedName(stored) ? stored.status().error().text()
+                                      : "Buffer import: buffer not stored: " + buffer.header().name();
         return false;
     }
     ids.emplace(fileItem, stored.itemversionuuidpair().itemuuid());
@@ -136,7 +143,8 @@ bool PhCalibrationManager::importBufferset(PhBufferset set, const std::string& u
         storeNewBufferset(set, stored);
     }
     if (!stored.status().successfull()) {
-        failure = "Buffer import: buffer set not stored: " + set.header().name();
+        failure = refusedName(stored) ? stored.status().error().text()
+                                      : "Buffer import: buffer set not stored: " + set.header().name();
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status, um::St
 
 void setRefusedInput(proto::korvane::ds::status::RequestStatus* status, const RefusedInput& refusal) {
     status->mutable_error()->set_text(refusal.text);
-    setExtendedStatus(status, um::kInvalidInput);
+    setExtendedStatus(status, refusal.code);
 }
 
 void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status) { setExtendedStatus(status, um::kErrorDb); }

@@ -19,16 +19,17 @@ void logGuardedFailure(const char* text);
 // The code in a reply's extended status; kOk when there is none.
 proto::korvane::ds::usermanagement::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status);
 
-// A request refused before the database, with the text its reply carries (kInvalidInput).
+// A request refused before the database, with the text its reply carries and its code.
 struct RefusedInput {
     std::string text;
+    proto::korvane::ds::usermanagement::StatusCode code = proto::korvane::ds::usermanagement::kInvalidInput;
 };
 
-// Marks the reply failed with kInvalidInput and the refusal's text as its error.
+// Marks the reply failed with the refusal's code and its text as its error.
 void setRefusedInput(proto::korvane::ds::status::RequestStatus* status, const RefusedInput& refusal);
 
 // Runs work, turning a thrown StatusCode into the failure marker with that code, a RefusedInput
-// into kInvalidInput with its text, and any other exception into kError.
+// into its code with its text, and any other exception into kError.
 template <class Work>
 void runGuarded(proto::korvane::ds::status::RequestStatus* status, Work&& work) {
     try {

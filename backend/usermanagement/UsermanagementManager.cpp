@@ -20,9 +20,10 @@ bool sameId(const std::string& a, const std::string& b) {
     return QUuid::fromString(QString::fromStdString(a)) == QUuid::fromString(QString::fromStdString(b));
 }
 
-// Refuses a name longer than the backend stores.
-void requireStorableName(const std::string& field, const std::string& name) {
-    if (auto refusal = constants::nameTooLong(field, name); !refusal.empty()) throw RefusedInput{std::move(refusal)};
+// Refuses a name longer than the backend stores, unless it is the stored one kept.
+void requireStorableName(const std::string& field, const std::string& name, const std::string& stored = {}) {
+    if (auto refusal = constants::nameTooLong(field, name, stored); !refusal.empty())
+        throw RefusedInput{std::move(refusal)};
 }
 
 // Marks a read-through reply failed with kErrorDb when the layer could not answer.
@@ -94,13 +95,21 @@ std::string UsermanagementManager::nextPolicyVersionNumber(const std::string& it
 
 void UsermanagementManager::checkUserForCreation(const um::User& user) {
     checkUserForUpdate(user);
+    requireStorableName("header.name", user.header().name());
+    requireStorableName("fullname", user.fullname());
     if (user.password_plantext().empty()) throw um::kInvalidInput;
 }
 
 void UsermanagementManager::checkUserForUpdate(const um::User& user) {
     if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
-    requireStorableName("header.name", user.header().name());
-    requireStorableName("fullname", user.fullname());
+}
+
+void UsermanagementManager::requireStorableNames(const um::User& user) {
+    if (constants::fitsNameCap(user.header().name()) && constants::fitsNameCap(user.fullname())) return;
+    common::GenericResponse reply;
+    const um::User stored = fetchUser(user.header().itemuuid(), reply).value_or(um::User());
+    requireStorableName("header.name", user.header().name(), stored.header().name());
+    requireStorableName("fullname", user.fullname(), stored.fullname());
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
@@ -144,6 +153,16 @@ std::optional<um::User> UsermanagementManager::fetchUser(const std::string& item
     um::User user;
     if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return std::nullopt;
     return user;
+}
+
+std::string UsermanagementManager::storedRoleName(const std::string& itemUuid) {
+    common::UniqueID id;
+    id.set_uuid(itemUuid);
+    common::GenericResponse reply;
+    database->GetASpecificRole(id, &reply);
+    um::Role role;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&role)) return {};
+    return role.header().name();
 }
 
 void UsermanagementManager::checkPermissionsStored(const um::Role& role) {
@@ -222,7 +241,7 @@ void UsermanagementManager::CreateUser(const um::User& request, common::CreateUp
         um::User user = request;
         // The role is resolved first, so that an unknown role answers kErrorDb also for a taken name.
         resolveRoleVersion(user);
-        if (namesake && namesake->active) throw um::kUsernameAlreadyExists;
+        if (namesake && namesake->active) throw RefusedInput{"User name already exists", um::kUsernameAlreadyExists};
         const std::string stamp = now();
         auto& header = *user.mutable_header();
         header.set_itemversionuuid(freshId());
@@ -266,6 +285,7 @@ void UsermanagementManager::UpdateUser(const um::User& request, common::CreateUp
 void UsermanagementManager::updateUser(const um::User& request, common::CreateUpateResponse* response,
                                        const std::optional<PasswordCredentials>& credentials) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
+    requireStorableNames(request);
     um::User user = request;
     resolveRoleVersion(user);
     if (credentials) {
@@ -342,7 +362,7 @@ void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUp
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
         const auto namesake = findRoleByName(request.header().name());
-        if (namesake && namesake->active) throw um::kRoleNameAlreadyExists;
+        if (namesake && namesake->active) throw RefusedInput{"Role name already exists", um::kRoleNameAlreadyExists};
         um::Role role = request;
         const std::string stamp = now();
         auto& header = *role.mutable_header();
@@ -376,9 +396,10 @@ void UsermanagementManager::CreateRole(const um::Role& request, common::CreateUp
 void UsermanagementManager::UpdateRole(const um::Role& request, common::CreateUpateResponse* response) {
     runGuarded(response->mutable_status(), [&] {
         if (request.header().name().empty() || request.header().itemuuid().empty()) throw um::kInvalidInput;
-        requireStorableName("header.name", request.header().name());
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
+        if (!constants::fitsNameCap(request.header().name()))
+            requireStorableName("header.name", request.header().name(), storedRoleName(request.header().itemuuid()));
         checkPermissionsStored(request);
         um::Role role = request;
         const std::string stamp = now();

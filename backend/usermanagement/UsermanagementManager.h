@@ -115,10 +115,15 @@ private:
     std::string nextUserVersionNumber(const std::string& itemUuid);
     std::string nextRoleVersionNumber(const std::string& itemUuid);
     std::string nextPolicyVersionNumber(const std::string& itemUuid);
-    // Throw kInvalidInput without a role item or a name (and on creation a password), and a
-    // RefusedInput for a user or full name longer than constants::MAX_NAME_BYTES.
+    // Throw kInvalidInput without a role item or a name (and on creation a password), and on
+    // creation a RefusedInput for a user or full name longer than constants::MAX_NAME_BYTES.
     static void checkUserForCreation(const um::User& user);
     static void checkUserForUpdate(const um::User& user);
+    // A RefusedInput for a user or full name that an update sets longer than
+    // constants::MAX_NAME_BYTES; the stored names kept pass, however long.
+    void requireStorableNames(const um::User& user);
+    // The name of the stored role; empty when it cannot be read.
+    std::string storedRoleName(const std::string& itemUuid);
     void resolveRoleVersion(um::User& user);
     std::optional<ItemSummary> findUserByName(const std::string& name);
     std::optional<ItemSummary> findRoleByName(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/RefusalReason.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
 #include "helpers/GenericMethods.h"
@@ -112,7 +113,8 @@ QVariantMap MethodListModel::deleteMethod(const QString& method_uuid) {
         adapters.erase(adapters.begin() + row);
         endRemoveRows();
     }
-    return answer(ok, failed);
+    // The backend's refusal says why, on a line of its own.
+    return answer(ok, failed + QLatin1Char('\n') + korvane::frontend::refusalReason(status, sent));
 }
 
 QVariantMap MethodListModel::copyMethod(const QString& method_uuid, const QString& name, const QVariantMap& options) {

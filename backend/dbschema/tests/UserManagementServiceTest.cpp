@@ -1009,12 +1009,17 @@ TEST_F(UserManagement, ATakenNameIsRefusedAndAnInactiveNamesakeTakesANewVersion)
         const char* what;
         std::string roleId;
         StatusCode code;
+        const char* text;
     } refused[] = {
-        {"an active user's name", constants::ROLE_ADMIN_ID, um::kUsernameAlreadyExists},
+        {"an active user's name", constants::ROLE_ADMIN_ID, um::kUsernameAlreadyExists, "User name already exists"},
         {"a taken name with a role that cannot be resolved", QUuid::createUuid().toString().toStdString(),
-         um::kErrorDb},
+         um::kErrorDb, ""},
     };
-    for (const auto& c : refused) EXPECT_EQ(codeOf(create("taken", c.roleId).status()), c.code) << c.what;
+    for (const auto& c : refused) {
+        const auto reply = create("taken", c.roleId);
+        EXPECT_EQ(codeOf(reply.status()), c.code) << c.what;
+        EXPECT_EQ(reply.status().error().text(), c.text) << c.what;
+    }
     EXPECT_EQ(scalar("SELECT count(*) FROM t_user_version WHERE User_id = ?", {QString::fromStdString(id)}), "1");
 
     const auto otherCase = create("Taken", constants::ROLE_ADMIN_ID);
@@ -1035,7 +1040,11 @@ TEST_F(UserManagement, ATakenNameIsRefusedAndAnInactiveNamesakeTakesANewVersion)
     EXPECT_TRUE(current.is_active());
     EXPECT_EQ(login("taken", otherPassword), um::kOk);
 
-    EXPECT_EQ(createRole(constants::ROLE_GUEST_NAME, ""), um::kRoleNameAlreadyExists);
+    um::Role guestAgain;
+    guestAgain.mutable_header()->set_name(constants::ROLE_GUEST_NAME);
+    const auto takenRole = call<um::Role, common::CreateUpateResponse>(&Stub::CreateRole, guestAgain);
+    EXPECT_EQ(codeOf(takenRole.status()), um::kRoleNameAlreadyExists);
+    EXPECT_EQ(takenRole.status().error().text(), "Role name already exists");
     const um::Role technician = role(constants::ROLE_LAB_TECHNICIAN_ID);
     ASSERT_TRUE((call<um::Role, RequestStatus>(&Stub::DeactivateRole, technician)).successfull());
     um::Role again;

@@ -2,6 +2,7 @@
 
 #include "phcalibration/PhCalibrationManager.h"
 #include "usermanagement/ActingUserCheck.h"
+#include "usermanagement/ManagerStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,11 @@ TEST_F(PhManagerStoreTest, BufferNamesDeletionAndRevival) {
     const auto first = createBuffer(buffer("Lab 4.00", 4.00));
     common::CreateUpateResponse again;
     manager->CreatePhBuffer(buffer("Lab 4.00", 4.05), again);
-    EXPECT_FALSE(again.has_status()) << "a second buffer under an active name was stored";
+    // A second buffer under an active name is refused, saying why.
+    EXPECT_FALSE(again.status().successfull());
+    EXPECT_EQ(usermanagement::extendedStatusOf(again.status()), proto::korvane::ds::usermanagement::kAlreadyExists);
+    EXPECT_EQ(again.status().error().text(), "Buffer name already exists");
+    EXPECT_FALSE(again.has_itemversionuuidpair()) << "a second buffer under an active name was stored";
 
     EXPECT_TRUE(deleteBuffer(first.itemuuid()).successfull());
     const phpb::PhBuffer deleted = currentBuffer(first.itemuuid());

@@ -2,6 +2,7 @@
 
 #include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/core/features/user_management/StatusInfo.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
 
@@ -36,6 +37,11 @@ bool parseInteger(const std::string& text, int& value) {
     const int parsed = QString::fromStdString(text).trimmed().toInt(&ok, 10);
     if (ok) value = parsed;
     return ok;
+}
+
+// A create refused because a record of that name is in force.
+bool nameTaken(const proto::korvane::ds::status::RequestStatus& status) {
+    return StatusInfo::extendedStatus(status) == proto::korvane::ds::usermanagement::kAlreadyExists;
 }
 
 // The version a stored update creates: the request's plus one; "-" when it carries none.
@@ -283,7 +289,9 @@ void PhCalibrationSettingController::onCreateNewBuffer(phcal::PhBuffer buffer) {
     phCalibrationClient.CreatePhBuffer(buffer, &reply);
     if (!reply.status().successfull()) {
         logWarning() << CLASS_NAME << ": buffer not created: " << reply.status().error().text();
-        m_bufferCreateEditModel->reportResponseState(BufferCreateEditModel::BUFFER_CREATE_FAILED);
+        m_bufferCreateEditModel->reportResponseState(nameTaken(reply.status())
+                                                         ? BufferCreateEditModel::BUFFER_NAME_ALREADY_EXISTS
+                                                         : BufferCreateEditModel::BUFFER_CREATE_FAILED);
         return;
     }
     makeBufferModelList();
@@ -324,7 +332,9 @@ void PhCalibrationSettingController::onCreateNewBufferset(phcal::PhBufferset buf
     phCalibrationClient.CreatePhBufferset(bufferset, &reply);
     if (!reply.status().successfull()) {
         logWarning() << CLASS_NAME << ": buffer set not created: " << reply.status().error().text();
-        m_buffersetCtrl->reportCheckState(BuffersetCreateEditCtrl::BUFFERSET_CREATE_FAILED);
+        m_buffersetCtrl->reportCheckState(nameTaken(reply.status())
+                                              ? BuffersetCreateEditCtrl::BUFFERSET_NAME_ALREADY_EXISTS
+                                              : BuffersetCreateEditCtrl::BUFFERSET_CREATE_FAILED);
         return;
     }
     m_buffersetCtrl->reportCheckState(BuffersetCreateEditCtrl::BUFFERSET_CHECK_OK);

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
 using grpc::ServerContext;
@@ -103,6 +104,10 @@ public:
         log.add("UpdateMethodSetting:" + QString::fromStdString(m->header().name()));
         std::lock_guard<std::mutex> lock(mutex);
         updates.push_back(*m);
+        if (updateReply) {
+            *r = *updateReply;
+            return Status::OK;
+        }
         if (updateMode == Mode::Ok) {
             for (auto& record : records) {
                 if (record.header().itemuuid() != m->header().itemuuid()) continue;
@@ -148,12 +153,14 @@ public:
         records.clear();
         updates.clear();
         listMode = updateMode = createMode = getMode = Mode::Ok;
+        updateReply.reset();
     }
     CallLog& log;
     std::mutex mutex;
     std::vector<ms::MethodSetting> records;
     std::vector<ms::MethodSetting> updates;
     Mode listMode = Mode::Ok, updateMode = Mode::Ok, createMode = Mode::Ok, getMode = Mode::Ok;
+    std::optional<status::RequestStatus> updateReply;  // the answer of every update while set
 };
 
 class Settings final : public grpc::korvane::tessaro::applicationsettings::TessaroApplicationSettingsManagement::Service {
@@ -556,7 +563,7 @@ private slots:
         methods.updateMode = Mode::Refused;
         answer = model.deleteMethod("copy");
         QCOMPARE(answer.value("status").toBool(), false);
-        QCOMPARE(answer.value("extendedStatus").toString(), QString("Failed to delete method setting"));
+        QCOMPARE(answer.value("extendedStatus").toString(), QString("Failed to delete method setting\nrefused"));
         QCOMPARE(model.rowCount(), 5);
 
         methods.updateMode = Mode::Ok;
@@ -571,6 +578,47 @@ private slots:
         const ms::MethodSetting stored = methods.record("copy");
         QCOMPARE(stored.active(), false);
         QCOMPARE(QString::fromStdString(stored.header().editedbyuseruuid()), users->currentUserUuid());
+    }
+
+    // A refused deletion keeps the row and says why on a line of its own, in the interface's language.
+    void refusedDeleteSaysWhy_data() {
+        QTest::addColumn<QByteArray>("reply");  // a serialised reply status; empty: the backend is down
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        status::RequestStatus name;
+        name.mutable_error()->set_text("Text field \"header.name\" is longer than 2000 bytes");
+        status::RequestStatus connection;
+        connection.mutable_error()->set_text("Db: Connection Error. ");
+        connection.mutable_error()->set_enum_code(status::kDbConnectionError);
+        QTest::newRow("backend down") << QByteArray() << "The backend did not answer."
+                                      << "Das Backend hat nicht geantwortet.";
+        QTest::newRow("name over the cap") << QByteArray::fromStdString(name.SerializeAsString())
+                                           << "The name is longer than 2000 bytes." << "Der Name ist länger als 2000 Byte.";
+        QTest::newRow("no database") << QByteArray::fromStdString(connection.SerializeAsString())
+                                     << "The backend has no connection to the database."
+                                     << "Das Backend hat keine Verbindung zur Datenbank.";
+    }
+    void refusedDeleteSaysWhy() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        methods.add("copy", "Tank 3", ridUridJson("SOUR", 1, 1.0, "20"), false);
+        if (reply.isEmpty()) {
+            methods.updateMode = Mode::Down;
+        } else {
+            methods.updateReply.emplace();
+            QVERIFY(methods.updateReply->ParseFromString(reply.toStdString()));
+        }
+        MethodListModel model(users.get());
+        QCOMPARE(model.deleteMethod("copy").value("extendedStatus").toString(),
+                 "Failed to delete method setting\n" + english);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&translator);
+        const QString shown = model.deleteMethod("copy").value("extendedStatus").toString();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(shown, "Methodeneinstellung konnte nicht gelöscht werden\n" + german);
+        QCOMPARE(model.rowCount(), 1);
     }
 
     void copyCreatesRevivesAndRefuses() {

@@ -4,6 +4,7 @@
 // on its own loopback server: it names every call in order, refuses the calls it is told to
 // (status false) and keeps the last request of each write.
 #include "LoopbackGrpcServer.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
     std::map<std::string, std::string> settingVersion;  // item uuid -> current version uuid
     std::map<std::string, Setting> settingByVersion;
     std::set<std::string> refused;
+    std::set<std::string> nameTaken;  // creates answered as for a name in force (kAlreadyExists)
     std::vector<std::string> calls;
     Setting lastSettingUpdate;
     Buffer lastBuffer;
@@ -118,6 +120,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         lastBuffer = *request;
         if (refused.count("CreatePhBuffer")) return answer("CreatePhBuffer", reply->mutable_status());
+        if (nameTaken.count("CreatePhBuffer")) return answerTaken("CreatePhBuffer", reply->mutable_status());
         Buffer stored = *request;
         const std::string uuid = "new-buffer-" + std::to_string(++versions);
         stored.mutable_header()->set_itemuuid(uuid);
@@ -179,6 +182,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         lastBufferset = *request;
         if (refused.count("CreatePhBufferset")) return answer("CreatePhBufferset", reply->mutable_status());
+        if (nameTaken.count("CreatePhBufferset")) return answerTaken("CreatePhBufferset", reply->mutable_status());
         const std::string uuid = "new-set-" + std::to_string(++versions);
         store(uuid, uuid + "-v1", *request);
         reply->mutable_itemversionuuidpair()->set_itemuuid(uuid);
@@ -244,6 +248,15 @@ private:
         const bool ok = found && !refused.count(rpc);
         status->set_successfull(ok);
         if (!ok) status->mutable_error()->set_text(rpc + " refused");
+        return grpc::Status::OK;
+    }
+    grpc::Status answerTaken(const std::string& rpc, Status* status) {
+        calls.push_back(rpc);
+        status->set_successfull(false);
+        status->mutable_error()->set_text("Buffer name already exists");
+        proto::korvane::ds::usermanagement::ExtendedStatus code;
+        code.set_status(proto::korvane::ds::usermanagement::kAlreadyExists);
+        status->mutable_extended_status()->PackFrom(code);
         return grpc::Status::OK;
     }
     void store(const std::string& uuid, const std::string& version, Bufferset set) {

@@ -247,6 +247,8 @@ private slots:
         QTest::addColumn<QString>("newVersion");
         QTest::newRow("created") << true << false << "" << int(BufferCreateEditModel::BUFFER_CREATE_SUCCESS) << "";
         QTest::newRow("create refused") << true << true << "" << int(BufferCreateEditModel::BUFFER_CREATE_FAILED) << "";
+        QTest::newRow("create under a name in force")
+            << true << true << "" << int(BufferCreateEditModel::BUFFER_NAME_ALREADY_EXISTS) << "";
         QTest::newRow("updated") << false << false << "3" << int(BufferCreateEditModel::BUFFER_UPDATE_SUCCESS) << "4";
         QTest::newRow("version no number") << false << false << "x" << int(BufferCreateEditModel::BUFFER_UPDATE_SUCCESS)
                                            << "-";
@@ -261,7 +263,9 @@ private slots:
         Fixture f;
         f.backend.service.bufferByUuid["b7"].mutable_header()->set_version(version.toStdString());
         f.controller.fetchBackendData();
-        if (refused) f.backend.service.refused.insert(create ? "CreatePhBuffer" : "UpdatePhBuffer");
+        const bool taken = state == BufferCreateEditModel::BUFFER_NAME_ALREADY_EXISTS;
+        if (refused) (taken ? f.backend.service.nameTaken : f.backend.service.refused)
+                         .insert(create ? "CreatePhBuffer" : "UpdatePhBuffer");
         BufferCreateEditModel* editor = f.controller.bufferEditor();
         QSignalSpy states(editor, &BufferCreateEditModel::checkState);
         QSignalSpy updated(&f.controller, &PhCalibrationSettingController::bufferDataUpdated);
@@ -309,6 +313,8 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::newRow("created") << true << false << int(BuffersetCreateEditCtrl::BUFFERSET_CHECK_OK);
         QTest::newRow("create refused") << true << true << int(BuffersetCreateEditCtrl::BUFFERSET_CREATE_FAILED);
+        QTest::newRow("create under a name in force")
+            << true << true << int(BuffersetCreateEditCtrl::BUFFERSET_NAME_ALREADY_EXISTS);
         QTest::newRow("updated") << false << false << int(BuffersetCreateEditCtrl::BUFFERSET_UPDATE_SUCCESS);
         QTest::newRow("update refused") << false << true << int(BuffersetCreateEditCtrl::BUFFERSET_UPDATE_FAILED);
     }
@@ -318,7 +324,9 @@ private slots:
         QFETCH(int, state);
         Fixture f;
         f.controller.fetchBackendData();
-        if (refused) f.backend.service.refused.insert(create ? "CreatePhBufferset" : "UpdatePhBufferset");
+        const bool taken = state == BuffersetCreateEditCtrl::BUFFERSET_NAME_ALREADY_EXISTS;
+        if (refused) (taken ? f.backend.service.nameTaken : f.backend.service.refused)
+                         .insert(create ? "CreatePhBufferset" : "UpdatePhBufferset");
         BuffersetCreateEditCtrl* editor = f.controller.buffersetEditor();
         QSignalSpy states(editor, &BuffersetCreateEditCtrl::checkState);
         QString uuid;

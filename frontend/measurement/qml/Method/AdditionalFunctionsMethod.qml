@@ -44,7 +44,7 @@ BaseView {
             return
         }
         deleteConfirmation.openPopupWithMsg(qsTr("T_Delete_Method_Confirmation", "Are you sure you want to delete method '%1'?")
-                                            .arg(methodName))
+                                            .arg(shownName.elidedText))
     }
 
     function deleteMethod() {
@@ -55,6 +55,17 @@ BaseView {
         }
         if (session && session.activeMethodUuid === methodUUID) session.setDefaultActiveMethod()
         leave()
+    }
+
+    // The name as the confirmation shows it: cut to one line inside the popup (a name of megabytes
+    // is cut first, so that it costs no more than a short one).
+    TextMetrics {
+        id: shownName
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: deleteConfirmation.messageFontPixelSize
+        elide: Text.ElideRight
+        elideWidth: deleteConfirmation.width - 100
+        text: root.methodName.length > 500 ? root.methodName.substring(0, 500) : root.methodName
     }
 
     Rectangle { anchors.fill: parent; color: AppStyle.componentBackgroundColor }

@@ -138,7 +138,7 @@ void SessionTests::policiesUpdates() {
 
     client->updatePolicyAccepted = false;
     result = policies.updateRegistrationRules("editor", false, "60_MIN", "3", "60_SEC");
-    QCOMPARE(result, (QVariantMap{{"status", false}, {"extendedStatus", 15}}));
+    QCOMPARE(result, (QVariantMap{{"status", false}, {"extendedStatus", 15}, {"reason", "The input is not valid."}}));
     QCOMPARE(selectedId(policies.autoLogoutOnInactivitySelectionModel()), QString("10_MIN"));  // rules in force
 }
 
@@ -148,9 +148,9 @@ void SessionTests::policiesUnreadableRulesSendNothing() {
     policies.applyRegistrationRules(registration("3", "60_SEC"));
     client->policiesReadable = false;
     QCOMPARE(policies.updateRegistrationRules("u", false, "OFF", "OFF", "10_SEC"),
-             (QVariantMap{{"status", false}, {"extendedStatus", 1}}));
+             (QVariantMap{{"status", false}, {"extendedStatus", 1}, {"reason", "The database could not be read or written."}}));
     QCOMPARE(policies.updatePasswordRules("u", {}, 0, 0, "OFF", "OFF"),
-             (QVariantMap{{"status", false}, {"extendedStatus", 1}}));
+             (QVariantMap{{"status", false}, {"extendedStatus", 1}, {"reason", "The database could not be read or written."}}));
     QCOMPARE(client->count("UpdatePolicy"), 0);
     QCOMPARE(selectedId(policies.failedAttemtsSelectionModel()), QString("3"));
 }

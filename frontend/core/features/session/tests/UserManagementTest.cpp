@@ -109,7 +109,7 @@ void SessionTests::loginFailureAndLogout() {
     QVERIFY(controller->enabled());
     QCOMPARE(controller->users()->rowCount(), 2);  // the default user is never listed
     QVariantMap result = controller->loginUser("tech1", "wrong");
-    QCOMPARE(result, (QVariantMap{{"status", false}, {"extendedStatus", 4}}));
+    QCOMPARE(result, (QVariantMap{{"status", false}, {"extendedStatus", 4}, {"reason", "Wrong user name or password."}}));
     QCOMPARE(controller->currentUser(), QString());
     QVERIFY(backend.auditTrail->entries.empty());  // audit trail inactive
 
@@ -198,7 +198,7 @@ void SessionTests::passwordChangeHistory_data() {
     QTest::newRow("0") << "0" << false << 0 << ok;
     QTest::newRow("not a number") << "many" << false << 0 << ok;
     QTest::newRow("3, new password") << "3" << true << 1 << ok;
-    QTest::newRow("3, reused password") << "3" << false << 1 << QVariantMap{{"status", false}, {"extendedStatus", 14}};
+    QTest::newRow("3, reused password") << "3" << false << 1 << QVariantMap{{"status", false}, {"extendedStatus", 14}, {"reason", "The password was used before."}};
 }
 
 void SessionTests::passwordChangeHistory() {
@@ -211,7 +211,7 @@ void SessionTests::passwordChangeHistory() {
     backend.users->passwordUnique = unique;
     auto controller = backend.controller();
     QVERIFY(controller->loginUser("tech1", "Tech#1").value("status").toBool());
-    QCOMPARE(controller->updatePassword("tech1", "wrong", "New#2"), (QVariantMap{{"status", false}, {"extendedStatus", 4}}));
+    QCOMPARE(controller->updatePassword("tech1", "wrong", "New#2"), (QVariantMap{{"status", false}, {"extendedStatus", 4}, {"reason", "Wrong user name or password."}}));
     QCOMPARE(controller->updatePassword("tech1", "Tech#1", "New#2"), result);
     QCOMPARE(backend.users->count("IsPasswordUniqueInPasswordChangeHistoryLogs"), historyChecks);
     if (historyChecks) QCOMPARE(backend.users->historyChecks.back().change_history_depth(), 3u);

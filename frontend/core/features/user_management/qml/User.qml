@@ -84,7 +84,7 @@ BaseView {
         const lock = !(row.locked || row.blocked)
         const result = lock ? userManagement.lockUser(row.uuid) : userManagement.unlockUser(row.uuid)
         if (!result.status) {
-            showError(qsTr("T_Error_while_update_user_VAR1_", "msgpopup#Error while update user (%1)").replace("%1", row.userName))
+            showUserError(row, result)
             return
         }
         const highlighted = list.currentIndex >= 0 ? rowAt(list.currentIndex).uuid : ""
@@ -107,11 +107,13 @@ BaseView {
         if (!row || !userManagement || password === "" || reactivationPassword.hasValidationError)
             return
         const updated = userManagement.updateUser(row.uuid, row.userName, row.fullName, row.role, password, row.email, true)
-        if (!updated.status)
+        if (!updated.status) {
+            showUserError(row, updated)
             return
+        }
         const unlocked = userManagement.unlockUser(row.uuid)
         if (!unlocked.status) {
-            showError(qsTr("T_Error_while_update_user_VAR1_", "msgpopup#Error while update user (%1)").replace("%1", row.userName))
+            showUserError(row, unlocked)
             return
         }
         userManagement.enabled = true
@@ -132,6 +134,11 @@ BaseView {
     }
 
     function showError(text) { error.openPopupWithMsg(text) }
+    // A refused change of the user, with the reason the controller gives.
+    function showUserError(row, result) {
+        const text = qsTr("T_Error_while_update_user_VAR1_", "msgpopup#Error while update user (%1)").replace("%1", row.userName)
+        showError(result.reason ? text + "\n" + result.reason : text)
+    }
 
     function scrollToUser(name) {
         userToScroll = name

@@ -110,6 +110,7 @@ public:
     int createRefusal = 0;            // extended status of a refused create
     bool deactivateAccepted = true;
     std::set<std::string> refusedUpdates;  // user UUIDs whose UpdateUser is refused
+    RequestStatus updateRefusal = statusOf(false);  // the reply status of a refused UpdateUser
 
     // Applies the read failure mode to a reply; false when the call fails in transport.
     bool failRead(common::GenericResponse* reply) const {
@@ -177,7 +178,7 @@ public:
         updatedUsers.push_back(request);
         if (!transportUp) return false;
         const bool ok = !refusedUpdates.count(request.header().itemuuid());
-        *reply->mutable_status() = statusOf(ok);
+        *reply->mutable_status() = ok ? statusOf(true) : updateRefusal;
         if (!ok) return true;
         users[request.header().itemuuid()] = request;
         if (request.has_password_plantext()) passwords[request.header().name()] = request.password_plantext();

@@ -279,6 +279,58 @@ private slots:
         QCOMPARE(a.audit->entries.size(), size_t(2));
     }
 
+    // A refused change of a user says why in its result, in the interface's language: the
+    // backend's code, a name over the cap, a call that did not reach the backend.
+    void refusedUserChangeSaysWhy_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        auto nameRefusal = fakes::statusOf(false, um::kInvalidInput);
+        nameRefusal.mutable_error()->set_text("Text field \"fullname\" is longer than 2000 bytes");
+        const struct {
+            const char* what;
+            proto::korvane::ds::status::RequestStatus status;
+            const char* english;
+            const char* german;
+        } refusals[] = {
+            {"password used before", fakes::statusOf(false, um::kPasswordNotUnique), "The password was used before.",
+             "Das Passwort wurde bereits verwendet."},
+            {"name over the cap", nameRefusal, "The name is longer than 2000 bytes.", "Der Name ist länger als 2000 Byte."},
+            {"database", fakes::statusOf(false, um::kErrorDb), "The database could not be read or written.",
+             "Die Datenbank konnte nicht gelesen oder beschrieben werden."},
+            {"no answer", fakes::statusOf(false), "The backend did not answer.", "Das Backend hat nicht geantwortet."},
+        };
+        for (const char* command : {"administrator activation", "unlock"})
+            for (const auto& r : refusals)
+                QTest::newRow((std::string(command) + ", " + r.what).c_str())
+                    << command << QByteArray::fromStdString(r.status.SerializeAsString()) << r.english << r.german;
+    }
+    void refusedUserChangeSaysWhy() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, refusal);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        Admin a;
+        a.users->users[a.admin].set_is_locked(true);
+        a.users->refusedUpdates.insert(a.admin);
+        QVERIFY(a.users->updateRefusal.ParseFromString(refusal.toStdString()));
+        const QString id = QString::fromStdString(a.admin);
+        const auto send = [&] {
+            return command == "unlock" ? a.controller->unlockUser(id)
+                                       : a.controller->updateUser(id, "admin1", "a", "Admin", "Secret2!", "", true);
+        };
+        QVariantMap result = send();
+        QCOMPARE(result.value("status").toBool(), false);
+        QCOMPARE(result.value("reason").toString(), english);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&translator);
+        const auto restore = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(send().value("reason").toString(), german);
+        QVERIFY(a.users->users[a.admin].is_locked());
+    }
+
     void removeRoleRules() {
         Admin a;
         a.activateAudit();

@@ -106,6 +106,37 @@ Item {
             save(createTemporaryObject(functionsComponent, window, { "methodUUID": "copy", "methodName": "Tank 3" }),
                  "additionalFunctionsMethod", { "title": "Additional functions", "texts": ["Copy", "Delete"] })
         }
+        // The delete confirmation of a method named longer than the popup, and a refused deletion
+        // with its reason on a line of its own, in English and in German.
+        function test_deleteConfirmationAndRefusal_data() {
+            return [{ tag: "en", language: "en_US", suffix: "", question: "Are you sure you want to delete method 'Tank",
+                      failure: "Failed to delete method setting\nThe backend did not answer." },
+                    { tag: "de", language: "de_DE", suffix: "-de", question: "Methode 'Tank",
+                      failure: "Methodeneinstellung konnte nicht gelöscht werden\nDas Backend hat nicht geantwortet." }]
+        }
+        function test_deleteConfirmationAndRefusal(data) {
+            verify(_catalogue.use(data.language))
+            try {
+                const view = createTemporaryObject(functionsComponent, window, { "parentStackView": stack, "methodUUID": "copy",
+                                                                                "methodName": "Tank".repeat(625) })
+                view.selectedIndex = 1
+                view.apply()
+                const confirmation = findChild(view, "deleteConfirmation")
+                tryCompare(confirmation, "opened", true)
+                save(view, "deleteMethodConfirmationLongName" + data.suffix, { "texts": [data.question] })
+                confirmation.close()
+                methods.deleteOk = false
+                methods.failure = data.failure
+                view.deleteMethod()
+                const refused = findChild(view, "deleteErrorPopup")
+                tryCompare(refused, "opened", true)
+                save(view, "deleteMethodRefused" + data.suffix, { "texts": data.failure.split("\n") })
+                refused.close()
+            } finally {
+                methods.deleteOk = true
+                verify(_catalogue.use("en_US"))
+            }
+        }
         function test_measurementPreview() {
             _context.addSensor({ uuid: "ph", type: "pH", slot: "A", channel: 1, value: 7.02, temperature: 24.8 })
             _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,

@@ -116,6 +116,22 @@ Item {
             compare(stack.depth, 1)
         }
 
+        // A name longer than the popup is cut to one line of it; the question around it stays whole.
+        function test_deleteConfirmationElidesALongName() {
+            const longName = "Tank".repeat(625)
+            const view = createTemporaryObject(functionsComponent, window, {
+                "parentStackView": stack, "methodUUID": "copy", "methodName": longName })
+            view.selectedIndex = 1
+            view.apply()
+            const confirmation = findChild(view, "deleteConfirmation")
+            tryCompare(confirmation, "opened", true)
+            const message = confirmation.message
+            verify(message.startsWith("Are you sure you want to delete method 'TankTank"), message.substring(0, 80))
+            verify(message.endsWith("\u2026'?"), message.substring(message.length - 20))
+            verify(message.length < 200, message.length)
+            confirmation.close()
+        }
+
         function test_deleteAnotherMethodLeavesTheActiveOne() {
             const view = createTemporaryObject(functionsComponent, window, {
                 "parentStackView": stack, "methodUUID": "gen", "methodName": "My logger", "isGenericMethod": true })

@@ -90,6 +90,13 @@ GenericSubViewAreaWindow {
         case 6: showMessage(true, qsTr("T_Invalid_name_for_bufferset_", "Invalid name for bufferset!")); break
         case 7: showMessage(false, qsTr("T_Bufferset_updated_", "Bufferset updated!"), true); break
         case 8: showMessage(true, qsTr("T_Update_failed_", "Update failed!")); break
+        // The backend holds a set of that name in force that the list did not show yet.
+        case 9:
+            showMessage(true, qsTr("T_Create_bufferset_failed_bufferset_already_exists_",
+                                   "Create bufferset failed, bufferset already exists!"))
+            nameValidator.setError(qsTr("T_Name_already_exists", "Name already exists"))
+            showTop()
+            break
         case 12: showMessage(true, qsTr("T_Create_bufferset_failed_", "Create bufferset failed!")); break
         // Nothing changed: the editor is left cleared, as by Cancel.
         case 13:

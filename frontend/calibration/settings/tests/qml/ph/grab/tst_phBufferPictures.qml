@@ -83,6 +83,30 @@ PhBufferTestBed {
             }
         }
 
+        // A new set refused for a name the backend holds in force, in English and in German.
+        function test_buffersetNameInForce_data() {
+            return [{ tag: "en", language: "en_US", suffix: "", texts: ["Create bufferset failed, bufferset already exists!"] },
+                    { tag: "de", language: "de_DE", suffix: "-de",
+                      texts: ["Puffersatz nicht erstellt, Puffersatz existiert bereits!"] }]
+        }
+        function test_buffersetNameInForce(data) {
+            verify(_catalogue.use(data.language))
+            try {
+                const list = bed.open("PhCalibrationSettings/PhCalibrationBuffersetListView.qml")
+                tryCompare(list.stack, "busy", false)
+                mouseClick(list.listWindow.header.addButton)
+                tryCompare(list.stack, "busy", false)
+                const page = list.stack.currentItem
+                page.nameField.contentText = "Late"
+                page.onState(9)
+                tryCompare(page.messagePopup, "opened", true)
+                save("PhCalibrationCreateEditBuffersetNameInForce" + data.suffix, { "texts": data.texts })
+                page.messagePopup.close()
+            } finally {
+                verify(_catalogue.use("en_US"))
+            }
+        }
+
         function transferPage(file) {
             bed.stack.push(Qt.createComponent("qrc:/tessaro/qml/DataTransfer/SubViews/" + file),
                            { "mainStackView": bed.stack }, StackView.Immediate)

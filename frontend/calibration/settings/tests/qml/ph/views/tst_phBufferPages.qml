@@ -321,6 +321,12 @@ PhBufferTestBed {
             page.messagePopup.close()
             page.onState(12)
             compare(page.messagePopup.message, "Create bufferset failed!")
+            page.messagePopup.close()
+            // A set of that name the list did not show yet, which the backend holds in force.
+            page.nameField.contentText = "Late"
+            page.onState(9)
+            compare(page.messagePopup.message, "Create bufferset failed, bufferset already exists!")
+            compare(page.nameField.validationErrorMessage, "Name already exists")
         }
 
         // The stored setting shown; Apply stores it and closes; too many points are refused.

@@ -152,6 +152,34 @@ TestCase {
         }
     }
 
+    // A refused step of an administrator's activation, with its reason, in English and in German.
+    function test_refusedReactivation_data() {
+        return [{ tag: "en", language: "en_US", suffix: "", texts: ["Error while update user (admin1)", "The password was used before."] },
+                { tag: "de", language: "de_DE", suffix: "-de",
+                  texts: ["Fehler beim Aktualisieren des Benutzers (admin1)", "Das Passwort wurde bereits verwendet."] }]
+    }
+    function test_refusedReactivation(data) {
+        const saved = users.users
+        users.enabled = false
+        users.users = _fixture.users([{"name": "admin1", "role": "Admin", "locked": true}])
+        users.results = {"updateUser": {"status": false, "extendedStatus": 14, "reason": data.texts[1]}}
+        verify(_catalogue.use(data.language))
+        try {
+            const view = show("qrc:/core/features/user_management/qml/User.qml")
+            view.lockButtonClicked(0)
+            view.passwordField.field.textEditPopup.close()
+            view.reactivate("Secret1")
+            tryCompare(view.errorPopup, "opened", true)
+            save("user_management", "userReactivationRefused" + data.suffix, null, { "texts": data.texts })
+            view.errorPopup.close()
+        } finally {
+            verify(_catalogue.use("en_US"))
+            users.results = {}
+            users.users = saved
+            users.enabled = true
+        }
+    }
+
     function test_auditTrailPictures() {
         let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
         save("audit_trail", "auditTrailView", null, { "title": "Audit Trail", "texts": ["2026-03-07 10:10:00", "Device started", "User Management", "Role Changed"] })

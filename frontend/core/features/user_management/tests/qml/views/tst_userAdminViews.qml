@@ -306,6 +306,44 @@ Item {
             view.errorPopup.close()
         }
 
+        // A refused step of an administrator's activation says why, and user management stays off.
+        function test_refusedReactivationStepSaysWhy_data() {
+            return [{ tag: "new password", command: "updateUser", calls: ["updateUser"] },
+                    { tag: "unlock", command: "unlockUser", calls: ["updateUser", "unlockUser"] }]
+        }
+        function test_refusedReactivationStepSaysWhy(data) {
+            users.enabled = false
+            users.users = _fixture.users([{"name": "admin1", "role": "Admin", "locked": true}])
+            users.reset()
+            users.results[data.command] = {"status": false, "extendedStatus": 14, "reason": "The password was used before."}
+            const view = open("User")
+            tryVerify(function() { return view.usersList.count === 1 })
+            view.lockButtonClicked(0)
+            view.passwordField.field.textEditPopup.close()
+            view.reactivate("Secret1")
+            compare(users.calls.map(function(c) { return c[0] }), data.calls)
+            compare(users.enabled, false)
+            verify(view.errorPopup.opened)
+            compare(view.errorPopup.message, "Error while update user (admin1)\nThe password was used before.")
+            compare(baseStackView.depth, 0)
+            view.errorPopup.close()
+        }
+
+        function test_refusedLockSaysWhy() {
+            users.results = {"lockUser": {"status": false, "extendedStatus": 1,
+                                          "reason": "The database could not be read or written."}}
+            const view = open("User")
+            tryVerify(function() { return view.usersList.count === 3 })
+            const tech1 = view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("tech1"))
+            view.lockButtonClicked(tech1)
+            view.confirmPopup.okClicked()
+            view.confirmPopup.close()
+            verify(view.errorPopup.opened)
+            compare(view.errorPopup.message, "Error while update user (tech1)\nThe database could not be read or written.")
+            verify(!view.rowAt(tech1).locked)
+            view.errorPopup.close()
+        }
+
         function test_roleNameIsNormalisedAndDuplicatesRefusedWithoutACall() {
             const view = open("UserRoles")
             view.openAddRole()
