@@ -12,6 +12,7 @@
 #include "dto/RuntimeRecords.h"
 
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace korvane::turbcal {

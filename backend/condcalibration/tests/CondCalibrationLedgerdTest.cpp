@@ -390,7 +390,8 @@ TEST_F(CondCalibrationOverLedgerd, AStepAcrossAStoppedSensorManagerCalibratesOnR
     const auto continued = std::chrono::steady_clock::now();
     ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted, 60s)) << status().ShortDebugString();
     // A full window of readings after the stop.
-    EXPECT_GT(std::chrono::steady_clock::now() - continued, 8s);
+    EXPECT_GT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - continued).count(),
+              8000);
     EXPECT_TRUE(command(&Stub::ContinueToNextCondCalibrationStep).successfull());
     ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
     EXPECT_TRUE(command(&Stub::GenerateCondCalibrationResult).successfull());
