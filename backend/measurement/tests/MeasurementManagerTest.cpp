@@ -3,6 +3,8 @@
 
 #include "measurement/MeasurementManager.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,10 +56,14 @@ protected:
 }  // namespace
 
 TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed) {
+    fake.setReadTime("P1", 4711);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
-    ASSERT_TRUE(next(evpb::SENSOR_CONNECTED));
+    const auto connected = next(evpb::SENSOR_CONNECTED);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(connected->sensor().measured_at_ms(), 4711);
     fake.breakLiveData("P1", true);
+    fake.setReadTime("P1", 4712);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
     std::optional<SensorEvent> update;
@@ -67,7 +73,8 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
     ASSERT_EQ(update->sensors_size(), 1);
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_DISCONNECTED);
     EXPECT_FALSE(update->sensors(0).is_available());
-    EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values
+    EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values, with their read time
+    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4711);
 
     fake.breakLiveData("P1", false);
     sensors->UpdateSensorList();
@@ -76,9 +83,36 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
         update = next(evpb::SENSOR_DATA_UPDATE);
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_CONNECTED);
     EXPECT_TRUE(update->sensors(0).is_available());
+    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4712);
     // No disconnection was reported while the sensor stayed listed.
     SensorEvent event;
     while (subscription->waitPop(event, 0)) EXPECT_NE(event.event_type(), evpb::SENSOR_DISCONNECTED);
+}
+
+// The free measurement's AutoRead takes each reading once and only while it is current: a
+// sensor manager that answers its last reading again, as after a stall, feeds it nothing.
+TEST_F(EventDetection, AnAutoReadTakesEachReadingOnceAndOnlyWhileCurrent) {
+    sensors->UpdateSensorList();
+    arpb::AutoReadCmdRequest start;
+    start.set_uuid("P1");
+    start.set_command(arpb::AUTOREAD_CMD_START);
+    arpb::AutoReadCmdReply started;
+    manager->autoReadCommand(start, started);
+    ASSERT_EQ(started.status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL);
+    auto state = [&] {
+        arpb::AutoReadStateResp reply;
+        manager->autoReadCheckState(reply);
+        return reply.auto_read(0).status();
+    };
+    // Twenty answers of one reading: one reading for the AutoRead, far from its window of fifteen.
+    fake.setReadTime("P1", korvane::calculation::monotonicNowMs());
+    for (int i = 0; i < 20; ++i) sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_RUNNING);
+    fake.setReadTime("P1", std::nullopt);
+    for (int i = 0; i < 13; ++i) sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_RUNNING);
+    sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_FINISHED);
 }
 
 TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
