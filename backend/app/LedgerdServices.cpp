@@ -11,6 +11,7 @@
 #include "clients/SystemServiceClient.h"
 #include "datatransfer/DataTransferServiceImpl.h"
 #include "datatransfer/DataTransferWiring.h"
+#include "datatransfer/InstrumentClock.h"
 #include "datetime/DateTimeDatabaseImpl.h"
 #include "datetime/datetimeServiceImpl.h"
 #include "devicereset/DeviceResetServiceImpl.h"
@@ -37,6 +38,7 @@
 #include "usermanagement/UsermanagementServiceImpl.h"
 #include "utils/Platform.h"
 #include "utils/RootPrefix.h"
+#include "utils/grpc/ClientChannel.h"
 #include "utils/scheduler/ScheduledTaskHandler.h"
 
 #include <QSqlDatabase>
@@ -94,7 +96,10 @@ bool LedgerdServices::initialize() {
     auto permits = [check = actingUser](const std::string& user, const std::string& permission) {
         return check->check(user, permission) == proto::korvane::ds::usermanagement::kOk;
     };
-    scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(datatransfer::SCHEDULER_LAUNCH_HOUR);
+    // Each launch is planned on the clock the date and time settings configure at that moment.
+    scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(
+        datatransfer::SCHEDULER_LAUNCH_HOUR, [] { return Poco::Timestamp(); },
+        [] { return datatransfer::configuredTimeZone(utils::grpc::backendTarget()); });
     dataTransfer = datatransfer::makeDataTransferManager(scheduler, database->coreManager(), database->schemaVersions(),
                                                          permits);
     auto dataTransferService = std::make_shared<DataTransferServiceImpl>(dataTransfer, LOG_PAYLOADS);

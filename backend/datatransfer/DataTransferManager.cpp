@@ -1,10 +1,9 @@
 #include "datatransfer/DataTransferManager.h"
 
-#include "clients/ApplicationSettingsServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 #include "datatransfer/ImportFileCheck.h"
+#include "datatransfer/InstrumentClock.h"
 #include "logging/Logger.h"
-#include "utils/DateTimeUtils.h"
 #include "utils/StorageRoots.h"
 
 #include <Poco/DateTimeFormat.h>
@@ -12,8 +11,6 @@
 #include <Poco/DateTimeParser.h>
 
 #include <Poco/Exception.h>
-
-#include <QTimeZone>
 
 #include <cmath>
 #include <filesystem>
@@ -38,24 +35,6 @@ Poco::DateTime parseUtc(const std::string& text) {
     if (Poco::DateTimeFormatter::format(parsed, Poco::DateTimeFormat::SORTABLE_FORMAT) != text)
         throw Poco::SyntaxException("not a time of the form YYYY-MM-DD HH:MM:SS", text);
     return parsed;
-}
-
-// The current wall-clock time of the configured zone as a zone-less calendar value (UTC for an
-// unknown or empty zone): the one reference the scheduler plans from, at start and after a
-// clock change alike, so that its launch hour stays an hour of local time.
-Poco::DateTime wallClockReference(const std::string& settingsTarget) {
-    proto::korvane::ds::appsettings::DateTimeSettingsResponse settings;
-    clients::ApplicationSettingsServiceClient(settingsTarget).GetDateTimeSettings(&settings);
-    QString zone = QString::fromStdString(settings.datetimesettings().timezone());
-    if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid()) {
-        logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
-        zone.clear();
-    }
-    const QDateTime wallClock =
-        utils::getCurrentDateTimeInTimeZone(zone, settings.datetimesettings().daylightsavingtime());
-    const QDate date = wallClock.date();
-    const QTime time = wallClock.time();
-    return Poco::DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
 }
 
 // An import names an existing file; no factory may open anything else.
@@ -226,7 +205,7 @@ void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemser
                 minutes < 0 ? "time moved backward by " + std::to_string(static_cast<long long>(-minutes)) + " minutes"
                             : "time jumped forward by " + std::to_string(static_cast<long long>(minutes)) + " minutes";
             logging::logDebug() << "Time jump detected: " << description;
-            const Poco::DateTime reference = wallClockReference(settingsTarget);
+            const Poco::DateTime reference = wallClockReference(configuredTimeZone(settingsTarget));
             scheduler->resetTimer(reference);
             logging::logDebug() << "Scheduler reset triggered with timezone-aware time: "
                                 << Poco::DateTimeFormatter::format(reference, Poco::DateTimeFormat::ISO8601_FORMAT)
@@ -263,7 +242,7 @@ void DataTransferManager::scheduleSystemExport(ScheduledExportPeers peers) {
     auto entry = std::make_shared<utils::scheduler::ScheduledTaskInfo>(utils::scheduler::ScheduledTaskInfo{
         scheduledTaskName, Poco::AutoPtr<utils::scheduler::ScheduledTask>(new SystemExportScheduledTask(this, std::move(peers))),
         interval});
-    scheduler->addTask(entry, wallClockReference(target));
+    scheduler->addTask(entry, wallClockReference(configuredTimeZone(target)));
 }
 
 }  // namespace korvane::datatransfer

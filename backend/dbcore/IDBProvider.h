@@ -31,6 +31,9 @@ public:
     // A new open connection to the configured database under the name; null (and nothing left
     // registered under the name) when it cannot be opened.
     virtual std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) = 0;
+    // The same to another database of the configured server.
+    virtual std::unique_ptr<QSqlDatabase> createConnectionTo(const QString& databaseName,
+                                                             const QString& connectionName) = 0;
 };
 
 }  // namespace korvane::dbutils

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QUuid>
 
 #include "dbutils/IDbStep.h"
 #include "dbutils/SwapRecovery.h"
@@ -21,6 +22,23 @@ bool RecoverSwapDbStep::execute(DbOperationContext& context) {
 
 bool MarkRestoreCompleteDbStep::execute(DbOperationContext& context) {
     if (!getProvider()->markRestoreComplete(context.targetDatabase)) return false;
+    return executeNext(context);
+}
+
+bool ApplyRestoreRuleDbStep::execute(DbOperationContext& context) {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString liveConnection = "RestoreRuleLive_" + id;
+    const QString restoredConnection = "RestoreRuleRestored_" + id;
+    const bool kept = rule(getProvider()->createConnectionTo(context.sourceDatabase, liveConnection),
+                           getProvider()->createConnectionTo(context.targetDatabase, restoredConnection));
+    // Both sessions end before the swap, which needs the databases without other sessions.
+    QSqlDatabase::removeDatabase(liveConnection);
+    QSqlDatabase::removeDatabase(restoredConnection);
+    if (!kept) {
+        logging::logCritical() << "The restored database " << s(context.targetDatabase)
+                               << " does not meet the restore rule; " << s(context.sourceDatabase) << " stays live";
+        return false;
+    }
     return executeNext(context);
 }
 

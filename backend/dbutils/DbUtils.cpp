@@ -21,7 +21,7 @@ using namespace dbutils;
 namespace {
 enum Chain { kExport, kImport, kImportFromFile, kExportToFile };
 
-std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p) {
+std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p, const RestoreRule& rule) {
     std::vector<std::unique_ptr<IDbStep>> steps;
     auto add = [&](std::unique_ptr<IDbStep> step) {
         if (!steps.empty()) steps.back()->setNext(step.get());
@@ -36,6 +36,7 @@ std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p) {
     add(std::make_unique<ExecuteProcessDbStep>(p));
     if (chain == kExport) add(std::make_unique<ReadOutputFileDbStep>(p));
     if (restore) {
+        if (rule) add(std::make_unique<ApplyRestoreRuleDbStep>(p, rule));
         add(std::make_unique<MarkRestoreCompleteDbStep>(p));
         add(std::make_unique<RenameDatabasesDbStep>(p));
         add(std::make_unique<DropOldDatabaseDbStep>(p));
@@ -60,8 +61,9 @@ bool createDumpFileExclusively(const QString& path) {
 }
 }  // namespace
 
-DbUtils::DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> cf, std::shared_ptr<dbprovider::IDBProviderFactory> pf)
-    : configFactory(std::move(cf)), providerFactory(std::move(pf)) {
+DbUtils::DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> cf, std::shared_ptr<dbprovider::IDBProviderFactory> pf,
+                 RestoreRule rule)
+    : configFactory(std::move(cf)), providerFactory(std::move(pf)), restoreRule(std::move(rule)) {
     if (!configFactory) throw std::invalid_argument("DbUtils: IDbConfigFactory cannot be null");
     if (!providerFactory) throw std::invalid_argument("DbUtils: IDBProviderFactory cannot be null");
     config = configFactory->create();
@@ -100,7 +102,7 @@ bool DbUtils::run(const QString& databaseName, const QString& dumpFilePath, bool
     context.targetDatabase = temporaryName(databaseName);
     context.dumpFilePath = dumpFilePath;
     context.isDump = isDump;
-    auto steps = makeChain(chain, provider.get());
+    auto steps = makeChain(chain, provider.get(), restoreRule);
     const bool ok = steps.front()->execute(context);
     lastBlockedBySessions = !ok && context.sessionsStillOpen;
     if (ok && output) *output = context.output;

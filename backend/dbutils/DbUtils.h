@@ -6,16 +6,18 @@
 
 #include "dbcore/IDBProvider.h"
 #include "dbcore/IDbConfigFactory.h"
+#include "dbutils/RestoreRule.h"
 
 namespace korvane::utils {
 
 // Dumps the application database and restores it into a fresh "_temp" database that is
 // swapped in under the live name ("_old" holds the previous one until it is dropped). The
-// swap survives a stop at any point: see SwapRecovery.h.
+// swap survives a stop at any point: see SwapRecovery.h. A restore rule, when given, holds every
+// restored database before it is swapped in.
 class DbUtils {
 public:
     DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
-            std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory);
+            std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory, dbutils::RestoreRule restoreRule = {});
 
     bool exportDatabase(std::string& base64Dump, const QString& databaseName);
     bool importDatabase(const QString& databaseName);
@@ -41,6 +43,7 @@ private:
     std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory;
     std::shared_ptr<dbutils::IDBProvider> provider;
     std::shared_ptr<projectconfig::DbConfig> config;
+    dbutils::RestoreRule restoreRule;
     bool lastBlockedBySessions = false;
 };
 

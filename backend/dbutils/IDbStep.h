@@ -2,6 +2,7 @@
 
 #include "dbcore/DbOperationContext.h"
 #include "dbcore/IDBProvider.h"
+#include "dbutils/RestoreRule.h"
 
 namespace korvane::dbutils {
 
@@ -49,5 +50,15 @@ KORVANE_DB_STEP(RenameDatabasesDbStep)
 KORVANE_DB_STEP(DropOldDatabaseDbStep)
 
 #undef KORVANE_DB_STEP
+
+// Holds the restored temporary database to a rule before it is marked complete and swapped in.
+class ApplyRestoreRuleDbStep : public IDbStep {
+public:
+    ApplyRestoreRuleDbStep(IDBProvider* provider, RestoreRule rule) : IDbStep(provider), rule(std::move(rule)) {}
+    bool execute(DbOperationContext& context) override;
+
+private:
+    RestoreRule rule;
+};
 
 }  // namespace korvane::dbutils

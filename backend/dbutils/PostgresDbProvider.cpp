@@ -191,9 +191,14 @@ bool PostgresDbProvider::isRestoreComplete(const QString& name) {
 bool PostgresDbProvider::isServerReachable() { return maintenance().isOpen(); }
 
 std::unique_ptr<QSqlDatabase> PostgresDbProvider::createConnection(const QString& connectionName) {
+    return createConnectionTo(q(config->getDatabaseName()), connectionName);
+}
+
+std::unique_ptr<QSqlDatabase> PostgresDbProvider::createConnectionTo(const QString& databaseName,
+                                                                     const QString& connectionName) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(q(config->getDriver()), connectionName);
-        db.setDatabaseName(q(config->getDatabaseName()));
+        db.setDatabaseName(databaseName);
         db.setHostName(q(config->getHost()));
         db.setPort(config->getPort());
         db.setUserName(q(config->getUser()));

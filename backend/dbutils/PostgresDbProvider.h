@@ -34,6 +34,8 @@ public:
     void setSessionWaitLimitMs(int limit) { sessionWaitLimitMs = limit; }
     bool isServerReachable() override;
     std::unique_ptr<QSqlDatabase> createConnection(const QString& connectionName) override;
+    std::unique_ptr<QSqlDatabase> createConnectionTo(const QString& databaseName,
+                                                     const QString& connectionName) override;
 
 private:
     QSqlDatabase& maintenance();

@@ -3,6 +3,7 @@
 #include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
+#include "settings/AuditTrailStaysOn.h"
 
 #include <map>
 
@@ -12,8 +13,6 @@ namespace {
 
 // The name each handler's log lines begin with.
 std::string logName(const char* rpc) { return std::string("ApplicationSettingsManagementServiceImpl::") + rpc; }
-
-const char* const kAuditTrailStaysOnText = "The audit trail stays on once switched on";
 
 void refuse(::proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
     status->Clear();
@@ -140,8 +139,8 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
         if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_AUDIT_TRAIL_NAME,
                                  response))
             return;
-        if (!request->audit_trail_activated() && auditTrailCountsAsOn()) {
-            refuse(response, kAuditTrailStaysOnText);
+        if (korvane::applicationsettings::auditTrailWriteRefused(request->audit_trail_activated(), *store)) {
+            refuse(response, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
             return;
         }
         store->UpdateAuditTrailSettings(*request, response);
@@ -242,19 +241,12 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
         Store::AuditTrailSettings written;
         const bool switchesOn = korvane::datastructures::settingsFromJson(setting.json_payload(), &written) &&
                                 written.audit_trail_activated();
-        if (!switchesOn && auditTrailCountsAsOn()) {
-            refuse(status, kAuditTrailStaysOnText);
+        if (korvane::applicationsettings::auditTrailWriteRefused(switchesOn, *store)) {
+            refuse(status, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
             return false;
         }
     }
     return true;
-}
-
-bool ApplicationSettingsManagementServiceImpl::auditTrailCountsAsOn() const {
-    // An audit trail that cannot be read counts as on.
-    Store::AuditTrailSettingsResponse auditTrail;
-    store->GetAuditTrailSettings(&auditTrail);
-    return !auditTrail.status().successfull() || auditTrail.audittrailsettings().audit_trail_activated();
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
@@ -269,7 +261,7 @@ void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std:
         refuse(status, "Service codes are checked on the instrument only");
         return;
     }
-    if (auditTrailCountsAsOn()) {
+    if (korvane::applicationsettings::auditTrailCountsAsOn(*store)) {
         refuse(status, "User management stays on while the audit trail is active");
         return;
     }

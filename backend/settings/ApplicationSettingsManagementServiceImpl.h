@@ -114,7 +114,6 @@ private:
     void disableWithServiceCode(const std::string& otp, Store::RequestStatus* status);
     bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
                                Store::RequestStatus* status) const;
-    bool auditTrailCountsAsOn() const;
     // A Create makes the new record's item identifier first, then its first version's.
     template <class Settings>
     void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),

@@ -55,13 +55,16 @@ void sleepRemainingSeconds(std::chrono::steady_clock::time_point start, std::uin
     std::this_thread::sleep_for(remaining);  // resumes after signals until all of it has passed
 }
 
-QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime) {
+QTimeZone clockTimeZone(const QString& timeZoneId, bool daylightSavingTime, const QDateTime& at) {
     const QTimeZone zone(timeZoneId.toUtf8());
-    if (timeZoneId.isEmpty() || !zone.isValid()) return instant.toUTC();
-    if (!daylightSavingTime && zone.isDaylightTime(instant)) {
-        return instant.toOffsetFromUtc(zone.standardTimeOffset(instant));
-    }
-    return instant.toTimeZone(zone);
+    if (timeZoneId.isEmpty() || !zone.isValid()) return QTimeZone(QTimeZone::utc());
+    if (!daylightSavingTime && zone.hasDaylightTime()) return QTimeZone(zone.standardTimeOffset(at));
+    return zone;
+}
+
+QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime) {
+    const QTimeZone clock = clockTimeZone(timeZoneId, daylightSavingTime, instant);
+    return clock == QTimeZone(QTimeZone::utc()) ? instant.toUTC() : instant.toTimeZone(clock);
 }
 
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime) {

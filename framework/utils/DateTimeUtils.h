@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
 #include <chrono>
 #include <cstdint>
@@ -28,11 +29,13 @@ struct LocalDateTimeSettings {
 // Sleeps until `seconds` have passed since `start`; returns at once when they already have.
 void sleepRemainingSeconds(std::chrono::steady_clock::time_point start, std::uint32_t seconds);
 
-// The wall-clock time of `instant` in the zone; with daylight saving switched off, standard
-// time all year. An empty or unknown zone gives UTC.
 // A real time written exactly as "YYYY-MM-DD HH:MM:SS".
 bool isUtcClockText(const std::string& text);
 
+// The zone whose clock the instrument shows around `at`: the configured zone, or with daylight
+// saving switched off its standard time all year (a fixed offset); UTC for an empty or unknown zone.
+QTimeZone clockTimeZone(const QString& timeZoneId, bool daylightSavingTime, const QDateTime& at);
+// The wall-clock time of `instant` on that clock.
 QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime);
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 

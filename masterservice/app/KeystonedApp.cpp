@@ -13,6 +13,7 @@
 #include "grpc/MasterServiceImpl.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
+#include "settings/AuditTrailStaysOn.h"
 #include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 #include "utils/TargetHardware.h"
 
@@ -94,7 +95,9 @@ std::int32_t KeystonedApp::serviceMain() {
     auto* masterService = new korvane::MasterServiceController(&application, units, live);
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
-    auto dbUtils = std::make_shared<korvane::utils::DbUtils>(configFactory, providerFactory);
+    // A system import restores the whole database; an audit trail that is on stays on.
+    auto dbUtils = std::make_shared<korvane::utils::DbUtils>(configFactory, providerFactory,
+                                                             korvane::applicationsettings::keepAuditTrailOnRestore);
     std::shared_ptr<korvane::projectconfig::DbConfig> dbConfig = configFactory->create();
 
     auto* deviceReset = new korvane::DeviceResetController(&application, masterService, configFactory, providerFactory);

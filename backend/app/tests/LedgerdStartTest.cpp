@@ -11,12 +11,15 @@
 #include "PgTestDatabase.h"
 #include "ReflectionClient.h"
 #include "SysgovSim.h"
+#include "TestDbConfig.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "korvane_audittrail_service.grpc.pb.h"
+#include "korvane_datatransfer_service.grpc.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 #include "korvane_sensorsettings_service.grpc.pb.h"
 #include "constants/UserManagementDefaults.h"
 #include "dbschema/SchemaSteps.h"
+#include "dbutils/DbUtils.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
 #include "korvane_measurement_service.grpc.pb.h"
@@ -26,6 +29,7 @@
 #include "korvane_methodsetting_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
+#include "settings/AuditTrailStaysOn.h"
 #include "utils/AppPaths.h"
 
 #include <grpcpp/create_channel.h>
@@ -52,6 +56,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <regex>
@@ -81,6 +87,7 @@ protected:
     std::string databaseName = "t_ledgerd_start_" + std::to_string(::getpid());
     PgServer pg = PgServer::fromEnvironment();
     std::string masterPort;  // of the master service's stand-in, once started
+    std::map<std::string, std::string> moreEnvironment;  // of every backend started
     int systemPort = 0;      // of the system service's stand-in, once started
 
     static korvane::sim::sysgov::SysgovOptions systemServiceOnAFreePort() {
@@ -155,6 +162,7 @@ protected:
 
     std::unique_ptr<Backend> start(const std::string& grpcPort = "0") {
         Poco::Process::Env env = korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, grpcPort);
+        for (const auto& [name, value] : moreEnvironment) env[name] = value;
         if (!masterPort.empty()) env["KORVANE_KEYSTONED_GRPC_PORT"] = masterPort;
         if (systemPort != 0) env["KORVANE_SYSGOVD_GRPC_PORT"] = std::to_string(systemPort);
         Poco::Pipe errors;
@@ -524,6 +532,115 @@ TEST_F(LedgerdStart, TheAuditTrailStaysOnUntilAFactoryResetDropsTheDatabase) {
     provider.terminateConnections(QString::fromStdString(databaseName));
     ASSERT_TRUE(provider.dropDatabase(QString::fromStdString(databaseName)));
     EXPECT_FALSE(withBackend(std::nullopt, nullptr)) << "delivered off after the reset";
+}
+
+// A system import of an export made while the audit trail was off, imported while it is on: after
+// the master service's restore (the database utilities as it composes them) the trail is still on,
+// and every other setting is as exported.
+TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) {
+    namespace appsettings = proto::korvane::ds::appsettings;
+    namespace dt = proto::korvane::ds::datatransfer;
+    using Settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+    using Transfer = ::grpc::korvane::datatransfer::DataTransferService::Stub;
+    // The export's files and the dump that the backend and the restore share stay in the test's home.
+    const std::string storage = home + "/storage";
+    const std::string temporary = home + "/tmp";
+    Poco::File(storage).createDirectories();
+    Poco::File(temporary).createDirectories();
+    moreEnvironment = {{"KORVANE_STORAGE_ROOT", storage}, {"TMPDIR", temporary}};
+    const QByteArray callersTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.c_str());
+    auto master = startMasterService();
+
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    auto channel = ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()),
+                                         ::grpc::InsecureChannelCredentials());
+    auto settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+    auto transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
+    const auto trailIsOn = [&settings] {
+        ::grpc::ClientContext context;
+        appsettings::AuditTrailSettingsResponse reply;
+        EXPECT_TRUE(settings->GetAuditTrailSettings(&context, google::protobuf::Empty(), &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
+        return reply.audittrailsettings().audit_trail_activated();
+    };
+    const auto language = [&settings] {
+        ::grpc::ClientContext context;
+        appsettings::LanguageSettingsResponse reply;
+        EXPECT_TRUE(settings->GetLanguageSettings(&context, google::protobuf::Empty(), &reply).ok());
+        return reply.languagesettings();
+    };
+    const auto succeeds = [](auto call, auto* stub, const auto& request, auto reply) {
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(((*stub).*call)(&context, request, &reply).ok());
+        return reply;
+    };
+    ASSERT_FALSE(trailIsOn());
+    const appsettings::LanguageSettings exported = language();
+
+    dt::DataExportRequest exportRequest;
+    exportRequest.set_datatype(proto::korvane::ds::common::kSystem);
+    exportRequest.set_datalocation(storage);
+    exportRequest.set_useruuid(korvane::constants::DEFAULT_USER_ID);
+    const auto exportReply = succeeds(&Transfer::ExportData, transfer.get(), exportRequest, dt::DataTransferResponse());
+    ASSERT_TRUE(exportReply.status().successfull()) << exportReply.ShortDebugString() << backend->text();
+    std::string metadata;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(storage))
+        if (entry.path().extension() == ".json") metadata = entry.path().string();
+    ASSERT_FALSE(metadata.empty());
+
+    appsettings::LanguageSettings changed = exported;
+    changed.set_active_language(exported.active_language() == "de" ? "en" : "de");
+    EXPECT_TRUE(succeeds(&Settings::UpdateLanguageSettings, settings.get(), changed,
+                         proto::korvane::ds::status::RequestStatus())
+                    .successfull());
+    appsettings::AuditTrailSettings on;
+    {
+        ::grpc::ClientContext context;
+        appsettings::AuditTrailSettingsResponse reply;
+        ASSERT_TRUE(settings->GetAuditTrailSettings(&context, google::protobuf::Empty(), &reply).ok());
+        on = reply.audittrailsettings();
+    }
+    on.set_audit_trail_activated(true);
+    ASSERT_TRUE(
+        succeeds(&Settings::UpdateAuditTrailSettings, settings.get(), on, proto::korvane::ds::status::RequestStatus())
+            .successfull());
+
+    dt::DataImportRequest importRequest;
+    importRequest.set_datatype(proto::korvane::ds::common::kSystem);
+    importRequest.set_datalocation(metadata);
+    importRequest.set_useruuid(korvane::constants::DEFAULT_USER_ID);
+    const auto importReply = succeeds(&Transfer::ImportData, transfer.get(), importRequest, dt::DataTransferResponse());
+    ASSERT_TRUE(importReply.status().successfull()) << importReply.ShortDebugString() << backend->text();
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
+    const auto calls = korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl");
+    ASSERT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& call) { return call.rpc == "ImportDatabase"; }));
+
+    // What the master service does once the user agreed.
+    auto configFactory = std::make_shared<korvane::dbtest::ClusterConfigFactory>(databaseName);
+    korvane::utils::DbUtils restore(configFactory,
+                                    std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory),
+                                    korvane::applicationsettings::keepAuditTrailOnRestore);
+    const bool restored = restore.importDatabase(QString::fromStdString(databaseName));
+    qputenv("TMPDIR", callersTemporary);
+    ASSERT_TRUE(restored);
+
+    backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    channel = ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()),
+                                    ::grpc::InsecureChannelCredentials());
+    settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+    EXPECT_TRUE(trailIsOn());
+    EXPECT_EQ(language().active_language(), exported.active_language()) << "as exported";
+    EXPECT_EQ(queryText("SELECT v.settings_value FROM t_ApplicationSettings i JOIN t_ApplicationSettings_version v "
+                        "ON v.ApplicationSettings_version_id = i.current_version_id WHERE i.settings_name = :key",
+                        "AuditTrailSettings")
+                  .toStdString(),
+              "{\"auditTrailActive\":true}");
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
 }
 
 TEST_F(LedgerdStart, PushesTheStoredNetworkSettingsToTheSystemServiceOnceReady) {

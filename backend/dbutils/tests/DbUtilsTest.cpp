@@ -75,10 +75,10 @@ protected:
                 QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name->c_str()));
         }
     }
-    std::unique_ptr<DbUtils> utilsFor() {
+    std::unique_ptr<DbUtils> utilsFor(dbutils::RestoreRule rule = {}) {
         auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
-        return std::make_unique<DbUtils>(configFactory,
-                                         std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+        return std::make_unique<DbUtils>(
+            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory), std::move(rule));
     }
     QString rows() {
         QString value;
@@ -108,6 +108,34 @@ TEST_F(DbUtilsPipeline, RestoresADumpIntoTheLiveNameClearingLeftoversFirst) {
     EXPECT_FALSE(exists(temp));
     EXPECT_FALSE(exists(old));
     EXPECT_TRUE(QFileInfo::exists(dumpPath));  // the caller's file stays
+}
+
+// The rule reads the live and the restored database before the swap; the restored one goes live
+// with what the rule added, or not at all when the rule refuses it.
+TEST_F(DbUtilsPipeline, ARestoreRuleSeesBothDatabasesAndDecidesWhetherTheRestoredOneGoesLive) {
+    ASSERT_TRUE(utilsFor()->exportDatabaseToFile(dumpPath, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    const auto rowsOf = [](QSqlDatabase* db) {
+        if (!db) return QString("no connection");
+        QSqlQuery q(*db);
+        return q.exec("SELECT string_agg(id, ',' ORDER BY id) FROM t_result") && q.next() ? q.value(0).toString()
+                                                                                        : q.lastError().text();
+    };
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        QString seenLive, seenRestored;
+        auto dbUtils = utilsFor([&](std::unique_ptr<QSqlDatabase> liveDb, std::unique_ptr<QSqlDatabase> restoredDb) {
+            seenLive = rowsOf(liveDb.get());
+            seenRestored = rowsOf(restoredDb.get());
+            if (restoredDb) QSqlQuery(*restoredDb).exec("INSERT INTO t_result VALUES ('amended')");
+            return accepted;
+        });
+        EXPECT_EQ(dbUtils->importDatabaseFromFile(dumpPath, liveName()), accepted);
+        EXPECT_EQ(seenLive, "a,after,b");
+        EXPECT_EQ(seenRestored, "a,b");
+        EXPECT_EQ(rows(), accepted ? "a,amended,b" : "a,after,b");
+        EXPECT_FALSE(exists(old));
+    }
 }
 
 TEST_F(DbUtilsPipeline, FailingRestoreLeavesTheLiveDatabaseUntouched) {

@@ -170,4 +170,53 @@ TEST_F(SchedulerTest, LaunchLineShowsTheUtcRunOfTheLocalLaunchHour) {
         << log;
 }
 
+// A task that lets the handler's clock run on by the length of its run.
+class TimedTask : public ScheduledTask {
+public:
+    TimedTask(std::atomic<Poco::Timestamp::TimeVal>& clock, Poco::Timespan duration)
+        : ScheduledTask("export"), clock(clock), duration(duration) {}
+    void run() override {
+        clock += duration.totalMicroseconds();
+        ran.set();
+    }
+    Poco::Event ran;
+
+private:
+    std::atomic<Poco::Timestamp::TimeVal>& clock;
+    Poco::Timespan duration;
+};
+
+// After the launch of 2027-03-27 at 02:00 CET, the next is planned at 02:00 of the next local
+// day, which the change to summer time turns into 03:00 CEST: 01:00 UTC, not 24 hours after the run.
+TEST(DailyScheduler, PlansTheNextLaunchAtTheLocalHourOfTheNextDay) {
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid()) GTEST_SKIP() << "time zone data for Europe/Berlin missing";
+    const Poco::DateTime launchUtc(2027, 3, 27, 1, 0, 0);
+    std::atomic<Poco::Timestamp::TimeVal> clock{launchUtc.timestamp().epochMicroseconds()};
+    ScheduledTaskHandler handler(
+        LAUNCH_HOUR, [&] { return Poco::Timestamp(clock.load()); }, [&] { return berlin; });
+    auto* task = new TimedTask(clock, Poco::Timespan(0, 0, 5, 0, 0));
+    ::testing::internal::CaptureStderr();
+    handler.addTask(std::make_shared<ScheduledTaskInfo>(
+                        ScheduledTaskInfo{"export", Poco::AutoPtr<ScheduledTask>(task), Poco::Timespan(1, 0, 0, 0, 0)}),
+                    launchUtc + Poco::Timespan(0, 1, 0, 0, 0));
+    ASSERT_TRUE(task->ran.tryWait(3000));
+    const std::string next = "SchedulerManager schedule launch for Task export at Day:28 Hour:1 Minute:0 "
+                             "(adjusted from 2 by -1 hours) with Interval:24hrs";
+    std::string log;
+    Poco::Stopwatch watch;
+    watch.start();
+    while (log.find(next) == std::string::npos && watch.elapsed() < 3000 * 1000) {
+        Poco::Thread::sleep(20);
+        log += ::testing::internal::GetCapturedStderr();
+        ::testing::internal::CaptureStderr();
+    }
+    log += ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("SchedulerManager schedule launch for Task export at Day:27 Hour:1 Minute:0 "
+                       "(adjusted from 2 by -1 hours)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(next), std::string::npos) << log;
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ScheduledTaskHandler.h"
 
-#include "FirstRunTime.h"
+#include "LaunchTime.h"
 #include "logging/Logger.h"
 
 #include <Poco/Clock.h>
@@ -17,6 +17,67 @@ namespace {
 
 std::string iso8601(const Poco::DateTime& value) {
     return Poco::DateTimeFormatter::format(value, Poco::DateTimeFormat::ISO8601_FORMAT);
+}
+
+// What the timer's thread needs to run an entry and plan its next launch; it never touches the
+// handler itself.
+struct EntryPlan {
+    std::string name;
+    Poco::AutoPtr<ScheduledTask> task;
+    Poco::Timespan interval;
+    int launchHour;
+    ScheduledTaskHandler::Clock clock;
+    ScheduledTaskHandler::ZoneSource zone;
+};
+
+// The whole days of an interval that is a positive number of days; 0 for any other.
+int wholeDays(const Poco::Timespan& interval) {
+    const Poco::Timespan::TimeDiff micros = interval.totalMicroseconds();
+    return micros > 0 && micros % Poco::Timespan::DAYS == 0 ? interval.days() : 0;
+}
+
+void logLaunch(const EntryPlan& plan, const Launch& launch) {
+    logging::logInformation() << "SchedulerManager schedule launch for Task " << plan.name
+                              << " at Day:" << launch.utc.day() << " Hour:" << launch.utc.hour()
+                              << " Minute:" << launch.utc.minute() << " (adjusted from " << plan.launchHour
+                              << " by " << launch.adjustmentHours << " hours)"
+                              << " with Interval:" << plan.interval.totalHours() << "hrs";
+}
+
+void planLaunch(Poco::Util::Timer& timer, const std::shared_ptr<const EntryPlan>& plan, const Launch& launch,
+                const Poco::Timestamp& now);
+
+// Runs the task, then plans its next launch on the same timer, also when the task throws (the
+// exception goes on to Poco's error handler).
+void runThenPlanNext(Poco::Util::Timer& timer, const std::shared_ptr<const EntryPlan>& plan, const Launch& launch) {
+    const auto planNext = [&] {
+        const Poco::Timestamp end = plan->clock();
+        const int days = wholeDays(plan->interval);
+        Launch next;
+        if (days > 0 && launch.localDay.isValid()) {
+            next = computeNextRun(plan->launchHour, launch.localDay, days, end, plan->zone());
+            logLaunch(*plan, next);
+        } else {
+            next.utc = Poco::DateTime(end + plan->interval.totalMicroseconds());
+        }
+        planLaunch(timer, plan, next, end);
+    };
+    Poco::AutoPtr<ScheduledTask> task = plan->task;
+    try {
+        task->run();
+    } catch (...) {
+        planNext();
+        throw;
+    }
+    planNext();
+}
+
+void planLaunch(Poco::Util::Timer& timer, const std::shared_ptr<const EntryPlan>& plan, const Launch& launch,
+                const Poco::Timestamp& now) {
+    // The timer counts on the monotonic clock from now, so a launch in the past runs at once.
+    const Poco::Clock at = Poco::Clock() + (launch.utc.timestamp() - now);
+    Poco::Util::Timer* owner = &timer;
+    timer.schedule(Poco::Util::Timer::func([owner, plan, launch] { runThenPlanNext(*owner, plan, launch); }), at);
 }
 
 }  // namespace
@@ -57,20 +118,14 @@ void ScheduledTaskHandler::scheduleLocked(const ScheduledTaskInfo& info, const P
                         << " reference time: " << iso8601(referenceTime)
                         << " current time:" << iso8601(Poco::DateTime(now));
 
-    const FirstRun run = computeFirstRun(launchHour, referenceTime, now, zone());
-    logging::logInformation() << "SchedulerManager schedule launch for Task " << info.name
-                              << " at Day:" << run.utc.day() << " Hour:" << run.utc.hour()
-                              << " Minute:" << run.utc.minute() << " (adjusted from " << launchHour << " by "
-                              << run.adjustmentHours << " hours)"
-                              << " with Interval:" << info.interval.totalHours() << "hrs";
+    auto plan = std::make_shared<const EntryPlan>(EntryPlan{info.name, info.task, info.interval, launchHour, clock, zone});
+    const Launch first = computeFirstRun(launchHour, referenceTime, now, zone());
+    logLaunch(*plan, first);
     if (!info.task) {
         logging::logWarning() << "SchedulerManager Task " << info.name << " has nothing to run";
         return;
     }
-    // The timer counts on the monotonic clock from now, so a first run in the past runs at once.
-    const Poco::Clock firstRun = Poco::Clock() + (run.utc.timestamp() - now);
-    timer->schedule(Poco::Util::TimerTask::Ptr(info.task), firstRun,
-                    static_cast<long>(info.interval.totalMilliseconds()));
+    planLaunch(*timer, plan, first, now);
 }
 
 void ScheduledTaskHandler::resetTimer(const Poco::DateTime& referenceTime) {

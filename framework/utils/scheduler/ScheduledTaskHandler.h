@@ -19,13 +19,17 @@ class Timer;
 
 namespace korvane::utils::scheduler {
 
-// Runs named tasks daily from a launch hour of local time, then repeatedly at their interval,
-// one after another on the thread of a Poco timer.
+// Runs named tasks from a launch hour of local time, one after another on the thread of a Poco
+// timer. A task with an interval of whole days launches at the launch hour of the local day that
+// interval after its last launch, so that it keeps its local hour across daylight-saving changes;
+// any other interval repeats that long after the end of each run.
 //
 // Threads. Any thread may add, plan, reset and stop (the start-up thread, gRPC handlers on a
-// clock change); the tasks run on the owned timer's thread. The tasks are shared with their
-// entries' owners. The mutex guards the entries and the timer; a reset or stop holds it while
-// it waits for a run in progress, so a task must not call back into the handler.
+// clock change); the tasks run on the owned timer's thread, which plans each next launch itself
+// from copies of the entry, the clock and the zone source, so both of those must be callable from
+// any thread. The tasks are shared with their entries' owners. The mutex guards the entries and
+// the timer; a reset or stop holds it while it waits for a run in progress, so a task must not
+// call back into the handler.
 class ScheduledTaskHandler {
 public:
     using Clock = std::function<Poco::Timestamp()>;
@@ -33,6 +37,7 @@ public:
 
     // Real UTC clock and the system's time zone.
     explicit ScheduledTaskHandler(int launchHour);
+    // zone: the zone of the local clock, asked whenever a launch is planned.
     ScheduledTaskHandler(int launchHour, Clock clock, ZoneSource zone);
     ~ScheduledTaskHandler();
     ScheduledTaskHandler(const ScheduledTaskHandler&) = delete;
