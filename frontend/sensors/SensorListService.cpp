@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace korvane::frontend::sensors {
 
 namespace {
@@ -98,11 +100,20 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
         wirelessAdapterCount = static_cast<unsigned int>(wirelessState.adapter_count());
     }
     rebuild();
-    if (reportedSensors.empty())
+    if (reportedSensors.empty()) {
         liveTimer.stop();
-    else
+        setStale(false);
+    } else if (anyValueCurrent()) {
         liveTimer.start();
-    setStale(false);
+        setStale(false);
+    } else if (!isStale && !liveTimer.isActive()) {
+        liveTimer.start();
+    }
+}
+
+bool SensorListService::anyValueCurrent() const {
+    const auto sensors = list->sensors();
+    return std::any_of(sensors.begin(), sensors.end(), [](const SharedSensor& sensor) { return sensor->valueCurrent(); });
 }
 
 // A lost stream keeps the reported sensors on their tiles, stale until the next event (the
@@ -148,6 +159,8 @@ void SensorListService::rebuild() {
         update.measureInfo = data.measure_info();
         update.connectionType = connectionTypeOf(update.measureInfo.channel_type());
         update.parameters = data.parameters();
+        update.measuredAtMs = sensor.measured_at_ms();
+        update.backendConnected = sensor.connection_state() == evpb::CONN_STATE_CONNECTED;
         if (sensor.has_calibration()) update.calibration = sensor.calibration();
     }
     if (updates.empty()) {

@@ -196,12 +196,12 @@ BaseView {
             text: {
                 const lines = []
                 if (connectionBanner.lost)
-                    lines.push(qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer."))
+                    lines.push(qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings."))
                 if (connectionBanner.cut && connectionBanner.channels.length > 0)
-                    lines.push(qsTr("T_AutoRead_run_on_VAR1_cut_nothing_stored", "The AutoRead run on %1 was cut by the loss of the backend. Nothing was stored.")
+                    lines.push(qsTr("T_AutoRead_run_on_VAR1_cut_values_not_current", "The AutoRead run on %1 was cut: the sensors' values were not current. Nothing was stored.")
                                .arg(connectionBanner.channels.join(", ")))
                 else if (connectionBanner.cut)
-                    lines.push(qsTr("T_AutoRead_run_cut_nothing_stored", "The AutoRead run was cut by the loss of the backend. Nothing was stored."))
+                    lines.push(qsTr("T_AutoRead_run_cut_values_not_current", "The AutoRead run was cut: the sensors' values were not current. Nothing was stored."))
                 return lines.join("\n")
             }
         }

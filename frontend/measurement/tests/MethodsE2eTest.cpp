@@ -235,8 +235,8 @@ private:
         QCOMPARE(settings.currentMethodId(), recordId("OUR_SOUR"));
         korvane::frontend::RidUridMeasurementController controller(&users, nullptr, &list, &settings);
         controller.startMeasurement(oxygen);
-        controller.addMeasurementValue(8.0, 20.0);
-        controller.addMeasurementValue(7.5, 20.0);
+        controller.addMeasurementValue(8.0, 20.0, 1000);
+        controller.addMeasurementValue(7.5, 20.0, 16000);
         QCOMPARE(controller.ourValue(), 120.0);
         QVERIFY(controller.stopMeasurement(oxygen, "15", "900", "e2e"));
 
