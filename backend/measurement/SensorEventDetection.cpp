@@ -157,6 +157,8 @@ evpb::UnifiedSensor MeasurementManager::makeUnifiedSensor(const vex::VexBaseSens
     unified.set_measurement_mode(live->measurementMode);
     unified.set_measurement_interval(live->measurementInterval);
     unified.set_min_measurement_interval(live->measurementIntervalMin);
+    // The read time of the record's values; a record kept after a failed read keeps its own.
+    unified.set_measured_at_ms(live->measuredAtMs);
     for (const auto& parameter : live->parameters) {
         auto* entry = unified.add_parameters();
         entry->set_parameter_name(parameter.name);

@@ -264,10 +264,9 @@ bool VEX_SENSOR_STATE::ralvixPollMeasurementFlags(VEX_MEASUREMENT& pair, uint64_
                         "ralvixPollMeasurementFlags", false))
         return false;
     Poco::ScopedWriteRWLock lock(stateLock);
-    value = m.value;
-    temperature = m.temperature;
+    storeReadingLocked(m.value, m.temperature);
     statusWordValue = (sensorClass == 7 || sensorClass == 9) ? m.status : 0;
-    pair = {value, temperature};
+    pair = {value, temperature, measuredAtMs};
     status = statusWordValue;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "VEX_Comm/DebugOut.h"
 #include "VEX_Comm/ReadingWatches.h"
 #include "VEX_Comm/VEX_Comm.h"
+#include "calculation/ValueCurrency.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -162,8 +163,7 @@ bool VEX_SENSOR_STATE::getMeasurementValues(bool requireRealTemperature) {
         return false;
     }
     if (requireRealTemperature && std::fabs(m.temperature) < 0.01f) return false;
-    value = m.value;
-    temperature = m.temperature;
+    storeReadingLocked(m.value, m.temperature);
     lastReply = withoutLineEnd(reply);
     invalidRun = 0;
     ++validCount;
@@ -180,6 +180,12 @@ bool VEX_SENSOR_STATE::getMeasurementValues(bool requireRealTemperature) {
         restartRequested = true;
     }
     return true;
+}
+
+void VEX_SENSOR_STATE::storeReadingLocked(float newValue, float newTemperature) {
+    value = newValue;
+    temperature = newTemperature;
+    measuredAtMs = korvane::calculation::monotonicNowMs();
 }
 
 bool VEX_SENSOR_STATE::checkSensor() {

@@ -48,7 +48,7 @@ VEX_SENSOR_IDENTITY VEX_SENSOR_STATE::identity() const {
 
 void VEX_SENSOR_STATE::getMeasurement(VEX_MEASUREMENT& pair) const {
     Poco::ScopedReadRWLock lock(stateLock);
-    pair = {value, temperature};
+    pair = {value, temperature, measuredAtMs};
 }
 
 VEX_MEASUREMENT VEX_SENSOR_STATE::latestMeasurement() const {

@@ -33,9 +33,12 @@ struct VEX_SENSOR_IDENTITY {
     uint16_t deviceCode() const { return typeWord; }
 };
 
+// A reading and when it was read: milliseconds of the host's monotonic clock at which the sensor's
+// reply came in, 0 while no read succeeded.
 struct VEX_MEASUREMENT {
     float value = 0;
     float temperature = 0;
+    int64_t measuredAtMs = 0;
 };
 
 struct ReadingFreezeWatch;
@@ -182,6 +185,8 @@ protected:
     bool readIdentity();
     bool checkSensor();
     bool getMeasurementValues(bool requireRealTemperature);
+    // Takes a reading that came in now; under the write lock.
+    void storeReadingLocked(float newValue, float newTemperature);
     void automaticRestart(int64_t now, ReadingFreezeWatch& watch, Clock::time_point start, Poco::Event* stopEvent);
     int awaitSensorAfterRestart(Poco::Event* stopEvent);
     bool waitStop(Poco::Event* stopEvent, long milliseconds);
@@ -230,6 +235,7 @@ protected:
     bool aliasPossible = false;
     float value = -1.0f;
     float temperature = -1.0f;
+    int64_t measuredAtMs = 0;  // when value and temperature were read (VEX_MEASUREMENT)
     SettingsBlock settingsBlockData;
     float lyrSlope = 0;
     float lyrT90 = 0;
@@ -257,7 +263,7 @@ public:
     bool init(Poco::Event*) override { return true; }
     void lifecycle(Poco::Event*) override {}
     void getIdentity(VEX_SENSOR_IDENTITY& identity) const override;
-    void getMeasurement(VEX_MEASUREMENT& pair) const override { pair = {0.0f, 25.0f}; }
+    void getMeasurement(VEX_MEASUREMENT& pair) const override { pair = {0.0f, 25.0f, 0}; }
     bool setSensorAlias(const std::string&) override { return false; }
     bool isAutoReadRequested() const override { return false; }
     bool clearAutoReadRequest() override { return true; }

@@ -33,8 +33,14 @@ int StorePortFacade::VEX_GetSensorClass(const std::string& id, SensorIdentityRec
     return classCode;
 }
 
-bool StorePortFacade::VEX_GetLastMeasurement(const std::string& id, float& first, float& second) {
-    return VEX_GetMeasurementValues(id, first, second);
+bool StorePortFacade::VEX_GetLastMeasurement(const std::string& id, float& first, float& second,
+                                             int64_t& measuredAtMs) {
+    VEX_MEASUREMENT reading;
+    if (!VEX_GetMeasurement(id, reading)) return false;
+    first = reading.value;
+    second = reading.temperature;
+    measuredAtMs = reading.measuredAtMs;
+    return true;
 }
 
 bool StorePortFacade::VEX_GetCapInfo(const std::string& id, OxygenCapRecord& cap) {

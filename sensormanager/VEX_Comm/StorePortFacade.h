@@ -8,7 +8,7 @@ class StorePortFacade : public sensorstore::ISensorPortFacade {
 public:
     int VEX_GetSensorPort(const std::string& id) override;
     int VEX_GetSensorClass(const std::string& id, sensorstore::SensorIdentityRecord& identity) override;
-    bool VEX_GetLastMeasurement(const std::string& id, float& first, float& second) override;
+    bool VEX_GetLastMeasurement(const std::string& id, float& first, float& second, int64_t& measuredAtMs) override;
     bool VEX_GetCapInfo(const std::string& id, sensorstore::OxygenCapRecord& cap) override;
     uint16_t VEX_GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) override;
     bool VEX_GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) override;

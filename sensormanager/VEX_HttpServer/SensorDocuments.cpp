@@ -202,6 +202,9 @@ void WriteSensorDocument(ISensor& sensor, std::string& text, const std::string& 
     member(writer, "serialNo", sensor.GetSerialNo());
     member(writer, "swVersion", sensor.GetSwVersion());
     writer.EndObject();
+    // When the values under "parameters" were read from the sensor (host monotonic ms, 0 unknown).
+    key(writer, "measuredAtMs");
+    writer.Int64(sensor.GetMeasuredAtMs());
     writer.EndObject();
     key(writer, "settings");
     writeSettings(sensor, writer);

@@ -2,6 +2,7 @@
 
 #include "VEX_Comm/AdapterReset.h"
 #include "VEX_HttpServer/TpnLogger.h"
+#include "calculation/ValueCurrency.h"
 
 #include <Poco/Clock.h>
 #include <rapidjson/prettywriter.h>
@@ -240,13 +241,15 @@ bool AnalogBoardManager::PollOnce() {
     Poco::ScopedWriteRWLock lock(valuesLock);
     cachedMv = values.mv();
     cachedTemperature = values.temp_c();
+    cachedReadAtMs = korvane::calculation::monotonicNowMs();
     return true;
 }
 
-bool AnalogBoardManager::GetLastValues(double& mv, double& temperature) {
+bool AnalogBoardManager::GetLastValues(double& mv, double& temperature, int64_t* readAtMs) {
     Poco::ScopedReadRWLock lock(valuesLock);
     mv = cachedMv;
     temperature = cachedTemperature;
+    if (readAtMs) *readAtMs = cachedReadAtMs;
     return running && client.IsConnected();
 }
 

@@ -34,8 +34,9 @@ public:
 
     void StartMonitor();
     void StopMonitor();
-    // The cached values; the result tells whether the monitor still runs.
-    bool GetLastValues(double& mv, double& temperature);
+    // The cached values; the result tells whether the monitor still runs. readAtMs (when given)
+    // gets the host monotonic ms of the poll that read them, 0 before the first.
+    bool GetLastValues(double& mv, double& temperature, int64_t* readAtMs = nullptr);
     std::string GetSwVersionText() const;
     std::string GetSerialNumberText() const;
     // Sends slope (mV/pH) and offset (mV) as the board's pH channel calibration. 0 or -1.
@@ -69,6 +70,7 @@ private:
     Poco::RWLock valuesLock;
     double cachedMv = 0;
     double cachedTemperature = 0;
+    int64_t cachedReadAtMs = 0;
 
     Poco::Event stopEvent{Poco::Event::EVENT_AUTORESET};
     std::thread monitor;

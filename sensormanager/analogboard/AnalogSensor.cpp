@@ -62,7 +62,7 @@ std::vector<std::string> AnalogSensor::GetUnits(const std::string& parameter, co
     return units;
 }
 
-bool AnalogSensor::Update() { return manager.GetLastValues(voltage, temperature); }
+bool AnalogSensor::Update() { return manager.GetLastValues(voltage, temperature, &measuredAtMs); }
 
 bool AnalogSensor::GetDefaultCalibration(float& slope, float& offset) const {
     PhSlopeOffset calibration;

@@ -18,6 +18,7 @@ public:
     std::vector<std::string> GetUnits(const std::string& parameter, const std::string& mode) const override;
     bool Update() override;
     double GetMeasurement() const override { return voltage; }
+    int64_t GetMeasuredAtMs() const override { return measuredAtMs; }
     bool GetCurrentCalibration(float& slope, float& offset) const override;
     bool GetDefaultCalibration(float& slope, float& offset) const override;
     double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const override;
@@ -44,4 +45,5 @@ private:
     AnalogBoardManager& manager;
     double voltage = 0;
     double temperature = 0;
+    int64_t measuredAtMs = 0;
 };

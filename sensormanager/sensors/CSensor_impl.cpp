@@ -52,8 +52,10 @@ std::vector<std::string> CSensor_impl::GetUnits(const std::string& parameter, co
 
 bool CSensor_impl::Update() {
     MeasurementPair read{};
-    if (!needs->GetLastMeasurement(identifier, read.value, read.temperature)) return false;
+    int64_t readAt = 0;
+    if (!needs->GetLastMeasurement(identifier, read.value, read.temperature, readAt)) return false;
     pair = read;
+    measuredAtMs = readAt;
     ownTemperature = IsTemperatureValid(pair);
     if (!ownTemperature) pair.temperature = CalculationDefault::getInstance().getTemperatureInCelsius();
     PostProcess(pair);
@@ -62,6 +64,7 @@ bool CSensor_impl::Update() {
 
 void CSensor_impl::SetMeasurement(double value, double temperature) {
     pair = {value, temperature};
+    measuredAtMs = 0;
     PostProcess(pair);
 }
 

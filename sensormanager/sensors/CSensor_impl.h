@@ -25,6 +25,7 @@ public:
     bool Update() override;
     void SetMeasurement(double value, double temperature) override;
     double GetMeasurement() const override { return pair.value; }
+    int64_t GetMeasuredAtMs() const override { return measuredAtMs; }
     double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const override;
     bool GetRange(const std::string& parameter, const std::string& mode, const std::string& unit,
                   SensorRange& range) const override;
@@ -51,5 +52,6 @@ protected:
     std::shared_ptr<ISensorNeeds> needs;
     const double invalidValue;
     MeasurementPair pair;
+    int64_t measuredAtMs = 0;
     bool ownTemperature = true;
 };

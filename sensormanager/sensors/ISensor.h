@@ -39,6 +39,9 @@ public:
     virtual void SetMeasurement(double, double) {}
     virtual void SetAutoReadResult(double value, double temperature) { SetMeasurement(value, temperature); }
     virtual double GetMeasurement() const = 0;
+    // When the reading that Update took was read from the sensor: milliseconds of the host's
+    // monotonic clock, 0 when unknown (never read, or values set from elsewhere).
+    virtual int64_t GetMeasuredAtMs() const { return 0; }
     virtual bool GetCurrentCalibration(float&, float&) const { return false; }
     virtual bool GetDefaultCalibration(float& slope, float& offset) const {
         slope = 1.0f;

@@ -48,10 +48,12 @@ std::string GetSensorCapSerial(const std::string& uniqueId) {
     return cap.capSerial;
 }
 
-bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, float>& values) {
+bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, float>& values, int64_t* measuredAtMs) {
     float first = 0, second = 0;
-    if (!sensorPortFacade()->VEX_GetLastMeasurement(uniqueId, first, second)) return false;
+    int64_t readAt = 0;
+    if (!sensorPortFacade()->VEX_GetLastMeasurement(uniqueId, first, second, readAt)) return false;
     values = {first, second};
+    if (measuredAtMs) *measuredAtMs = readAt;
     return true;
 }
 

@@ -78,6 +78,8 @@ bool GetSensorType(const std::string& uniqueId, int& eType, sensorstore::SensorI
 std::optional<uint16_t> GetSensorProductCode(const std::string& uniqueId);
 std::optional<std::string> GetSensorModel(const std::string& uniqueId);
 std::string GetSensorCapSerial(const std::string& uniqueId);
-bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, float>& values);
+// The last reading; measuredAtMs (when given) gets its read time, host monotonic ms, 0 while none was read.
+bool GetSensorLastMeasurement(const std::string& uniqueId, std::pair<float, float>& values,
+                              int64_t* measuredAtMs = nullptr);
 // Writes bytes as a hexadecimal dump: offset, blank, four groups of four bytes per line.
 bool WriteHexDumpFile(const std::vector<uint8_t>& bytes, const std::string& path);

@@ -231,9 +231,10 @@ int SensorNeeds::GetSlot(const std::string& uniqueId) {
     }
 }
 
-bool SensorNeeds::GetLastMeasurement(const std::string& uniqueId, double& first, double& second) {
+bool SensorNeeds::GetLastMeasurement(const std::string& uniqueId, double& first, double& second,
+                                     int64_t& measuredAtMs) {
     std::pair<float, float> values;
-    if (!GetSensorLastMeasurement(uniqueId, values)) return false;
+    if (!GetSensorLastMeasurement(uniqueId, values, &measuredAtMs)) return false;
     first = values.first;
     second = values.second;
     return true;

@@ -15,7 +15,9 @@ public:
     virtual std::shared_ptr<ISensorStatic> GetStaticInfo(const std::string& uniqueId) = 0;
     // 0 not connected, 1 to 4 the wired ports A to D, 5 the wireless module.
     virtual int GetSlot(const std::string& uniqueId) = 0;
-    virtual bool GetLastMeasurement(const std::string& uniqueId, double& first, double& second) = 0;
+    // The last reading and its read time (host monotonic ms, 0 while none was read).
+    virtual bool GetLastMeasurement(const std::string& uniqueId, double& first, double& second,
+                                    int64_t& measuredAtMs) = 0;
     virtual void ListCalibrations(const std::string& uniqueId, std::vector<std::string>& ids) = 0;
     virtual bool WriteCalibration(const std::string& uniqueId, const std::string& jsonText) = 0;
     virtual bool GetCalibration(const std::string& uniqueId, const std::string& name, std::string& out) = 0;
@@ -32,7 +34,7 @@ class SensorNeeds : public ISensorNeeds {
 public:
     std::shared_ptr<ISensorStatic> GetStaticInfo(const std::string& uniqueId) override;
     int GetSlot(const std::string& uniqueId) override;
-    bool GetLastMeasurement(const std::string& uniqueId, double& first, double& second) override;
+    bool GetLastMeasurement(const std::string& uniqueId, double& first, double& second, int64_t& measuredAtMs) override;
     void ListCalibrations(const std::string& uniqueId, std::vector<std::string>& ids) override;
     bool WriteCalibration(const std::string& uniqueId, const std::string& jsonText) override;
     bool GetCalibration(const std::string& uniqueId, const std::string& name, std::string& out) override;

@@ -43,7 +43,8 @@ public:
     // Class code: 0 none, 1 pH, 2 conductivity, 3 optical oxygen, 5 turbidity, 6 ORP,
     // 7 BOD probe, 8 other, 9 not supported.
     virtual int VEX_GetSensorClass(const std::string& id, SensorIdentityRecord& identity) = 0;
-    virtual bool VEX_GetLastMeasurement(const std::string& id, float& first, float& second) = 0;
+    // The last reading and when it was read (host monotonic ms, 0 while none was read).
+    virtual bool VEX_GetLastMeasurement(const std::string& id, float& first, float& second, int64_t& measuredAtMs) = 0;
     virtual bool VEX_GetCapInfo(const std::string& id, OxygenCapRecord& cap) = 0;
     // Reads history record `cursor` (0 = current) into `record` (its size is the kind's
     // record size); returns the next cursor, 0 when nothing was read.
@@ -74,7 +75,7 @@ class NoSensorsPortFacade : public ISensorPortFacade {
 public:
     int VEX_GetSensorPort(const std::string&) override { return 0; }
     int VEX_GetSensorClass(const std::string&, SensorIdentityRecord&) override { return 0; }
-    bool VEX_GetLastMeasurement(const std::string&, float&, float&) override { return false; }
+    bool VEX_GetLastMeasurement(const std::string&, float&, float&, int64_t&) override { return false; }
     bool VEX_GetCapInfo(const std::string&, OxygenCapRecord&) override { return false; }
     uint16_t VEX_GetCalibrationRecord(const std::string&, std::vector<uint8_t>&, uint16_t) override { return 0; }
     bool VEX_GetInitialHmkCalibration(const std::string&, std::vector<uint8_t>&) override { return false; }

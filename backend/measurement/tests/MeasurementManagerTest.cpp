@@ -54,10 +54,14 @@ protected:
 }  // namespace
 
 TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed) {
+    fake.setReadTime("P1", 4711);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
-    ASSERT_TRUE(next(evpb::SENSOR_CONNECTED));
+    const auto connected = next(evpb::SENSOR_CONNECTED);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(connected->sensor().measured_at_ms(), 4711);
     fake.breakLiveData("P1", true);
+    fake.setReadTime("P1", 4712);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
     std::optional<SensorEvent> update;
@@ -67,7 +71,8 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
     ASSERT_EQ(update->sensors_size(), 1);
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_DISCONNECTED);
     EXPECT_FALSE(update->sensors(0).is_available());
-    EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values
+    EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values, with their read time
+    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4711);
 
     fake.breakLiveData("P1", false);
     sensors->UpdateSensorList();
@@ -76,6 +81,7 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
         update = next(evpb::SENSOR_DATA_UPDATE);
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_CONNECTED);
     EXPECT_TRUE(update->sensors(0).is_available());
+    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4712);
     // No disconnection was reported while the sensor stayed listed.
     SensorEvent event;
     while (subscription->waitPop(event, 0)) EXPECT_NE(event.event_type(), evpb::SENSOR_DISCONNECTED);

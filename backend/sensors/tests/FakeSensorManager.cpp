@@ -1,5 +1,7 @@
 #include "FakeSensorManager.h"
 
+#include "calculation/ValueCurrency.h"
+
 namespace korvane::testing {
 
 FakeSensorManager::FakeSensorManager() {
@@ -24,6 +26,11 @@ void FakeSensorManager::setDown(bool value) {
 void FakeSensorManager::breakLiveData(const std::string& id, bool broken) {
     std::lock_guard lock(mutex);
     sensors.at(id).broken = broken;
+}
+
+void FakeSensorManager::setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs) {
+    std::lock_guard lock(mutex);
+    sensors.at(id).measuredAtMs = measuredAtMs;
 }
 
 void FakeSensorManager::setRouteBody(const std::string& suffix, int status, const std::string& body) {
@@ -51,8 +58,10 @@ ScriptedHttpServer::Answer FakeSensorManager::answer(const ScriptedHttpServer::R
     if (found == sensors.end()) return {404, "Sensor not connected"};
     if (suffix == "/livedata") {
         if (found->second.broken) return {500, "broken"};
+        const int64_t readAt = found->second.measuredAtMs.value_or(korvane::calculation::monotonicNowMs());
         return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
-                         R"(","model":"M","serialNo":"S"}},"parameters":[{"name":"pH","modes":[{"name":"pH",)"
+                         R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) +
+                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH",)"
                          R"("units":["pH"],"values":[)" + std::to_string(found->second.value) + "]}]}]}"};
     }
     const auto route = routes.find(suffix);

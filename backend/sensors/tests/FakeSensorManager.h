@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace korvane::testing {
@@ -25,6 +26,8 @@ public:
     void setDown(bool down);
     // The live-data route of this sensor answers 500 while broken.
     void breakLiveData(const std::string& id, bool broken);
+    // The read time its live data carry (host monotonic ms); unset, every answer is read just then.
+    void setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);
 
@@ -38,6 +41,7 @@ private:
         std::string type;
         double value;
         bool broken = false;
+        std::optional<int64_t> measuredAtMs;
     };
     std::mutex mutex;
     std::map<std::string, Sensor> sensors;

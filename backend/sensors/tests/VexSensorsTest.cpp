@@ -12,6 +12,7 @@ using korvane::testing::FakeSensorManager;
 TEST(VexSensors, LiveDataAndAvailability) {
     FakeSensorManager manager;
     manager.plug("P1", "pH", 6.5);
+    manager.setReadTime("P1", 123456789012);
     VexpHSensor sensor(manager.client(), "P1");
     EXPECT_EQ(sensor.GetLiveData(), nullptr);
     EXPECT_FALSE(sensor.GetSensorLiveData().has_sensor_info());
@@ -19,6 +20,7 @@ TEST(VexSensors, LiveDataAndAvailability) {
     EXPECT_EQ(sensor.GetAvailability(), kAvailable);
     const auto first = sensor.GetLiveData();
     EXPECT_EQ(first->parameters[0].modes[0].value, 6.5);
+    EXPECT_EQ(first->measuredAtMs, 123456789012);
     EXPECT_EQ(sensor.GetSensorLiveData().sensor_info().sensor_type(), vexpb::kSensor_Ph);
     manager.breakLiveData("P1", true);
     EXPECT_EQ(sensor.refreshLiveData(), VexApiStatus::kFailed);

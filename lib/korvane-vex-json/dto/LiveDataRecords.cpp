@@ -100,6 +100,7 @@ bool LiveDataDto::fromJson(const JsonValue& object, JsonErrors& errors) {
         lenient::takeBool(*info, "autoReadRequested", autoReadRequested);
         lenient::takeInt(*info, "measurementInterval", measurementInterval);
         lenient::takeInt(*info, "measurementIntervalMin", measurementIntervalMin);
+        lenient::takeInt64(*info, "measuredAtMs", measuredAtMs);
     } else {
         errors.addFieldError("MeasureInfo", "missing or not an object");
         result = false;

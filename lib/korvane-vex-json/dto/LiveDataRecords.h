@@ -58,6 +58,8 @@ struct LiveDataDto : JsonUtil {
     bool autoReadRequested = false;
     int32_t measurementInterval = -1;
     int32_t measurementIntervalMin = -1;
+    // When the sensor manager read the values in parameters: host monotonic ms, 0 when not sent.
+    int64_t measuredAtMs = 0;
     bool isOnDefault = true;
     std::string sensorName;
     std::string measurementMode;

@@ -246,6 +246,9 @@ void takeBool(const JsonValue& o, const char* n, bool& out) {
 void takeInt(const JsonValue& o, const char* n, int32_t& out) {
     if (const auto* v = member(o, n); v && v->IsInt()) out = v->GetInt();
 }
+void takeInt64(const JsonValue& o, const char* n, int64_t& out) {
+    if (const auto* v = member(o, n); v && v->IsInt64()) out = v->GetInt64();
+}
 void takeNumber(const JsonValue& o, const char* n, double& out) {
     if (const auto* v = member(o, n); v && v->IsNumber()) out = v->GetDouble();
 }

@@ -124,6 +124,7 @@ void takeString(const JsonValue& object, const char* name, std::string& out);
 void takeString(const JsonValue& object, const char* name, std::optional<std::string>& out);
 void takeBool(const JsonValue& object, const char* name, bool& out);
 void takeInt(const JsonValue& object, const char* name, int32_t& out);
+void takeInt64(const JsonValue& object, const char* name, int64_t& out);
 void takeNumber(const JsonValue& object, const char* name, double& out);
 void takeNumber(const JsonValue& object, const char* name, std::optional<double>& out);
 }  // namespace lenient

@@ -12,7 +12,7 @@ namespace {
 
 const char* kLiveData = R"({"webServer":"x","MeasureInfo":{"connectionType":"VEX","slot":"A",
   "sensor":{"type":"pH","eType":1,"uniqueId":"1105-PH1","model":"PH-SIM","serialNo":"PH1","swVersion":"1"},
-  "autoReadRequested":true,"measurementInterval":1000,"measurementIntervalMin":500},
+  "autoReadRequested":true,"measurementInterval":1000,"measurementIntervalMin":500,"measuredAtMs":987654321012},
   "settings":{"isOnDefault":false,"sensorName":"Probe","measurementMode":"pH"},
   "parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH","mV"],"values":[7.01,-0.5]}]}, 5]})";
 
@@ -48,6 +48,7 @@ TEST(LiveDataRecords, LiveDataReadsIdentitySettingsAndParallelModes) {
     EXPECT_TRUE(live.autoReadRequested);
     EXPECT_EQ(live.measurementInterval, 1000);
     EXPECT_EQ(live.measurementIntervalMin, 500);
+    EXPECT_EQ(live.measuredAtMs, 987654321012);
     EXPECT_FALSE(live.isOnDefault);
     EXPECT_EQ(live.sensorName, "Probe");
     ASSERT_EQ(live.parameters.size(), 1u);
@@ -87,13 +88,15 @@ TEST(LiveDataRecords, LiveDataProblems) {
 
 TEST(LiveDataRecords, SilentMembersAndMalformedModes) {
     const auto result = readRecord<LiveDataDto>(
-        R"({"MeasureInfo":{"sensor":{"type":"pH"},"autoReadRequested":"true","measurementInterval":1000.5},
+        R"({"MeasureInfo":{"sensor":{"type":"pH"},"autoReadRequested":"true","measurementInterval":1000.5,
+                           "measuredAtMs":"12"},
             "parameters":[{"name":"p","modes":[{"name":"m","units":["a","b","c"],"values":[1,2]},
               {"name":"n","units":["x"]},{"units":[5],"values":["v"]},7]}]})");
     ASSERT_TRUE(result.ok) << result.error;
     const auto& live = result.record;
     EXPECT_FALSE(live.autoReadRequested);
     EXPECT_EQ(live.measurementInterval, -1);
+    EXPECT_EQ(live.measuredAtMs, 0);
     EXPECT_TRUE(live.isOnDefault);
     EXPECT_EQ(live.sensorName, "");
     const auto& modes = live.parameters[0].modes;

@@ -44,6 +44,7 @@ public:
     bool Update() override { return updateOk; }
     void SetMeasurement(double value, double temperature) override;
     double GetMeasurement() const override { return 0; }
+    int64_t GetMeasuredAtMs() const override { return measuredAtMs; }
     double GetValue(const std::string& parameter, const std::string& mode, const std::string& unit) const override;
     bool GetRange(const std::string&, const std::string&, const std::string&, SensorRange&) const override { return false; }
     bool WriteSettingsDocument(const std::string& name, const std::string& format, const std::string& text) override;
@@ -61,6 +62,7 @@ public:
     std::string model = "PH-SIM", serialNo = "PH1", swVersion = "1.2.3";
     std::vector<FakeParameter> parameters;
     bool updateOk = true;
+    int64_t measuredAtMs = 0;
     bool autoReadRequested = false;
     bool hasState = true;
     bool storeOk = true;

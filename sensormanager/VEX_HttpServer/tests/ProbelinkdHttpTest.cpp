@@ -2,6 +2,7 @@
 #include "HttpClient.h"
 
 #include "VEX_HttpServer/ApiJson.h"
+#include "calculation/ValueCurrency.h"
 
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
@@ -9,6 +10,7 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -245,4 +247,79 @@ TEST_F(ProbelinkdHttp, LiveDataSettingsAndCalibrationsOfASimulatedSensor) {
     ASSERT_EQ(reply.status, 200);
     RequestDocument settings(reply.body);
     EXPECT_STREQ(settings.Root()["payload"]["sensor"]["uniqueId"].GetString(), "1105-PH1");
+}
+
+namespace {
+
+// The voltage of a pH sensor on a ramp of 10 mV/s: the ramp is the clock a reading's time is checked on.
+constexpr double kRampMvPerS = 10.0;
+const char* kRampScenario =
+    R"({"slots": {"A1": {"kind": "ph", "serial": "PH1", "temperature": 25,
+                         "value": {"course": "ramp", "value": 0, "slope": 10}}}})";
+
+struct TimedReading {
+    double mv = 0;
+    int64_t measuredAtMs = 0;
+};
+
+TimedReading timedReading(const HttpReply& reply) {
+    RequestDocument live(reply.body);
+    TimedReading reading;
+    reading.measuredAtMs = live.Root()["MeasureInfo"]["measuredAtMs"].GetInt64();
+    for (const auto& parameter : live.Root()["parameters"].GetArray())
+        for (const auto& mode : parameter["modes"].GetArray())
+            if (std::string(parameter["name"].GetString()) == "pH" && std::string(mode["name"].GetString()) == "Voltage")
+                reading.mv = mode["values"][0].GetDouble();
+    return reading;
+}
+
+// How far a reading lies from the ramp through the reference reading, in mV.
+double offRamp(const TimedReading& reading, const TimedReading& reference) {
+    return std::fabs(reading.mv - reference.mv - kRampMvPerS * static_cast<double>(reading.measuredAtMs - reference.measuredAtMs) / 1000.0);
+}
+
+}  // namespace
+
+// Live data carry the time their values were read; a request that waited while the service was
+// stopped answers the reading from before the stop with that reading's time.
+TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
+    namespace calc = korvane::calculation;
+    startSimulator(kRampScenario);
+    startService();
+    HttpReply reply;
+    for (int i = 0; i < 100 && reply.status != 200; ++i, std::this_thread::sleep_for(100ms)) reply = get("sensors/1105-PH1/livedata");
+    ASSERT_EQ(reply.status, 200) << probelinkd->output();
+    std::this_thread::sleep_for(1s);
+    const TimedReading first = timedReading(get("sensors/1105-PH1/livedata"));
+    ASSERT_GT(first.measuredAtMs, 0);
+    EXPECT_TRUE(calc::isCurrent(first.measuredAtMs, 0, calc::monotonicNowMs())) << calc::monotonicNowMs() - first.measuredAtMs;
+    std::this_thread::sleep_for(700ms);
+    const TimedReading second = timedReading(get("sensors/1105-PH1/livedata"));
+    EXPECT_GT(second.measuredAtMs, first.measuredAtMs);
+    EXPECT_LT(offRamp(second, first), 2.0) << second.mv << " after " << first.mv;
+
+    probelinkd->signal(SIGSTOP);
+    const int64_t stoppedAt = calc::monotonicNowMs();
+    std::vector<TimedReading> queued(3);
+    std::vector<std::thread> requests;
+    for (auto& answer : queued)
+        requests.emplace_back([&] { answer = timedReading(get("sensors/1105-PH1/livedata")); });
+    std::this_thread::sleep_for(3s);
+    probelinkd->signal(SIGCONT);
+    for (auto& request : requests) request.join();
+    const int64_t answeredAt = calc::monotonicNowMs();
+
+    int old = 0;
+    for (const auto& answer : queued) {
+        // Each value goes with its own read time, whichever reading it is.
+        EXPECT_LT(offRamp(answer, first), 2.0) << answer.mv << " at " << answer.measuredAtMs - first.measuredAtMs;
+        if (answer.measuredAtMs >= stoppedAt) continue;
+        ++old;
+        EXPECT_EQ(calc::judgeValue(answer.measuredAtMs, 0, answeredAt), calc::ValueCurrency::TooOld);
+    }
+    EXPECT_GT(old, 0) << "no request was answered from the reading before the stop";
+    std::this_thread::sleep_for(1500ms);
+    const TimedReading resumed = timedReading(get("sensors/1105-PH1/livedata"));
+    EXPECT_GE(resumed.measuredAtMs, stoppedAt + 3000);
+    EXPECT_LT(offRamp(resumed, first), 2.0);
 }

@@ -18,6 +18,7 @@ std::shared_ptr<FakeSensor> phSensorInPlaceB(FakeSensorManager& manager) {
     ph->parameters = {{"pH", {{"pH", {{"pH", 7.123456}}}, {"mV", {{"mV", -5.0}, {"V", -0.0004}}}}},
                       {"Temperature", {{"Temperature", {{"°C", kInf}, {"K", -kInf}}}}}};
     ph->settings["phSettings"] = "{}";
+    ph->measuredAtMs = 987654321012;
     return ph;
 }
 
@@ -57,7 +58,8 @@ TEST_F(HttpApiTest, LiveDataDocumentHasItsLayoutAndNumberForms) {
       "model": "PH-SIM",
       "serialNo": "PH1",
       "swVersion": "1.2.3"
-    }
+    },
+    "measuredAtMs": 987654321012
   },
   "settings": {},
   "parameters": [

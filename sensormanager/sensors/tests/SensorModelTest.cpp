@@ -22,6 +22,7 @@ struct FakeSensor {
     int slot = 1;
     bool measured = true;
     double value = 0, temperature = 25;
+    int64_t measuredAtMs = 0;
     std::map<std::string, std::string> documents;  // settings and calibration documents by name
 };
 
@@ -36,11 +37,12 @@ public:
         return std::make_shared<ISensorStatic_base_impl>(id, it->second.type, "MODEL", "SN", "1.23", it->second.code);
     }
     int GetSlot(const std::string& id) override { return sensors.count(id) ? sensors[id].slot : 0; }
-    bool GetLastMeasurement(const std::string& id, double& value, double& temperature) override {
+    bool GetLastMeasurement(const std::string& id, double& value, double& temperature, int64_t& measuredAtMs) override {
         const auto it = sensors.find(id);
         if (it == sensors.end() || !it->second.measured) return false;
         value = it->second.value;
         temperature = it->second.temperature;
+        measuredAtMs = it->second.measuredAtMs;
         return true;
     }
     void ListCalibrations(const std::string&, std::vector<std::string>&) override {}

@@ -16,11 +16,12 @@ int FakePortFacade::VEX_GetSensorClass(const std::string& id, SensorIdentityReco
     return s->classCode;
 }
 
-bool FakePortFacade::VEX_GetLastMeasurement(const std::string& id, float& a, float& b) {
+bool FakePortFacade::VEX_GetLastMeasurement(const std::string& id, float& a, float& b, int64_t& measuredAtMs) {
     FakeSensor* s = find(id);
     if (!s || !s->hasMeasurement) return false;
     a = s->first;
     b = s->second;
+    measuredAtMs = s->measuredAtMs;
     return true;
 }
 

@@ -17,6 +17,7 @@ struct FakeSensor {
     int classCode = 1;
     sensorstore::SensorIdentityRecord identity;
     float first = -1, second = -1;
+    int64_t measuredAtMs = 0;
     bool hasMeasurement = true;
     sensorstore::OxygenCapRecord cap;
     bool capKnown = true;
@@ -45,7 +46,7 @@ public:
     }
     int VEX_GetSensorPort(const std::string& id) override { return find(id) ? find(id)->port : 0; }
     int VEX_GetSensorClass(const std::string& id, sensorstore::SensorIdentityRecord& identity) override;
-    bool VEX_GetLastMeasurement(const std::string& id, float& a, float& b) override;
+    bool VEX_GetLastMeasurement(const std::string& id, float& a, float& b, int64_t& measuredAtMs) override;
     bool VEX_GetCapInfo(const std::string& id, sensorstore::OxygenCapRecord& cap) override;
     uint16_t VEX_GetCalibrationRecord(const std::string& id, std::vector<uint8_t>& record, uint16_t cursor) override;
     bool VEX_GetInitialHmkCalibration(const std::string& id, std::vector<uint8_t>& record) override;
