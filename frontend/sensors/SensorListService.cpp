@@ -5,8 +5,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
-
 namespace korvane::frontend::sensors {
 
 namespace {
@@ -111,9 +109,15 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
     }
 }
 
+// A sensor without values (unsupported, still initialising) has none to wait for.
 bool SensorListService::anyValueCurrent() const {
-    const auto sensors = list->sensors();
-    return std::any_of(sensors.begin(), sensors.end(), [](const SharedSensor& sensor) { return sensor->valueCurrent(); });
+    bool awaited = false;
+    for (const SharedSensor& sensor : list->sensors()) {
+        if (sensor->parameters().empty()) continue;
+        if (sensor->valueCurrent()) return true;
+        awaited = true;
+    }
+    return !awaited;
 }
 
 // A lost stream keeps the reported sensors on their tiles, stale until the next event (the

@@ -54,6 +54,7 @@ private:
     void onStreamConnectedChanged(bool isConnected);
     void rebuild();
     void setStale(bool value);
+    // Whether a listed sensor's values are current, or none has values.
     bool anyValueCurrent() const;
 
     std::unique_ptr<SensorEventStreamClient> streamClient;

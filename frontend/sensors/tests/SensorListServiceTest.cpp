@@ -281,6 +281,15 @@ private slots:
         QVERIFY(stack.service.stale());
         stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
         QVERIFY(!stack.service.stale());
+
+        // A sensor without values (still initialising) has none to wait for.
+        auto initialising = fixtures::sensor("s2", "B", proto::korvane::ds::measurement::vex::kSensor_Ph, {});
+        initialising.set_measured_at_ms(0);
+        for (int i = 0; i < 10; ++i) {
+            stack.feed(fixtures::snapshot({initialising}));
+            QTest::qWait(30);
+        }
+        QVERIFY(!stack.service.stale());
     }
 
     // One refusing subscriber must not cost the others their sensor nor the later sensors.
