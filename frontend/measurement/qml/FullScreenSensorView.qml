@@ -164,9 +164,10 @@ BaseView {
         }
     }
 
-    // The backend lost, or a run cut by its loss: said below the cards until it answers again; the
-    // notice of a cut run stays until the next run starts, or until it was seen (tapped, or the
-    // page left) and the backend answers. The cards give it their lower strip, so it covers none.
+    // The sensors' values not current (the backend lost or its values stalled), or a run cut by
+    // it: said below the cards until current values come again; the notice of a cut run stays
+    // until the next run starts, or until it was seen (tapped, or the page left) and the backend
+    // answers. The cards give it their lower strip, so it covers none.
     Rectangle {
         id: connectionBanner
         objectName: "connectionBanner"
