@@ -77,6 +77,7 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
     auto fail = [&](Status status, const std::string& reason) {
         setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, texts.stepFailed() + reason, step.generation);
     };
+    std::int64_t lastTakenAtMs = 0;
     for (std::uint32_t count = 1;;) {
         if (step.cancelled()) return;
         const auto started = std::chrono::steady_clock::now();
@@ -86,15 +87,21 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
             count = 1;
         }
         if (!refreshSensorLiveData(run, step)) return;
-        const auto liveData = sensor->GetLiveData();
+        // A reading that is not current (the same again after a blocked read, too old) is skipped;
+        // it still counts towards the time-out.
+        std::string why;
+        const auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
         CondReading values{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
-        if (!readConductanceAndTemperature(liveData, values)) {
+        if (!liveData) {
+            logging::logInformation() << "CondCalibrationStateMachine: reading skipped: " << why;
+        } else if (!readConductanceAndTemperature(liveData, values)) {
             fail(cal::kFailed_InternalError, "Required parameters not found in live data.");
             return;
+        } else {
+            autoRead->Update(measurement::MeasValue{values.first, values.second}, 0.0);
         }
-        autoRead->Update(measurement::MeasValue{values.first, values.second}, 0.0);
         ++count;
-        if (autoRead->IsStable()) {
+        if (liveData && autoRead->IsStable()) {
             run.addReading(liveData);
             if (runCalibrationCalculator(run, values, step)) return;
         } else if (count > timing.maxReadings) {

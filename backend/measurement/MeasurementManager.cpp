@@ -205,6 +205,7 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
             if (!executor->Start(autoReadMainValue(live.get(), type).unit)) return;
             // A second start replaces the executor; the sensor is listed once.
             autoReadExecutors[id] = std::move(executor);
+            autoReadLastTakenAtMs.erase(id);
             if (!inAutoReadList(id)) autoReadSensorList.push_back(id);
             autoReadAllFinished = false;
             reply.set_status(arpb::AUTOREAD_CMD_START_SUCCESSFUL);
@@ -219,6 +220,7 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
                 return;
             }
             autoReadExecutors.erase(id);
+            autoReadLastTakenAtMs.erase(id);
             autoReadSensorList.erase(listed);
             logTrace() << "Stopped AutoRead Executor for sensor " << id;
             reply.set_status(arpb::AUTOREAD_CMD_STOP_SUCCESSFUL);
@@ -227,6 +229,7 @@ void MeasurementManager::autoReadCommand(const arpb::AutoReadCmdRequest& request
         case arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD:
             reply.set_uuid(id);
             autoReadExecutors.clear();
+            autoReadLastTakenAtMs.clear();
             autoReadSensorList.clear();
             autoReadAllFinished = false;
             reply.set_status(arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD_SUCCESSFUL);
@@ -260,13 +263,18 @@ void MeasurementManager::autoReadCheckState(arpb::AutoReadStateResp& reply) {
 }
 
 void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
-    const auto live = sensor->GetLiveData();
-    if (!live) return;
     std::lock_guard lock(autoReadMutex);
     if (autoReadAllFinished) return;
     const auto executor = autoReadExecutors.find(sensor->GetId());
-    if (executor != autoReadExecutors.end())
-        executor->second->Update(getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
+    if (executor == autoReadExecutors.end()) return;
+    // Only a current reading goes to the stability read: not one taken before, nor a stale one.
+    std::string why;
+    const auto live = sensor->TakeCurrentLiveData(autoReadLastTakenAtMs[sensor->GetId()], &why);
+    if (!live) {
+        logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: " << why;
+        return;
+    }
+    executor->second->Update(getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
 }
 
 bool MeasurementManager::inAutoReadList(const std::string& id) const {

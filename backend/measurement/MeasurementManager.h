@@ -119,6 +119,7 @@ private:
     std::mutex autoReadMutex;
     std::vector<std::string> autoReadSensorList;
     std::map<std::string, std::unique_ptr<CStableMeasurementExecutor>> autoReadExecutors;
+    std::map<std::string, int64_t> autoReadLastTakenAtMs;  // read time of the reading each AutoRead took last
     bool autoReadAllFinished = false;
 
     std::mutex apiMutex;

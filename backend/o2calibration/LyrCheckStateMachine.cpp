@@ -53,7 +53,8 @@ bool LyrCheckStateMachine::checkSensorConnection(O2CalStateMachineContext& run, 
 }
 
 void LyrCheckStateMachine::executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) {
-    const auto reading = readUntilStable(run, step);
+    std::int64_t lastTakenAtMs = 0;
+    const auto reading = readUntilStable(run, step, lastTakenAtMs);
     if (!reading) return;
     const auto airPressure = readAirPressure(run, step);
     if (!airPressure) return;

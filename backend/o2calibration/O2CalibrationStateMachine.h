@@ -83,9 +83,21 @@ protected:
     };
     std::optional<InitData> readInitData(O2CalStateMachineContext& run);
 
-    // Reads until the reading is stable: the cap, the live data and its two values each cycle.
-    // Empty when the step ended (cancelled or failed, the failure reported).
-    std::optional<OxygenReading> readUntilStable(O2CalStateMachineContext& run, const StepRun& step);
+    // One cycle's reading: the live record it was taken from (null when the sensor's reading was
+    // not current, then skipped) and its two values.
+    struct OxygenSample {
+        LiveDataPtr live;
+        OxygenReading reading;
+    };
+
+    // Reads until the reading is stable: the cap, the live data and its two values each cycle;
+    // a reading that is not current is skipped. lastTakenAtMs: the read time of the reading the
+    // step took last. Empty when the step ended (cancelled or failed, the failure reported).
+    std::optional<OxygenReading> readUntilStable(O2CalStateMachineContext& run, const StepRun& step,
+                                                 std::int64_t& lastTakenAtMs);
+    // Reads once per reading interval until a reading is current; empty when the step ended.
+    std::optional<OxygenReading> readUntilCurrent(O2CalStateMachineContext& run, const StepRun& step,
+                                                  std::int64_t& lastTakenAtMs);
     // The sensor's runtime settings; false after failing the step on a failed read.
     bool fetchSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
                                     tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
@@ -99,7 +111,7 @@ protected:
     std::optional<OxygenReading> readPartialPressureAndTemperature(O2CalStateMachineContext& run, const StepRun& step,
                                                                    const LiveDataPtr& liveData);
     // One cycle's checks and reading; empty after a reported failure.
-    std::optional<OxygenReading> readOnce(O2CalStateMachineContext& run, const StepRun& step);
+    std::optional<OxygenSample> readOnce(O2CalStateMachineContext& run, const StepRun& step, std::int64_t& lastTakenAtMs);
     // The air pressure in mbar. When required, a failed read or a value that is not a positive
     // finite number fails the step; otherwise (adjusting to a reference value, which does not
     // use it) the calculation goes on with 0 mbar.

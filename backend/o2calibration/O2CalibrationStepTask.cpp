@@ -97,7 +97,8 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTe
     return reading;
 }
 
-std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachineContext& run, const StepRun& step) {
+std::optional<O2CalibrationStateMachine::OxygenSample> O2CalibrationStateMachine::readOnce(
+    O2CalStateMachineContext& run, const StepRun& step, std::int64_t& lastTakenAtMs) {
     if (!checkSensorCap(run, step)) return std::nullopt;
     const auto sensor = run.getSensor();
     const vex::VexApiStatus status = sensor->refreshLiveData();
@@ -106,24 +107,57 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readOnce(O2CalStateMachi
         failStep(run, step, cal::kFailed_SensorCommunication, "Sensor communication failed.");
         return std::nullopt;
     }
-    return readPartialPressureAndTemperature(run, step, sensor->GetLiveData());
+    std::string why;
+    OxygenSample sample;
+    sample.live = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
+    if (!sample.live) {
+        logging::logInformation() << "O2CalibStateMachine: reading skipped: " << why;
+        return sample;
+    }
+    const auto reading = readPartialPressureAndTemperature(run, step, sample.live);
+    if (!reading) return std::nullopt;
+    sample.reading = *reading;
+    return sample;
+}
+
+std::optional<OxygenReading> O2CalibrationStateMachine::readUntilCurrent(O2CalStateMachineContext& run,
+                                                                         const StepRun& step,
+                                                                         std::int64_t& lastTakenAtMs) {
+    for (std::uint32_t counter = 1;; ++counter) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto sample = readOnce(run, step, lastTakenAtMs);
+        if (!sample) return std::nullopt;
+        if (sample->live) {
+            run.addReading(sample->live);
+            return sample->reading;
+        }
+        if (counter >= timing.maxReadings) {
+            failStep(run, step, cal::kFailed_InternalError, "Auto read timeout.");
+            return std::nullopt;
+        }
+        std::this_thread::sleep_until(started + timing.readingInterval);
+        if (step.cancelled()) return std::nullopt;
+    }
 }
 
 std::optional<OxygenReading> O2CalibrationStateMachine::readUntilStable(O2CalStateMachineContext& run,
-                                                                        const StepRun& step) {
+                                                                        const StepRun& step,
+                                                                        std::int64_t& lastTakenAtMs) {
     const auto reader = measurement::MeasurementExecutorFactory::GetAutoReadExecutor(core::lib::measurement::vex::SensorType::kLyr);
     reader->Start("mbar");
     run.clearStatus();
     for (std::uint32_t counter = 1;;) {
         if (step.cancelled()) return std::nullopt;
         const auto started = std::chrono::steady_clock::now();
-        const auto reading = readOnce(run, step);
-        if (!reading) return std::nullopt;
-        reader->Update(measurement::MeasValue{reading->partialPressure, reading->temperature}, 0.0);
+        const auto sample = readOnce(run, step, lastTakenAtMs);
+        if (!sample) return std::nullopt;
+        // A reading that is not current is skipped; it still counts towards the time-out.
+        if (sample->live)
+            reader->Update(measurement::MeasValue{sample->reading.partialPressure, sample->reading.temperature}, 0.0);
         ++counter;
-        if (reader->IsStable()) {
-            run.addReading(run.getSensor()->GetLiveData());
-            return reading;
+        if (sample->live && reader->IsStable()) {
+            run.addReading(sample->live);
+            return sample->reading;
         }
         if (counter > timing.maxReadings) {
             failStep(run, step, cal::kFailed_InternalError, "Auto read timeout.");
@@ -148,14 +182,14 @@ std::optional<float> O2CalibrationStateMachine::readAirPressure(O2CalStateMachin
 }
 
 void O2CalibrationStateMachine::executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) {
-    auto reading = readUntilStable(run, step);
+    std::int64_t lastTakenAtMs = 0;
+    auto reading = readUntilStable(run, step, lastTakenAtMs);
     while (reading) {
         if (runCalibrationCalculator(run, step, *reading)) return;
         const auto started = std::chrono::steady_clock::now();
         std::this_thread::sleep_until(started + timing.iterationInterval);
         if (step.cancelled()) return;
-        reading = readOnce(run, step);
-        if (reading) run.addReading(run.getSensor()->GetLiveData());
+        reading = readUntilCurrent(run, step, lastTakenAtMs);
     }
 }
 

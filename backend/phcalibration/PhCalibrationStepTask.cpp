@@ -54,6 +54,7 @@ void PhCalibrationStateMachine::runAutoRead(PhCalStateMachineContext& run, const
         setStatusAndTransitionAsync(run, cal::kCalibrating_StepFailed, status, texts.stepFailed() + reason,
                                     step.generation);
     };
+    std::int64_t lastTakenAtMs = 0;
     for (std::uint32_t counter = 1;;) {
         if (step.cancelled()) return;
         const auto started = std::chrono::steady_clock::now();
@@ -63,15 +64,20 @@ void PhCalibrationStateMachine::runAutoRead(PhCalStateMachineContext& run, const
             fail(cal::kFailed_SensorCommunication, "Sensor communication failed.");
             return;
         }
+        // A reading that is not current is skipped; it still counts towards the time-out.
         measurement::MeasValue reading{kNoValue, kNoValue};
-        const auto liveData = sensor->GetLiveData();
-        if (!extractVoltageAndTemperature(liveData, reading)) {
+        std::string why;
+        const auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
+        if (!liveData) {
+            logging::logInformation() << "PhCalibrationStateMachine: reading skipped: " << why;
+        } else if (!extractVoltageAndTemperature(liveData, reading)) {
             fail(cal::kFailed_InternalError, "Required parameters not found in live data.");
             return;
+        } else {
+            reader->Update(reading, 0.0);
         }
-        reader->Update(reading, 0.0);
         ++counter;
-        if (reader->IsStable()) {
+        if (liveData && reader->IsStable()) {
             run.addReading(liveData);
             onAutoReadStable(run, reading, step);
             return;

@@ -2,6 +2,8 @@
 
 #include "logging/Logger.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -73,6 +75,23 @@ VexApiStatus VexBaseSensor::FetchCalibrationList(dto::CalibrationListDto& out) {
 
 std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::GetLiveData() const {
     std::shared_lock guard(lock);
+    return liveData;
+}
+
+std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::TakeCurrentLiveData(int64_t& lastTakenAtMs,
+                                                                           std::string* why) const {
+    std::shared_lock guard(lock);
+    if (!liveData || availability.load() != kAvailable) {
+        if (why) *why = "sensor not connected";
+        return nullptr;
+    }
+    namespace calc = korvane::calculation;
+    const auto currency = calc::judgeValue(liveData->measuredAtMs, lastTakenAtMs, calc::monotonicNowMs());
+    if (currency != calc::ValueCurrency::Current) {
+        if (why) *why = calc::describe(currency);
+        return nullptr;
+    }
+    lastTakenAtMs = liveData->measuredAtMs;
     return liveData;
 }
 

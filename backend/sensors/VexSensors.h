@@ -35,6 +35,12 @@ public:
     virtual VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out);
 
     std::shared_ptr<const dto::LiveDataDto> GetLiveData() const;
+    // The backend's one check of a sensor value before it is used as measured (by a stability
+    // read, a calibration step): the live record when the sensor is available and the sensor
+    // manager read the record after lastTakenAtMs (the read time of the record this user took
+    // last, 0 for none) and no longer ago than the limit; lastTakenAtMs then becomes its read
+    // time. Otherwise null, and *why (when given) says why not.
+    std::shared_ptr<const dto::LiveDataDto> TakeCurrentLiveData(int64_t& lastTakenAtMs, std::string* why = nullptr) const;
     vexpb::SensorLiveData GetSensorLiveData() const;
     const std::string& GetId() const { return id; }
     SensorType GetSensorType() const { return type; }

@@ -55,12 +55,13 @@ private:
 
     bool prepareCalibrationStep(TurbCalStateMachineContext& run, const StepRun& step);
     void runSensorCalibrationPoint(TurbCalStateMachineContext& run, const StepRun& step);
-    void judgePoint(TurbCalStateMachineContext& run, const StepRun& step);
+    void judgePoint(TurbCalStateMachineContext& run, const StepRun& step, const tessaro::vex::dto::LiveDataDto& live);
     // Refreshes the sensor's live data; a failure is the run's last sensor error and fails the step.
     bool refreshSensorLiveData(TurbCalStateMachineContext& run, const StepRun& step);
-    // The turbidity (FNU) and temperature (°C) of the sensor's last live data; false after
-    // failing the step when either is missing.
-    bool readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step, TurbReading& values);
+    // The turbidity (FNU) and temperature (°C) of the live data; false after failing the step
+    // when either is missing.
+    bool readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step,
+                                     const tessaro::vex::dto::LiveDataDto& live, TurbReading& values);
     static bool extractTurbidityAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, TurbReading& values);
 
     // The accept, its idle wait and the store (TurbCalibrationResultTransfer.cpp).

@@ -5,11 +5,14 @@
 
 #include "logging/Logger.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include "dto/CalibrationRecords.h"
 #include "dto/LiveDataRecords.h"
 #include "dto/RuntimeRecords.h"
 
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace korvane::turbcal {
@@ -61,6 +64,9 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
              "Turbidity Calibration start failed: Failed to start calibration point.");
         return;
     }
+    // The sensor manager pauses its readings for the point: the point is judged on a reading it
+    // took after the point was seen done.
+    std::optional<std::int64_t> pointDoneAtMs;
     for (int poll = 1;; ++poll) {
         if (step.cancelled()) return;
         const auto started = std::chrono::steady_clock::now();
@@ -76,8 +82,14 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
             return;
         }
         if (status.state == "CALPOINT_DONE") {
-            judgePoint(run, step);
-            return;
+            if (!pointDoneAtMs) pointDoneAtMs = calculation::monotonicNowMs();
+            std::int64_t after = *pointDoneAtMs;
+            std::string why;
+            if (const auto live = sensor->TakeCurrentLiveData(after, &why)) {
+                judgePoint(run, step, *live);
+                return;
+            }
+            logging::logDebug() << "TurbCalibrationStateMachine: no reading after the point yet: " << why;
         }
         if (poll >= timing.maxPolls) {
             failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Auto read timeout.");
@@ -104,16 +116,16 @@ bool TurbCalibrationStateMachine::extractTurbidityAndTemperature(const dto::Live
 }
 
 bool TurbCalibrationStateMachine::readTurbidityAndTemperature(TurbCalStateMachineContext& run, const StepRun& step,
-                                                              TurbReading& values) {
-    const auto live = run.getSensor()->GetLiveData();
-    if (live && extractTurbidityAndTemperature(*live, values)) return true;
+                                                              const dto::LiveDataDto& live, TurbReading& values) {
+    if (extractTurbidityAndTemperature(live, values)) return true;
     failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Required parameters not found in live data.");
     return false;
 }
 
-void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, const StepRun& step) {
+void TurbCalibrationStateMachine::judgePoint(TurbCalStateMachineContext& run, const StepRun& step,
+                                             const dto::LiveDataDto& live) {
     TurbReading values{NAN, NAN};
-    if (!readTurbidityAndTemperature(run, step, values)) return;
+    if (!readTurbidityAndTemperature(run, step, live, values)) return;
     if (step.cancelled()) return;
     if (!withinStandardTolerance(values.first, run.getCurrentStandardValue())) {
         logging::logDebug() << "TurbCalibrationStateMachine: Turbidity Calibration executor completed with error.";

@@ -5,6 +5,7 @@
 #include "sensors/VexSensorManager.h"
 #include "usermanagement/ActingUserCheck.h"
 
+#include "calculation/ValueCurrency.h"
 #include "dto/LiveDataRecords.h"
 #include "logging/Logger.h"
 
@@ -40,6 +41,7 @@ public:
         voltage.value = (flip = !flip) ? 50.0 : 150.0;
         ph.modes.push_back(voltage);
         live->parameters.push_back(ph);
+        live->measuredAtMs = korvane::calculation::monotonicNowMs();
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;

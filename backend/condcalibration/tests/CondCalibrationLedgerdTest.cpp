@@ -31,6 +31,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace cal = proto::korvane::ds::calibration;
@@ -367,6 +368,36 @@ TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefuses
     const auto info = storedInfo(results.uuids(0), stored);
     EXPECT_FALSE(info.payload().bautocal());
     EXPECT_NEAR(info.payload().cellconstant(), 0.48, 1e-9);
+}
+
+// The sensor manager stops answering for 6 s while the step reads the standard, and the
+// sensor's reading moves during the stop. At the continue the waiting reads answer the reading
+// from before the stop: the step takes none of them, so it neither counts that reading twice
+// nor calls it stable, and it calibrates on readings taken after the stop only.
+TEST_F(CondCalibrationOverLedgerd, AStepAcrossAStoppedSensorManagerCalibratesOnReadingsTakenAfterTheStop) {
+    constexpr double kAfterStop = 3300.0;
+    prepareSensor();
+    ASSERT_TRUE(initialize(request(factorySetting())).status().successfull());
+    EXPECT_TRUE(command(&Stub::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepInProgress, 10s)) << status().ShortDebugString();
+    // Thirteen readings of one a second: two more of the same make the step stable.
+    std::this_thread::sleep_for(12500ms);
+    ASSERT_EQ(status().current_state(), cal::kCalibrating_StepInProgress);
+    probelinkd->signal(SIGSTOP);
+    ASSERT_EQ(control("sensor A1 course=constant,value=" + std::to_string(kAfterStop) + ",temperature=25"), "ok\n");
+    std::this_thread::sleep_for(6s);
+    probelinkd->signal(SIGCONT);
+    const auto continued = std::chrono::steady_clock::now();
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted, 60s)) << status().ShortDebugString();
+    // A full window of readings after the stop.
+    EXPECT_GT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - continued).count(),
+              8000);
+    EXPECT_TRUE(command(&Stub::ContinueToNextCondCalibrationStep).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    EXPECT_TRUE(command(&Stub::GenerateCondCalibrationResult).successfull());
+    condpb::CondCalibrationResultInfo generated;
+    ASSERT_TRUE(currentResult().calib_data().UnpackTo(&generated));
+    EXPECT_NEAR(generated.payload().cellconstant(), 1413.0 / kAfterStop, 0.0015);
 }
 
 // Runs and results need "Start Cal", setting versions "Cal settings"; the technician and guest

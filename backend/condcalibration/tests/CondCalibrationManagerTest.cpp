@@ -48,6 +48,7 @@ public:
         auto live = std::make_shared<dto::LiveDataDto>();
         live->parameters.push_back(korvane::testing::liveParameter("Conductivity", "Conductance", inMilliSiemens ? "mS" : "µS", conductance.load()));
         live->parameters.push_back(korvane::testing::liveParameter("Temperature", "Temperature", "°C", temperature.load()));
+        live->measuredAtMs = korvane::testing::freshReadTime();
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;

@@ -3,6 +3,8 @@
 
 #include "measurement/MeasurementManager.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -85,6 +87,32 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
     // No disconnection was reported while the sensor stayed listed.
     SensorEvent event;
     while (subscription->waitPop(event, 0)) EXPECT_NE(event.event_type(), evpb::SENSOR_DISCONNECTED);
+}
+
+// The free measurement's AutoRead takes each reading once and only while it is current: a
+// sensor manager that answers its last reading again, as after a stall, feeds it nothing.
+TEST_F(EventDetection, AnAutoReadTakesEachReadingOnceAndOnlyWhileCurrent) {
+    sensors->UpdateSensorList();
+    arpb::AutoReadCmdRequest start;
+    start.set_uuid("P1");
+    start.set_command(arpb::AUTOREAD_CMD_START);
+    arpb::AutoReadCmdReply started;
+    manager->autoReadCommand(start, started);
+    ASSERT_EQ(started.status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL);
+    auto state = [&] {
+        arpb::AutoReadStateResp reply;
+        manager->autoReadCheckState(reply);
+        return reply.auto_read(0).status();
+    };
+    // Twenty answers of one reading: one reading for the AutoRead, far from its window of fifteen.
+    fake.setReadTime("P1", korvane::calculation::monotonicNowMs());
+    for (int i = 0; i < 20; ++i) sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_RUNNING);
+    fake.setReadTime("P1", std::nullopt);
+    for (int i = 0; i < 13; ++i) sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_RUNNING);
+    sensors->UpdateSensorList();
+    EXPECT_EQ(state(), arpb::AUTOREAD_FINISHED);
 }
 
 TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {

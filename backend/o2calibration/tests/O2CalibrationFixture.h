@@ -217,7 +217,7 @@ protected:
                 const auto now = runtimeSettings();
                 return std::fabs(now.slopeAdjust - slopeAdjust) < 1e-4 && std::fabs(now.t90 - t90) < 1e-6;
             },
-            10s);
+            20s);
     }
 
     static o2pb::LyrCalibrationResult lyrResultOf(const cal::CalibrationResult& result) {
@@ -226,7 +226,9 @@ protected:
         return info;
     }
 
-    O2StepTiming timing{50ms, 1500ms, 179};
+    // The sensor manager reads the sensor about every 0.5 s; a faster pace would take each reading
+    // several times, and the step skips a reading it took before.
+    O2StepTiming timing{500ms, 1500ms, 179};
     std::shared_ptr<SwitchableSensorManagerClient> client;
     std::shared_ptr<vex::VexLyrSensor> sensor;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;

@@ -34,13 +34,16 @@ public:
     vex::VexApiStatus refreshLiveData() override {
         if (onRead) onRead();
         if (scripted) {
-            SetLiveData(scripted);
+            auto live = std::make_shared<dto::LiveDataDto>(*scripted);
+            live->measuredAtMs = korvane::testing::freshReadTime();
+            SetLiveData(live);
             SetAvailability(availability);
             return vex::VexApiStatus::kSuccess;
         }
         auto live = std::make_shared<dto::LiveDataDto>();
         live->parameters.push_back(korvane::testing::liveParameter("pH", "Voltage", "mV", millivolts.load()));
         live->parameters.push_back(korvane::testing::liveParameter("Temperature", "Temperature", "°C", 25.0));
+        live->measuredAtMs = korvane::testing::freshReadTime();
         SetLiveData(live);
         SetAvailability(1);
         return vex::VexApiStatus::kSuccess;

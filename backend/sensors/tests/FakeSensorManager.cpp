@@ -1,6 +1,6 @@
 #include "FakeSensorManager.h"
 
-#include "calculation/ValueCurrency.h"
+#include "LiveParameter.h"
 
 namespace korvane::testing {
 
@@ -58,11 +58,12 @@ ScriptedHttpServer::Answer FakeSensorManager::answer(const ScriptedHttpServer::R
     if (found == sensors.end()) return {404, "Sensor not connected"};
     if (suffix == "/livedata") {
         if (found->second.broken) return {500, "broken"};
-        const int64_t readAt = found->second.measuredAtMs.value_or(korvane::calculation::monotonicNowMs());
+        const int64_t readAt = found->second.measuredAtMs ? *found->second.measuredAtMs : freshReadTime();
         return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
                          R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) +
-                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH",)"
-                         R"("units":["pH"],"values":[)" + std::to_string(found->second.value) + "]}]}]}"};
+                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" +
+                         std::to_string(found->second.value) + R"(]},{"name":"Voltage","units":["mV"],"values":[)" +
+                         std::to_string(found->second.value) + "]}]}]}"};
     }
     const auto route = routes.find(suffix);
     return route == routes.end() ? ScriptedHttpServer::Answer{404, ""} : route->second;

@@ -13,7 +13,7 @@
 namespace korvane::testing {
 
 // A sensor manager over loopback HTTP with a settable sensor list; each sensor answers its
-// live data with its type text. While down, every request is answered 500.
+// live data with its type text and its value as parameter "pH" in modes "pH" and "Voltage" (mV). While down, every request is answered 500.
 //
 // Threads: the test sets the sensors; the server's threads answer. Locks: mutex guards them, the
 // routes and the down flag.
@@ -26,7 +26,7 @@ public:
     void setDown(bool down);
     // The live-data route of this sensor answers 500 while broken.
     void breakLiveData(const std::string& id, bool broken);
-    // The read time its live data carry (host monotonic ms); unset, every answer is read just then.
+    // The read time its live data carry (host monotonic ms); unset, every answer is a reading just taken.
     void setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);

@@ -2,6 +2,8 @@
 
 #include "sensors/VexSensors.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +29,60 @@ TEST(VexSensors, LiveDataAndAvailability) {
     EXPECT_EQ(sensor.GetAvailability(), kNotAvailable);
     EXPECT_EQ(sensor.GetLiveData(), first);
     EXPECT_EQ(sensor.GetSensorLiveData().sensor_info().connection_info().connection_state(), vexpb::kState_Unknown);
+}
+
+// The sensor's one check before a reading is used as measured: each reading is taken once, a
+// reading older than the one taken last or than the limit is not, nor one of a sensor whose read failed.
+TEST(VexSensors, TakesOnlyCurrentReadingsEachOnce) {
+    namespace calc = korvane::calculation;
+    FakeSensorManager manager;
+    manager.plug("P1", "pH", 6.5);
+    VexpHSensor sensor(manager.client(), "P1");
+    int64_t lastTaken = 0;
+    std::string why;
+    EXPECT_EQ(sensor.TakeCurrentLiveData(lastTaken, &why), nullptr);  // nothing read yet
+    EXPECT_EQ(why, "sensor not connected");
+
+    const int64_t now = calc::monotonicNowMs();
+    struct Case {
+        const char* what;
+        int64_t readAt;
+        bool taken;
+        const char* why;
+    } cases[] = {
+        {"fresh", now - 300, true, ""},
+        {"the same reading again", now - 300, false, "the same reading again"},
+        {"older than the one taken", now - 600, false, "older than the reading taken before"},
+        {"the next one", now - 100, true, ""},
+        {"read before a stall", now - calc::kMaxValueAgeMs - 500, false, "older than the reading taken before"},
+    };
+    for (const auto& c : cases) {
+        manager.setReadTime("P1", c.readAt);
+        ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess) << c.what;
+        why.clear();
+        const int64_t before = lastTaken;
+        const auto taken = sensor.TakeCurrentLiveData(lastTaken, &why);
+        EXPECT_EQ(taken != nullptr, c.taken) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(lastTaken, c.taken ? c.readAt : before) << c.what;
+    }
+    // For a user that took nothing yet, the stale reading is too old.
+    int64_t none = 0;
+    EXPECT_EQ(sensor.TakeCurrentLiveData(none, &why), nullptr);
+    EXPECT_EQ(why, "older than the limit");
+    EXPECT_EQ(none, 0);
+
+    // A failed read keeps the last record, and that record is not current.
+    manager.setReadTime("P1", std::nullopt);
+    ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
+    manager.breakLiveData("P1", true);
+    EXPECT_EQ(sensor.refreshLiveData(), VexApiStatus::kFailed);
+    int64_t fresh = 0;
+    EXPECT_EQ(sensor.TakeCurrentLiveData(fresh, &why), nullptr);
+    EXPECT_EQ(why, "sensor not connected");
+    manager.breakLiveData("P1", false);
+    ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
+    EXPECT_NE(sensor.TakeCurrentLiveData(fresh), nullptr);
 }
 
 TEST(VexSensors, TurbidityWaitForCalibrationIdle) {
