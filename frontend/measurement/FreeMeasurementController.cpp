@@ -1,5 +1,6 @@
 #include "frontend/measurement/FreeMeasurementController.h"
 
+#include "calculation/ValueCurrency.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "logging/Logger.h"
@@ -117,7 +118,7 @@ void FreeMeasurementController::setBackendConnected(bool up) {
     emit backendLostChanged();
     if (up && cutSeen) setRunCut(false);
     if (!up) {
-        cutRun();
+        cutRun("the backend was lost");
     } else if (clearAfterCut) {
         QMutexLocker lock(&stateMutex);
         clearAfterCut = false;
@@ -131,10 +132,10 @@ bool FreeMeasurementController::runInProgress() const {
 }
 
 // The run ends here as a stop of every sensor would end it; its readings are not stored.
-void FreeMeasurementController::cutRun() {
+void FreeMeasurementController::cutRun(const char* why) {
     QMutexLocker lock(&stateMutex);
     if (!runInProgress()) return;
-    logWarning() << "AutoRead run cut: the backend was lost";
+    logWarning() << "AutoRead run cut: " << why;
     ++runNumber;
     disconnect(&pollTimer, &QTimer::timeout, this, &FreeMeasurementController::startAutoReadExecutorRepeat);
     repeatCountdown = 0;
@@ -150,7 +151,11 @@ void FreeMeasurementController::cutRun() {
     clearResultSensorList();
     emitAutoReadSensorsChanged();
     if (deps.sensorListController != nullptr) emit deps.sensorListController->autoReadStateCleared();
-    clearAfterCut = true;
+    // The backend still holds the run; a lost one is told once it answers again.
+    if (backendUp)
+        queueCommand(QString(), QString(), autoread::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD);
+    else
+        clearAfterCut = true;
     setAutoReadRunning(false);
     QStringList channels;
     for (const QString& uuid : stopped)
@@ -346,7 +351,24 @@ void FreeMeasurementController::OnAutoReadCmdReceived(autoread::AutoReadCmdReply
     }
 }
 
+bool FreeMeasurementController::resultValuesCurrent() const {
+    const qint64 now = korvane::calculation::monotonicNowMs();
+    for (const SharedAdapter& sensor : resultSensors) {
+        QString why;
+        if (readings.current(*sensor, now, &why)) continue;
+        logWarning() << "AutoRead result of sensor " << sensor->sensorUuid().toStdString() << " is not current: "
+                     << why.toStdString();
+        return false;
+    }
+    return true;
+}
+
 void FreeMeasurementController::finishAll() {
+    if (!resultValuesCurrent()) {
+        cutRun("the sensors' values are not current");
+        return;
+    }
+    for (const SharedAdapter& sensor : resultSensors) readings.take(*sensor);
     statePollActive = false;
     activeAutoReads.clear();
     storeMeasurementResults();

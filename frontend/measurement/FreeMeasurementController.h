@@ -4,6 +4,7 @@
 #include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListModel.h"
+#include "frontend/sensors/TakenReadings.h"
 
 #include <QFutureWatcher>
 #include <QList>
@@ -46,6 +47,9 @@ struct FreeMeasurementDependencies {
 // The free measurement: stability reads (AutoRead) per sensor through the backend's measurement
 // service, one queued command or one state poll per tick, the result sensors of a run, their
 // stored result, its sample id and comment, and reloading stored results for the result screen.
+// A run is stored only when every result sensor's values are current (read after the values the
+// free measurement stored last from that sensor and within the limit); otherwise it is cut, as a
+// lost backend cuts it.
 class FreeMeasurementController : public QObject {
     Q_OBJECT
     Q_PROPERTY(SensorAdapter* currentResultSensor READ currentResultSensor WRITE setCurrentResultSensor NOTIFY
@@ -84,8 +88,9 @@ public:
     // The backend's sensor values stopped after they had arrived, and have not come back; a run
     // in progress then is cut and no run starts.
     bool backendLost() const { return lost; }
-    // The last run ended because the backend was lost; nothing of it was stored. Said until the
-    // user has seen it (a tap on the notice, or the page left) and the backend answers again.
+    // The last run ended because the sensors' values were not current (the backend lost, or its
+    // values stalled at the end of the run); nothing of it was stored. Said until the user has
+    // seen it (a tap on the notice, or the page left) and the backend answers again.
     bool runCut() const { return cut; }
     // The channels of the sensors the last cut run stopped, as their cards name them.
     QStringList runCutChannels() const { return cutChannels; }
@@ -207,7 +212,8 @@ private:
     QString resultTemperatureText(double celsius) const;
     void emitAutoReadSensorsChanged();
     bool runInProgress() const;
-    void cutRun();
+    bool resultValuesCurrent() const;
+    void cutRun(const char* why);
     void setRunCut(bool value);
     QString userUuid() const { return deps.currentUserUuid ? deps.currentUserUuid() : QString(); }
     QString userName() const { return deps.currentUserName ? deps.currentUserName() : QString(); }
@@ -236,6 +242,8 @@ private:
     // A cut run may still run in a backend that only stalled: it is cleared once it answers.
     bool clearAfterCut = false;
     proto::korvane::ds::measurement::MeasurementResults results;
+    // The values each sensor's last stored result was made of.
+    frontend::sensors::TakenReadings readings;
     std::function<bool()> activityGate;
     QTimer pollTimer;
     QRecursiveMutex stateMutex;

@@ -12,6 +12,7 @@
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
+#include "calculation/ValueCurrency.h"
 #include "helpers/MethodModuleForms.h"
 #include "logging/Logger.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
@@ -46,7 +47,8 @@ const QString& kSessionIncomplete = logsession::kIncomplete;
 const QString& kSessionAborted = logsession::kAborted;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString nowIso() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+QString isoText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
+QString nowIso() { return isoText(QDateTime::currentDateTime()); }
 std::string text(const QString& value) { return value.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -140,11 +142,6 @@ MeasurementLoggerController::MeasurementLoggerController(
     if (exporter && exporter->autoExportNotifier())
         connect(exporter->autoExportNotifier(), SIGNAL(autoExportFinished(QVariantMap)), this,
                 SLOT(onAutoExportFinished(QVariantMap)));
-    if (sensorList) {
-        backendUp = sensorList->listConnected();
-        connect(sensorList, &korvane::frontend::sensors::SensorListController::listConnectedChanged, this,
-                [this] { setBackendConnected(sensorList->listConnected()); });
-    }
 }
 
 MeasurementLoggerController::~MeasurementLoggerController() { stopLogWriter(); }
@@ -162,8 +159,6 @@ void MeasurementLoggerController::setRunning(bool value) {
     emit measurementRunningChanged();
 }
 
-void MeasurementLoggerController::setBackendConnected(bool up) { backendUp = up; }
-
 int MeasurementLoggerController::missedSamples() const { return samplesSkipped + failedAppends->load(); }
 
 // Emitted on every sample of a cut run, so that the count shown follows.
@@ -176,8 +171,9 @@ void MeasurementLoggerController::updateRunCut() {
 QString MeasurementLoggerController::runCutMessage() const {
     if (!cut) return {};
     return QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
-                                       "T_Log_cut_by_backend_loss_VAR1_of_VAR2_samples_missing",
-                                       "The log was cut by the loss of the backend: %1 of %2 samples are missing.")
+                                       "T_Log_cut_values_not_current_VAR1_of_VAR2_samples_missing",
+                                       "The log was cut: the sensors' values were not current, %1 of %2 samples "
+                                       "are missing.")
         .arg(missedSamples())
         .arg(samplesTaken);
 }
@@ -435,6 +431,7 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     releaseSensors(true);
     emit chartValuesChanged();
     samplesTaken = samplesSkipped = 0;
+    readings.clear();
     failedAppends = std::make_shared<std::atomic<int>>(0);
     updateRunCut();
     assignRunSampleId();
@@ -465,12 +462,15 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
 double MeasurementLoggerController::logSample() {
     if (values.empty()) return kNaN;
     ++samplesTaken;
-    // The sensors still show their last values, which are not measured now: none is logged.
-    if (!backendUp) {
+    // A sensor that still shows a value the run took, or an old one, was not measured now: the
+    // sample is left out whole.
+    const qint64 now = korvane::calculation::monotonicNowMs();
+    for (const LoggedMeasuredValue& value : values) {
+        QString why;
+        if (!value.sensor || readings.current(*value.sensor, now, &why)) continue;
         ++samplesSkipped;
-        logWarning() << "MeasurementLoggerController::logSample - the backend is lost, the sensors' values are not "
-                        "current; sample "
-                     << samplesTaken << " is left out";
+        logWarning() << "MeasurementLoggerController::logSample - the values of " << text(value.channel)
+                     << " are not current (" << text(why) << "); sample " << samplesTaken << " is left out";
         updateRunCut();
         return kNaN;
     }
@@ -480,6 +480,7 @@ double MeasurementLoggerController::logSample() {
     for (std::size_t i = 0; i < values.size(); ++i) {
         LoggedMeasuredValue& value = values[i];
         if (!value.sensor) continue;
+        readings.take(*value.sensor);
         const double reading = value.sensor->valueForMode(value.loggedMode);
         const double temperature = value.sensor->sensorTemperature();
         value.values << reading;
@@ -489,7 +490,7 @@ double MeasurementLoggerController::logSample() {
         entry.set_value(reading);
         entry.set_temperature(temperature);
         entry.set_errorcode(0);
-        entry.set_measuredatts(text(nowIso()));
+        entry.set_measuredatts(text(isoText(value.sensor->measuredAt())));
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }

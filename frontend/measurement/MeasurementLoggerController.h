@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/core/services/BaseController.h"
+#include "frontend/sensors/TakenReadings.h"
 #include "korvane_datastructures_measurement.pb.h"
 #include "korvane_datastructures_measurementlog.pb.h"
 
@@ -49,9 +50,10 @@ struct LoggedMeasuredValue {
 
 // The measurement logger: the active method's measured values checked against the connected
 // sensors, one sample of each per tick of the view's timer, the run's log session with its
-// records (appended on a writer thread), the history result and its automatic export. While the
-// backend is lost the sensors' values are not current: such a sample is left out, and a run with
-// samples left out or not taken by the backend is stored as incomplete and said to be cut.
+// records (appended on a writer thread), the history result and its automatic export. A sample
+// whose sensors' values are not current (read before the run's last sample or longer ago than the
+// limit, as after a stalled sensor manager or a lost backend) is left out; a run with samples left
+// out or not taken by the backend is stored as incomplete and said to be cut.
 //
 // Threads: the GUI thread; the records of a run are sent on writerThread, owned from
 // startLogWriter until stopLogWriter drains and deletes it. The other controllers are only
@@ -115,8 +117,6 @@ public:
 
 public slots:
     void onAutoExportFinished(const QVariantMap& map);
-    // Whether the sensors' values are current: they are not while the backend is lost.
-    void setBackendConnected(bool up);
 
 signals:
     void measurementRunningChanged();
@@ -184,7 +184,7 @@ private:
     QVariantList resultChart;
     QString runSampleIdText;
     // Samples of the run so far, and those left out because the sensors' values were not current.
-    bool backendUp = true;
+    korvane::frontend::sensors::TakenReadings readings;
     int samplesTaken = 0;
     int samplesSkipped = 0;
     bool cut = false;

@@ -5,15 +5,19 @@
 #include "frontend/measurement/RidUridMethodSettingController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
+#include "calculation/ValueCurrency.h"
 #include "logging/Logger.h"
 #include "utils/grpc/ClientChannel.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 using korvane::logging::logError;
+using korvane::logging::logWarning;
 
 namespace korvane::frontend {
 
@@ -22,6 +26,7 @@ namespace mpb = proto::korvane::ds::measurement;
 namespace {
 
 std::string general(double value) { return QString::asprintf("%g", value).toStdString(); }
+QString isoText(const QDateTime& at) { return at.toString(Qt::ISODate).left(19); }
 
 }  // namespace
 
@@ -67,11 +72,47 @@ bool RidUridMeasurementController::resetController() {
 void RidUridMeasurementController::startMeasurement(const QString& sensor_uuid) {
     doValues.clear();
     temperatures.clear();
+    readTimes.clear();
+    readings.clear();
+    if (refused != 0) {
+        refused = 0;
+        emit refusedSamplesChanged();
+    }
     elapsed.start();
     setRunning(true);
     if (!sensorList) return;
     if (auto sensor = sensorList->connectedSensorModel()->findSensorByUuid(sensor_uuid))
-        sensor->setAutoReadStartTime(QDateTime::currentDateTime().toString(Qt::ISODate).left(19));
+        sensor->setAutoReadStartTime(isoText(QDateTime::currentDateTime()));
+}
+
+QString RidUridMeasurementController::refusedSamplesMessage() const {
+    if (refused == 0) return {};
+    return QCoreApplication::translate("korvane::frontend::RidUridMeasurementController",
+                                       "T_Samples_refused_values_not_current_VAR1_of_VAR2",
+                                       "The sensor's values were not current: %1 of %2 samples were not taken.")
+        .arg(refused)
+        .arg(refused + doValues.size());
+}
+
+double RidUridMeasurementController::takeSample(const QString& sensorUuid) {
+    const std::shared_ptr<SensorAdapter> sensor =
+        sensorList ? sensorList->connectedSensorModel()->findSensorByUuid(sensorUuid) : nullptr;
+    const qint64 now = korvane::calculation::monotonicNowMs();
+    QString why = QStringLiteral("the sensor is not listed");
+    if (!sensor || !readings.current(*sensor, now, &why)) {
+        ++refused;
+        logWarning() << "RidUridMeasurementController::takeSample - the values of sensor " << sensorUuid.toStdString()
+                     << " are not current (" << why.toStdString() << "); sample " << refused + doValues.size()
+                     << " is not taken";
+        emit refusedSamplesChanged();
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    readings.take(*sensor);
+    const double value = sensor->sensorValue();
+    addMeasurementValue(value, sensor->sensorTemperature(), sensor->measuredAtMs());
+    // The count of samples due grew with it.
+    if (refused != 0) emit refusedSamplesChanged();
+    return value;
 }
 
 qint64 RidUridMeasurementController::restartElapsedTimer() {
@@ -80,12 +121,13 @@ qint64 RidUridMeasurementController::restartElapsedTimer() {
     return 0;
 }
 
-void RidUridMeasurementController::addMeasurementValue(double value, double temperature) {
+void RidUridMeasurementController::addMeasurementValue(double value, double temperature, qint64 measuredAtMs) {
     doValues.append(value);
     temperatures.append(temperature);
-    const int n = doValues.size();
-    // The first sample is taken at 0 s, so n samples span n - 1 intervals.
-    const double seconds = n < 2 ? 0.0 : double(n - 1) * double(kMeasureIntervalMs / 1000);
+    readTimes.append(measuredAtMs);
+    // The real time between the first reading and this one: samples refused or taken late do not
+    // shift it.
+    const double seconds = double(readTimes.last() - readTimes.first()) / 1000.0;
     const int dilution = settings ? settings->dilutionFactor() : 1;
     const double ourNow = seconds <= 0 ? 0.0 : (doValues.first() - value) / (seconds / 3600.0) * dilution;
     const double meanTemperature =
@@ -118,9 +160,10 @@ bool RidUridMeasurementController::stopMeasurement(const QString& sensor_uuid, c
 
     std::shared_ptr<SensorAdapter> sensor =
         sensorList ? sensorList->connectedSensorModel()->findSensorByUuid(sensor_uuid) : nullptr;
+    // The run's values are those of its last sample: the sensor's value now may not be current.
     if (sensor && !doValues.isEmpty()) {
-        const QString valueText = QString::number(sensor->sensorValue(), 'f', 1);
-        const double temperature = std::round(sensor->sensorTemperature() * 100.0) / 100.0;
+        const QString valueText = QString::number(doValues.last(), 'f', 1);
+        const double temperature = std::round(temperatures.last() * 100.0) / 100.0;
         const std::string temperatureText = QString::number(temperature, 'f', 2).toStdString();
         mpb::Result& result = *results.add_result();
         result.set_measuredvalue(valueText.toStdString());
@@ -156,6 +199,7 @@ bool RidUridMeasurementController::stopMeasurement(const QString& sensor_uuid, c
             sample.set_our_sour_value(doValues[i]);
             sample.set_do_value(doValues[i]);
             sample.set_temperature(temperatures[i]);
+            sample.set_time(isoText(SensorAdapter::localTime(readTimes[i])).toStdString());
         }
         sensor->setSensorResultValue(valueText + QLatin1Char(' ') + sensor->sensorUnit());
     }
@@ -176,6 +220,7 @@ void RidUridMeasurementController::cancelMeasurement() {
     resetController();
     doValues.clear();
     temperatures.clear();
+    readTimes.clear();
     elapsed.invalidate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/core/services/BaseController.h"
+#include "frontend/sensors/TakenReadings.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -19,8 +20,10 @@ namespace korvane::frontend {
 
 class RidUridMethodSettingController;
 
-// The OUR/SOUR respiration test's samples: OUR and SOUR after every sample and the stored run.
-// The method screen owns the clock and decides when samples are taken and when the run ends.
+// The OUR/SOUR respiration test's samples: OUR and SOUR after every sample, over the real time
+// between the readings, and the stored run. The method screen owns the clock and decides when
+// samples are taken and when the run ends. A sample is taken only from a current reading (read
+// after the run's last sample and within the limit); one that is not is refused and counted.
 class RidUridMeasurementController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(bool measurementRunning READ measurementRunning NOTIFY measurementRunningChanged)
@@ -28,6 +31,9 @@ class RidUridMeasurementController : public BaseController {
     Q_PROPERTY(double sourValue READ sourValue NOTIFY sourValueChanged)
     Q_PROPERTY(int measureInterval READ measureInterval CONSTANT)
     Q_PROPERTY(QVector<double> chartValues READ chartValues NOTIFY chartValuesChanged)
+    Q_PROPERTY(QVector<double> temperatureValues READ temperatureValues NOTIFY chartValuesChanged)
+    // Empty while every sample due was taken; otherwise how many were refused and why.
+    Q_PROPERTY(QString refusedSamplesMessage READ refusedSamplesMessage NOTIFY refusedSamplesChanged)
 
 public:
     static constexpr int kMeasureIntervalMs = 15000;
@@ -44,6 +50,8 @@ public:
     int measureInterval() const { return kMeasureIntervalMs; }
     QVector<double> chartValues() const { return doValues; }
     QVector<double> temperatureValues() const { return temperatures; }
+    int refusedSamples() const { return refused; }
+    QString refusedSamplesMessage() const;
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     Q_INVOKABLE bool resetController() override;
@@ -53,13 +61,19 @@ public:
     Q_INVOKABLE bool stopMeasurement(const QString& sensor_uuid, const QString& referenceTime, const QString& totalTime,
                                      const QString& comment = QString());
     Q_INVOKABLE void cancelMeasurement();
-    Q_INVOKABLE void addMeasurementValue(double value, double temperature);
+    // One sample of the sensor's DO value and temperature, when its values are current for the
+    // run; its DO value, or NaN when the sample is refused.
+    Q_INVOKABLE double takeSample(const QString& sensorUuid);
+    // Records one sample read at measuredAtMs (the host's monotonic clock) and recomputes OUR and
+    // SOUR.
+    void addMeasurementValue(double value, double temperature, qint64 measuredAtMs);
 
 signals:
     void ourValueChanged();
     void chartValuesChanged();
     void measurementRunningChanged();
     void sourValueChanged();
+    void refusedSamplesChanged();
 
 private:
     void setRunning(bool value);
@@ -68,6 +82,10 @@ private:
 
     QVector<double> doValues;
     QVector<double> temperatures;
+    // Read times of the samples (the host's monotonic clock, ms).
+    QVector<qint64> readTimes;
+    korvane::frontend::sensors::TakenReadings readings;
+    int refused = 0;
     QElapsedTimer elapsed;
     double our = 0.0;
     double sour = 0.0;

@@ -1,5 +1,6 @@
 #include "frontend/sensors/SensorAdapter.h"
 
+#include "calculation/ValueCurrency.h"
 #include "frontend/constants/SensorUnits.h"
 #include "frontend/sensors/SensorTypeColors.h"
 #include "helpers/CalibrationRatings.h"
@@ -42,7 +43,10 @@ const QStringList kPreferredModes{ui::PARAMETER_CONCENTRATION, ui::PARAMETER_PH,
 
 }  // namespace
 
-SensorAdapter::SensorAdapter() : QObject(nullptr) {}
+SensorAdapter::SensorAdapter() : QObject(nullptr) {
+    currencyTimer.setSingleShot(true);
+    connect(&currencyTimer, &QTimer::timeout, this, &SensorAdapter::refreshValueCurrent);
+}
 
 SensorAdapter::SensorAdapter(const QString& sensorUuid, const QString& sensorName, bool sensorConnected,
                              int sensorType)
@@ -89,6 +93,7 @@ void SensorAdapter::updateParameters(const Parameters& parameters) {
     }
     if (!connected) {
         connected = true;
+        refreshValueCurrent();
         emit sensorConnectedChanged();
     }
     emit sensorUnitChanged();
@@ -126,9 +131,45 @@ void SensorAdapter::updateWirelessInfo(const WirelessInfo& wireless) {
     updateMeasureInfo(next);
 }
 
+void SensorAdapter::updateReadTime(qint64 measuredAtMs, bool reportedConnected) {
+    readAtMs = measuredAtMs;
+    backendConnected = reportedConnected;
+    refreshValueCurrent();
+}
+
+bool SensorAdapter::valuesCurrent(qint64 lastTakenAtMs, qint64 nowMs, QString* why) const {
+    using korvane::calculation::ValueCurrency;
+    const char* reason = nullptr;
+    if (!connected) {
+        reason = "the sensor is not listed";
+    } else if (!backendConnected) {
+        reason = "the backend reports the sensor not connected";
+    } else {
+        const ValueCurrency currency = korvane::calculation::judgeValue(readAtMs, lastTakenAtMs, nowMs);
+        if (currency != ValueCurrency::Current) reason = korvane::calculation::describe(currency);
+    }
+    if (reason && why) *why = QString::fromLatin1(reason);
+    return reason == nullptr;
+}
+
+QDateTime SensorAdapter::localTime(qint64 monotonicMs) {
+    return QDateTime::currentDateTime().addMSecs(monotonicMs - korvane::calculation::monotonicNowMs());
+}
+
+void SensorAdapter::refreshValueCurrent() {
+    const qint64 now = korvane::calculation::monotonicNowMs();
+    const bool value = valuesCurrent(0, now);
+    if (value)
+        currencyTimer.start(static_cast<int>(std::max<qint64>(1, readAtMs + korvane::calculation::kMaxValueAgeMs + 1 - now)));
+    else
+        currencyTimer.stop();
+    assign(this, current, value, &SensorAdapter::valueCurrentChanged);
+}
+
 void SensorAdapter::copyFrom(const SensorAdapter& other) {
     updateMeasureInfo(other.info);
     setSensorUnknown(other.unknown);
+    updateReadTime(other.readAtMs, other.backendConnected);
     updateParameters(other.params);
     setSensorConnected(other.connected);
     setIsAvailable(other.available);
@@ -219,7 +260,12 @@ double SensorAdapter::sensorTemperature() {
     return std::isnan(auxiliary) ? manualTemp : auxiliary;
 }
 
-void SensorAdapter::setSensorConnected(bool value) { assign(this, connected, value, &SensorAdapter::sensorConnectedChanged); }
+void SensorAdapter::setSensorConnected(bool value) {
+    if (connected == value) return;
+    connected = value;
+    refreshValueCurrent();
+    emit sensorConnectedChanged();
+}
 
 void SensorAdapter::setIsAvailable(bool value) {
     available = value;

@@ -6,9 +6,11 @@
 #include "korvane_datastructures_wireless_sensors.pb.h"
 #include "korvane_vex_sensor_events.pb.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 
 #include <limits>
@@ -16,7 +18,9 @@
 #include <vector>
 
 // One sensor as the touch interface shows it: the backend's last report (identity, placement,
-// readings, calibration, wireless state) and what the screens add, as QML properties.
+// readings with the time the sensor manager read them, calibration, wireless state) and what the
+// screens add, as QML properties. Whether its values may be stored or used as measured is judged
+// here, once for every user of them.
 class SensorAdapter : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool sensorConnected READ sensorConnected WRITE setSensorConnected NOTIFY sensorConnectedChanged)
@@ -40,6 +44,8 @@ class SensorAdapter : public QObject {
                    currentSensorModeChanged)
     Q_PROPERTY(QString sensorUnit READ sensorUnit NOTIFY sensorUnitChanged)
     Q_PROPERTY(double sensorValue READ sensorValue NOTIFY sensorValueChanged)
+    // The values were read within the limit and the backend reports the sensor connected.
+    Q_PROPERTY(bool valueCurrent READ valueCurrent NOTIFY valueCurrentChanged)
     Q_PROPERTY(double sensorTemperature READ sensorTemperature NOTIFY sensorTemperatureChanged)
     Q_PROPERTY(QString sensorSlot READ sensorSlot NOTIFY sensorSlotChanged)
     Q_PROPERTY(bool autoReadDone READ autoReadDone WRITE setAutoReadDone NOTIFY autoReadDoneChanged)
@@ -114,6 +120,9 @@ public:
     void updateParameters(const Parameters& parameters);
     void updateCalibration(const CalibrationSummary& summary);
     void updateWirelessInfo(const WirelessInfo& info);
+    // When the sensor manager read the values (milliseconds of the host's monotonic clock, 0 when
+    // unknown) and whether the backend reports the sensor connected.
+    void updateReadTime(qint64 measuredAtMs, bool backendConnected);
     void copyFrom(const SensorAdapter& other);
     QString preferredMeasurementMode() const;
     const MeasureInfo& measureInfo() const { return info; }
@@ -124,6 +133,17 @@ public:
 
     Q_INVOKABLE double valueForMode(const QString& mode) const;
     Q_INVOKABLE QString unitForMode(const QString& mode) const;
+
+    // The check of the values: whether a user that took last the reading read at lastTakenAtMs
+    // (0 for none) may store or use them as measured at nowMs. They must be read after that one
+    // and within the limit, the sensor listed and reported connected; why says why not.
+    bool valuesCurrent(qint64 lastTakenAtMs, qint64 nowMs, QString* why = nullptr) const;
+    qint64 measuredAtMs() const { return readAtMs; }
+    // The read time as local date and time.
+    QDateTime measuredAt() const { return localTime(readAtMs); }
+    // The local date and time of a time of the host's monotonic clock.
+    static QDateTime localTime(qint64 monotonicMs);
+    bool valueCurrent() const { return current; }
 
     bool sensorConnected() const { return connected; }
     QString sensorType() const;
@@ -288,6 +308,7 @@ signals:
     void isManualTemperatureCompChanged();
     void manualTemperatureChanged();
     void sensorValueConductanceChanged();
+    void valueCurrentChanged();
 
 private:
     // Value look-up by parameter, mode and unit, with the re-ranging of the conductivity family.
@@ -296,6 +317,8 @@ private:
     bool findModeEntry(const QString& mode, double* value, QString* unitText) const;
     double reportInvalidValue() const;
     void setSensorValueConductance(double value);
+    // valueCurrent now, and again once the values pass the limit.
+    void refreshValueCurrent();
 
     MeasureInfo info;
     Parameters params;
@@ -345,6 +368,10 @@ private:
     bool autoReadRequest = false;
     bool manualTemperatureComp = false;
     double manualTemp = std::numeric_limits<double>::quiet_NaN();
+    qint64 readAtMs = 0;
+    bool backendConnected = false;
+    bool current = false;
+    QTimer currencyTimer{this};
 };
 
 Q_DECLARE_METATYPE(SensorAdapter*)

@@ -117,6 +117,7 @@ void SensorList::updateSensor(const std::string& uuid, const SensorUpdate& updat
     if (update.connected) {
         if (update.measureInfo.has_sensor_info()) adapter->updateMeasureInfo(update.measureInfo);
         adapter->setSensorUnknown(update.sensorUnknown);
+        adapter->updateReadTime(update.measuredAtMs, update.backendConnected);
         if (!update.parameters.empty()) {
             adapter->setManualTemperature(manualTemp);
             adapter->updateParameters(update.parameters);

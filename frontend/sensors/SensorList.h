@@ -2,6 +2,7 @@
 
 #include "frontend/sensors/SensorAdapter.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,6 +45,10 @@ struct SensorUpdate {
     bool available = false;
     SensorAdapter::MeasureInfo measureInfo;
     SensorAdapter::Parameters parameters;
+    // When the sensor manager read the parameters (host's monotonic clock, ms; 0 when unknown).
+    int64_t measuredAtMs = 0;
+    // The backend reports the sensor connected (not disconnected, connecting or failed).
+    bool backendConnected = false;
     SensorAdapter::WirelessInfo wirelessInfo;
     bool inProgress = false;
     bool connFailed = false;

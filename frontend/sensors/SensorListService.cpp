@@ -98,11 +98,26 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
         wirelessAdapterCount = static_cast<unsigned int>(wirelessState.adapter_count());
     }
     rebuild();
-    if (reportedSensors.empty())
+    if (reportedSensors.empty()) {
         liveTimer.stop();
-    else
+        setStale(false);
+    } else if (anyValueCurrent()) {
         liveTimer.start();
-    setStale(false);
+        setStale(false);
+    } else if (!isStale && !liveTimer.isActive()) {
+        liveTimer.start();
+    }
+}
+
+// A sensor without values (unsupported, still initialising) has none to wait for.
+bool SensorListService::anyValueCurrent() const {
+    bool awaited = false;
+    for (const SharedSensor& sensor : list->sensors()) {
+        if (sensor->parameters().empty()) continue;
+        if (sensor->valueCurrent()) return true;
+        awaited = true;
+    }
+    return !awaited;
 }
 
 // A lost stream keeps the reported sensors on their tiles, stale until the next event (the
@@ -148,6 +163,8 @@ void SensorListService::rebuild() {
         update.measureInfo = data.measure_info();
         update.connectionType = connectionTypeOf(update.measureInfo.channel_type());
         update.parameters = data.parameters();
+        update.measuredAtMs = sensor.measured_at_ms();
+        update.backendConnected = sensor.connection_state() == evpb::CONN_STATE_CONNECTED;
         if (sensor.has_calibration()) update.calibration = sensor.calibration();
     }
     if (updates.empty()) {

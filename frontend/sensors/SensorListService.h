@@ -13,10 +13,11 @@
 namespace korvane::frontend::sensors {
 
 // Joins the sensor event stream to the sensor list: keeps the backend's last reported sensors and
-// wireless state and, after every event, applies every sensor's state to the list. While sensors
-// are listed the backend sends their values every second; when none came for the live period the
-// listed values are stale and the service counts as not connected until the next event. A lost
-// stream leaves them listed and stale likewise.
+// wireless state and, after every event, applies every sensor's state, its values with the time
+// they were read, to the list. While sensors are listed the backend sends their values every
+// second; when no current value came for the live period the listed values are stale and the
+// service counts as not connected until an event brings current ones (after a stall the backend
+// first sends the readings from before it). A lost stream leaves them listed and stale likewise.
 class SensorListService : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
@@ -53,6 +54,8 @@ private:
     void onStreamConnectedChanged(bool isConnected);
     void rebuild();
     void setStale(bool value);
+    // Whether a listed sensor's values are current, or none has values.
+    bool anyValueCurrent() const;
 
     std::unique_ptr<SensorEventStreamClient> streamClient;
     std::unique_ptr<SensorList> list;

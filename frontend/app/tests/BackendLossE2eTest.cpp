@@ -190,7 +190,7 @@ class BackendLossE2eTest : public QObject {
         });
         QVERIFY2(areaSays(kMeasurementNotice, after, 30000, "measurement-cut"), qPrintable(log()));
         QVERIFY2(eventually([&] { return phCard() == card; }, 30000), "the pH card did not come back");
-        QVERIFY(waitForText("Connection to the backend lost", 2000, "measurement-back").y() < 0);
+        QVERIFY(waitForText("waiting for new readings", 2000, "measurement-back").y() < 0);
         QVERIFY(eventually(
             [&] {
                 return !korvane::frontend::test::wordsIn(screen.shot("measurement-live"), kLoneCardMode, "6")
@@ -362,9 +362,9 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("during");  // shown while the backend is held
         QTest::addColumn<QString>("after");   // shown once it answers again
-        const QString lost = "Connection to the backend lost";
-        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << lost << "was cut by the loss";
-        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "was cut by the loss";
+        const QString lost = "values are not current";
+        QTest::newRow("measurement, killed") << Page::Measurement << Fault::Killed << lost << "values were not current";
+        QTest::newRow("measurement, held") << Page::Measurement << Fault::Stopped << lost << "values were not current";
         QTest::newRow("calibration, killed")
             << Page::Calibration << Fault::Killed << QString() << "calibration was cut";
         QTest::newRow("calibration, held") << Page::Calibration << Fault::Stopped << lost << "Calibration is running";

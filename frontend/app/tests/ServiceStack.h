@@ -92,6 +92,9 @@ public:
     QProcessEnvironment paneluiEnvironment() const;
     StackProcess& sysgovd() { return *systemService; }
     StackProcess& ledgerd() { return *backend; }
+    // korvane-probelinkd, which a test may hold (SIGSTOP) and let go on (SIGCONT): a stalled
+    // sensor manager.
+    StackProcess& probelinkd() { return *sensorManager; }
     // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
     QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
     QString sysgovdTarget() const { return QString("127.0.0.1:%1").arg(sysgovdPort); }

@@ -107,6 +107,8 @@ Item {
     readonly property int calibrationHistoryRecord: 10
     readonly property string manualTempCompensationIndicator: "(m)"
     readonly property real finishAutoReadBackgroundOpacity: 0.45
+    // A sensor value that is not a current reading is shown greyed.
+    readonly property real notCurrentValueOpacity: 0.35
     readonly property int infoPopUpOpacity: 0
     readonly property string pxrTriangleBlackImage: "qrc:/core/assets/images/triangle_black.svg"
     readonly property string pxrTriangleRedImage: "qrc:/core/assets/images/triangle_red.svg"

@@ -164,9 +164,10 @@ BaseView {
         }
     }
 
-    // The backend lost, or a run cut by its loss: said below the cards until it answers again; the
-    // notice of a cut run stays until the next run starts, or until it was seen (tapped, or the
-    // page left) and the backend answers. The cards give it their lower strip, so it covers none.
+    // The sensors' values not current (the backend lost or its values stalled), or a run cut by
+    // it: said below the cards until current values come again; the notice of a cut run stays
+    // until the next run starts, or until it was seen (tapped, or the page left) and the backend
+    // answers. The cards give it their lower strip, so it covers none.
     Rectangle {
         id: connectionBanner
         objectName: "connectionBanner"
@@ -196,12 +197,12 @@ BaseView {
             text: {
                 const lines = []
                 if (connectionBanner.lost)
-                    lines.push(qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer."))
+                    lines.push(qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings."))
                 if (connectionBanner.cut && connectionBanner.channels.length > 0)
-                    lines.push(qsTr("T_AutoRead_run_on_VAR1_cut_nothing_stored", "The AutoRead run on %1 was cut by the loss of the backend. Nothing was stored.")
+                    lines.push(qsTr("T_AutoRead_run_on_VAR1_cut_values_not_current", "The AutoRead run on %1 was cut: the sensors' values were not current. Nothing was stored.")
                                .arg(connectionBanner.channels.join(", ")))
                 else if (connectionBanner.cut)
-                    lines.push(qsTr("T_AutoRead_run_cut_nothing_stored", "The AutoRead run was cut by the loss of the backend. Nothing was stored."))
+                    lines.push(qsTr("T_AutoRead_run_cut_values_not_current", "The AutoRead run was cut: the sensors' values were not current. Nothing was stored."))
                 return lines.join("\n")
             }
         }

@@ -16,6 +16,8 @@ BaseView {
     property var chartValues: []
     property bool measurementHistory: false
     property bool storeFailed: false
+    // Why samples of the run were not taken; empty when every sample due was.
+    property string refusedMessage: ""
     property var parentStackView: null
     readonly property var measurement: typeof _RidUridMeasurementController !== "undefined" ? _RidUridMeasurementController : null
     property int sampleIntervalSec: (measurement ? measurement.measureInterval : 15000) / 1000
@@ -62,10 +64,28 @@ BaseView {
         color: AppStyle.componentErrorColor
     }
 
+    Text {
+        id: refusedNotice
+        objectName: "refusedNotice"
+        visible: root.refusedMessage !== "" && !root.measurementHistory
+        anchors.top: storeFailure.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        height: visible ? implicitHeight + 16 : 0
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        text: root.refusedMessage
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeSmall
+        color: AppStyle.componentErrorColor
+    }
+
     SwipeView {
         id: pages
         objectName: "resultPages"
-        anchors.top: storeFailure.bottom
+        anchors.top: refusedNotice.bottom
         anchors.bottom: footer.top
         width: parent.width
         clip: true

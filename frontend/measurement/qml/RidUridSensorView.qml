@@ -24,6 +24,8 @@ Rectangle {
     readonly property bool isOxygen: sensor !== null && (sensor.sensorType === "LYR_Oxygen" || sensor.sensorType === "Ralvix_Oxygen")
     // The air-pressure controller this view holds a poll of, or null.
     property var polledAirPressure: null
+    // The DO and temperature shown are not a current reading.
+    readonly property bool stale: sensor !== null && !sensor.valueCurrent
 
     color: sensor ? sensor.sensorColorTheme : AppStyle.noSensorColor
     radius: 4
@@ -126,6 +128,7 @@ Rectangle {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeBig
                 color: AppStyle.componentTextColor
+                opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
             }
             Text {
                 objectName: "doUnit"
@@ -134,6 +137,16 @@ Rectangle {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
+            }
+            Text {
+                objectName: "staleMark"
+                visible: root.stale
+                anchors.baseline: parent.children[0].baseline
+                text: qsTranslate("TessaroSensorView", "T_Not_live", "Not live")
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSize
+                font.bold: true
+                color: AppStyle.componentErrorColor
             }
         }
         Row {
@@ -153,6 +166,7 @@ Rectangle {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeSmall
                 color: AppStyle.componentTextColor
+                opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
             }
         }
     }

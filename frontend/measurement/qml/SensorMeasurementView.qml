@@ -39,8 +39,10 @@ Rectangle {
     readonly property bool oxygen: sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen"
     property int phValuePrecision: 2
     property string conductivityLine: ""
-    // The backend's values stopped: the value shown is the last one, not a live reading.
-    readonly property bool stale: (freeMeasurement ? freeMeasurement.backendLost : false) ?? false
+    // The value shown is not a current reading: read longer ago than the limit (a stalled sensor
+    // manager, a lost backend) or of a sensor the backend reports not connected.
+    readonly property bool stale: ((freeMeasurement ? freeMeasurement.backendLost : false) ?? false)
+                                  || (sensor !== null && !sensor.valueCurrent)
 
     // AutoRead state of the card.
     property bool arRunning: false
@@ -487,7 +489,7 @@ Rectangle {
             font.family: AppStyle.componentFontFamily
             font.pixelSize: root.readOnlyLayout ? parent.height * 0.9 : (root.width > 600 ? 120 : 72)
             color: AppStyle.componentTextColor
-            opacity: root.stale ? 0.35 : 1
+            opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
             text: root.valueText
         }
         Column {
@@ -527,6 +529,7 @@ Rectangle {
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
+            opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
         }
         Text {
             objectName: "calibrationFigure"

@@ -2,6 +2,7 @@
 // failures, time-outs, repeats), the stored record, its sample id and comment, the background
 // history updates, results rebuilt from stored records, and the two kinds of executor.
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "calculation/ValueCurrency.h"
 #include "frontend/measurement/FreeMeasurementController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
 #include "frontend/measurement/MethodExecutionHost.h"
@@ -215,9 +216,16 @@ struct Stack {
         sensor->updateParameters(parameters);
         sensor->setCurrentSensorMode(QString::fromStdString(mode));
         sensor->setSensorConnected(true);
+        read(*sensor);
         list.connectedSensorModel()->addOrUpdateSensor(sensor);
         return sensor;
     }
+    // A new reading of the sensor, read now by the sensor manager.
+    void read(SensorAdapter& sensor) {
+        lastReadAt = std::max<qint64>(korvane::calculation::monotonicNowMs(), lastReadAt + 1);
+        sensor.updateReadTime(lastReadAt, true);
+    }
+    qint64 lastReadAt = 0;
     // The backend call of a tick runs on a worker: its reply is taken before the tick returns.
     void takeReply() {
         auto* poll = controller->findChild<QFutureWatcherBase*>("pollWatcher");
@@ -486,6 +494,51 @@ private slots:
         idle.controller->setBackendConnected(true);
         idle.tick();
         QVERIFY(idle.backend->commands.isEmpty());
+    }
+
+    // A run that ends on values that are not current (no reading since the one the last run
+    // stored, as a stalled sensor manager leaves it; a sensor the backend reports not connected)
+    // is cut as a lost backend cuts it: nothing stored, its channel named, and what the backend
+    // still holds cleared at once. A new reading is stored again.
+    void aRunEndingOnValuesThatAreNotCurrentIsCut() {
+        Stack stack;
+        auto& c = *stack.controller;
+        auto& backend = *stack.backend;
+        auto a = stack.addSensor("a", "pH", 7.0, "pH", "B");
+        c.setBackendConnected(true);
+        const auto finishRun = [&] {
+            stack.startConfirmed({"a"});
+            backend.queueState({{"a", ar::AUTOREAD_FINISHED}}, true);
+            stack.tick();
+        };
+        finishRun();
+        QCOMPARE(backend.stored.size(), std::size_t(1));
+        c.sendAllAutoReadFinished();
+        stack.tick();
+
+        SignalLog log(&c);
+        for (const bool reportedConnected : {true, false}) {
+            if (!reportedConnected) a->updateReadTime(stack.lastReadAt + 1, false);
+            log.order.clear();
+            const int cleared = log.count("clearAllARHoldText");
+            finishRun();
+            QCOMPARE(backend.stored.size(), std::size_t(1));
+            QVERIFY(c.runCut());
+            QCOMPARE(c.runCutChannels(), QStringList{"B"});
+            QVERIFY(!c.autoReadRunning());
+            QCOMPARE(log.order, QStringList{"autoReadStoped"});
+            QCOMPARE(log.count("clearAllARHoldText"), cleared + 1);
+            QCOMPARE(c.getNumberOfSensorsForResult(), 0);
+            stack.tick();
+            QCOMPARE(backend.commands.last(), QString("CLEAR"));
+            c.dismissRunCut();
+            QVERIFY(!c.runCut());
+        }
+
+        stack.read(*a);
+        finishRun();
+        QCOMPARE(backend.stored.size(), std::size_t(2));
+        QVERIFY(!c.runCut());
     }
 
     // The notice of a cut run goes once it was seen and the backend answers, in either order;

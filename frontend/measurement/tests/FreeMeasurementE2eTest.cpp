@@ -1,18 +1,23 @@
 // The free measurement end to end: the real korvane-panelui under Xvfb beside korvane-ledgerd and
-// korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor. Taps and
-// drags go through xdotool, the screen is read from the X server's frame buffer, and the stored
-// results are read back from korvane-ledgerd.
+// korvane-probelinkd on korvane-sim with a constant pH sensor and a conductivity sensor, and a
+// conductivity sensor on a ramp while korvane-probelinkd is stopped and continued. Taps and drags
+// go through xdotool, the screen is read from the X server's frame buffer (words by tesseract), and
+// the stored results are read back from korvane-ledgerd.
 #include "frontend/app/tests/LaunchLockWait.h"
+#include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenSteps.h"
+#include "frontend/app/tests/SimulatorControl.h"
 #include "ServiceStack.h"
 #include "StoredResults.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -56,6 +61,18 @@ const QPoint FINISH_REPEAT(184, 510);
 const QPoint FINISH_OK(840, 510);
 // The history drawer comes in from the right edge.
 const QPoint DRAWER_FROM(1012, 300), DRAWER_TO(400, 300);
+
+// A ramp of the simulated conductance set at a known time, read back as the conductivity the
+// screen stores: the default cell constant at 25 °C, the reference temperature.
+struct ConductanceRamp {
+    double startMicrosiemens = 0;
+    double microsiemensPerSecond = 0;
+    QDateTime setAt;
+    static constexpr double kCellConstant = 0.475;
+    double conductivityAt(const QDateTime& at) const {
+        return kCellConstant * (startMicrosiemens + microsiemensPerSecond * double(setAt.msecsTo(at)) / 1000.0);
+    }
+};
 
 }  // namespace
 
@@ -231,6 +248,77 @@ private slots:
         QCOMPARE(panelui->exitCode(), 0);
         // No QML warning on the way: every QML diagnostic names its document.
         QVERIFY2(!output.contains("qrc:/"), qPrintable(output.right(4000)));
+    }
+
+    // A conductivity sensor on a ramp that serves as a clock, its AutoRead runs while
+    // korvane-probelinkd is stopped for six seconds and continued: the card marks its value not
+    // live in the first seconds of the stop, the run is cut, says that the sensors' values were
+    // not current and stores nothing; the next run stores the ramp's value at its stored time,
+    // read within the limit.
+    void aReadThroughAStalledSensorManagerStoresOnlyCurrentValues() {
+        std::unique_ptr<ServiceStack> stack;
+        QString why;
+        stack = ServiceStack::startWhenFree(why, true, {QString(), false, {"A1=cond:2974.7:25"}});
+        QVERIFY2(stack, qPrintable(why));
+        korvane::frontend::test::PaneluiUnderTest ui{QStringLiteral(KORVANE_PANELUI)};
+        QVERIFY2(ui.start(stack->paneluiEnvironment()), qPrintable(ui.output()));
+        const auto log = [&] { return korvane::frontend::test::keepPaneluiOutput("free-measurement-stall-panelui.log", ui.output()); };
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
+        ConductanceRamp ramp{2974.7, 4.0, {}};
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(simulatorControl(stack->root(), "sensor A1 course=ramp,value=2974.7,slope=4,temperature=25"), QString("ok\n"));
+        ramp.setAt = before.addMSecs(before.msecsTo(QDateTime::currentDateTime()) / 2);
+        tap(START_TILE);
+        QRect card;
+        QVERIFY2(eventually([&] { return !(card = cardOf(grabScreen("free-measurement-stall-grid"), CONDUCTIVITY_CARD)).isNull(); }, 90000),
+                 qPrintable(log()));
+        korvane::frontend::test::awaitStill();
+        const int port = stack->paneluiEnvironment().value("KORVANE_LEDGERD_GRPC_PORT").toInt();
+        VexMeasurementResultsServiceClient results("localhost:" + std::to_string(port));
+        const auto says = [&](const QString& words, const QString& name) {
+            return korvane::frontend::test::wordsIn(grabScreen(name), SCREEN).contains(words);
+        };
+
+        // The stop three seconds into the read, long before it can settle.
+        tap(card.topLeft() + AUTOREAD_IN_CARD);
+        QTest::qWait(3000);
+        StackProcess& manager = stack->probelinkd();
+        manager.signal(SIGSTOP);
+        QElapsedTimer stalled;
+        stalled.start();
+        const auto resume = qScopeGuard([&] { manager.signal(SIGCONT); });
+        // Before the list counts as lost (four seconds without current values).
+        QVERIFY2(eventually([&] { return says("Not live", "free-measurement-stall-not-live"); }, 3500), qPrintable(log()));
+        QVERIFY2(stalled.elapsed() < 4000, qPrintable(QString::number(stalled.elapsed())));
+        QTest::qWait(int(std::max<qint64>(0, 6000 - stalled.elapsed())));
+        manager.signal(SIGCONT);
+        QVERIFY2(eventually([&] { return says("values were not current", "free-measurement-stall-cut"); }, 15000), qPrintable(log()));
+        QVERIFY2(eventually([&] { return !says("waiting for new readings", "free-measurement-stall-back"); }, 20000), qPrintable(log()));
+        QVERIFY2(eventually([&] { return !says("Not live", "free-measurement-stall-live"); }, 10000), qPrintable(log()));
+        QVERIFY(!finishBarShown());
+        QVERIFY(korvane::frontend::test::storedMeasurementResults(results).empty());
+
+        // A read left alone: stored with the ramp's value when it ended.
+        korvane::frontend::test::awaitStill();
+        tap(card.topLeft() + AUTOREAD_IN_CARD);
+        QVERIFY2(eventually([&] { return finishBarShown(); }, 120000), qPrintable(log()));
+        const QDateTime finished = QDateTime::currentDateTime();
+        tap(FINISH_OK);
+        std::vector<ms::MeasurementResults> stored;
+        QVERIFY(eventually([&] { return (stored = korvane::frontend::test::storedMeasurementResults(results)).size() == 1; }, 20000));
+        QCOMPARE(stored[0].result_size(), 1);
+        const ms::Result& reading = stored[0].result(0);
+        QCOMPARE(QString::fromStdString(reading.sensortype()), QString("Conductivity"));
+        const QDateTime endedAt = QDateTime::fromString(QString::fromStdString(reading.autoreadenddatetime()), Qt::ISODate);
+        QVERIFY2(endedAt.isValid() && endedAt.secsTo(finished) >= 0 && endedAt.secsTo(finished) <= 3,
+                 reading.ShortDebugString().c_str());
+        // Read within the limit before the stored end time, which drops the milliseconds.
+        const double value = QString::fromStdString(reading.measuredvalue()).toDouble();
+        const double earliest = ramp.conductivityAt(endedAt.addMSecs(-2500)), latest = ramp.conductivityAt(endedAt.addMSecs(1500));
+        QVERIFY2(value >= earliest && value <= latest,
+                 qPrintable(QString("%1 at %2, the ramp gives %3 to %4").arg(value).arg(endedAt.toString(Qt::ISODate))
+                                .arg(earliest).arg(latest)));
+        ui.stop();
     }
 };
 

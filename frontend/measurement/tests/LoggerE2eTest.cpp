@@ -7,7 +7,8 @@
 // storage root; the run, opened again from the history, goes back to the list from its chart.
 // Taps through xdotool; words read with tesseract. A run of twenty seconds during which
 // korvane-ledgerd is killed and started again stores only what was measured and says it was cut,
-// on its result and when opened again from the history.
+// on its result and when opened again from the history; so does one during which
+// korvane-probelinkd is stopped and continued, on a ramp that serves as a clock.
 #include "LoggerE2eSupport.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
@@ -21,9 +22,11 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -72,6 +75,24 @@ private:
 // The Data Logger running for the seconds given, a sample every two. False with the reason in why.
 bool setDataLoggerTotalTime(const QString& target, double seconds, QString& why) {
     return korvane::frontend::test::changeDataLogger(target, seconds, [](gm::GenericMethod&) {}, why);
+}
+
+// A ramp of the simulated millivolts set at a known time: a clock read from the logged pH.
+struct MillivoltRamp {
+    double startMv = 0;
+    double mvPerSecond = 0;
+    QDateTime setAt;
+    // The pH of an uncalibrated sensor (the ideal slope) at 25 °C when the ramp stands at the time.
+    double phAt(const QDateTime& at) const {
+        const double mv = startMv + mvPerSecond * double(setAt.msecsTo(at)) / 1000.0;
+        return 7.0 - mv / 59.16;
+    }
+};
+
+// The stored local time texts of the interface ("yyyy-MM-ddTHH:mm:ss") and of the backend (with
+// its zone after the seconds), as local times of this machine.
+QDateTime localTimeOf(const std::string& text) {
+    return QDateTime::fromString(QString::fromStdString(text).left(19), "yyyy-MM-ddTHH:mm:ss");
 }
 
 }  // namespace
@@ -243,6 +264,94 @@ private slots:
         storedRunGoesBackFromItsChartToTheHistory();
     }
 
+    // korvane-probelinkd stopped five seconds into a run of twenty seconds and continued seven
+    // seconds later, while the millivolts fall on a ramp that serves as a clock: every stored
+    // value is the ramp's at its stored read time, and was read within the limit before the
+    // backend took its record; the samples of the stop are missing, the run is closed incomplete
+    // and the screens say that the sensors' values were not current. The card marks its value as
+    // not live within the first seconds of the stop, and is live again after it.
+    void aRunThroughAStalledSensorManagerStoresOnlyCurrentValues() {
+        const auto stallLog = [&] {
+            return korvane::frontend::test::keepPaneluiOutput("e2e-logger-stall-panelui.log", panelui.output());
+        };
+        QString why;
+        QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 20, why), qPrintable(why));
+        MillivoltRamp ramp{150, -5, {}};
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5,temperature=25"), QString("ok\n"));
+        ramp.setAt = before.addMSecs(before.msecsTo(QDateTime::currentDateTime()) / 2);
+
+        QElapsedTimer run;
+        const QString failed = korvane::frontend::test::startLoggerRun("E2E-STALL", screen, &run);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + stallLog()));
+        QTest::qWait(int(std::max<qint64>(0, 5000 - run.elapsed())));
+        StackProcess& manager = stack().probelinkd();
+        manager.signal(SIGSTOP);
+        QElapsedTimer stalled;
+        stalled.start();
+        const auto resume = qScopeGuard([&] { manager.signal(SIGCONT); });
+        QString words;
+        // Before the list counts as lost (four seconds without current values).
+        QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("stall-not-live"), kScreen)).contains("Not live"); }, 3500),
+                 qPrintable(words + "\n" + stallLog()));
+        QVERIFY2(stalled.elapsed() < 4000, qPrintable(QString::number(stalled.elapsed())));
+        QTest::qWait(int(std::max<qint64>(0, 7000 - stalled.elapsed())));
+        manager.signal(SIGCONT);
+        QVERIFY2(eventually([&] { return !(words = wordsIn(screen.shot("stall-live-again"), kScreen)).contains("Not live"); }, 10000),
+                 qPrintable(words));
+        QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("stall-cut"), kScreen)).contains("values were not current"); }, 15000),
+                 qPrintable(words + "\n" + stallLog()));
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 60000),
+                 qPrintable(words + "\n" + stallLog()));
+        settleScreen();
+
+        const QRegularExpressionMatch counted =
+            QRegularExpression("stopMeasurement - (\\d+) of (\\d+) samples are missing").match(panelui.output());
+        QVERIFY2(counted.hasMatch(), qPrintable(stallLog()));
+        const int missed = counted.captured(1).toInt(), taken = counted.captured(2).toInt();
+        words = wordsIn(screen.shot("stall-result"), kScreen);
+        QVERIFY2(words.contains("values were not current") &&
+                     words.contains(QString("%1 of %2 samples are missing").arg(missed).arg(taken)),
+                 qPrintable(words));
+        QVERIFY2(taken >= 9 && taken <= 11, qPrintable(QString::number(taken)));
+        // At least the samples due two seconds into the stop and later, up to its end.
+        QVERIFY2(missed >= 3 && missed < taken, qPrintable(QString::number(missed)));
+
+        std::vector<ms::MeasurementResults> stored;
+        QVERIFY(eventually(
+            [&] {
+                stored = korvane::frontend::test::loggedResults(stack().ledgerdTarget());
+                return std::any_of(stored.begin(), stored.end(), [](const auto& r) { return r.sample_id() == "E2E-STALL"; });
+            },
+            20000));
+        const auto entry = *std::find_if(stored.begin(), stored.end(), [](const auto& r) { return r.sample_id() == "E2E-STALL"; });
+        MeasurementLogServiceClient logs(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(entry.measurementlogsessionuuid());
+        mlog::MeasurementLogSessionResponse session;
+        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        QCOMPARE(session.session().status(), std::string("INCOMPLETE"));
+        mlog::MeasurementLogRecordListResponse records;
+        QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
+        QCOMPARE(records.records_size() + missed, taken);
+        for (const auto& record : records.records()) {
+            QCOMPARE(record.data().values_size(), 1);
+            const auto& value = record.data().values(0);
+            QCOMPARE(value.errorcode(), 0);
+            // Read within the second the stored time names (it drops the milliseconds).
+            const QDateTime readAt = localTimeOf(value.measuredatts());
+            const double earliest = ramp.phAt(readAt), latest = ramp.phAt(readAt.addSecs(1));
+            const QString what = QString("%1 read at %2, the ramp gives %3 to %4, taken at %5")
+                                     .arg(value.value(), 0, 'f', 4).arg(readAt.toString(Qt::ISODate))
+                                     .arg(earliest, 0, 'f', 4).arg(latest, 0, 'f', 4)
+                                     .arg(QString::fromStdString(record.recordedatts()));
+            QVERIFY2(value.value() >= earliest - 0.03 && value.value() <= latest + 0.03, qPrintable(what));
+            // Not older than the limit when taken: two seconds, the second dropped from each
+            // stored time and the way to the backend.
+            QVERIFY2(readAt.secsTo(localTimeOf(record.recordedatts())) <= 4, qPrintable(what));
+        }
+    }
+
     // korvane-ledgerd killed five seconds into a run of twenty seconds and started again five
     // seconds later, while the reading rises: every stored value was measured (none repeats the
     // one before), each sample is stored or counted missing, the session is closed as incomplete
@@ -255,10 +364,10 @@ private slots:
         QTest::addColumn<QString>("cut");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("storedCut");
-        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "cut by the loss of the backend"
+        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "values were not current"
                             << "%1 of %2 samples are missing" << "log was cut: it holds %1 of %2 samples";
         QTest::newRow("de") << "de_DE" << "Proben-ID" << "Aufzeichnung" << "Ergebnisse"
-                            << "Verlust des Backends unterbrochen" << "%1 von %2 Messpunkten fehlen"
+                            << "Werte der Sensoren waren nicht aktuell" << "%1 von %2 Messpunkten fehlen"
                             // The reader drops the umlaut of "enthält".
                             << "%1 von %2 Messpunkten.";
     }

@@ -1,6 +1,7 @@
 // The measurement logger against fake backend services on one loopback server: the method's
 // run configuration, the sensors it binds, sample ids, samples, the log session with its records
 // and final status, the history result, its automatic export and stored sessions read back.
+#include "calculation/ValueCurrency.h"
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/MeasurementLoggerController.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
@@ -259,7 +260,13 @@ class MeasurementLoggerTest : public QObject {
     std::unique_ptr<sensors::SensorListController> list;
     std::unique_ptr<FakeExport> exporter;
     std::unique_ptr<MeasurementLoggerController> logger;
+    qint64 lastReadAt = 0;
 
+    // A new reading of the sensor's values, read now by the sensor manager.
+    void fresh(SensorAdapter& sensor, bool backendConnected = true) {
+        lastReadAt = std::max<qint64>(korvane::calculation::monotonicNowMs(), lastReadAt + 1);
+        sensor.updateReadTime(lastReadAt, backendConnected);
+    }
     std::shared_ptr<SensorAdapter> addSensor(const std::string& uuid, smpb::CHANNEL_TYPE channel,
                                              smpb::SENSOR_TYPE type = smpb::TYPE_PH, const std::string& typeText = "pH",
                                              double value = 7.0, const std::string& mode = "pH") {
@@ -282,6 +289,7 @@ class MeasurementLoggerTest : public QObject {
         sensor->updateParameters(parameters);
         sensor->setCurrentSensorMode(QString::fromStdString(mode));
         sensor->setSensorConnected(true);
+        fresh(*sensor);
         list->connectedSensorModel()->addOrUpdateSensor(sensor);
         return sensor;
     }
@@ -291,6 +299,7 @@ class MeasurementLoggerTest : public QObject {
         *parameters.Add() = parameter("Main", "pH", "pH", value);
         *parameters.Add() = parameter("Temperature", "Temperature", "\u00B0C", 25.0);
         sensor.updateParameters(parameters);
+        fresh(sensor);
     }
     void load(const MethodBuilder& builder, const std::string& uuid = "m-1") {
         methods.put(uuid, builder.method);
@@ -325,8 +334,6 @@ private slots:
             korvane::utils::grpc::backendTarget());
         logger = std::make_unique<MeasurementLoggerController>(nullptr, nullptr, nullptr, list.get(), client,
                                                                exporter.get());
-        // No event stream here: the sensors' values count as current until a test says otherwise.
-        logger->setBackendConnected(true);
     }
     void cleanup() {
         logger.reset();
@@ -531,7 +538,7 @@ private slots:
 
     void samples() {
         auto a = addSensor("a", smpb::CH_A_VEX);
-        addSensor("b", smpb::CH_B_VEX, smpb::TYPE_PH, "pH", 4.0, "pH");
+        auto b = addSensor("b", smpb::CH_B_VEX, smpb::TYPE_PH, "pH", 4.0, "pH");
         MethodBuilder builder;
         builder.value(measuredValue("CHANNEL_1_VEX")).value(measuredValue("CHANNEL_2_VEX", MS::kMv));
         load(builder);
@@ -551,6 +558,8 @@ private slots:
         SensorAdapter::Parameters parameters;
         *parameters.Add() = parameter("Main", "Other", "x", 1.0);
         a->updateParameters(parameters);
+        fresh(*a);
+        fresh(*b);
         QVERIFY(std::isnan(logger->logSample()));
         QCOMPARE(logger->chartValues().size(), 2);
         // No temperature reading: the manual temperature is logged.
@@ -562,8 +571,8 @@ private slots:
     }
 
     void completedRun() {
-        addSensor("a", smpb::CH_A_VEX);
-        addSensor("b", smpb::CH_B_VEX, smpb::TYPE_PH, "pH", 4.0, "pH");
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        auto b = addSensor("b", smpb::CH_B_VEX, smpb::TYPE_PH, "pH", 4.0, "pH");
         MethodBuilder builder;
         auto first = measuredValue("CHANNEL_1_VEX");
         first.set_measuringinterval(2.5);
@@ -578,7 +587,11 @@ private slots:
         QSignalSpy running(logger.get(), &MeasurementLoggerController::measurementRunningChanged);
         logger->startMeasurement("a");
         QVERIFY(logger->measurementRunning());
-        for (int i = 0; i < 3; ++i) logger->logSample();
+        for (int i = 0; i < 3; ++i) {
+            fresh(*a);
+            fresh(*b);
+            logger->logSample();
+        }
         logger->stopMeasurement("a", 99);
         QVERIFY(!logger->measurementRunning());
         QCOMPARE(running.count(), 2);
@@ -681,29 +694,42 @@ private slots:
         QCOMPARE(logger->takeAutoExportError(), QString());
     }
 
-    // The backend lost during a run: the sample taken while the sensor only holds its last value
-    // is left out, a record the backend does not take is missing; the run is stored with what was
-    // measured and delivered, closed as incomplete, and says how many samples are missing.
-    void backendLostDuringARun() {
+    // Values that are not current during a run (the reading taken before, as a stalled sensor
+    // manager leaves it; a sensor the backend reports not connected) leave their samples out, a
+    // record the backend does not take is missing; the run is stored with what was measured and
+    // delivered, each value with the time it was read, closed as incomplete, and says how many
+    // samples are missing.
+    void samplesWithoutCurrentValuesAreMissing() {
         auto a = addSensor("a", smpb::CH_A_VEX);
         MethodBuilder builder;
         builder.value(measuredValue("CHANNEL_1_VEX")).exportTo("/media/usb", true, false, false);
         load(builder);
         QSignalSpy cutSpy(logger.get(), &MeasurementLoggerController::runCutChanged);
         logger->startMeasurement("a");
+        // Read well before the sample: stored with its own time, not the sample's.
+        lastReadAt = korvane::calculation::monotonicNowMs() - 1900;
+        a->updateReadTime(lastReadAt, true);
+        const QDateTime sampledAt = QDateTime::currentDateTime();
         QCOMPARE(logger->logSample(), 7.0);
         QTRY_COMPARE(calls.all().count("AppendLogRecord"), 1);
         QCOMPARE(logger->runCutMessage(), QString());
         QCOMPARE(cutSpy.count(), 0);
+        const QDateTime readAt = QDateTime::fromString(
+            QString::fromStdString(logs.appended.at(0).data().values(0).measuredatts()), "yyyy-MM-ddTHH:mm:ss");
+        QVERIFY2(readAt.msecsTo(sampledAt) >= 900 && readAt.msecsTo(sampledAt) <= 2900,
+                 qPrintable(readAt.toString(Qt::ISODateWithMs) + " for a sample at " + sampledAt.toString(Qt::ISODateWithMs)));
 
-        logger->setBackendConnected(false);
+        // No new reading since the last sample: the value shown is the one already logged.
         QVERIFY(std::isnan(logger->logSample()));
         QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0}));
-        QCOMPARE(logger->runCutMessage(), QString("The log was cut by the loss of the backend: 1 of 2 samples are missing."));
+        QCOMPARE(logger->runCutMessage(),
+                 QString("The log was cut: the sensors' values were not current, 1 of 2 samples are missing."));
         QCOMPARE(cutSpy.count(), 1);
+        // A new reading of a sensor the backend reports not connected.
+        fresh(*a, false);
+        QVERIFY(std::isnan(logger->logSample()));
 
         // Values again, but the append fails; the next sample counts it.
-        logger->setBackendConnected(true);
         logs.appendOk = false;
         setReading(*a, 7.2);
         QCOMPARE(logger->logSample(), 7.2);
@@ -732,16 +758,17 @@ private slots:
         // The result screen shows what was measured, and what is missing.
         QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0, 7.2, 7.3}));
         QCOMPARE(logger->resultPages().at(0).toMap().value("endValue").toDouble(), 7.3);
-        QCOMPARE(logger->runCutMessage(), QString("The log was cut by the loss of the backend: 2 of 4 samples are missing."));
+        QCOMPARE(logger->runCutMessage(),
+                 QString("The log was cut: the sensors' values were not current, 3 of 5 samples are missing."));
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
         QCoreApplication::installTranslator(&german);
         const QString inGerman = logger->runCutMessage();
         QCoreApplication::removeTranslator(&german);
-        QCOMPARE(inGerman, QString("Die Aufzeichnung wurde durch den Verlust des Backends unterbrochen: 2 von 4 "
-                                   "Messpunkten fehlen."));
+        QCOMPARE(inGerman, QString("Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren nicht aktuell, "
+                                   "3 von 5 Messpunkten fehlen."));
 
-        // The next run starts whole.
+        // The next run starts whole: the reading the last run took is the first of this one.
         logger->startMeasurement("a");
         QCOMPARE(logger->runCutMessage(), QString());
         QCOMPARE(logger->logSample(), 7.3);

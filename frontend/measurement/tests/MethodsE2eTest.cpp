@@ -2,12 +2,17 @@
 // korvane-probelinkd and korvane-ledgerd: the Methods tab lists the predefined methods; starting
 // "OUR and SOUR" names it on the home screen and stores it as the active method; Additional
 // functions, Copy, a new name and Save add an OUR/SOUR method; the copy started and then deleted
-// leaves "Free_Measurement" active; and the OUR/SOUR measurement controller stores a run on the
-// oxygen sensor. Taps through xdotool; words read with tesseract, records with psql.
+// leaves "Free_Measurement" active; the OUR/SOUR measurement controller stores a run on the
+// oxygen sensor; and an OUR run on its screen, korvane-probelinkd stopped and continued on a ramp
+// that serves as a clock, takes only current samples. Taps through xdotool; words read with
+// tesseract, records with psql and the backend's results service.
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "ServiceStack.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/ScreenProbe.h"
+#include "frontend/app/tests/ScreenSteps.h"
+#include "frontend/app/tests/SimulatorControl.h"
+#include "frontend/measurement/tests/StoredResults.h"
 #include "frontend/clients/MeasurementServiceClient.h"
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -17,13 +22,16 @@
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
 #include "frontend/sensors/SensorListService.h"
+#include "calculation/OxygenCalculation.h"
 #include "testsupport/PgTestDatabase.h"
 #include "utils/grpc/ClientChannel.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,6 +50,21 @@ const QPoint kMethodTile(660, 114);
 const int kRowStartX = 340, kRowMiddleX = 928, kListTop = 70, kRowHeight = 80;
 const QPoint kFooterApply(753, 515), kNameField(300, 130), kDeleteEntry(300, 190), kConfirmOk(422, 466);
 const QRect kStartTile(64, 303, 256, 232), kMethodList(300, 70, 724, 420);
+const QPoint kHome(47, 576);
+// The OUR/SOUR screen, and the notice above its status row.
+const QRect kScreen(0, 0, 1024, 552), kOurNotice(8, 410, 1008, 60);
+
+// A ramp of the simulated oxygen partial pressure set at a known time, read back as the DO
+// concentration the OUR/SOUR screen samples (25 °C, no salinity).
+struct OxygenRamp {
+    double startMbar = 0;
+    double mbarPerSecond = 0;
+    QDateTime setAt;
+    double concentrationAt(const QDateTime& at) const {
+        const double mbar = startMbar + mbarPerSecond * double(setAt.msecsTo(at)) / 1000.0;
+        return korvane::calculation::calcOxygenConcentration(float(mbar), 25.0f, 0.0f);
+    }
+};
 
 void type(const QString& text) {
     QProcess::execute("xdotool", {"type", "--delay", "60", text});
@@ -133,6 +156,99 @@ private slots:
     }
 
     void anOurSourRunIsStoredOnTheOxygenSensor() { measurementControllerStoresARunOnTheOxygenSensor(); }
+
+    // An OUR run of two minutes started on the screens, the oxygen falling on a ramp that serves
+    // as a clock, korvane-probelinkd stopped for eight seconds over the sample due at 45 s and
+    // continued: the tile marks its value not live, that sample is not taken and the method
+    // screen and the result say so; every stored sample is the ramp's at its read time, and the
+    // OUR is reckoned over the readings' real times.
+    void anOurRunThroughAStalledSensorManagerTakesOnlyCurrentSamples() {
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
+        UserMangementController users(nullptr, nullptr, nullptr, nullptr);
+        korvane::frontend::RidUridMethodSettingController settings(&users, nullptr);
+        settings.setRidUridMethodDefaultSettings(recordId("OUR_SOUR"));
+        QVERIFY(settings.updateRidUridMethodSetting({{"type", 0}, {"dilution_factor", 1}, {"min_time", 1}, {"max_time", 2},
+                                                     {"min_beginning_do", 2.0}, {"min_ending_do", 1.0},
+                                                     {"solid_weight", 0.0}, {"temp_correction", 0}}));
+        OxygenRamp ramp{200, -0.5, {}};
+        const QDateTime before = QDateTime::currentDateTime();
+        QCOMPARE(simulatorControl(stack().root(), "sensor A1 course=ramp,value=200,slope=-0.5,temperature=25"), QString("ok\n"));
+        ramp.setAt = before.addMSecs(before.msecsTo(QDateTime::currentDateTime()) / 2);
+        const auto log = [&] { return korvane::frontend::test::keepPaneluiOutput("e2e-methods-our-stall-panelui.log", panelui.output()); };
+
+        tapAndSettle(kHome);
+        openMethodsTab();
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-our-stall-methods"), kMethodList).contains("SOUR"), 20000);
+        korvane::frontend::test::awaitStill();
+        // The stored settings put the record elsewhere in the backend's order: its row as shown.
+        const QPoint row = korvane::frontend::test::lineWith("OUR and SOUR", grabScreen(), kMethodList);
+        QVERIFY(row.y() >= 0);
+        tap({kRowStartX, row.y()});
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(activeMethod().active_method_uuid()), recordId("OUR_SOUR"), 20000);
+        tapAndSettle(kHome);
+        QTRY_VERIFY_WITH_TIMEOUT(wordsIn(grabScreen("e2e-our-stall-home"), kStartTile).contains("SOUR"), 20000);
+        tap(kStartTile.center());
+        QString words;
+        const auto says = [&](const QString& text, const QString& name) { return (words = wordsIn(grabScreen(name), kScreen)).contains(text); };
+        QVERIFY2(korvane::frontend::test::eventually([&] { return says("Min Time not reached", "e2e-our-stall-measuring"); }, 30000),
+                 qPrintable(words + "\n" + log()));
+        QElapsedTimer measuring;
+        measuring.start();
+
+        QTest::qWait(int(37000 - measuring.elapsed()));
+        StackProcess& manager = stack().probelinkd();
+        manager.signal(SIGSTOP);
+        QElapsedTimer stalled;
+        stalled.start();
+        const auto resume = qScopeGuard([&] { manager.signal(SIGCONT); });
+        QVERIFY2(korvane::frontend::test::eventually([&] { return says("Not live", "e2e-our-stall-not-live"); }, 3500),
+                 qPrintable(words + "\n" + log()));
+        QTest::qWait(int(std::max<qint64>(0, 8000 - stalled.elapsed())));
+        manager.signal(SIGCONT);
+        QVERIFY2(korvane::frontend::test::eventually(
+                     [&] { return (words = wordsIn(grabScreen("e2e-our-stall-refused"), kOurNotice, "7")).contains("were not taken"); }, 15000),
+                 qPrintable(words + "\n" + log()));
+        QVERIFY2(korvane::frontend::test::eventually([&] { return !says("Not live", "e2e-our-stall-live-again"); }, 10000),
+                 qPrintable(words));
+        // The maximum time ends the run.
+        QVERIFY2(korvane::frontend::test::eventually([&] { return says("Results screen", "e2e-our-stall-result"); }, 120000),
+                 qPrintable(words + "\n" + log()));
+        korvane::frontend::test::settleScreen();
+        QVERIFY2(says("were not taken", "e2e-our-stall-result-notice"), qPrintable(words));
+
+        VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
+        std::vector<proto::korvane::ds::measurement::MeasurementResults> runs;
+        QVERIFY(korvane::frontend::test::eventually(
+            [&] {
+                runs = korvane::frontend::test::storedMeasurementResults(results, [](const auto& result) {
+                    return result.methodname() == "Our and Sour" && result.comment() == "Tmax was reached";
+                });
+                return runs.size() == 1;
+            },
+            20000));
+        QCOMPARE(runs[0].result_size(), 1);
+        const auto& block = runs[0].result(0).riduridresult();
+        const int refused = int(panelui.output().count(QRegularExpression("takeSample - the values of sensor .* is not taken")));
+        QVERIFY2(refused >= 1, qPrintable(log()));
+        // A sample at 0 s and one every 15 s up to the maximum of 120 s.
+        QCOMPARE(block.measurementvalues_size() + refused, 9);
+        QDateTime first, last;
+        for (const auto& sample : block.measurementvalues()) {
+            // Read within the second the stored time names.
+            const QDateTime readAt = QDateTime::fromString(QString::fromStdString(sample.time()), Qt::ISODate);
+            const double highest = ramp.concentrationAt(readAt), lowest = ramp.concentrationAt(readAt.addSecs(1));
+            QVERIFY2(readAt.isValid() && sample.do_value() >= lowest - 0.01 && sample.do_value() <= highest + 0.01,
+                     qPrintable(QString("%1 mg/l read at %2, the ramp gives %3 to %4")
+                                    .arg(sample.do_value()).arg(QString::fromStdString(sample.time())).arg(lowest).arg(highest)));
+            if (!first.isValid()) first = readAt;
+            last = readAt;
+        }
+        // Over the real time from the first to the last reading: the ramp's fall per hour.
+        const double our = QString::fromStdString(block.riduridvalue()).toDouble();
+        const double expected = (ramp.concentrationAt(first) - ramp.concentrationAt(last)) / (double(first.secsTo(last)) / 3600.0);
+        QVERIFY2(std::abs(our - expected) <= 0.03 * expected,
+                 qPrintable(QString("OUR %1, the ramp's %2 over %3 s").arg(our).arg(expected).arg(first.secsTo(last))));
+    }
 
 private:
     void listsThePredefinedMethods() {
@@ -235,8 +351,8 @@ private:
         QCOMPARE(settings.currentMethodId(), recordId("OUR_SOUR"));
         korvane::frontend::RidUridMeasurementController controller(&users, nullptr, &list, &settings);
         controller.startMeasurement(oxygen);
-        controller.addMeasurementValue(8.0, 20.0);
-        controller.addMeasurementValue(7.5, 20.0);
+        controller.addMeasurementValue(8.0, 20.0, 1000);
+        controller.addMeasurementValue(7.5, 20.0, 16000);
         QCOMPARE(controller.ourValue(), 120.0);
         QVERIFY(controller.stopMeasurement(oxygen, "15", "900", "e2e"));
 

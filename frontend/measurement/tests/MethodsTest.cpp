@@ -1,6 +1,7 @@
 // The method side of the touch interface against fake backend services on one loopback server:
 // the active method manager, the method list, the OUR/SOUR settings and measurement, the
 // miscellaneous measuring settings, and the translation look-up log.
+#include "calculation/ValueCurrency.h"
 #include "frontend/app/Wiring.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/models/GenericListModel.h"
@@ -771,22 +772,31 @@ private slots:
         QTest::addColumn<QString>("correction");
         QTest::addColumn<QVector<double>>("doValues");
         QTest::addColumn<QVector<double>>("temperatures");
+        // Read times of the samples, seconds from the first.
+        QTest::addColumn<QVector<double>>("seconds");
         QTest::addColumn<double>("our");
         QTest::addColumn<double>("sour");
         const QVector<double> fall{8.0, 7.5};
         const QVector<double> at20{20.0, 20.0};
-        QTest::newRow("one sample") << "SOUR" << 1 << 1.0 << "20" << QVector<double>{8.0} << QVector<double>{20.0} << 0.0 << 0.0;
-        QTest::newRow("8.00 then 7.50") << "OUR" << 1 << 1.0 << "OFF" << fall << at20 << 120.0 << 120.0;
-        QTest::newRow("dilution 2") << "OUR" << 2 << 1.0 << "OFF" << fall << at20 << 240.0 << 240.0;
-        QTest::newRow("solids 0") << "SOUR" << 1 << 0.0 << "20" << fall << at20 << 120.0 << 0.0;
-        QTest::newRow("OUR 0") << "SOUR" << 1 << 1.0 << "20" << QVector<double>{8.0, 8.0} << at20 << 0.0 << 0.0;
-        QTest::newRow("20 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << at20 << 120.0 << 60.0;
-        QTest::newRow("25 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << QVector<double>{25.0, 25.0} << 120.0
+        const QVector<double> grid{0, 15};
+        QTest::newRow("one sample") << "SOUR" << 1 << 1.0 << "20" << QVector<double>{8.0} << QVector<double>{20.0}
+                                    << QVector<double>{0} << 0.0 << 0.0;
+        QTest::newRow("8.00 then 7.50") << "OUR" << 1 << 1.0 << "OFF" << fall << at20 << grid << 120.0 << 120.0;
+        QTest::newRow("dilution 2") << "OUR" << 2 << 1.0 << "OFF" << fall << at20 << grid << 240.0 << 240.0;
+        QTest::newRow("solids 0") << "SOUR" << 1 << 0.0 << "20" << fall << at20 << grid << 120.0 << 0.0;
+        QTest::newRow("OUR 0") << "SOUR" << 1 << 1.0 << "20" << QVector<double>{8.0, 8.0} << at20 << grid << 0.0 << 0.0;
+        QTest::newRow("20 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << at20 << grid << 120.0 << 60.0;
+        QTest::newRow("25 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << QVector<double>{25.0, 25.0} << grid << 120.0
                                     << 60.0 / std::pow(1.05, 5);
-        QTest::newRow("15 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << QVector<double>{15.0, 15.0} << 120.0
+        QTest::newRow("15 degrees") << "SOUR" << 1 << 2.0 << "20" << fall << QVector<double>{15.0, 15.0} << grid << 120.0
                                     << 60.0 * std::pow(1.07, 5);
         QTest::newRow("rising DO") << "SOUR" << 1 << 1.0 << "OFF" << QVector<double>{7.0, 7.5, 8.0}
-                                   << QVector<double>{20.0, 20.0, 20.0} << -120.0 << -120.0;
+                                   << QVector<double>{20.0, 20.0, 20.0} << QVector<double>{0, 15, 30} << -120.0 << -120.0;
+        // The real time between the readings counts, not the number of samples: one refused in
+        // between, one taken late.
+        QTest::newRow("a sample missing") << "OUR" << 1 << 1.0 << "OFF" << fall << at20 << QVector<double>{0, 30} << 60.0 << 60.0;
+        QTest::newRow("a sample late") << "OUR" << 1 << 1.0 << "OFF" << QVector<double>{8.0, 7.5, 7.0}
+                                       << QVector<double>{20.0, 20.0, 20.0} << QVector<double>{0, 15, 36} << 100.0 << 100.0;
     }
     void ourAndSourMaths() {
         QFETCH(QString, type);
@@ -795,6 +805,7 @@ private slots:
         QFETCH(QString, correction);
         QFETCH(QVector<double>, doValues);
         QFETCH(QVector<double>, temperatures);
+        QFETCH(QVector<double>, seconds);
         QFETCH(double, our);
         QFETCH(double, sour);
         methods.add("m", "M", ridUridJson(type.toStdString(), dilution, solids, correction.toStdString()), false);
@@ -804,26 +815,47 @@ private slots:
         sensors::SensorListController list(&service, 4, sensors::SensorListController::defaultHandler, nullptr);
         RidUridMeasurementController controller(users.get(), audit, &list, &settingsController);
         QSignalSpy chart(&controller, &RidUridMeasurementController::chartValuesChanged);
-        for (int i = 0; i < doValues.size(); ++i) controller.addMeasurementValue(doValues[i], temperatures[i]);
+        for (int i = 0; i < doValues.size(); ++i)
+            controller.addMeasurementValue(doValues[i], temperatures[i], 5000 + qint64(seconds[i] * 1000));
         QVERIFY2(std::abs(controller.ourValue() - our) < 1e-9, qPrintable(QString::number(controller.ourValue())));
         QVERIFY2(std::abs(controller.sourValue() - sour) < 1e-9, qPrintable(QString::number(controller.sourValue())));
         QCOMPARE(chart.count(), doValues.size());
         QCOMPARE(controller.chartValues(), doValues);
     }
 
+    // Samples are taken only from current readings, the run is stored from them with the time of
+    // each reading; a reading taken already is refused and counted.
     void storedRunRecord() {
         methods.add("m", "Tank 3", ridUridJson("SOUR", 1, 2.0, "OFF"), false);
         RidUridMethodSettingController settingsController(users.get(), audit);
         settingsController.setRidUridMethodDefaultSettings("m");
         sensors::SensorListService service;
         sensors::SensorListController list(&service, 4, sensors::SensorListController::defaultHandler, nullptr);
-        auto sensor = oxygenSensor(list, 7.46, 21.005);
+        auto sensor = oxygenSensor(list, 8.0, 21.0);
         RidUridMeasurementController controller(users.get(), audit, &list, &settingsController);
+        QSignalSpy refusals(&controller, &RidUridMeasurementController::refusedSamplesChanged);
         controller.startMeasurement("o2-1");
         QVERIFY(controller.measurementRunning());
         QCOMPARE(sensor->autoReadStartTime().size(), 19);
-        controller.addMeasurementValue(8.0, 21.0);
-        controller.addMeasurementValue(7.5, 21.0);
+        // Two readings 15 s apart, the second one 100 ms old.
+        const qint64 second = korvane::calculation::monotonicNowMs() - 100;
+        sensor->updateReadTime(second - 15000, true);
+        // Older than the limit: refused.
+        QVERIFY(std::isnan(controller.takeSample("o2-1")));
+        QCOMPARE(refusals.count(), 1);
+        QCOMPARE(controller.refusedSamplesMessage(),
+                 QString("The sensor's values were not current: 1 of 1 samples were not taken."));
+        controller.addMeasurementValue(8.0, 21.0, second - 15000);
+        setReading(*sensor, 7.46, 21.005);
+        sensor->updateReadTime(second, true);
+        QCOMPARE(controller.takeSample("o2-1"), 7.46);
+        // The same reading again: refused.
+        QVERIFY(std::isnan(controller.takeSample("o2-1")));
+        QCOMPARE(controller.chartValues(), (QVector<double>{8.0, 7.46}));
+        QCOMPARE(controller.refusedSamplesMessage(),
+                 QString("The sensor's values were not current: 2 of 4 samples were not taken."));
+        // The value shown at the stop is not the run's.
+        setReading(*sensor, 6.0, 30.0);
         QVERIFY(controller.stopMeasurement("o2-1", "15", "900", "Tmax was reached"));
         QVERIFY(!controller.measurementRunning());
         QCOMPARE(results.stored.size(), size_t(1));
@@ -837,22 +869,31 @@ private slots:
         QCOMPARE(result.measuredtemperature(), std::string("21.01"));
         QCOMPARE(result.sensortype(), std::string("LYR_Oxygen"));
         const mpb::RidUridResult& block = result.riduridresult();
-        // SOUR method: the SOUR value, in %g.
-        QCOMPARE(block.riduridvalue(), std::string("60"));
+        // SOUR method: the SOUR value, in %g: 0.54 mg/l in 15 s, per 2 g.
+        QCOMPARE(block.riduridvalue(), std::string("64.8"));
         QCOMPARE(block.startdovalue(), std::string("8"));
-        QCOMPARE(block.enddovalue(), std::string("7.5"));
+        QCOMPARE(block.enddovalue(), std::string("7.46"));
         QCOMPARE(block.endtempvalue(), std::string("21.01"));
         QCOMPARE(block.referencetime(), std::string("15"));
         QCOMPARE(block.totaltesttime(), std::string("900"));
         QCOMPARE(block.methodsettingsname(), std::string("Tank 3"));
         QCOMPARE(block.measurementvalues_size(), 2);
-        QCOMPARE(block.measurementvalues(1).do_value(), 7.5);
-        QCOMPARE(block.measurementvalues(1).our_sour_value(), 7.5);
+        QCOMPARE(block.measurementvalues(1).do_value(), 7.46);
+        QCOMPARE(block.measurementvalues(1).our_sour_value(), 7.46);
+        // Each sample with the local time of its reading.
+        const auto readAt = [&](int i) {
+            return QDateTime::fromString(QString::fromStdString(block.measurementvalues(i).time()), Qt::ISODate);
+        };
+        QVERIFY(readAt(1).isValid());
+        QVERIFY2(std::abs(readAt(0).secsTo(readAt(1)) - 15) <= 1, block.DebugString().c_str());
+        QVERIFY(std::abs(readAt(1).secsTo(QDateTime::currentDateTime())) <= 2);
         QCOMPARE(sensor->sensorResultValue(), QString("7.5 mg/l"));
 
-        // A refusal answers false; a run without samples or sensor still sends its record.
+        // A refusal answers false; a run without samples or sensor still sends its record, and
+        // starts with no refusal.
         results.mode = Mode::Refused;
         controller.startMeasurement("o2-1");
+        QCOMPARE(controller.refusedSamplesMessage(), QString());
         QVERIFY(!controller.stopMeasurement("o2-1", "0", "900"));
         QCOMPARE(results.stored.back().result_size(), 0);
         results.mode = Mode::Down;
@@ -865,8 +906,8 @@ private slots:
         RidUridMethodSettingController settingsController(users.get(), audit);
         RidUridMeasurementController controller(users.get(), audit, &list, &settingsController);
         controller.startMeasurement("none");
-        controller.addMeasurementValue(8.0, 20.0);
-        controller.addMeasurementValue(7.0, 20.0);
+        controller.addMeasurementValue(8.0, 20.0, 1000);
+        controller.addMeasurementValue(7.0, 20.0, 16000);
         QVERIFY(controller.ourValue() != 0.0);
         QVERIFY(controller.resetController());
         QCOMPARE(controller.ourValue(), 0.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 // Builders of the backend's sensor events for the sensor side's tests.
+#include "calculation/ValueCurrency.h"
 #include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorList.h"
 
@@ -36,7 +37,8 @@ inline smpb::Parameter temperature(double celsius) {
     return parameter("Temperature", {{"Temperature", "\u00B0C", celsius}});
 }
 
-// A sensor on a slot ("A" to "D", "ZOV", "AnalogA") with the pH-like type code of the events.
+// A sensor on a slot ("A" to "D", "ZOV", "AnalogA") with the pH-like type code of the events,
+// connected, its values read now.
 inline evpb::UnifiedSensor sensor(const std::string& uuid, const std::string& slot,
                                   vexpb::SensorType type = vexpb::kSensor_Ph,
                                   std::vector<smpb::Parameter> parameters = {phParameter(7.0), temperature(25)}) {
@@ -48,6 +50,7 @@ inline evpb::UnifiedSensor sensor(const std::string& uuid, const std::string& sl
     result.set_model("M-" + uuid);
     result.set_serial_no("S-" + uuid);
     for (auto& entry : parameters) *result.add_parameters() = entry;
+    result.set_measured_at_ms(korvane::calculation::monotonicNowMs());
     return result;
 }
 
@@ -75,7 +78,7 @@ inline void addWireless(evpb::SensorEvent& event, const std::string& uuid, const
     event.mutable_wireless_state()->set_adapter_count(1);
 }
 
-// A live adapter on a channel type (1 to 5), connected and available.
+// A live adapter on a channel type (1 to 5), connected and available, its values read now.
 inline korvane::frontend::sensors::SharedSensor adapter(const std::string& uuid, int channelType, int sensorType = 1) {
     auto result = std::make_shared<SensorAdapter>();
     smpb::MeasureInfo info;
@@ -85,6 +88,7 @@ inline korvane::frontend::sensors::SharedSensor adapter(const std::string& uuid,
     result->updateMeasureInfo(info);
     result->setSensorConnected(true);
     result->setIsAvailable(true);
+    result->updateReadTime(korvane::calculation::monotonicNowMs(), true);
     return result;
 }
 

@@ -1,6 +1,8 @@
 // The sensor list and its service fed with sensor events: removals before updates, subscriber
-// order, wireless states, a lost stream and a subscriber that refuses a sensor.
+// order, wireless states, a lost stream, a subscriber that refuses a sensor, and whether the
+// values the events carry are current for a user of them.
 #include "frontend/sensors/SensorListService.h"
+#include "frontend/sensors/TakenReadings.h"
 #include "SensorFixtures.h"
 
 #include <QSignalSpy>
@@ -12,6 +14,8 @@ using korvane::frontend::sensors::SensorEventStreamClient;
 using korvane::frontend::sensors::SensorList;
 using korvane::frontend::sensors::SensorListService;
 using korvane::frontend::sensors::SharedSensor;
+using korvane::frontend::sensors::TakenReadings;
+namespace evpb = proto::korvane::ds::sensorevents;
 
 namespace {
 
@@ -187,6 +191,104 @@ private slots:
 
         stack.feed(fixtures::snapshot({}));
         QTest::qWait(300);  // an empty list must not turn stale meanwhile
+        QVERIFY(!stack.service.stale());
+    }
+
+    // A user's run through events of one sensor: each event's values are judged by their read
+    // time and the backend's connection state against the reading the user took last.
+    void valuesAreCurrentOnlyWhenReadAfterTheLastTakenAndWithinTheLimit() {
+        struct Step {
+            const char* what;
+            qint64 age;  // ms before now the values were read; -1 for no read time
+            evpb::SensorConnectionState state;
+            bool current;
+            const char* why;
+        };
+        // Read times are counted from one start so that "the same reading" is the same number.
+        const qint64 start = korvane::calculation::monotonicNowMs();
+        const Step steps[] = {
+            {"too old", 2500, evpb::CONN_STATE_CONNECTED, false, "older than the limit"},
+            {"fresh, the first of the run", 300, evpb::CONN_STATE_CONNECTED, true, ""},
+            {"the same reading again", 300, evpb::CONN_STATE_CONNECTED, false, "the same reading again"},
+            {"older than the one taken", 800, evpb::CONN_STATE_CONNECTED, false, "older than the reading taken before"},
+            {"a later reading", 100, evpb::CONN_STATE_CONNECTED, true, ""},
+            {"fresh but reported disconnected", 50, evpb::CONN_STATE_DISCONNECTED, false,
+             "the backend reports the sensor not connected"},
+            {"fresh but connecting", 40, evpb::CONN_STATE_CONNECTING, false, "the backend reports the sensor not connected"},
+            {"no read time", -1, evpb::CONN_STATE_CONNECTED, false, "not measured"},
+            {"fresh and connected again", 30, evpb::CONN_STATE_CONNECTED, true, ""},
+        };
+        Stack stack;
+        TakenReadings run;
+        for (const Step& step : steps) {
+            auto reported = fixtures::sensor("s1", "A");
+            reported.set_measured_at_ms(step.age < 0 ? 0 : start - step.age);
+            reported.set_connection_state(step.state);
+            stack.feed(fixtures::snapshot({reported}));
+            const SharedSensor sensor = stack.service.sensorList().sensors().front();
+            QString why;
+            const qint64 now = start + 10;
+            QVERIFY2(run.current(*sensor, now, &why) == step.current, step.what);
+            QCOMPARE(why, QString(step.why));
+            // The screens judge without a taken reading: only the age and the connection count.
+            QVERIFY2(sensor->valueCurrent() == (step.age >= 0 && step.age <= 2000 && step.state == evpb::CONN_STATE_CONNECTED),
+                     step.what);
+            if (step.current) run.take(*sensor);
+        }
+        // Removed from the list: not current, whatever its read time.
+        const SharedSensor sensor = stack.service.sensorList().sensors().front();
+        stack.feed(fixtures::disconnected("s1"));
+        QString why;
+        QVERIFY(!sensor->valuesCurrent(0, korvane::calculation::monotonicNowMs(), &why));
+        QCOMPARE(why, QString("the sensor is not listed"));
+        QVERIFY(!sensor->valueCurrent());
+    }
+
+    // A shown value stops counting as current once it passes the limit, with no event to say so.
+    void aShownValueTurnsNotCurrentAtTheLimit() {
+        Stack stack;
+        auto reported = fixtures::sensor("s1", "A");
+        reported.set_measured_at_ms(korvane::calculation::monotonicNowMs() - 1800);
+        stack.feed(fixtures::snapshot({reported}));
+        const SharedSensor sensor = stack.service.sensorList().sensors().front();
+        QVERIFY(sensor->valueCurrent());
+        QSignalSpy changed(sensor.get(), &SensorAdapter::valueCurrentChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(!sensor->valueCurrent(), 1000);
+        QCOMPARE(changed.count(), 1);
+        // The next reading makes it current again.
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(sensor->valueCurrent());
+        QCOMPARE(changed.count(), 2);
+    }
+
+    // After a stall the backend first sends the readings from before it: events whose values are
+    // not current neither keep the list live nor end its stale state; the first current one does.
+    void eventsWithValuesThatAreNotCurrentDoNotKeepTheListLive() {
+        Stack stack;
+        stack.service.setLivePeriodMs(150);
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(!stack.service.stale());
+        auto frozen = fixtures::sensor("s1", "A");
+        frozen.set_measured_at_ms(korvane::calculation::monotonicNowMs() - 8000);
+        QElapsedTimer feeding;
+        feeding.start();
+        while (!stack.service.stale() && feeding.elapsed() < 2000) {
+            stack.feed(fixtures::snapshot({frozen}));
+            QTest::qWait(20);
+        }
+        QVERIFY(stack.service.stale());
+        stack.feed(fixtures::snapshot({frozen}));
+        QVERIFY(stack.service.stale());
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A")}));
+        QVERIFY(!stack.service.stale());
+
+        // A sensor without values (still initialising) has none to wait for.
+        auto initialising = fixtures::sensor("s2", "B", proto::korvane::ds::measurement::vex::kSensor_Ph, {});
+        initialising.set_measured_at_ms(0);
+        for (int i = 0; i < 10; ++i) {
+            stack.feed(fixtures::snapshot({initialising}));
+            QTest::qWait(30);
+        }
         QVERIFY(!stack.service.stale());
     }
 

@@ -1,5 +1,6 @@
 #include "frontend/app/tests/qml/SensorContextFixture.h"
 
+#include "calculation/ValueCurrency.h"
 #include "frontend/sensors/SensorAdapter.h"
 
 #include <QQmlEngine>
@@ -34,6 +35,7 @@ QObject* SensorContextFixture::addSensor(const QVariantMap& p) {
     celsius->set_mode_name("Temperature");
     celsius->set_mode_unit("\u00B0C");
     celsius->set_value(p.value("temperature", 25.0).toDouble());
+    adapter->updateReadTime(korvane::calculation::monotonicNowMs(), true);
     adapter->updateParameters(parameters);
     adapter->setCurrentSensorMode(p.value("mode", "pH").toString());
     adapter->setSensorConnected(true);
@@ -56,7 +58,13 @@ void SensorContextFixture::setValue(QObject* sensor, double value) {
     auto* adapter = qobject_cast<SensorAdapter*>(sensor);
     SensorAdapter::Parameters parameters = adapter->parameters();
     parameters.Mutable(0)->mutable_parameter_modes(0)->set_value(value);
+    adapter->updateReadTime(korvane::calculation::monotonicNowMs(), true);
     adapter->updateParameters(parameters);
+}
+
+void SensorContextFixture::setReadAge(QObject* sensor, int ageMs, bool reportedConnected) {
+    qobject_cast<SensorAdapter*>(sensor)->updateReadTime(korvane::calculation::monotonicNowMs() - ageMs,
+                                                         reportedConnected);
 }
 
 void SensorContextFixture::clearSensors() {

@@ -17,9 +17,13 @@ public:
     QObject* sensorList() { return &sensors; }
 
     // A connected sensor: uuid, type, slot, channel (1 to 4), mode, unit, value, temperature, and
-    // optional calibration buffers; valid calibration, cap "CAP-1".
+    // optional calibration buffers; valid calibration, cap "CAP-1"; its values read now.
     Q_INVOKABLE QObject* addSensor(const QVariantMap& p);
+    // A new reading of the main value, read now.
     Q_INVOKABLE void setValue(QObject* sensor, double value);
+    // The sensor's values read ageMs ago (not current beyond the limit), the sensor reported
+    // connected or not.
+    Q_INVOKABLE void setReadAge(QObject* sensor, int ageMs, bool reportedConnected = true);
     Q_INVOKABLE void clearSensors();
 
 private:

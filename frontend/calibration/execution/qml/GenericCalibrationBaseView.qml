@@ -33,7 +33,7 @@ BaseView {
     readonly property bool backendLost: ((typeof _freeMeas !== "undefined" && _freeMeas) ? _freeMeas.backendLost : false) ?? false
     // A call that waits is said first: the page's own answer to the tap.
     readonly property string shownStatus: callPending ? pendingText(pendingOperation)
-        : backendLost ? qsTr("T_Backend_connection_lost_waiting", "Connection to the backend lost. Values shown are not live; waiting for the backend to answer.")
+        : backendLost ? qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
         : statusMessage
 
     function pendingText(operation) {

@@ -18,6 +18,8 @@ Rectangle {
     readonly property bool capMissing: connectedMode && sensor.sensorType === "LYR_Oxygen" && sensor.capSerial === ""
     readonly property var settingsCtrl: typeof sensorSettingCtrl !== "undefined" ? sensorSettingCtrl : null
     readonly property var temperatureUtil: typeof _temperatureUtil !== "undefined" ? _temperatureUtil : null
+    // The value is not a current reading: shown greyed.
+    readonly property bool stale: connectedMode && !sensor.valueCurrent
 
     color: connectedMode ? sensor.sensorColorTheme : AppStyle.noSensorColor
     border.color: connectedMode ? sensor.sensorColorTheme : AppStyle.noSensorColor
@@ -121,6 +123,7 @@ Rectangle {
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig * (root.fillsWidth ? 2.4 : 1)
         color: AppStyle.componentTextColor
+        opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
     }
     Text {
         objectName: "previewTemperature"
@@ -132,6 +135,7 @@ Rectangle {
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSize
         color: AppStyle.componentTextColor
+        opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
     }
     Column {
         objectName: "previewNoCap"

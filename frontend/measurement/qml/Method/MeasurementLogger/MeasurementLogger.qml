@@ -11,7 +11,7 @@ import "qrc:/tessaro/qml/Measurement/ChartView"
 // A running measurement log: the sensors of the measured values, two to a page, then the chart of
 // measured value 1; one sample per interval while every sensor is connected, stopped and stored
 // at the end of the total time or on request, cancelled when a sensor drops out; samples missing
-// because the backend was lost are said above the status row.
+// because the sensors' values were not current are said above the status row.
 BaseView {
     id: root
     objectName: "measurementLogger"
@@ -300,7 +300,8 @@ BaseView {
         }
     }
 
-    // Samples left out while the backend was lost, or not taken by it: said until the next run.
+    // Samples left out while the sensors' values were not current, or not taken by the backend:
+    // said until the next run.
     Rectangle {
         id: cutBanner
         objectName: "runCutBanner"

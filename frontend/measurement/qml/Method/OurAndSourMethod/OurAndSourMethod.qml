@@ -8,9 +8,10 @@ import "qrc:/core/components"
 import "qrc:/tessaro/qml/Measurement"
 import "qrc:/tessaro/qml/Measurement/ChartView"
 
-// One OUR/SOUR test on one oxygen sensor. The screen owns the clock: it waits until the DO reaches
-// the beginning minimum, samples every 15 s of accumulated clock time, ends on the ending DO once
-// the minimum time is reached or at the maximum time, and stores the run once.
+// One OUR/SOUR test on one oxygen sensor. The screen owns the clock: it waits until a current DO
+// reaches the beginning minimum, samples every 15 s of accumulated clock time, ends on the ending
+// DO once the minimum time is reached or at the maximum time, and stores the run once. A sample
+// due while the sensor's values are not current is not taken, and the screen says so.
 BaseView {
     id: root
     objectName: "ourAndSourMethod"
@@ -48,19 +49,20 @@ BaseView {
     function setDragArea(enabled) {
         if (typeof dashboard !== "undefined" && dashboard && dashboard.enableDragArea) dashboard.enableDragArea(enabled)
     }
+    // The DO value of the sample taken, or NaN when the sensor's values were not current.
     function sample() {
-        if (!measurement || !sensor) return
-        measurement.addMeasurementValue(sensor.sensorValue, sensor.sensorTemperature)
-        chart.appendSample(sensor.sensorValue)
+        if (!measurement || !sensor) return NaN
+        const value = measurement.takeSample(sensor.sensorUuid)
+        if (isNaN(value)) return value
+        chart.appendSample(value)
         chart.lineChart.animateToNewData()
+        return value
     }
-    // Sampling begins once the DO reaches the beginning minimum; the first sample is taken at once.
+    // Sampling begins once a current DO reaches the beginning minimum; the first sample is taken
+    // at once.
     function startCheck() {
-        if (takingSamples || !sensor || !settings) return
-        if (settings.min_beginning_do <= sensor.sensorValue) {
-            takingSamples = true
-            sample()
-        }
+        if (takingSamples || !sensor || !settings || !sensor.valueCurrent) return
+        if (settings.min_beginning_do <= sensor.sensorValue && !isNaN(sample())) takingSamples = true
     }
     function clockTick() {
         if (!measurement || !running || !connectedMode) return
@@ -75,21 +77,23 @@ BaseView {
         if (accumulatedMs < interval) return
         accumulatedMs -= interval
         elapsedSeconds += interval / 1000
-        sample()
-        if (sensor.sensorValue < settings.min_ending_do && minimumReached)
+        const value = sample()
+        if (!isNaN(value) && value < settings.min_ending_do && minimumReached)
             stopAndStore("")
         else if (maximumSeconds <= elapsedSeconds)
             stopAndStore(qsTr("T_Tmax_was_reached", "Tmax was reached"))
     }
+    function lastOf(values) { return values && values.length > 0 ? values[values.length - 1] : 0 }
+    // The run ends with its last sample: the values shown now may not be current.
     function resultRows() {
         const isSour = settings && settings.method_type === RidUridMethod.METHOD_SOUR
-        const celsius = sensor ? sensor.sensorTemperature : 0
+        const celsius = lastOf(measurement.temperatureValues)
         const temperature = temperatureUtil ? temperatureUtil.temperatureValue(celsius) : celsius
         const unit = temperatureUtil ? temperatureUtil.temperatureUnit : "\u00B0C"
         return [
             isSour ? { "name": qsTr("T_SOUR_value", "SOUR value"), "value": Number(measurement.sourValue).toFixed(2) + " mg/g/h" }
                    : { "name": qsTr("T_OUR_value", "OUR value"), "value": Number(measurement.ourValue).toFixed(2) + " mg/l/h" },
-            { "name": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(sensor ? sensor.sensorValue : 0).toFixed(2) + " mg/l" },
+            { "name": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(lastOf(measurement.chartValues)).toFixed(2) + " mg/l" },
             { "name": qsTr("T_Current_Temperature", "Current Temperature"), "value": Number(temperature).toFixed(1) + " " + unit },
             { "name": qsTr("T_Reference_Time_seconds_", "Elapsed Test Time (seconds)"), "value": String(elapsedSeconds) },
             { "name": qsTr("T_Total_Test_Time_seconds_", "Configured Max Time (seconds)"), "value": String(maximumSeconds) }
@@ -107,7 +111,8 @@ BaseView {
             navigationCompRef.push("qrc:/tessaro/qml/Measurement/RidUridResultScreenView.qml", {
                 "parentViewRef": root, "parentStackView": navigationCompRef, "subTitle": "OUR",
                 "sensorUuid": sensor ? sensor.sensorUuid : "", "chartValues": values,
-                "xAxisMaxValue": settings ? settings.maximum_time : 0, "dataModel": rows, "storeFailed": stored !== true })
+                "xAxisMaxValue": settings ? settings.maximum_time : 0, "dataModel": rows, "storeFailed": stored !== true,
+                "refusedMessage": measurement.refusedSamplesMessage })
         resetClock()
         measurement.resetController()
         if (navigationCompRef) navigationCompRef.anchors.margins = 0
@@ -255,6 +260,35 @@ BaseView {
             sensor: root.sensor
             xAxisMaxValue: (root.settings ? root.settings.maximum_time : 15) ?? 15
             labelStepSeconds: root.interval / 1000
+        }
+    }
+
+    // Samples not taken because the sensor's values were not current: said until the next run.
+    Rectangle {
+        id: refusedBanner
+        objectName: "refusedBanner"
+        readonly property string message: (root.measurement ? root.measurement.refusedSamplesMessage : "") ?? ""
+        visible: message !== ""
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bottomRow.top
+        anchors.margins: 8
+        height: refusedText.implicitHeight + 24
+        radius: 4
+        color: AppStyle.componentBackgroundColor
+        border.color: AppStyle.componentErrorColor
+        border.width: 3
+        Text {
+            id: refusedText
+            objectName: "refusedText"
+            anchors.fill: parent
+            anchors.margins: 12
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            text: refusedBanner.message
+            font.family: AppStyle.componentFontFamily
+            font.pixelSize: AppStyle.componentPixelSize
+            color: AppStyle.componentErrorColor
         }
     }
 

@@ -60,12 +60,13 @@ Item {
                                             buffers: [4.01, 7.0, 10.01] })
             ph.qualityMode = SensorQualityModeType.StandardMode
             ph.stdQualityValue = SensorStandardQualityType.ThreePlusQuality
-            _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,
-                                 mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.2, temperature: 25.1 })
-            _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "C", channel: 3,
-                                 mode: "Saturation", unit: "%", value: 98.7, temperature: 22.4 })
-            _context.addSensor({ uuid: "turb", type: "Turbidity", parameter: "Turbidity", slot: "D", channel: 4,
-                                 mode: "NTU", unit: "NTU", value: 3.4, temperature: 21.0 })
+            const cond = _context.addSensor({ uuid: "cond", type: "Conductivity", parameter: "Conductivity", slot: "B", channel: 2,
+                                              mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.2, temperature: 25.1 })
+            const o2 = _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "C", channel: 3,
+                                            mode: "Saturation", unit: "%", value: 98.7, temperature: 22.4 })
+            const turb = _context.addSensor({ uuid: "turb", type: "Turbidity", parameter: "Turbidity", slot: "D", channel: 4,
+                                              mode: "NTU", unit: "NTU", value: 3.4, temperature: 21.0 })
+            return [ph, cond, o2, turb]
         }
 
         function test_fullScreenSensorView() {
@@ -73,10 +74,13 @@ Item {
             const screen = createTemporaryObject(screenComponent, window)
             save(screen, "fullScreenSensorView", { "texts": ["7.02", "1413.0", "\u00B5S/cm", "98.7", "Saturation", "[1013.2 mbar]", "NTU", "24.8 \u00B0C"] })
         }
-        // The cards stay, marked not live, under the notice of the lost backend and the cut run.
+        // The cards stay, marked not live, under the notice of values that are not current and the
+        // cut run.
         function test_fullScreenSensorViewBackendLost_data() {
-            return [{ tag: "en", language: "en_US", texts: ["Not live", "The AutoRead run on B, D was cut"] },
-                    { tag: "de", language: "de_DE", texts: ["Nicht aktuell", "AutoRead-Messung auf B, D wurde durch"] }]
+            return [{ tag: "en", language: "en_US", texts: ["Not live", "The sensors' values are not current",
+                                                            "The AutoRead run on B, D was cut"] },
+                    { tag: "de", language: "de_DE", texts: ["Nicht aktuell", "Die Werte der Sensoren sind nicht aktuell",
+                                                            "AutoRead-Messung auf B, D wurde abgebrochen"] }]
         }
         function test_fullScreenSensorViewBackendLost(data) {
             verify(_catalogue.use(data.language))
@@ -89,6 +93,18 @@ Item {
             freeMeas.backendLost = false
             freeMeas.runCut = false
             freeMeas.runCutChannels = []
+            verify(_catalogue.use("en_US"))
+        }
+        // One sensor's values not current while the backend answers: only its card is marked.
+        function test_fullScreenSensorViewNotCurrent_data() {
+            return [{ tag: "en", language: "en_US", mark: "Not live" }, { tag: "de", language: "de_DE", mark: "Nicht aktuell" }]
+        }
+        function test_fullScreenSensorViewNotCurrent(data) {
+            verify(_catalogue.use(data.language))
+            const sensors = fourSensors()
+            const screen = createTemporaryObject(screenComponent, window)
+            _context.setReadAge(sensors[1], 3000)
+            save(screen, "fullScreenSensorViewNotCurrent-" + data.tag, { "texts": [data.mark, "7.02"] })
             verify(_catalogue.use("en_US"))
         }
         function test_fullScreenSensorViewTwoChannel() {

@@ -162,14 +162,14 @@ Item {
             verify(!findChild(screen, "stopButton").visible)
         }
 
-        // Samples missing because the backend was lost: said on the logging screen and on the
-        // result of the live run; a stored run says only its own notice.
+        // Samples missing because the sensors' values were not current: said on the logging screen
+        // and on the result of the live run; a stored run says only its own notice.
         function test_runCutIsSaid() {
             const screen = openLogger(sensors[0])
             tryVerify(function() { return screen.allSensorsConnected })
             const banner = findChild(screen, "runCutBanner")
             verify(!banner.visible)
-            const cut = "The log was cut by the loss of the backend: 2 of 10 samples are missing."
+            const cut = "The log was cut: the sensors' values were not current, 2 of 10 samples are missing."
             logger.runCutMessage = cut
             verify(banner.visible)
             compare(findChild(screen, "runCutText").text, cut)

@@ -118,7 +118,10 @@ Item {
             stack.clear()
             const screen = openLogger()
             logger.runCutMessage = cutTexts()[1].text
-            save("measurementLogger-cut-de", { "texts": [logger.runCutMessage, "Status: Aufzeichnung"] })
+            // The second sensor stalled: its card marks its value.
+            _context.setReadAge(screen.loggerSensors[1].sensor, 3000)
+            save("measurementLogger-cut-de", { "texts": [logger.runCutMessage, "Status: Aufzeichnung", "Nicht aktuell"] })
+            _context.setValue(screen.loggerSensors[1].sensor, 4.01)
             logger.runCutMessage = ""
             mouseClick(findChild(screen, "stopButton"))
             const stop = findChild(screen, "stopPopup")
@@ -132,19 +135,20 @@ Item {
             save("measurementLogger-de-disconnected", { "texts": ["Status: Abgebrochen", "Die Messung wurde abgebrochen."] })
             verify(_catalogue.use("en_US"))
         }
-        // A run that lost the backend says how many samples are missing, in English and in German,
-        // on the logging screen and on its result.
+        // A run whose sensors' values were not current says how many samples are missing, in
+        // English and in German, on the logging screen and on its result.
         function cutTexts() {
             return [{ tag: "en", language: "en_US",
-                      text: "The log was cut by the loss of the backend: 2 of 10 samples are missing." },
+                      text: "The log was cut: the sensors' values were not current, 2 of 10 samples are missing." },
                     { tag: "de", language: "de_DE",
-                      text: "Die Aufzeichnung wurde durch den Verlust des Backends unterbrochen: 2 von 10 Messpunkten fehlen." }]
+                      text: "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren nicht aktuell, 2 von 10 Messpunkten fehlen." }]
         }
         // The logging screen opens once a process: its German picture is taken with the others.
         function test_measurementLoggerCut() {
-            openLogger()
+            const screen = openLogger()
             logger.runCutMessage = cutTexts()[0].text
-            save("measurementLogger-cut-en", { "texts": [logger.runCutMessage, "Status: Logging"] })
+            _context.setReadAge(screen.loggerSensors[1].sensor, 3000)
+            save("measurementLogger-cut-en", { "texts": [logger.runCutMessage, "Status: Logging", "Not live"] })
         }
         function test_measurementLoggerResultViewCut_data() { return cutTexts() }
         function test_measurementLoggerResultViewCut(data) {

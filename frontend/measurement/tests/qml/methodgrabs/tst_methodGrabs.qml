@@ -72,8 +72,9 @@ Item {
             pictures.shot(window, name, expected)
         }
         function oxygen() {
-            return _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "A", channel: 1,
-                                        mode: "DO concentration", unit: "mg/l", value: 7.46, temperature: 21.3 })
+            measurement.sensor = _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", slot: "A", channel: 1,
+                                                      mode: "DO concentration", unit: "mg/l", value: 7.46, temperature: 21.3 })
+            return measurement.sensor
         }
 
         function test_measurementMethods() {
@@ -166,6 +167,41 @@ Item {
             }
             save(screen, "ourAndSourMethod", { "texts": ["OUR and SOUR", "SOUR", "mg/g/h", "1013.2 mbar", "Status: Running and Measuring"] })
             stack.clear()
+        }
+        // Samples not taken while the sensor's values were not current, in English and in German:
+        // the method screen with its notice and the marked value, and the run's result.
+        function refusedTexts() {
+            return [{ tag: "en", language: "en_US", mark: "Not live",
+                      text: "The sensor's values were not current: 1 of 9 samples were not taken." },
+                    { tag: "de", language: "de_DE", mark: "Nicht aktuell",
+                      text: "Die Werte des Sensors waren nicht aktuell: 1 von 9 Messpunkten wurden nicht \u00FCbernommen." }]
+        }
+        function test_ourAndSourMethodRefused_data() { return refusedTexts() }
+        function test_ourAndSourMethodRefused(data) {
+            verify(_catalogue.use(data.language))
+            const sensor = oxygen()
+            const screen = screenComponent.createObject(null, { "sensor": sensor, "navigationCompRef": stack })
+            stack.push(screen)
+            for (let i = 0; i < 75; ++i) {
+                _context.setValue(sensor, 7.46 - i * 0.004)
+                measurement.pending = 1000
+                screen.clockTick()
+            }
+            _context.setReadAge(sensor, 3000)
+            measurement.refusedSamplesMessage = data.text
+            save(screen, "ourAndSourMethodRefused-" + data.tag, { "texts": [data.text, data.mark] })
+            measurement.refusedSamplesMessage = ""
+            stack.clear()
+            verify(_catalogue.use("en_US"))
+        }
+        function test_ridUridResultScreenViewRefused_data() { return refusedTexts() }
+        function test_ridUridResultScreenViewRefused(data) {
+            verify(_catalogue.use(data.language))
+            const rows = [{ "name": "SOUR value", "value": "15.60 mg/g/h" }, { "name": "Current DO Value", "value": "7.46 mg/l" }]
+            save(createTemporaryObject(resultComponent, window, { "subTitle": "OUR", "dataModel": rows, "refusedMessage": data.text,
+                                                                  "chartValues": [8.0, 7.9, 7.7], "xAxisMaxValue": 15 }),
+                 "ridUridResultScreenViewRefused-" + data.tag, { "texts": [data.text, "15.60 mg/g/h"] })
+            verify(_catalogue.use("en_US"))
         }
         function test_ridUridSensorView() {
             measurement.ourValue = 31.2

@@ -65,6 +65,7 @@ Item {
             stack.clear()
             sensor = _context.addSensor({ uuid: "o2", type: "LYR_Oxygen", parameter: "Oxygen", mode: "DO concentration",
                                           unit: "mg/l", value: 8.0, temperature: 20.0 })
+            measurement.sensor = sensor
         }
         function cleanup() { stack.clear() }
 
@@ -74,9 +75,10 @@ Item {
             stack.push(screen)
             return screen
         }
-        // Advances the screen's clock by whole seconds, one tick per second.
+        // Advances the screen's clock by whole seconds, one tick per second, a new reading at each.
         function advance(screen, seconds) {
             for (let i = 0; i < seconds; ++i) {
+                _context.setValue(sensor, sensor.sensorValue)
                 measurement.pending = 1000
                 screen.clockTick()
             }
@@ -188,6 +190,57 @@ Item {
             compare(result.objectName, "ridUridResultScreenView")
             verify(findChild(result, "storeFailure").visible)
             compare(findChild(result, "storeFailure").text, "The result could not be stored.")
+        }
+
+        // A sample due while the sensor's values are not current is not taken and the screen says
+        // so, and its value ends nothing; the start waits for a current value; the run's result
+        // shows its last sample and the refusal.
+        function test_samplesOfValuesThatAreNotCurrentAreNotTaken() {
+            settings.method_type = 0
+            settings.maximum_time = 2
+            _context.setReadAge(sensor, 3000)
+            const screen = openScreen()
+            measurement.pending = 1000
+            screen.clockTick()
+            compare(measurement.samples.length, 0)
+            compare(statusOf(screen), "Status: Running and not Measuring.\nDO too low")
+            const banner = findChild(screen, "refusedBanner")
+            verify(!banner.visible)
+            advance(screen, 1)
+            compare(measurement.samples.length, 1)
+            advance(screen, 59)
+            compare(measurement.samples.length, 4)
+            // Stalled over the next sample, and below the ending DO: neither taken nor ending the run.
+            _context.setValue(sensor, 1.5)
+            _context.setReadAge(sensor, 2500)
+            for (let i = 0; i < 15; ++i) {
+                measurement.pending = 1000
+                screen.clockTick()
+            }
+            compare(measurement.samples.length, 4)
+            compare(stops(), [])
+            verify(banner.visible)
+            compare(findChild(screen, "refusedText").text, measurement.refusedSamplesMessage)
+            _context.setValue(sensor, 6.0)
+            advance(screen, 46)
+            compare(stops(), ["stop o2 120 120 Tmax was reached"])
+            const result = stack.currentItem
+            compare(result.dataModel[1].value, "6.00 mg/l")
+            verify(findChild(result, "refusedNotice").visible)
+            compare(findChild(result, "refusedNotice").text, "1 of 9 refused")
+        }
+
+        // The tile greys the DO and temperature of a reading that is not current and says so.
+        function test_tileMarksAValueThatIsNotCurrent() {
+            const tile = createTemporaryObject(tileComponent, window, { "sensor": sensor })
+            verify(!findChild(tile, "staleMark").visible)
+            compare(findChild(tile, "doValue").opacity, 1)
+            _context.setReadAge(sensor, 0, false)
+            verify(findChild(tile, "staleMark").visible)
+            verify(findChild(tile, "doValue").opacity < 1)
+            verify(findChild(tile, "temperature").opacity < 1)
+            _context.setValue(sensor, 7.0)
+            verify(!findChild(tile, "staleMark").visible)
         }
 
         function test_lostSensorAndRemovedCapStoreNothing_data() {

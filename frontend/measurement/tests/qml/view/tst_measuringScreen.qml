@@ -297,8 +297,8 @@ Item {
             verify(child(card, "staleMark").visible)
             verify(child(card, "valueText").opacity < 1)
             const text = child(screen, "connectionBannerText").text
-            verify(text.indexOf("Connection to the backend lost") >= 0, text)
-            verify(text.indexOf("AutoRead run on B was cut") >= 0, text)
+            verify(text.indexOf("The sensors' values are not current; waiting for new readings.") >= 0, text)
+            verify(text.indexOf("AutoRead run on B was cut: the sensors' values were not current.") >= 0, text)
             // Every card, its quality marks with it, stays clear of the notice.
             const bannerBox = banner.mapToItem(screen, 0, 0, banner.width, banner.height)
             function clear(item) {
@@ -319,10 +319,31 @@ Item {
             freeMeas.runCut = true
             freeMeas.backendLost = false
             verify(!child(card, "staleMark").visible)
-            compare(child(screen, "connectionBannerText").text.indexOf("Connection"), -1)
+            compare(child(screen, "connectionBannerText").text.indexOf("waiting"), -1)
             mouseClick(banner)
             verify(!freeMeas.runCut)
             verify(!banner.visible)
+        }
+
+        // A card whose sensor's values are not current (read longer ago than the limit, or reported
+        // not connected) marks its value and temperature as not live, the other cards stay clear.
+        function test_valuesThatAreNotCurrentAreMarked_data() {
+            return [{ tag: "too old", age: 2500, connected: true }, { tag: "reported not connected", age: 0, connected: false }]
+        }
+        function test_valuesThatAreNotCurrentAreMarked(data) {
+            const sensors = ["a", "b"].map(function(id, i) { return _context.addSensor({ uuid: id, slot: id.toUpperCase(), channel: i + 1 }) })
+            const screen = openScreen()
+            const stalled = cardOf(screen, 0), live = cardOf(screen, 1)
+            _context.setReadAge(sensors[0], data.age, data.connected)
+            verify(child(stalled, "staleMark").visible)
+            verify(child(stalled, "valueText").opacity < 1)
+            verify(child(stalled, "temperatureText").opacity < 1)
+            verify(!child(live, "staleMark").visible)
+            compare(child(live, "valueText").opacity, 1)
+            verify(!child(screen, "connectionBanner").visible)
+            _context.setValue(sensors[0], 7.1)
+            verify(!child(stalled, "staleMark").visible)
+            compare(child(stalled, "valueText").opacity, 1)
         }
 
         // The notice of a cut run counts as seen once the page is covered or left; without one

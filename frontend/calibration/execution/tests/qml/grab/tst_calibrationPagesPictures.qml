@@ -86,11 +86,11 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
-        // A backend that stops answering mid-step is said in the status line, in English and in
-        // German; the step's own text is back once it answers.
+        // Values that stop coming mid-step are said in the status line, in English and in German;
+        // the step's own text is back once they come again.
         function test_phBackendLost_data() {
-            return [{ tag: "en", language: "en_US", lost: "Connection to the backend lost.", running: "Calibration is running" },
-                    { tag: "de", language: "de_DE", lost: "Verbindung zum Backend", running: "Kalibrierung" }]
+            return [{ tag: "en", language: "en_US", lost: "The sensors' values are not current", running: "Calibration is running" },
+                    { tag: "de", language: "de_DE", lost: "Die Werte der Sensoren sind nicht aktuell", running: "Kalibrierung" }]
         }
         function test_phBackendLost(data) {
             verify(_catalogue.use(data.language))
