@@ -751,7 +751,7 @@ private slots:
         QCOMPARE(stored, QStringList({"7", "7.3"}));
         QVERIFY(!logs.updates.at(0).data().finishedatts().empty());
         // The samples the run took, beside the records it holds.
-        QCOMPARE(logs.updates.at(0).data().plannedsamples(), 4);
+        QCOMPARE(logs.updates.at(0).data().plannedsamples(), 5);
         QCOMPARE(results.added.at(0).result(0).measuredvalue(), std::string("7.300"));
         QVERIFY(logger->historyStored());
         QCOMPARE(exporter->calls.size(), 1);
