@@ -104,12 +104,10 @@ void UsermanagementManager::checkUserForUpdate(const um::User& user) {
     if (user.role_uuid().itemuuid().empty() || user.header().name().empty()) throw um::kInvalidInput;
 }
 
-void UsermanagementManager::requireStorableNames(const um::User& user) {
-    if (constants::fitsNameCap(user.header().name()) && constants::fitsNameCap(user.fullname())) return;
-    common::GenericResponse reply;
-    const um::User stored = fetchUser(user.header().itemuuid(), reply).value_or(um::User());
+void UsermanagementManager::requireStorableNames(const um::User& user, const um::User& stored) {
     requireStorableName("header.name", user.header().name(), stored.header().name());
     requireStorableName("fullname", user.fullname(), stored.fullname());
+    if (user.header().name() != stored.header().name()) throw RefusedInput{"User name cannot be changed"};
 }
 
 void UsermanagementManager::resolveRoleVersion(um::User& user) {
@@ -285,7 +283,10 @@ void UsermanagementManager::UpdateUser(const um::User& request, common::CreateUp
 void UsermanagementManager::updateUser(const um::User& request, common::CreateUpateResponse* response,
                                        const std::optional<PasswordCredentials>& credentials) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
-    requireStorableNames(request);
+    common::GenericResponse storedReply;
+    const auto stored = fetchUser(request.header().itemuuid(), storedReply);
+    if (!stored) throw um::kErrorDb;
+    requireStorableNames(request, *stored);
     um::User user = request;
     resolveRoleVersion(user);
     if (credentials) {
@@ -301,9 +302,11 @@ void UsermanagementManager::updateUser(const um::User& request, common::CreateUp
     header.set_editedatts(now());
     database->UpdateUser(user, response);
     if (!response->status().successfull()) throw um::kErrorDb;
+    const ResolvedUser written{response->itemversionuuidpair().itemuuid(), response->itemversionuuidpair().versionuuid()};
+    // An administrator's unblock ends the failed log-ins that blocked the user: they count anew.
+    if (stored->is_blocked() && !user.is_blocked()) recordEvent(written, um::kPasswordReset, "");
     if (user.has_to_change_password() && !user.is_blocked() && !user.is_locked()) {
-        recordEvent({response->itemversionuuidpair().itemuuid(), response->itemversionuuidpair().versionuuid()},
-                    um::kPasswordChange, "");
+        recordEvent(written, um::kPasswordChange, "");
     }
 }
 
@@ -398,8 +401,11 @@ void UsermanagementManager::UpdateRole(const um::Role& request, common::CreateUp
         if (request.header().name().empty() || request.header().itemuuid().empty()) throw um::kInvalidInput;
         std::lock_guard<std::recursive_mutex> lock(mutex);
         requireActingUser(request.header().editedbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME);
-        if (!constants::fitsNameCap(request.header().name()))
-            requireStorableName("header.name", request.header().name(), storedRoleName(request.header().itemuuid()));
+        // The role's name is the one it was created with.
+        const std::string storedName = storedRoleName(request.header().itemuuid());
+        requireStorableName("header.name", request.header().name(), storedName);
+        if (!storedName.empty() && storedName != request.header().name())
+            throw RefusedInput{"Role name cannot be changed"};
         checkPermissionsStored(request);
         um::Role role = request;
         const std::string stamp = now();

@@ -120,8 +120,9 @@ private:
     static void checkUserForCreation(const um::User& user);
     static void checkUserForUpdate(const um::User& user);
     // A RefusedInput for a user or full name that an update sets longer than
-    // constants::MAX_NAME_BYTES; the stored names kept pass, however long.
-    void requireStorableNames(const um::User& user);
+    // constants::MAX_NAME_BYTES (the stored names kept pass, however long), and for a new user
+    // name: the login is the one the user was created with.
+    static void requireStorableNames(const um::User& user, const um::User& stored);
     // The name of the stored role; empty when it cannot be read.
     std::string storedRoleName(const std::string& itemUuid);
     void resolveRoleVersion(um::User& user);

@@ -308,7 +308,43 @@ TEST_F(UserManagement, UserBlockedRuleBlocksAndAnAdministratorsUnblockLetsTheRig
     unblocked.set_is_blocked(false);
     EXPECT_EQ(update(unblocked, id), um::kInvalidUser);  // a blocked user cannot unblock itself
     EXPECT_EQ(update(unblocked, admin), um::kOk);
+    // The failed log-ins that blocked the user count no more: one wrong password does not block
+    // it again.
+    EXPECT_EQ(failedAttempts(id), 0);
+    EXPECT_EQ(login("blockme", "Wrong-1"), um::kInvalidCredentials);
+    EXPECT_FALSE(user(id).is_blocked());
+    EXPECT_EQ(failedAttempts(id), 1);
     EXPECT_EQ(login("blockme", "Other-2"), um::kOk);
+}
+
+// A user's login and a role's name are the ones they were created with: a request renaming
+// either is refused with its reason and changes nothing.
+TEST_F(UserManagement, RenamesOfAUserOrARoleAreRefusedWithTheirReason) {
+    const std::string id = createUser("keepname", PASSWORD);
+    um::User renamed = user(id);
+    renamed.mutable_header()->set_name("othername");
+    renamed.set_fullname("Changed");
+    common::CreateUpateResponse reply = call<um::User, common::CreateUpateResponse>(&Stub::UpdateUser, renamed);
+    EXPECT_EQ(codeOf(reply.status()), um::kInvalidInput);
+    EXPECT_EQ(reply.status().error().text(), "User name cannot be changed");
+    EXPECT_EQ(user(id).header().name(), "keepname");
+    EXPECT_NE(user(id).fullname(), "Changed");
+    EXPECT_EQ(login("keepname", PASSWORD), um::kOk);
+
+    ASSERT_EQ(createRole("Keep role", ""), um::kOk);
+    const auto roles = call<google::protobuf::Empty, common::UniqueIDListResponse>(&Stub::GetAllRoles,
+                                                                                   google::protobuf::Empty());
+    std::string roleId;
+    for (const auto& r : roles.uuids())
+        if (role(r).header().name() == "Keep role") roleId = r;
+    ASSERT_FALSE(roleId.empty());
+    um::Role renamedRole = role(roleId);
+    renamedRole.mutable_header()->set_name("Other role");
+    reply = call<um::Role, common::CreateUpateResponse>(&Stub::UpdateRole, renamedRole);
+    EXPECT_EQ(codeOf(reply.status()), um::kInvalidInput);
+    EXPECT_EQ(reply.status().error().text(), "Role name cannot be changed");
+    EXPECT_EQ(role(roleId).header().name(), "Keep role");
+    EXPECT_EQ(role(roleId).header().version(), "1");
 }
 
 TEST_F(UserManagement, AnOlderHashIsUpgradedAtTheNextLogIn) {
