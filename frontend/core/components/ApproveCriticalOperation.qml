@@ -118,6 +118,8 @@ GenericSubViewAreaWindow {
             objectName: "approvalError"
             readonly property string message: (root.controller ? root.controller.errorMessage : undefined) ?? ""
             visible: message !== ""
+            width: root.width - 80
+            wrapMode: Text.WordWrap
             text: message
             color: AppStyle.componentErrorColor
             font.family: AppStyle.componentFontFamily

@@ -165,7 +165,11 @@ void ApproveCriticalOperationController::submitApproval() {
     }
     qDebug() << "Credentials validated successfully for user:" << approverName << "UUID:" << approverUuid;
     if (!checkUserEligibility(approverUuid)) {
-        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_", "You cannot approve this operation."));
+        // The refusal with its reason: the operator and an earlier approver do not approve again.
+        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_", "You cannot approve this operation.") +
+             " " +
+             QCoreApplication::translate("ApproveCriticalOperationController", "T_Approval_needs_another_user",
+                                         "Whoever started or already approved it cannot approve it again."));
         return;
     }
     qDebug() << "User eligibility check passed";

@@ -253,15 +253,29 @@ void UserManagementPolicies::setFailedAttempts(int count, const QString& lastAtt
     lastFailedAttempt = lastAttempt;
 }
 
+void UserManagementPolicies::setUserBlocked() {
+    resetFailedAttemtsCounter();
+    userBlocked = true;
+}
+
 void UserManagementPolicies::resetFailedAttemtsCounter() {
     failedAttempts = 0;
     lastFailedAttempt.clear();
+    userBlocked = false;
 }
 
 QVariantMap UserManagementPolicies::checkNumberOfFailedAttempts() {
     const QString maxAttempts = QString::fromStdString(registration.max_failed_login_attempts());
     const int left = leadingNumber(maxAttempts) - failedAttempts;
     QVariantMap result{{"block", false}, {"pause", false}, {"pauseTime", 0}, {"attemptsLeft", left}};
+    // The backend blocks at the failure that reaches the limit: a stored block is a block
+    // whatever the rules say now.
+    if (userBlocked) {
+        resetFailedAttemtsCounter();
+        result["block"] = true;
+        result["attemptsLeft"] = 0;
+        return result;
+    }
     if (maxAttempts == core::OFF_POLICY() || left > 0) return result;
     const QString afterMax = QString::fromStdString(registration.after_max_failed_login_attempts());
     if (afterMax == core::POLICY_USER_BLOCKED()) {

@@ -64,6 +64,8 @@ public:
     RegistrationRulesPolicy registrationRules() const { return registration; }
     QVariantMap checkPassword(const QString& password) const;
     void setFailedAttempts(int count, const QString& lastAttempt);
+    // The user asked about is stored blocked: the next check answers a block.
+    void setUserBlocked();
     bool containsLowerCaseLetter() const { return passwordRules.password_property_lowercase(); }
     bool containsCapitalLetter() const { return passwordRules.password_property_uppercase(); }
     bool containsNumbers() const { return passwordRules.password_property_numeric(); }
@@ -116,5 +118,6 @@ private:
     const QString specialId = QStringLiteral("SPECIAL_CHARACTERS");
     int failedAttempts = 0;
     QString lastFailedAttempt;
+    bool userBlocked = false;
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;
 };

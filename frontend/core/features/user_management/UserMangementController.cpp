@@ -124,6 +124,10 @@ void UserMangementController::refreshUserList() {
     if (row >= 0) currentEntry = usersModel->adapterAt(row);
 }
 
+void UserMangementController::refreshRoleList() {
+    if (client) reloadRoleList();
+}
+
 void UserMangementController::reloadRoleList() {
     logTrace() << "reloadRoleList() fun called !";
     common::UniqueIDListResponse ids;
@@ -206,6 +210,9 @@ QVariantMap UserMangementController::loginUser(const QString& username, const QS
         emit currentUserChanged();
         m_currentUserUuid = QString::fromStdString(pair.itemuuid());
         emit currentUserUuidChanged();
+        // What other clients made or changed since the last read is there for the new session.
+        reloadRoleList();
+        reloadUserList();
         int row = usersModel->getIndexOfUser(m_currentUserUuid);
         // A user the list does not hold yet (created since the last fetch) joins it, so the
         // entry never stays that of the previous user.
@@ -337,7 +344,11 @@ void UserMangementController::checkUserFailedAttempts(const QString& username) {
     reply.Clear();
     client->GetASpecificUser(idOf(uuid), &reply);
     const auto user = unpacked<um::User>(reply);
-    if (reply.status().successfull() && (user.is_locked() || user.is_blocked())) {
+    if (reply.status().successfull() && user.is_blocked()) {
+        policiesObject->setUserBlocked();
+        return;
+    }
+    if (reply.status().successfull() && user.is_locked()) {
         policiesObject->resetFailedAttemtsCounter();
         return;
     }
@@ -415,6 +426,8 @@ QVariantMap UserMangementController::setLocked(const QString& id, bool locked) {
     // A record that cannot be read is not written back half-empty.
     if (!readUser(id.toStdString(), user)) return StatusInfo::failed(um::kErrorDb);
     user.set_is_locked(locked);
+    // An unlock also ends a block after failed log-ins, as the list's row shows it.
+    if (!locked) user.set_is_blocked(false);
     stampEditor(*user.mutable_header());
     common::CreateUpateResponse reply;
     client->UpdateUser(user, &reply);

@@ -78,6 +78,8 @@ public:
     void readRulesAndRoles();
     // The users again, as another client may have changed them; the user page reads them on opening.
     Q_INVOKABLE void refreshUserList();
+    // The roles again, for the same reason; the role and user pages read them on opening.
+    Q_INVOKABLE void refreshRoleList();
     Q_INVOKABLE QVariantMap loginUser(const QString& username, const QString& password);
     Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
     Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;

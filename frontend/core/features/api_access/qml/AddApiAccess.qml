@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/core/features/user_management/qml"
 import "qrc:/core/features/session/qml"
 
 // A new named API secret with the permissions the user may give it.
@@ -15,6 +16,7 @@ BaseView {
     property alias nameField: name
     property alias warningPopup: warning
 
+    NameLabels { id: nameLabels }
     readonly property var controller: typeof _apiAccessController !== "undefined" ? _apiAccessController : null
     readonly property var userManagement: CoreControllers.userManagement
     readonly property bool managementOn: (userManagement ? userManagement.enabled : undefined) ?? false
@@ -91,7 +93,8 @@ BaseView {
             delegate: GenericCheckBox {
                 objectName: "permissionRow" + index
                 readonly property bool mandatory: root.controller ? root.controller.isPermissionMandatory(modelData) : false
-                text: mandatory ? qsTr("T_Permission_required_suffix", "perm#%1 (required)").replace("%1", modelData) : modelData
+                text: mandatory ? qsTr("T_Permission_required_suffix", "perm#%1 (required)").replace("%1", nameLabels.permission(modelData))
+                                : nameLabels.permission(modelData)
                 checked: root.isChecked(modelData)
                 enabled: !mandatory
                 onClicked: root.toggle(modelData)

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Korvane.Core 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/core/features/user_management/qml"
 
 // One secret's name, permissions and value; the value stays masked until its eye is tapped.
 BaseView {
@@ -15,6 +16,7 @@ BaseView {
     property alias permissionsField: permissionsRow
     property alias valueField: valueRow
 
+    NameLabels { id: nameLabels }
     readonly property var controller: typeof _apiAccessController !== "undefined" ? _apiAccessController : null
     readonly property var userManagement: CoreControllers.userManagement
 
@@ -43,7 +45,7 @@ BaseView {
             id: permissionsRow
             objectName: "permissionsRow"
             title: qsTr("T_Permissions_label", "infofi#Permissions:")
-            contentText: root.info.success ? root.info.permissions.join(", ") : ""
+            contentText: root.info.success ? root.info.permissions.map(function(name) { return nameLabels.permission(name) }).join(", ") : ""
         }
         Row {
             spacing: 10

@@ -39,7 +39,8 @@ void SessionTests::approvalOutcomes_data() {
     const QStringList none;
     const QStringList import{"data im/export system import"};
     const QString denied = "You do not have the required permission to approve this operation.";
-    const QString excludedText = "You cannot approve this operation.";
+    const QString excludedText =
+        "You cannot approve this operation. Whoever started or already approved it cannot approve it again.";
     QTest::newRow("no authority needed") << "tech1" << "t" << none << none << "Tom Tech";
     QTest::newRow("permission held") << "admin1" << "a" << QStringList{"u-tech1"} << import << "Ada Admin";
     // A role named like the permission grants nothing by its name.

@@ -233,7 +233,8 @@ void SessionTests::blockUserFollowsBackend() {
     controller->blockUser("tech1");
     QVERIFY(users->data(users->index(1), UserListModel::UserIsBlocked).toBool());
 
-    // The failed-login bookkeeping: a blocked user resets it, another hands it over.
+    // The failed-login bookkeeping: a blocked user answers a block, a locked one resets it,
+    // another hands it over.
     backend.users->failedAttempts["u-admin1"].set_failed_attempts(2);
     backend.users->failedAttempts["u-admin1"].set_last_attempt_ts(
         QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
@@ -241,7 +242,15 @@ void SessionTests::blockUserFollowsBackend() {
     QCOMPARE(controller->policies()->checkNumberOfFailedAttempts().value("attemptsLeft").toInt(), 1);
     backend.users->failedAttempts["u-tech1"].set_failed_attempts(2);
     controller->checkUserFailedAttempts("tech1");
-    QCOMPARE(controller->policies()->checkNumberOfFailedAttempts().value("attemptsLeft").toInt(), 3);
+    QVariantMap state = controller->policies()->checkNumberOfFailedAttempts();
+    QVERIFY(state.value("block").toBool());
+    QCOMPARE(state.value("attemptsLeft").toInt(), 0);
+    backend.users->userNamed("tech1")->set_is_blocked(false);
+    backend.users->userNamed("tech1")->set_is_locked(true);
+    controller->checkUserFailedAttempts("tech1");
+    state = controller->policies()->checkNumberOfFailedAttempts();
+    QVERIFY(!state.value("block").toBool());
+    QCOMPARE(state.value("attemptsLeft").toInt(), 3);
 }
 
 void SessionTests::userModelLockAndBlock() {

@@ -65,6 +65,15 @@ BaseView {
         return text.length > 22 ? text.substring(0, 22) + "..." : text
     }
 
+    // The texts the fields showed of the stored user when the page opened. A field left as it
+    // showed keeps the stored text whole, also one longer than the field takes.
+    property string shownCompleteName: ""
+    property string shownEmail: ""
+    function keptOrEdited(field, shown, stored) {
+        const text = field.getText()
+        return text === shown ? stored : text
+    }
+
     function scrollTo(item) { content.contentY = Math.max(0, item.y - 10) }
 
     function emptyError() { return qsTr("T_Input_is_empty_", "msgedfi#Input is empty.") }
@@ -82,10 +91,15 @@ BaseView {
             }
         } else {
             if (fullNameField.getText() === "") fullNameField.fieldError = emptyError()
-            if (fullNameField.reportsError) { scrollTo(fullNameField); return false }
+            const keptName = fullNameField.getText() !== "" && fullNameField.getText() === shownCompleteName
+            if (fullNameField.reportsError && !keptName) {
+                scrollTo(fullNameField)
+                return false
+            }
             if (password.getText() !== "" && password.reportsError) { scrollTo(password); return false }
         }
-        if (email.getText() !== "" && email.reportsError) {
+        // A stored text left as it showed is not judged again.
+        if (email.getText() !== "" && email.reportsError && !(editMode && email.getText() === shownEmail)) {
             scrollTo(email)
             return false
         }
@@ -96,8 +110,10 @@ BaseView {
         if (!checked() || !userManagement)
             return
         if (editMode) {
-            const result = userManagement.updateUser(userUuid, userName, fullNameField.getText(), selectedRole,
-                                                     password.getText(), email.getText(), false)
+            const result = userManagement.updateUser(userUuid, userName,
+                                                     keptOrEdited(fullNameField, shownCompleteName, completeName),
+                                                     selectedRole, password.getText(),
+                                                     keptOrEdited(email, shownEmail, userEmail), false)
             if (!result.status) {
                 error.openPopupWithMsg(qsTr("T_Error_while_udating_data_for_user_VAR1_",
                                             "msgpopup#Error while updating data for user (%1)").replace("%1", userName))
@@ -160,8 +176,13 @@ BaseView {
             parentStackView.pop()
     }
 
-    Component.onCompleted: roleControl.selectedItemIndex = roleNames.indexOf(preselectedRole())
+    Component.onCompleted: {
+        roleControl.selectedItemIndex = roleNames.indexOf(preselectedRole())
+        shownCompleteName = fullNameField.getText()
+        shownEmail = email.getText()
+    }
 
+    NameLabels { id: nameLabels }
     UserNameValidator { id: nameValidator; isLoginState: false; maxLength: 11 }
     CompleteNameValidator { id: fullNameValidator; maxLength: 41 }
     EmailValidator { id: emailValidator; maxLength: 33 }
@@ -233,7 +254,7 @@ BaseView {
                 opacity: enabled ? 1.0 : 0.5
                 captionText: qsTr("T_Role_name_", "drodoti#Role name")
                 titleText: root.headerText()
-                dataModel: root.roleNames
+                dataModel: root.roleNames.map(function(name) { return nameLabels.role(name) })
             }
             SessionField {
                 id: password

@@ -21,41 +21,9 @@ BaseView {
     readonly property var userManagement: CoreControllers.userManagement
     readonly property var permissions: userManagement ? userManagement.permission : null
 
-    readonly property var labels: ({
-        "Method Slider": qsTr("T_Method_Slider", "perm#Method Slider"),
-        "System Slider": qsTr("T_System_Slider", "perm#System Slider"),
-        "Data Slider": qsTr("T_Data_Slider", "perm#Data Slider"),
-        "Homescreen": qsTr("T_Homescreen", "perm#Homescreen"),
-        "Create method": qsTr("T_Create_method", "perm#Create method"),
-        "Delete method": qsTr("T_Delete_method", "perm#Delete method"),
-        "Copy method": qsTr("T_Copy_method", "perm#Copy method"),
-        "Set Favourite": qsTr("T_Set_Favourite", "perm#Set Favourite"),
-        "Start method": qsTr("T_Start_method", "perm#Start method"),
-        "Start Cal": qsTr("T_Start_Cal", "perm#Start Cal"),
-        "Cal settings": qsTr("T_Cal_settings", "perm#Cal settings"),
-        "Buffer / Bufferset": qsTr("T_Buffer_Bufferset", "perm#Buffer / Bufferset"),
-        "Revision method (digital signature)": qsTr("T_Revision_method", "perm#Revision method (digital signature)"),
-        "Approval method (digital signature)": qsTr("T_Approval_method", "perm#Approval method (digital signature)"),
-        "lock / unlock method": qsTr("T_lock_unlock_method", "perm#lock / unlock method"),
-        "Setting - Date / Time": qsTr("T_Setting_Date_Time", "perm#Setting - Date / Time"),
-        "User management": qsTr("T_User_management", "perm#User management"),
-        "Communication": qsTr("T_Communication", "perm#Communication"),
-        "Data Im/Export": qsTr("T_Data_Im_Export", "perm#Data Im/Export"),
-        "External device": qsTr("T_External_device", "perm#External device"),
-        "Service - Reset": qsTr("T_Service_Reset", "perm#Service - Reset"),
-        "Service-SW-Update": qsTr("T_perm_Service_SW_Update", "perm#Service-SW-Update"),
-        "Revision result (digital signature)": qsTr("T_Revision_result", "perm#Revision result (digital signature)"),
-        "Approval result (digital signature)": qsTr("T_Approval_result", "perm#Approval result (digital signature)"),
-        "Audit Trail": qsTr("T_Audit_Trail", "perm#Audit Trail"),
-        "History": qsTr("T_History", "perm#History"),
-        "Worklist": qsTr("T_Worklist", "perm#Worklist"),
-        "Recalculation": qsTr("T_Recalculation", "perm#Recalculation"),
-        "Create shortcut": qsTr("T_Create_shortcut", "perm#Create shortcut"),
-        "start short": qsTr("T_start_short", "perm#start short"),
-        "start active method": qsTr("T_start_active_method", "perm#start active method")
-    })
+    NameLabels { id: nameLabels }
 
-    function label(name) { return labels[name] !== undefined ? labels[name] : name }
+    function label(name) { return nameLabels.permission(name) }
 
     // A tapped group sets its permissions; a permission row tells its group.
     function toggled(row, isGroup, checked) {
@@ -105,7 +73,7 @@ BaseView {
         anchors.top: header.bottom
         visible: root.roleName !== ""
         height: visible ? 40 : 0
-        fullText: qsTr("T_Role_name", "usr#Role name") + ": " + root.roleName
+        fullText: qsTr("T_Role_name", "usr#Role name") + ": " + nameLabels.role(root.roleName)
     }
     ListView {
         id: list

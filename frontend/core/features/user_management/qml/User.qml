@@ -28,6 +28,7 @@ BaseView {
     property alias passwordField: reactivationPassword
 
     readonly property var userManagement: CoreControllers.userManagement
+    NameLabels { id: nameLabels }
     readonly property var users: userManagement ? userManagement.users : null
     readonly property bool managementOn: (userManagement ? userManagement.enabled : undefined) ?? false
     readonly property string currentUserUuid: (userManagement ? userManagement.currentUserUuid : undefined) ?? ""
@@ -171,8 +172,11 @@ BaseView {
         proxy.filterEnabled = false
         proxy.filterEnabled = Qt.binding(function() { return !root.managementOn })
         proxy.sortOrder = Qt.AscendingOrder
-        // Users another client made or changed since the last read.
-        if (userManagement) userManagement.refreshUserList()
+        // Users and roles another client made or changed since the last read.
+        if (userManagement) {
+            userManagement.refreshRoleList()
+            userManagement.refreshUserList()
+        }
         if (users && users.numberOfUsers === 0)
             openAddUser()
     }
@@ -257,7 +261,7 @@ BaseView {
                     SingleLineText {
                         objectName: "roleText"
                         width: parent.width
-                        fullText: model.role
+                        fullText: nameLabels.role(model.role)
                         font.pixelSize: AppStyle.componentPixelSizeSmall
                     }
                 }

@@ -23,6 +23,7 @@ BaseView {
     property alias errorPopup: error
 
     readonly property var userManagement: CoreControllers.userManagement
+    NameLabels { id: nameLabels }
     readonly property var roles: userManagement ? userManagement.roles : null
 
     function roleAt(proxyRow) { return roles.getRoleAdapterMap(proxy.getSourceIndex(proxyRow)) }
@@ -105,7 +106,11 @@ BaseView {
         }
     }
 
-    Component.onCompleted: proxy.sortOrder = Qt.AscendingOrder
+    Component.onCompleted: {
+        proxy.sortOrder = Qt.AscendingOrder
+        // Roles another client made or changed since the last read.
+        if (userManagement) userManagement.refreshRoleList()
+    }
 
     Connections {
         target: root.roles
@@ -158,7 +163,7 @@ BaseView {
                     anchors.right: buttons.left
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    fullText: model.roleName
+                    fullText: nameLabels.role(model.roleName)
                 }
                 Row {
                     id: buttons

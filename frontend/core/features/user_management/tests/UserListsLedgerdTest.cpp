@@ -101,3 +101,81 @@ TEST_F(UserListsLedgerd, UsersCreatedElsewhereAreListedOnTheNextRead) {
     EXPECT_EQ(controller.currentUserAdapter(), users.adapterAt(users.getIndexOfUser(controller.currentUserUuid())));
     EXPECT_EQ(controller.getCurrentUserRoleName().toStdString(), korvane::constants::ROLE_ADMIN_NAME);
 }
+
+// With three log-ins allowed and a block after them, the screen's count says two and one
+// attempts left, and the third failure, which the backend blocks at, says blocked. The
+// administrator's unlock ends that block in the stored user: the right password logs in, and a
+// wrong one counts from the full number again.
+TEST_F(UserListsLedgerd, TheBlockingFailureSaysSoAndAnUnlockEndsTheBlock) {
+    common::GenericResponse rulesReply;
+    ASSERT_TRUE(client->GetRegistrationRulesPolicy(&rulesReply));
+    um::RegistrationRulesPolicy rules;
+    ASSERT_TRUE(rulesReply.data().UnpackTo(&rules));
+    rules.set_max_failed_login_attempts("3");
+    rules.set_after_max_failed_login_attempts("USER_BLOCKED");
+    um::Policy policy;
+    policy.set_type(um::kRegistrationRulesPolicy);
+    policy.mutable_policy()->PackFrom(rules);
+    common::CreateUpateResponse policyReply;
+    ASSERT_TRUE(client->UpdatePolicy(policy, &policyReply));
+    ASSERT_TRUE(policyReply.status().successfull()) << policyReply.status().ShortDebugString();
+    ASSERT_NO_FATAL_FAILURE(createUser("guest1", "Guest One"));
+
+    UserMangementController controller(nullptr, nullptr, client, nullptr);
+    UserManagementPolicies& policies = *controller.policies();
+    const auto wrongLogin = [&] {
+        const QVariantMap result = controller.loginUser("guest1", "Wrong-9");
+        EXPECT_FALSE(result.value("status").toBool());
+        EXPECT_EQ(result.value("extendedStatus").toInt(), um::kInvalidCredentials);
+        controller.checkUserFailedAttempts("guest1");
+        return policies.checkNumberOfFailedAttempts();
+    };
+    QVariantMap state = wrongLogin();
+    EXPECT_FALSE(state.value("block").toBool());
+    EXPECT_EQ(state.value("attemptsLeft").toInt(), 2);
+    state = wrongLogin();
+    EXPECT_FALSE(state.value("block").toBool());
+    EXPECT_EQ(state.value("attemptsLeft").toInt(), 1);
+    state = wrongLogin();
+    EXPECT_TRUE(state.value("block").toBool()) << backend.output();
+    EXPECT_EQ(state.value("attemptsLeft").toInt(), 0);
+    EXPECT_EQ(controller.loginUser("guest1", "Secret-1").value("extendedStatus").toInt(), um::kUserBlocked);
+
+    UserListModel& users = *controller.users();
+    const QString id = users.getIdOfUserName("guest1");
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(controller.unlockUser(id).value("status").toBool()) << backend.output();
+    common::UniqueID uuid;
+    uuid.set_uuid(id.toStdString());
+    common::GenericResponse userReply;
+    ASSERT_TRUE(client->GetASpecificUser(uuid, &userReply));
+    um::User stored;
+    ASSERT_TRUE(userReply.data().UnpackTo(&stored));
+    EXPECT_FALSE(stored.is_blocked());
+    EXPECT_FALSE(stored.is_locked());
+
+    state = wrongLogin();
+    EXPECT_FALSE(state.value("block").toBool());
+    EXPECT_EQ(state.value("attemptsLeft").toInt(), 2);
+    EXPECT_TRUE(controller.loginUser("guest1", "Secret-1").value("status").toBool()) << backend.output();
+}
+
+// A role another client creates after the lists were read is listed once the role page reads
+// them again, and a user and a role made elsewhere are there at the next log-in.
+TEST_F(UserListsLedgerd, RolesAndUsersMadeElsewhereAreListedOnTheNextReadAndLogIn) {
+    ASSERT_NO_FATAL_FAILURE(createUser("first", "First User"));
+    UserMangementController controller(nullptr, nullptr, client, nullptr);
+    RoleListModel& roles = *controller.roles();
+    ASSERT_NO_FATAL_FAILURE(createRole("Made elsewhere"));
+    EXPECT_LT(roles.getIndexOfRoleByName("Made elsewhere"), 0);
+    controller.refreshRoleList();
+    EXPECT_GE(roles.getIndexOfRoleByName("Made elsewhere"), 0) << backend.output();
+
+    ASSERT_NO_FATAL_FAILURE(createRole("Made later"));
+    ASSERT_NO_FATAL_FAILURE(createUser("second", "Second User"));
+    ASSERT_TRUE(controller.loginUser("first", "Secret-1").value("status").toBool()) << backend.output();
+    EXPECT_GE(roles.getIndexOfRoleByName("Made later"), 0);
+    EXPECT_GE(controller.users()->getIndexOfUserName("second"), 0);
+    EXPECT_EQ(controller.currentUserAdapter(),
+              controller.users()->adapterAt(controller.users()->getIndexOfUser(controller.currentUserUuid())));
+}

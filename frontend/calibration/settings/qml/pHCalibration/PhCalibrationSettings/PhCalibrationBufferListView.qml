@@ -52,8 +52,17 @@ BaseView {
     }
     function askDelete(name, uuid) {
         confirmDelete.uuid = uuid
+        shownName.text = name.length > 500 ? name.substring(0, 500) : name
         confirmDelete.openPopupWithMsg(qsTr("T_Do_you_really_want_to_delete_buffer_VAR1_",
-                                            "Do you really want to delete buffer %1?").arg(name))
+                                            "Do you really want to delete buffer %1?").arg(shownName.elidedText))
+    }
+    // The name as the confirmation shows it: cut to one line inside the popup.
+    TextMetrics {
+        id: shownName
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: confirmDelete.messageFontPixelSize
+        elide: Text.ElideRight
+        elideWidth: confirmDelete.width - 100
     }
     function showApplied() {
         if (!controller || !listWindow || listViewscrollToBuffer === "")
@@ -103,15 +112,26 @@ BaseView {
             contentArea.delegate: Item {
                 width: window.width
                 height: 80
-                GenericDualLineText {
+                // The name is cut to one line before the row's buttons.
+                Column {
                     anchors.left: parent.left
                     anchors.leftMargin: 20
+                    anchors.right: bufferButtons.left
+                    anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 160
-                    captionText: model.name
-                    subText: qsTr("T_pH_VAR1_", "pH %1").arg(model.buffer ? model.buffer.defaultValue : "")
+                    SingleLineText {
+                        objectName: "bufferName_" + model.name
+                        width: parent.width
+                        fullText: model.name
+                    }
+                    SingleLineText {
+                        width: parent.width
+                        fullText: qsTr("T_pH_VAR1_", "pH %1").arg(model.buffer ? model.buffer.defaultValue : "")
+                        font.pixelSize: AppStyle.componentPixelSizeSmall
+                    }
                 }
                 Row {
+                    id: bufferButtons
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter

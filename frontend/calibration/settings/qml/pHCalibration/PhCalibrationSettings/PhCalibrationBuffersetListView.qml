@@ -52,8 +52,18 @@ BaseView {
     }
     function askDelete(name, uuid) {
         confirmDelete.uuid = uuid
+        shownName.text = name.length > 500 ? name.substring(0, 500) : name
         confirmDelete.openPopupWithMsg(qsTr("T_Do_you_really_want_to_delete_buffer_set_VAR1_",
-                                            "Do you really want to delete buffer set %1?").arg(name))
+                                            "Do you really want to delete buffer set %1?").arg(shownName.elidedText))
+    }
+    // The name as the confirmation shows it: cut to one line inside the popup (a name of megabytes
+    // is cut first, so that it costs no more than a short one).
+    TextMetrics {
+        id: shownName
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: confirmDelete.messageFontPixelSize
+        elide: Text.ElideRight
+        elideWidth: confirmDelete.width - 100
     }
     function showApplied() {
         if (!controller || !listWindow || listWindow.listViewscrollToBufferSet === "")
@@ -106,16 +116,12 @@ BaseView {
                 id: setRow
                 width: window.width
                 height: 90
-                Text {
+                SingleLineText {
                     objectName: "buffersetName_" + model.name
                     x: 20
                     y: 12
-                    width: parent.width - 160
-                    text: model.name
-                    elide: Text.ElideRight
-                    font.family: AppStyle.componentFontFamily
-                    font.pixelSize: AppStyle.componentPixelSizeStd
-                    color: AppStyle.componentTextColor
+                    width: setButtons.x - 40
+                    fullText: model.name
                 }
                 TessaroSortFilterProxyModel {
                     id: members
@@ -141,6 +147,7 @@ BaseView {
                     }
                 }
                 Row {
+                    id: setButtons
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter

@@ -84,12 +84,13 @@ GenericSubViewAreaWindow {
             scrollTo(0)
             return
         }
-        if (controller && controller.buffers.checkIfBufferNameExists(nameField.contentText, uuid)) {
+        const name = isCreate || !editor ? nameField.contentText : editor.bufferName
+        if (controller && controller.buffers.checkIfBufferNameExists(name, uuid)) {
             nameValidator.setError(qsTr("T_Name_already_exists", "Name already exists"))
             scrollTo(0)
             return
         }
-        if (parentUserViewRef) parentUserViewRef.listViewscrollToBuffer = nameField.contentText
+        if (parentUserViewRef) parentUserViewRef.listViewscrollToBuffer = name
         if (editor) editor.applyClicked(isCreate)
     }
     function showMessage(error, text) {
@@ -187,7 +188,9 @@ GenericSubViewAreaWindow {
             validator: nameValidator
             errorShown: hasValidationError || nameValidator.hasError
             enabled: root.isCreate
-            onTextChanged: if (root.editor) root.editor.bufferName = text
+            // Only a new buffer takes its name from the field: a stored name stays whole, also
+            // one longer than the field shows.
+            onTextChanged: if (root.editor && root.isCreate) root.editor.bufferName = text
             Component.onCompleted: contentText = root.editor ? root.editor.bufferName : ""
         }
         GenericSelectionControl {

@@ -27,8 +27,9 @@ class PhPagesBackend : public QObject {
 public:
     explicit PhPagesBackend(QQmlContext* context) : context(context) {}
 
-    // Fresh data and a fresh controller that has read them; "_context" writers come after.
-    Q_INVOKABLE QObject* reset() {
+    // Fresh data and a fresh controller that has read them; "_context" writers come after. The
+    // buffer "own9" is stored under nineName and the set "aown" under setName when given.
+    Q_INVOKABLE QObject* reset(const QString& nineName = QString(), const QString& setName = QString()) {
         context->setContextProperty("_PHCalibrationSettingsController", QVariant::fromValue<QObject*>(nullptr));
         context->setContextProperty("_bufferImportExport", QVariant::fromValue<QObject*>(nullptr));
         transfer.reset();
@@ -41,12 +42,12 @@ public:
         s.addBuffer("own5", "Own 5", {{5.0, 25}, {5.02, 20}, {4.98, 30}});
         s.addBuffer("own2", "own 2", {{2.0, 25}});
         s.addBuffer("own12", "Zeta 12", {{12.0, 25}});
-        s.addBuffer("own9", "Nine", {{9.0, 25}});
+        s.addBuffer("own9", nineName.isEmpty() ? "Nine" : nineName.toStdString(), {{9.0, 25}});
         s.addBuffer("spare", "Spare 8", {{8.0, 25}});
         s.addSet("tec", "TEC", {"sys4", "sys7", "sys10"}, true, true);
         s.addSet("din", "DIN", {"sys4", "sys7"}, true, true);
         s.addSet("bown", "b-own", {"own5", "own9"});
-        s.addSet("aown", "A-own", {"sys7", "own2", "own12", "sys4", "own5", "own9"});
+        s.addSet("aown", setName.isEmpty() ? "A-own" : setName.toStdString(), {"sys7", "own2", "own12", "sys4", "own5", "own9"});
         s.setSetting(PhCalibrationSettingController::PH_SETTING_UUID, "bown", false, "2");
         s.setSetting(PhCalibrationSettingController::HMK_SETTING_UUID, "tec", true, "2");
         controller = std::make_unique<PhCalibrationSettingController>(nullptr, nullptr, nullptr, s.target());

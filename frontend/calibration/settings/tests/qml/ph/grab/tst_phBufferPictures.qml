@@ -83,6 +83,56 @@ PhBufferTestBed {
             }
         }
 
+        // Long stored names are cut to one line before the rows' buttons and in the delete
+        // confirmations, in English and in German.
+        function test_longNames_data() {
+            return [{ tag: "en", language: "en_US", suffix: "", buffer: "Do you really want to delete buffer Long",
+                      set: "Do you really want to delete buffer set Long" },
+                    { tag: "de", language: "de_DE", suffix: "-de", buffer: "", set: "" }]
+        }
+        function test_longNames(data) {
+            const bufferName = "Long buffer name ".repeat(150)
+            const setName = "Long set name ".repeat(150)
+            pictures.mayElide = [bufferName.substring(0, 500), setName.substring(0, 500)]
+            verify(_catalogue.use(data.language))
+            try {
+                bed.controller = _phBackend.reset(bufferName, setName)
+                let list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
+                tryCompare(list.stack, "busy", false)
+                const name = findChild(list, "bufferName_" + bufferName)
+                verify(name)
+                verify(name.truncated)
+                const edit = findChild(list, "deleteBuffer_" + bufferName)
+                verify(name.mapToItem(list, name.width, 0).x <= edit.mapToItem(list, 0, 0).x, "the name ends before the buttons")
+                save("PhCalibrationBufferListView-longName" + data.suffix, {})
+                mouseClick(edit)
+                tryCompare(list.deletePopup, "opened", true)
+                verify(list.deletePopup.message.length < 200, list.deletePopup.message.length)
+                if (data.buffer !== "") verify(list.deletePopup.message.startsWith(data.buffer), list.deletePopup.message)
+                verify(list.deletePopup.message.indexOf("\u2026") > 0)
+                save("PhCalibrationBufferDelete-longName" + data.suffix, {})
+                list.deletePopup.close()
+                bed.uninstall()
+
+                list = bed.open("PhCalibrationSettings/PhCalibrationBuffersetListView.qml")
+                tryCompare(list.stack, "busy", false)
+                const setText = findChild(list, "buffersetName_" + setName)
+                verify(setText)
+                verify(setText.truncated)
+                const remove = findChild(list, "deleteBufferset_" + setName)
+                verify(setText.mapToItem(list, setText.width, 0).x <= remove.mapToItem(list, 0, 0).x, "the name ends before the buttons")
+                mouseClick(remove)
+                tryCompare(list.deletePopup, "opened", true)
+                verify(list.deletePopup.message.length < 200, list.deletePopup.message.length)
+                if (data.set !== "") verify(list.deletePopup.message.startsWith(data.set), list.deletePopup.message)
+                save("PhCalibrationBuffersetDelete-longName" + data.suffix, {})
+                list.deletePopup.close()
+            } finally {
+                verify(_catalogue.use("en_US"))
+                pictures.mayElide = []
+            }
+        }
+
         // A new set refused for a name the backend holds in force, in English and in German.
         function test_buffersetNameInForce_data() {
             return [{ tag: "en", language: "en_US", suffix: "", texts: ["Create bufferset failed, bufferset already exists!"] },

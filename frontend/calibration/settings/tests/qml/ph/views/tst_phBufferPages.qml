@@ -221,6 +221,24 @@ PhBufferTestBed {
             compare(page.messagePopup.message, "Buffer updated!")
         }
 
+        // A buffer stored under a name longer than the name field takes keeps it whole through an
+        // edit of one of its points.
+        function test_bufferEditKeepsALongStoredName() {
+            const longName = "N".repeat(2500)
+            bed.controller = _phBackend.reset(longName)
+            const list = bed.open("PhCalibrationSettings/PhCalibrationBufferListView.qml")
+            tapRow(list, "openBuffer_" + longName)
+            const page = editorOf(list)
+            verify(page.nameField.contentText.length < longName.length)
+            child(page, "phBufferValue_0").contentText = "9.05"
+            mouseClick(child(page, "phBufferApply"))
+            compare(_phBackend.calls("UpdatePhBuffer"), 1)
+            compare(_phBackend.lastBuffer().uuid, "own9")
+            compare(_phBackend.lastBuffer().name.length, longName.length)
+            compare(_phBackend.lastBuffer().name, longName)
+            compare(page.messagePopup.message, "Buffer updated!")
+        }
+
         // Predefined sets first; four members by pH, then "...", nothing for the sixth; deleting
         // the set of the pH setting is refused with its popup.
         function test_buffersetListSortsAndDeletes() {

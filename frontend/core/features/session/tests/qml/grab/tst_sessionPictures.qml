@@ -54,7 +54,7 @@ TestCase {
         property string operationName: "System database import"
         property int currentLevel: 2
         property bool isProcessing: false
-        property string errorMessage: "You cannot approve this operation."
+        property string errorMessage: "You cannot approve this operation. Whoever started or already approved it cannot approve it again."
         property string username: "admin1"
         property string password: "secret"
         function submitApproval() {}

@@ -216,6 +216,29 @@ TestCase {
         save("api_access", "apiAccessInfo", null, { "title": "lims-export", "texts": ["Secret name:", "Permissions:", "Secret value:"] })
     }
 
+    // On a German screen the predefined roles and the permissions show their German names; the
+    // stored names stay as they are.
+    function test_storedNamesInGerman() {
+        verify(_catalogue.use("de_DE"))
+        try {
+            let view = show("qrc:/core/features/user_management/qml/User.qml")
+            save("user_management", "user-de", null, { "texts": ["admin1", "Labortechniker"] })
+            view.openAddUser()
+            save("user_management", "addUser-de", null, { "texts": ["Labortechniker"] })
+            view = show("qrc:/core/features/user_management/qml/UserRoles.qml")
+            save("user_management", "userRoles-de", null, { "texts": ["Admin", "Gast", "Labortechniker", "Lab Tester"] })
+            view = show("qrc:/core/features/user_management/qml/EditRolePermissions.qml", {"roleName": "Guest", "roleUuid": "r-Guest", "isSys": true})
+            save("user_management", "editRolePermissions-de", null, { "texts": ["Rollenname: Gast"] })
+            view = show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
+            view.openAdd()
+            save("api_access", "addApiAccess-de", null, { "texts": ["VEX-Sensor-Manager-API (erforderlich)", "API-Protokollexport"] })
+            view.openInfo({"access_id": "a1", "name": "lims-export"})
+            save("api_access", "apiAccessInfo-de", null, { "texts": ["VEX-Sensor-Manager-API, API-Protokollexport"] })
+        } finally {
+            verify(_catalogue.use("en_US"))
+        }
+    }
+
     // A secret named with the longest name the backend stores: its row elides the name before its
     // delete and info buttons, in English and in German.
     function test_longSecretName_data() {

@@ -35,6 +35,8 @@ QtObject {
         refreshes++
         if (usersOnRefresh) users = usersOnRefresh
     }
+    property int roleRefreshes: 0
+    function refreshRoleList() { roleRefreshes++ }
     function lockUser(id) { return record("lockUser", [id]) }
     function unlockUser(id) { return record("unlockUser", [id]) }
     function addNewUser(name, fullName, role, password, email) { return record("addNewUser", [name, fullName, role, password, email]) }

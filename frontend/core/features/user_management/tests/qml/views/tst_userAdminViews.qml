@@ -197,6 +197,39 @@ Item {
             hugeTextFits(row, findChild(row, "roleNameText"), row.deleteButton)
         }
 
+        // An edit of another field sends the stored full name and e-mail whole, although the
+        // fields take fewer characters; an edited field sends what it holds.
+        function test_editKeepsLongStoredTextsWhole() {
+            const longName = "L".repeat(2500)
+            const longMail = "m".repeat(60) + "@example.com"
+            users.users = _fixture.users([{"name": "admin1", "role": "Admin"},
+                                          {"name": "longname", "role": "Lab Technician", "fullName": longName,
+                                           "email": longMail}])
+            const view = open("User")
+            tryVerify(function() { return view.usersList.count === 2 })
+            view.openEditUser(view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("longname")))
+            let form = view.subViewStack.currentItem
+            compare(form.objectName, "addUser")
+            verify(form.completeNameField.getText().length < longName.length)
+            form.roleSelection.selectedItemIndex = form.roleNames.indexOf("Guest")
+            form.apply()
+            let sent = users.named("updateUser")[0]
+            compare(sent[3].length, longName.length)
+            compare(sent[3], longName)
+            compare(sent[4], "Guest")
+            compare(sent[6], longMail)
+
+            users.reset()
+            view.openEditUser(view.proxyModel.getProxyIndex(users.users.getIndexOfUserName("longname")))
+            form = view.subViewStack.currentItem
+            form.completeNameField.contentText = "Short Name"
+            form.emailField.contentText = "a@b.de"
+            form.apply()
+            sent = users.named("updateUser")[0]
+            compare(sent[3], "Short Name")
+            compare(sent[6], "a@b.de")
+        }
+
         function test_unlockingABlockedUserClearsBothMarks() {
             const view = open("User")
             tryVerify(function() { return view.usersList.count === 3 })
