@@ -8,6 +8,7 @@
 #include <grpcpp/security/credentials.h>
 #include <grpcpp/security/server_credentials.h>
 #include <grpcpp/server_builder.h>
+#include <grpcpp/support/server_interceptor.h>
 
 #include <Poco/Exception.h>
 #include <Poco/Net/ServerSocket.h>
@@ -33,6 +34,36 @@ std::string bindFailure(int port) {
         return e.code() > 0 ? std::strerror(e.code()) : e.message();
     }
 }
+// A request the library cannot read into its message (a text field that is not UTF-8, or bytes
+// of no message) never reaches its handler, and the library answers INTERNAL without a word. The
+// caller is told instead that the request was refused and why.
+constexpr const char* UNREADABLE_REQUEST =
+    "Request refused: it is not a valid message (a text field that is not valid UTF-8, or malformed data)";
+
+class UnreadableRequestInterceptor final : public ::grpc::experimental::Interceptor {
+public:
+    void Intercept(::grpc::experimental::InterceptorBatchMethods* methods) override {
+        using Hook = ::grpc::experimental::InterceptionHookPoints;
+        if (methods->QueryInterceptionHookPoint(Hook::POST_RECV_MESSAGE) && methods->GetRecvMessage() == nullptr)
+            unreadable = true;
+        if (methods->QueryInterceptionHookPoint(Hook::PRE_SEND_STATUS) && unreadable) {
+            const ::grpc::Status sent = methods->GetSendStatus();
+            if (sent.error_code() == ::grpc::StatusCode::INTERNAL && sent.error_message().empty())
+                methods->ModifySendStatus(::grpc::Status(::grpc::StatusCode::INVALID_ARGUMENT, UNREADABLE_REQUEST));
+        }
+        methods->Proceed();
+    }
+
+private:
+    bool unreadable = false;
+};
+
+class UnreadableRequestInterceptorFactory final : public ::grpc::experimental::ServerInterceptorFactoryInterface {
+public:
+    ::grpc::experimental::Interceptor* CreateServerInterceptor(::grpc::experimental::ServerRpcInfo*) override {
+        return new UnreadableRequestInterceptor;
+    }
+};
 }  // namespace
 
 GrpcHost::GrpcHost(GrpcHostSettings s) : settings(std::move(s)), listeningPort(settings.port) {}
@@ -72,6 +103,9 @@ bool GrpcHost::initialize() {
     int selected = 0;
     builder.AddListeningPort(requested, ::grpc::InsecureServerCredentials(), &selected);
     for (const auto& service : services) builder.RegisterService(service.get());
+    std::vector<std::unique_ptr<::grpc::experimental::ServerInterceptorFactoryInterface>> interceptors;
+    interceptors.push_back(std::make_unique<UnreadableRequestInterceptorFactory>());
+    builder.experimental().SetInterceptorCreators(std::move(interceptors));
     server = builder.BuildAndStart();
     if (server) listeningPort = selected;
     if (!server || selected == 0 || !portAnswers()) {

@@ -109,6 +109,22 @@ TEST_F(ServeTest, EveryKindOfExceptionBecomesTheStatusWithItsText) {
         if (*c.text) { EXPECT_NE(log.find(c.text), std::string::npos) << c.text; }
 }
 
+// A request that cannot be read into its message (a name that is not UTF-8) never reaches its
+// handler: the call is refused with the reason instead of the library's wordless INTERNAL.
+TEST_F(ServeTest, AnUnreadableRequestIsRefusedWithItsReason) {
+    hosttest::Login request = login("");
+    request.set_user(std::string("an\xff\xfe", 4));
+    proto::korvane::ds::status::RequestStatus reply;
+    ::grpc::ClientContext context;
+    const ::grpc::Status status = stub->Check(&context, request, &reply);
+    EXPECT_EQ(status.error_code(), ::grpc::StatusCode::INVALID_ARGUMENT);
+    EXPECT_NE(status.error_message().find("not valid UTF-8"), std::string::npos) << status.error_message();
+    // The next call on the channel is served as ever.
+    ::grpc::ClientContext next;
+    EXPECT_TRUE(stub->Check(&next, login(""), &reply).ok());
+    EXPECT_TRUE(reply.successfull());
+}
+
 // The handlers that catch nothing: outcomes travel in the reply's status, an exception ends the
 // call with the library's UNKNOWN and leaves no response line.
 TEST_F(ServeTest, ForwardLeavesExceptionsToTheLibrary) {
