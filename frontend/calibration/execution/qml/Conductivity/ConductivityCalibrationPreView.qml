@@ -70,7 +70,11 @@ GenericCalibrationView {
     Component.onCompleted: {
         if (!controller) return
         controller.resetController()
-        if (sensor) controller.fetchCondSensorSettings(sensor.sensorUuid)
+        if (sensor) {
+            controller.fetchCondSensorSettings(sensor.sensorUuid)
+            // Shown only: the Accept takes the standard's reading afresh, when it is current.
+            controller.manual_conductance_value = sensor.sensorValue
+        }
         step = "first"
         takeCellConstant()
         onState()
