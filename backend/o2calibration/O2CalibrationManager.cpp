@@ -10,6 +10,7 @@
 #include "logging/Logger.h"
 
 #include "dto/RuntimeRecords.h"
+#include "sensors/VexSensors.h"
 
 #include <QUuid>
 
@@ -19,22 +20,104 @@ namespace cal = proto::korvane::ds::calibration;
 namespace o2pb = proto::korvane::ds::o2cal;
 namespace vex = core::lib::measurement::vex;
 
+namespace {
+// After a sensor refused the restore: requests that may each wait for the client's time-out
+// must not hold the manager's operations every second.
+constexpr std::chrono::seconds kRetryPause{15};
+}  // namespace
+
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                           O2StepTiming timing)
-    : CalibrationKindManager(calibrationDb, std::move(actingUser),
-                             [=](const O2Kind::InitRequest& request) -> std::shared_ptr<O2CalibrationStateMachine> {
-                                 if (request.bod_calibration()) {
-                                     return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb,
-                                                                                            timing);
-                                 }
-                                 if (request.lyrcheck()) {
-                                     return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
-                                 }
-                                 return std::make_shared<O2CalibrationStateMachine>(sensorManager, calibrationDb, timing);
-                             }),
-      settingsDb(std::move(settingsDb)) {}
+                                           O2StepTiming timing, std::string restoreDirectory)
+    : O2CalibrationManager(std::move(settingsDb), std::move(calibrationDb), std::move(sensorManager),
+                           std::move(actingUser), timing,
+                           std::make_shared<SavedRuntimeSettingsStore>(std::move(restoreDirectory))) {}
+
+O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
+                                           SensorManagerPtr sensorManager,
+                                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
+                                           O2StepTiming timing, std::shared_ptr<SavedRuntimeSettingsStore> store)
+    : CalibrationKindManager(
+          calibrationDb, std::move(actingUser),
+          [=](const O2Kind::InitRequest& request) -> std::shared_ptr<O2CalibrationStateMachine> {
+              if (request.bod_calibration()) {
+                  return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+              }
+              if (request.lyrcheck()) {
+                  return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
+              }
+              auto machine = std::make_shared<O2CalibrationStateMachine>(sensorManager, calibrationDb, timing);
+              machine->keepSavedSettingsIn(store);
+              return machine;
+          }),
+      settingsDb(std::move(settingsDb)),
+      sensorManager(sensorManager),
+      savedSettings(store) {
+    restorer = std::thread([this] { restoreLoop(); });
+}
+
+O2CalibrationManager::~O2CalibrationManager() {
+    {
+        std::lock_guard<std::mutex> guard(restorerMutex);
+        stopping = true;
+    }
+    restorerWake.notify_all();
+    if (restorer.joinable()) restorer.join();
+}
+
+void O2CalibrationManager::restoreLoop() {
+    std::unique_lock<std::mutex> wait(restorerMutex);
+    while (!stopping) {
+        wait.unlock();
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            restoreLeftSettings();
+        }
+        wait.lock();
+        restorerWake.wait_for(wait, std::chrono::seconds(1), [this] { return stopping; });
+    }
+}
+
+void O2CalibrationManager::restoreLeftSettings(const std::string& onlySensor) {
+    for (const std::string& id : savedSettings->sensors()) {
+        if (!onlySensor.empty() && id != onlySensor) continue;
+        if (stateMachine->keepsSavedSettingsOf(id)) continue;
+        const auto settings = savedSettings->load(id);
+        if (!settings) {
+            // An unreadable record cannot be restored; it would only stop a new run from keeping its own.
+            savedSettings->remove(id);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const auto pause = retryAt.find(id);
+        if (onlySensor.empty() && pause != retryAt.end() && now < pause->second) continue;
+        // A sensor not listed yet is looked for again at the next pass.
+        const auto sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensorManager->GetSensor(id));
+        if (!sensor) continue;
+        if (sensor->SetLyrRuntimeSettings(*settings) == vex::VexApiStatus::kSuccess) {
+            logging::logWarning() << "O2CalibrationManager: the runtime settings a cut calibration changed on " << id
+                                  << " are restored (slopeAdjust " << settings->slopeAdjust << ", t90 "
+                                  << settings->t90 << ").";
+            savedSettings->remove(id);
+            retryAt.erase(id);
+            continue;
+        }
+        if (pause == retryAt.end()) {
+            logging::logWarning() << "O2CalibrationManager: the runtime settings a cut calibration changed on " << id
+                                  << " could not be restored yet; trying again.";
+        }
+        retryAt[id] = now + kRetryPause;
+    }
+}
+
+void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!request.sensorid().empty()) restoreLeftSettings(request.sensorid());
+    }
+    initialize(request, response);
+}
 
 void O2CalibrationManager::GetO2CalibrationSetting(o2pb::O2CalibrationSettingResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);

@@ -6,7 +6,13 @@
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_o2calibration.pb.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace korvane::dblayer {
 class DbO2CalibrationManagement;
@@ -36,9 +42,13 @@ public:
     using SensorManagerPtr = O2CalibrationStateMachine::SensorManagerPtr;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
 
+    // restoreDirectory: where calibration runs keep the settings to restore (a test's own
+    // directory; by default SavedRuntimeSettingsStore::defaultDirectory()).
     O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                          std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                         O2StepTiming timing = O2StepTiming());
+                         O2StepTiming timing = O2StepTiming(),
+                         std::string restoreDirectory = SavedRuntimeSettingsStore::defaultDirectory());
+    ~O2CalibrationManager();
 
     void GetO2CalibrationSetting(proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response);
     void GetAllVersionsOfO2CalibrationSetting(UniqueIDListResponse& response);
@@ -55,9 +65,8 @@ public:
     void GetCurrentO2CalibrationStatus(O2Kind::StatusResponse& response) { status(response); }
     void GetCurrentO2CalibrationResult(GenericResponse& response) { currentResult(response); }
     // A calibration, a check or a BOD-probe calibration, as the request asks.
-    void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
-        initialize(request, response);
-    }
+    // Settings a cut run left kept for the sensor are written back first.
+    void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response);
     void StartO2Calibration(RequestStatus& response) { start(response); }
     void ExecuteNextO2CalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatO2CalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -72,7 +81,27 @@ protected:
     void addStatusDetails(O2Kind::StatusResponse& response) const override;
 
 private:
+    O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+                         std::shared_ptr<usermanagement::ActingUserCheck> actingUser, O2StepTiming timing,
+                         std::shared_ptr<SavedRuntimeSettingsStore> savedSettings);
+
+    // Writes back what is kept for a sensor that no run under way answers for (left by a run the
+    // backend lost when it ended abruptly); those that cannot be written yet stay for the next
+    // pass (a sensor that refused the write after a pause). onlySensor: that sensor only, at once.
+    // Caller holds mutex.
+    void restoreLeftSettings(const std::string& onlySensor = std::string());
+    // Once a second while something is kept.
+    void restoreLoop();
+
     const SettingsDbPtr settingsDb;
+    const SensorManagerPtr sensorManager;
+    const std::shared_ptr<SavedRuntimeSettingsStore> savedSettings;
+    // Sensors whose left settings could not be written yet: when the restorer tries again.
+    std::map<std::string, std::chrono::steady_clock::time_point> retryAt;
+    std::mutex restorerMutex;
+    std::condition_variable restorerWake;
+    bool stopping = false;
+    std::thread restorer;
 };
 
 }  // namespace korvane::o2cal

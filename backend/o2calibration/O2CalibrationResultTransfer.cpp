@@ -143,6 +143,8 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         !storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) {
         return;
     }
+    // The sensor works with the result now: nothing more to restore.
+    dropKeptSettings(run);
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }

@@ -50,11 +50,48 @@ void O2CalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineConte
                            "O2 Calibration initialization failed: Unknown calibration procedure.");
         return;
     }
+    const auto saved = settingsToRestore(run, init->request->sensorid(), init->settings);
+    if (!saved) return;
     run.setSensor(init->sensor);
     run.setExecutor(executor);
     run.setInitRequest(init->request);
-    run.setRuntimeSettings(init->settings);
+    run.setRuntimeSettings(saved);
     run.clearStatus();
+}
+
+std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::settingsToRestore(
+    O2CalStateMachineContext& run, const std::string& sensorId, const std::shared_ptr<dto::LyrRuntimeSettingsDto>& read) {
+    if (!savedSettingsStore) return read;
+    if (auto left = savedSettingsStore->load(sensorId)) {
+        if (left->capSerial == read->capSerial) {
+            logging::logWarning() << logPrefix() << "Keeping the settings a cut calibration left to restore on "
+                                  << sensorId << " (slopeAdjust " << left->slopeAdjust << ", t90 " << left->t90 << ").";
+            keptOnDisk = true;
+            return std::make_shared<const dto::LyrRuntimeSettingsDto>(*left);
+        }
+        logging::logWarning() << logPrefix() << "The cap of " << sensorId
+                              << " changed since a cut calibration: its kept settings are dropped.";
+    }
+    if (!savedSettingsStore->save(sensorId, *read)) {
+        failInitialization(run, cal::kFailed_InternalError,
+                           texts.name + " initialization failed: Failed to keep the sensor settings.");
+        return nullptr;
+    }
+    keptOnDisk = true;
+    return read;
+}
+
+void O2CalibrationStateMachine::dropKeptSettings(O2CalStateMachineContext& run) {
+    if (!keptOnDisk.exchange(false)) return;
+    if (const auto request = run.getInitRequest()) savedSettingsStore->remove(request->sensorid());
+}
+
+bool O2CalibrationStateMachine::keepsSavedSettingsOf(const std::string& sensorId) const {
+    if (!keptOnDisk) return false;
+    const auto request = context->getInitRequest();
+    if (!request || request->sensorid() != sensorId) return false;
+    const StateId state = getCurrentState();
+    return state != cal::kIdle && !calib::CalibrationState::isEndState(state);
 }
 
 void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
@@ -62,12 +99,14 @@ void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
     if (checkSensorConnection(*run, step)) executeCalibrationStep(*run, step);
 }
 
-bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run) {
+bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run, bool runEnds) {
     const auto saved = run.getRuntimeSettings();
     const auto sensor = run.getSensor();
     if (!saved || !sensor) return true;
     std::lock_guard<std::mutex> guard(sensorWrites);
-    return sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
+    if (sensor->SetLyrRuntimeSettings(*saved) != vex::VexApiStatus::kSuccess) return false;
+    if (runEnds) dropKeptSettings(run);
+    return true;
 }
 
 vex::VexApiStatus O2CalibrationStateMachine::writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
@@ -82,25 +121,26 @@ constexpr const char* kCancelRestoreFailed = "O2 Calibration cancelled: Failed t
 }
 
 void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run)) {
+    // The step can be repeated: what is kept on disk stays until the run ends.
+    if (!restoreSavedSettings(run, false)) {
         logging::logError() << logPrefix()
                             << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
     }
 }
 
 void O2CalibrationStateMachine::State_Failed_EnterCb(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run)) {
+    if (!restoreSavedSettings(run, true)) {
         logging::logError() << logPrefix()
                             << "O2 Calibration failed: Failed to restore sensor settings.(VEX Manager communication error)";
     }
 }
 
 void O2CalibrationStateMachine::State_Canceled_EnterCb(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
+    if (!restoreSavedSettings(run, true)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 void O2CalibrationStateMachine::endReplacedRun(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
+    if (!restoreSavedSettings(run, true)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 }  // namespace korvane::o2cal

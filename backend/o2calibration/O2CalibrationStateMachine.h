@@ -2,8 +2,10 @@
 
 #include "calibration/KindStateMachine.h"
 #include "o2calibration/O2CalStateMachineContext.h"
+#include "o2calibration/SavedRuntimeSettingsStore.h"
 #include "sensorclient/VexApiStatus.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,12 @@ public:
     // Found when the record has "DissolvedOxygen"/"PartialPressure" in mbar and
     // "Temperature"/"Temperature" in °C.
     static std::optional<OxygenReading> extractPartialPressureAndTemperature(const LiveDataPtr& liveData);
+
+    // Where a calibration run keeps the settings it found until it has written them back; none
+    // unless set before the initialisation.
+    void keepSavedSettingsIn(std::shared_ptr<SavedRuntimeSettingsStore> store) { savedSettingsStore = std::move(store); }
+    // Whether this run, still under way, answers for what is kept for the sensor.
+    bool keepsSavedSettingsOf(const std::string& sensorId) const;
 
 protected:
     // A derived run with its own name.
@@ -122,8 +130,17 @@ protected:
     // wait for a write in flight, so nothing of a finished step reaches the sensor after them.
     core::lib::measurement::vex::VexApiStatus writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
                                                                 const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // The saved runtime settings back to the sensor; false only when the write failed.
-    bool restoreSavedSettings(O2CalStateMachineContext& run);
+    // The saved runtime settings back to the sensor; false only when the write failed. When the
+    // run ends with it, what was kept for it on disk goes once the write succeeded.
+    bool restoreSavedSettings(O2CalStateMachineContext& run, bool runEnds);
+    // The settings a calibration run restores: those a cut run left kept for the sensor (same
+    // cap), else those read now, kept on disk before the run changes anything. Empty after
+    // failing the run when they cannot be kept.
+    std::shared_ptr<const tessaro::vex::dto::LyrRuntimeSettingsDto> settingsToRestore(
+        O2CalStateMachineContext& run, const std::string& sensorId,
+        const std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto>& read);
+    // The run is done with what it kept on disk.
+    void dropKeptSettings(O2CalStateMachineContext& run);
     // The mean temperature of the stable readings; 0 without any.
     static double meanTemperature(const O2CalStateMachineContext& run);
     // The result record of a run with this slope adjustment, rating and air pressure.
@@ -137,6 +154,8 @@ private:
     bool runCalibrationCalculator(O2CalStateMachineContext& run, const StepRun& step, const OxygenReading& reading);
 
     std::mutex sensorWrites;
+    std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
+    std::atomic<bool> keptOnDisk{false};
 };
 
 }  // namespace korvane::o2cal

@@ -49,6 +49,9 @@ protected:
     void runStepTask(const StepRun& step) override;
 
 private:
+    // A calibration the sensor still has open (left by a run its backend lost) is cancelled
+    // before a new run; false after failing the run when it stays open.
+    bool closeLeftCalibration(TurbCalStateMachineContext& run, const core::lib::measurement::vex::VexTurbiditySensor& sensor);
     // Stops an idle wait still running, then cancels the sensor's calibration.
     void endSensorCalibration(TurbCalStateMachineContext& run);
     void cancelSensorCalibration(TurbCalStateMachineContext& run);

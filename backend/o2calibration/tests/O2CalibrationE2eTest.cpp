@@ -1,6 +1,11 @@
 #include "O2CalibrationFixture.h"
 
+#include "o2calibration/SavedRuntimeSettingsStore.h"
+#include "testsupport/ServiceProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace korvane::o2cal::test {
 namespace {
@@ -86,6 +91,72 @@ TEST_F(O2Calibration, InAdjustModeGoesOnWithoutTheAirPressure) {
     EXPECT_EQ(pressure.parameter_name(), "AirPressure");
     ASSERT_EQ(pressure.parameter_modes_size(), 1);
     EXPECT_DOUBLE_EQ(pressure.parameter_modes(0).value(), 0.0);
+}
+
+// An oxygen calibration whose backend is killed during its step: a process of its own runs it
+// on the same sensor manager, keeping the settings to restore in cutDirectory.
+class O2CalibrationCut : public O2Calibration {
+protected:
+    static constexpr double kSlopeBefore = 0.98545;
+    static constexpr double kT90Before = 30.0;
+
+    // The sensor reads 1.03 times air-saturated water; its calibration is slopeAdjust 0.98545 with t90 30.
+    void cutInTheStep() {
+        startBackend(0.0);
+        if (HasFatalFailure()) return;
+        saturated = saturatedPartialPressure();
+        ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.03) + ",temperature=25"), "ok\n");
+        setRuntimeSettings(kSlopeBefore, kT90Before);
+        cutDirectory = dir + "/ledgerd-restore";
+        {
+            testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
+                                            {baseUrl(), kSensorId, cutDirectory});
+            ASSERT_TRUE(eventually([&] { return run.text().find("IN_STEP") != std::string::npos; }, 30s)) << run.text();
+            ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s));
+            ::kill(run.pid(), SIGKILL);
+            run.wait();
+        }
+        // The killed run wrote nothing back.
+        const auto left = runtimeSettings();
+        ASSERT_DOUBLE_EQ(left.t90, 180.0);
+        ASSERT_EQ(SavedRuntimeSettingsStore(cutDirectory).sensors(), std::vector<std::string>{kSensorId});
+    }
+
+    double saturated = 0.0;
+    std::string cutDirectory;
+};
+
+TEST_F(O2CalibrationCut, IsUndoneWhenTheBackendIsBackAndTheNextRunKeepsTheT90BeforeIt) {
+    cutInTheStep();
+    if (HasFatalFailure()) return;
+    startManager(cutDirectory);
+    EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before));
+    EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(cutDirectory).sensors().empty(); }, 5s));
+    // The next run's cancel writes back what the sensor had before the cut.
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled));
+    EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before));
+    // A completed one keeps the t90 before the cut, and nothing is left to restore.
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    runToStoredResult();
+    EXPECT_TRUE(sensorSettingsBecome(1.03, kT90Before));
+    EXPECT_TRUE(SavedRuntimeSettingsStore(cutDirectory).sensors().empty());
+}
+
+TEST_F(O2CalibrationCut, LeftUnrestoredIsWhatTheNextRunRestoresNotWhatTheCutLeft) {
+    cutInTheStep();
+    if (HasFatalFailure()) return;
+    // The sensor refuses the restore at the start and at the next initialisation.
+    client->runtimeWritesRefused = true;
+    startManager(cutDirectory);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_EQ(status().current_state(), cal::kInitialized) << describe();
+    client->runtimeWritesRefused = false;
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled));
+    EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before));
+    EXPECT_TRUE(SavedRuntimeSettingsStore(cutDirectory).sensors().empty());
 }
 
 // How a run in its iterations is ended: by a cancel or by the next initialisation.

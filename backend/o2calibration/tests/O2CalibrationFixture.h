@@ -77,7 +77,13 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
 
+    vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
+        if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
+        return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
+    }
+
     std::atomic<AirPressure> airPressure{AirPressure::Real};
+    std::atomic<bool> runtimeWritesRefused{false};
     std::atomic<bool> bodBusy{false};
     std::atomic<bool> bodHistoryHeld{false};
     std::atomic<History> history{History::Real};
@@ -113,10 +119,21 @@ protected:
         client = std::make_shared<SwitchableSensorManagerClient>(baseUrl(), 10000);
         startSensors(scenario, client, sensorId);
         if (HasFatalFailure()) return;
-        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results"));
+        startManager(dir + "/o2-restore");
+    }
+
+    // The manager and its service (a second time: a backend started again), keeping the
+    // settings to restore in that directory.
+    void startManager(const std::string& restoreDirectory) {
+        stub.reset();
+        if (host) host->uninitialize();
+        host.reset();
+        releaseManager();
+        const QString round = QString::number(++managers);
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results" + round));
         manager = std::make_shared<O2CalibrationManager>(
-            std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration")), calibrationDb, sensors,
-            anyActingUser(), timing);
+            std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration" + round)), calibrationDb,
+            sensors, anyActingUser(), timing, restoreDirectory);
         stub = grpc::korvane::o2calibration::O2CalibrationService::NewStub(
             serve(std::make_shared<o2CalibrationServiceImpl>(manager, true)));
     }
@@ -229,6 +246,7 @@ protected:
     // The sensor manager reads the sensor about every 0.5 s; a faster pace would take each reading
     // several times, and the step skips a reading it took before.
     O2StepTiming timing{500ms, 1500ms, 179};
+    int managers = 0;
     std::shared_ptr<SwitchableSensorManagerClient> client;
     std::shared_ptr<vex::VexLyrSensor> sensor;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;

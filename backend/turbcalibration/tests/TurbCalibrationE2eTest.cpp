@@ -189,6 +189,34 @@ TEST_F(TurbCalibration, ThreePointsAtTheirStandardsAreAcceptedByTheSensorAndStor
     EXPECT_EQ(callbacks, std::vector<std::string>{kSensorId});
 }
 
+// A backend killed after the second point leaves the sensor's calibration open: the next run
+// closes it and measures its first point.
+TEST_F(TurbCalibration, ACalibrationLeftOpenInTheSensorIsClosedBeforeTheNextRunStarts) {
+    startBackend();
+    const double standards[] = {0.0, 124.0};
+    for (int point = 1; point <= 2; ++point) {
+        setReading(point == 1 ? 0.5 : 124.0);
+        dto::TurbCalibPointDto request;
+        request.calPoint = point;
+        request.standardInNTU = standards[point - 1];
+        ASSERT_EQ(sensor->TurbiditySensorDoCalibrationPoint(request), vex::VexApiStatus::kSuccess);
+        ASSERT_TRUE(eventually(
+            [&] {
+                dto::TurbCalibStatusDto left;
+                return sensor->FetchTurbiditySensorCalibrationStatus(left) == vex::VexApiStatus::kSuccess &&
+                       left.state == "CALPOINT_DONE" && left.calPoint == point;
+            },
+            30s));
+    }
+    setReading(0.5);
+    ASSERT_TRUE(initialize(2).successfull());
+    ASSERT_EQ(status().current_state(), cal::kInitialized) << describe();
+    ASSERT_TRUE(command(&Stub::StartTurbCalibration));
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kCalib_Step_Completed);
+    EXPECT_EQ(status().calib_step(), 1.0);
+}
+
 TEST_F(TurbCalibration, AReadingOffItsStandardEndsTheRun) {
     startBackend();
     ASSERT_TRUE(initialize(2).successfull());

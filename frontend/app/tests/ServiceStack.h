@@ -98,6 +98,8 @@ public:
     // korvane-ledgerd's gRPC target, "127.0.0.1:<port>".
     QString ledgerdTarget() const { return QString("127.0.0.1:%1").arg(ledgerdPort); }
     QString sysgovdTarget() const { return QString("127.0.0.1:%1").arg(sysgovdPort); }
+    // korvane-probelinkd's HTTP API, "http://127.0.0.1:<port>".
+    QString sensorManagerUrl() const { return QString("http://127.0.0.1:%1").arg(httpPort); }
     // The root prefix of korvane-sysgovd; its stand-ins keep their state in "state/".
     QString root() const;
     // Ends korvane-ledgerd (SIGTERM); the restart keeps its port and database.

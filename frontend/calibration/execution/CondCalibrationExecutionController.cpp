@@ -2,11 +2,14 @@
 
 #include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "calculation/ConductivityCalculation.h"
+#include "calculation/ValueCurrency.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/CalibrationStates.h"
+#include "frontend/constants/SensorUnits.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/sensors/SensorAdapter.h"
 #include "frontend/sensors/SensorListController.h"
 #include "korvane_datastructures_sensorsettings.pb.h"
 #include "logging/Logger.h"
@@ -380,14 +383,30 @@ void CondCalibrationExecutionController::manualCalibrationDownArrow() {
     setCurrentCellConstant(m_currentCellConstant - kArrowStep);
 }
 
-void CondCalibrationExecutionController::prepareManualCalibrationResult(double new_standard_temp) {
+bool CondCalibrationExecutionController::prepareManualCalibrationResult(QObject* sensor) {
     logTrace() << logName("prepareManualCalibrationResult");
+    auto* adapter = qobject_cast<SensorAdapter*>(sensor);
+    QString why = QStringLiteral("no sensor");
+    if (!adapter || !adapter->valuesCurrent(0, korvane::calculation::monotonicNowMs(), &why)) {
+        logWarning() << "CondCalibration: the manual result is not taken, the sensor's values are not current ("
+                     << why.toStdString() << ").";
+        return false;
+    }
+    double conductance = adapter->valueForMode(constants::PARAMETER_CONDUCTANCE);
+    if (std::isnan(conductance)) conductance = adapter->sensorValueConductance();
+    const double temperature = adapter->sensorTemperature();
+    if (std::isnan(conductance) || std::isnan(temperature)) {
+        logWarning() << "CondCalibration: the manual result is not taken, the sensor reports no conductance or temperature.";
+        return false;
+    }
+    const double standard = calculateManualConductanceValue(conductance, temperature, m_currentCellConstant);
     manualResultRequest.set_manual_cell_constant(m_currentCellConstant);
-    manualResultRequest.set_manual_standard(m_manualConductance);
-    manualResultRequest.set_manual_standard_temp(new_standard_temp);
+    manualResultRequest.set_manual_standard(standard);
+    manualResultRequest.set_manual_standard_temp(temperature);
     manualResultRequest.set_manual_standard_unit(m_unit.toStdString());
     manualResultRequest.set_manual_temperature_compensation(m_tempComp.toStdString());
     manualResultRequest.set_manual_ref_temperature(m_refTemp.toStdString());
+    return true;
 }
 
 double CondCalibrationExecutionController::calculateManualConductanceValue(double conductance, double temperature,

@@ -97,7 +97,10 @@ public:
     Q_INVOKABLE void fetchCondSensorSettingsMap(const QString& sensor_uuid);
     Q_INVOKABLE void manualCalibrationUpArrow();
     Q_INVOKABLE void manualCalibrationDownArrow();
-    Q_INVOKABLE void prepareManualCalibrationResult(double new_standard_temp);
+    // The manual result of the sensor's (a SensorAdapter's) conductance and temperature as
+    // measured now, with the cell constant the arrows set; false, nothing taken, when its values
+    // are not current.
+    Q_INVOKABLE bool prepareManualCalibrationResult(QObject* sensor);
     Q_INVOKABLE double calculateManualConductanceValue(double conductance, double temperature, double cell_constant);
 
 signals:

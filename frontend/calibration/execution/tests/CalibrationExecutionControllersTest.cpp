@@ -3,6 +3,7 @@
 // intervals, cancel and reset, repeat, the error texts and the audit entries) as tables over the
 // kinds, then what each kind sends and shows of its own.
 #include "CalibrationRig.h"
+#include "calculation/ValueCurrency.h"
 #include "frontend/core/tests/StderrCapture.h"
 
 #include <QElapsedTimer>
@@ -1104,17 +1105,23 @@ private slots:
         QCOMPARE(request.max_cell_constant(), 0.5);
         QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
 
-        rig.cond->setManualConductanceValue(1413.0);
         rig.cond->setCalibratedSensorUnit("µS/cm");
         rig.cond->manualCalibrationUpArrow();
-        rig.cond->prepareManualCalibrationResult(24.5);
+        // The standard is the conductance and temperature measured at the Accept, as the screen shows them.
+        const auto sensor = conductivitySensor(rig, 1413.0, 24.5);
+        QVERIFY(rig.cond->prepareManualCalibrationResult(sensor.get()));
+        const double shown = rig.cond->calculateManualConductanceValue(1413.0, 24.5, 0.476);
+        // Values that are no longer current are not taken: the last accepted ones stay.
+        setConductivityValues(*sensor, 2000.0, 30.0, korvane::calculation::monotonicNowMs() - 600000);
+        QVERIFY(!rig.cond->prepareManualCalibrationResult(sensor.get()));
+        QVERIFY(!rig.cond->prepareManualCalibrationResult(nullptr));
         rig.setStatus(6, 0);
         rig.book->clear();
         QVERIFY(rig.poll());
         QCOMPARE(rig.book->count(followUp.toStdString()), 1);
         if (followUp == "Manual") {
             QCOMPARE(rig.backend.cond.lastManual.manual_cell_constant(), 0.476);
-            QCOMPARE(rig.backend.cond.lastManual.manual_standard(), 1413.0);
+            QCOMPARE(rig.backend.cond.lastManual.manual_standard(), shown);
             QCOMPARE(rig.backend.cond.lastManual.manual_standard_temp(), 24.5);
             QCOMPARE(rig.backend.cond.lastManual.manual_temperature_compensation(), std::string("Non-linear"));
             QCOMPARE(rig.backend.cond.lastManual.manual_ref_temperature(), std::string("20"));
@@ -1124,6 +1131,30 @@ private slots:
             QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
             QCOMPARE(rig.controller->errorMessage(), QString("Internal Error: Unable to generate calibration result. (CCC)"));
         }
+    }
+
+    // A conductivity sensor's conductance (µS) and temperature (°C), read at readAtMs.
+    static void setConductivityValues(SensorAdapter& sensor, double conductance, double temperature, qint64 readAtMs) {
+        SensorAdapter::Parameters parameters;
+        auto* conductivity = parameters.Add();
+        conductivity->set_parameter_name("Conductivity");
+        auto* mode = conductivity->add_parameter_modes();
+        mode->set_mode_name("Conductance");
+        mode->set_mode_unit("\u00B5S");
+        mode->set_value(conductance);
+        auto* celsius = parameters.Add();
+        celsius->set_parameter_name("Temperature");
+        auto* degrees = celsius->add_parameter_modes();
+        degrees->set_mode_name("Temperature");
+        degrees->set_mode_unit("\u00B0C");
+        degrees->set_value(temperature);
+        sensor.updateReadTime(readAtMs, true);
+        sensor.updateParameters(parameters);
+    }
+    static std::shared_ptr<SensorAdapter> conductivitySensor(Rig& rig, double conductance, double temperature) {
+        auto sensor = rig.addSensor("s-cond");
+        setConductivityValues(*sensor, conductance, temperature, korvane::calculation::monotonicNowMs());
+        return sensor;
     }
 
     // A measuring card's conductivity line, waited for to its answer.

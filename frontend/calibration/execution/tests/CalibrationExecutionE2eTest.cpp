@@ -6,9 +6,11 @@
 #include "frontend/app/tests/ServiceStack.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/results/ICalibrationHistoryComments.h"
+#include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
 #include "frontend/calibration/execution/tests/SettledCall.h"
 #include "frontend/calibration/settings/CondCalibrationSettingController.h"
+#include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/calibration/settings/PhCalibrationSettingController.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
@@ -21,6 +23,12 @@
 #include "clients/PhCalibrationServiceClient.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QLocalSocket>
 #include <QTranslator>
 #include <QtTest>
@@ -79,10 +87,43 @@ private:
     std::shared_ptr<AuditTrailManagementServiceClient> audit;
     std::shared_ptr<PhCalibrationSettingController> phSetting;
     std::shared_ptr<CondCalibrationSettingController> condSetting;
+    std::shared_ptr<O2CalibrationSettingController> o2Setting;
     ControllerCalibrationComments comments;
     std::unique_ptr<PhCalibrationExecutionController> ph;
     std::unique_ptr<CondCalibrationExecutionController> cond;
+    std::unique_ptr<O2CalibrationExecutionController> o2;
     QTranslator english;
+    QNetworkAccessManager http;
+
+    // The oxygen sensor's runtime settings document (its record in "payload") as korvane-probelinkd
+    // answers it; empty when it does not.
+    QJsonObject runtimeSettings(const QString& sensor) {
+        QNetworkRequest request(QUrl(stack->sensorManagerUrl() + "/api/v1/sensors/" + sensor + "/lyr/runtimeSettings"));
+        return answerOf(http.get(request));
+    }
+    bool setRuntimeSettings(const QString& sensor, const QJsonObject& settings) {
+        QNetworkRequest request(QUrl(stack->sensorManagerUrl() + "/api/v1/sensors/" + sensor + "/lyr/runtimeSettings"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        QNetworkReply* reply = http.post(request, QJsonDocument(settings).toJson(QJsonDocument::Compact));
+        answerOf(reply);
+        return lastHttpOk;
+    }
+    QJsonObject answerOf(QNetworkReply* reply) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) loop.exec();
+        lastHttpOk = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+        const QJsonObject body = lastHttpOk ? QJsonDocument::fromJson(reply->readAll()).object() : QJsonObject();
+        reply->deleteLater();
+        return body;
+    }
+    bool lastHttpOk = false;
+    static bool settingsAre(const QJsonObject& document, double slopeAdjust, double t90) {
+        const QJsonObject settings = document.value("payload").toObject();
+        return !settings.isEmpty() && std::abs(settings.value("slopeAdjust").toDouble() - slopeAdjust) < 1e-4 &&
+               std::abs(settings.value("t90").toDouble() - t90) < 1e-6;
+    }
 
     QString control(const QString& line) { return simulatorControl(stack->root(), line); }
     // What the Start tap asks before a run: the sensor made a known device, to which the result is linked.
@@ -130,14 +171,15 @@ private slots:
         QString why;
         stack = ServiceStack::startWhenFree(
             why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25",
-                                                            "A2=cond:1413:25"}});
+                                                            "A2=cond:1413:25", "B1=oxygen:200:25"}});
         QVERIFY2(stack, qPrintable(why));
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(stack->ledgerdTarget().section(':', 1).toInt()));
         service = std::make_unique<sensors::SensorListService>();
         list = std::make_unique<sensors::SensorListController>(service.get(), 4,
                                                                sensors::SensorListController::defaultHandler, nullptr);
         service->start();
-        QVERIFY2(eventually([&] { return !sensorOfType("pH").isEmpty() && !sensorOfType("Conductivity").isEmpty(); },
+        QVERIFY2(eventually([&] { return !sensorOfType("pH").isEmpty() && !sensorOfType("Conductivity").isEmpty() &&
+                                         !sensorOfType("LYR_Oxygen").isEmpty(); },
                             90000),
                  qPrintable(stack->ledgerd().output()));
         temperature = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
@@ -152,11 +194,15 @@ private slots:
                                                                 list.get(), temperature.get());
         cond = std::make_unique<CondCalibrationExecutionController>(condSetting.get(), users.get(), nullptr, audit,
                                                                     identity, &comments, list.get());
+        o2Setting = std::make_shared<O2CalibrationSettingController>(nullptr, users.get(), audit);
+        o2 = std::make_unique<O2CalibrationExecutionController>(o2Setting.get(), users.get(), nullptr, audit, identity,
+                                                                &comments, list.get());
     }
 
     void cleanupTestCase() {
         ph.reset();
         cond.reset();
+        o2.reset();
         if (service) service->stop();
         list.reset();
         service.reset();
@@ -220,9 +266,12 @@ private slots:
         QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
         QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
         for (int i = 0; i < 3; ++i) cond->manualCalibrationUpArrow();
-        cond->setManualConductanceValue(1413.0);
         cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
-        cond->prepareManualCalibrationResult(25.0);
+        SensorAdapter* adapter = nullptr;
+        for (const auto& connected : list->connectedSensors())
+            if (connected->sensorUuid() == sensor) adapter = connected.get();
+        QVERIFY(adapter);
+        QVERIFY(eventually([&] { return cond->prepareManualCalibrationResult(adapter); }, 10000));
         QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
         QVERIFY2(reaches(*cond, "STATE_SUCCEEDED"), qPrintable(cond->state() + " " + cond->errorMessage()));
         QVERIFY2(settled(cond.get(), [&] { return cond->finalizeAndGenerateResults(); }), qPrintable(cond->errorMessage()));
@@ -230,6 +279,38 @@ private slots:
         QVERIFY(stored(cond->calibrationResult().header().itemuuid(), false).calib_data().UnpackTo(&info));
         QVERIFY2(std::abs(info.payload().cellconstant() - (before + 0.003)) < 1e-6,
                  qPrintable(QString::number(info.payload().cellconstant(), 'f', 6)));
+    }
+
+    // korvane-ledgerd killed in an oxygen calibration's step: started again, it puts back the
+    // runtime settings the run found, and the screen names the run as lost.
+    void oxygenCalibrationCutByAKilledBackend() {
+        const QString sensor = sensorOfType("LYR_Oxygen");
+        QJsonObject document = runtimeSettings(sensor);
+        QJsonObject settings = document.value("payload").toObject();
+        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
+        settings["slopeAdjust"] = 0.98545;
+        settings["t90"] = 30.0;
+        document["payload"] = settings;
+        QVERIFY(setRuntimeSettings(sensor, document));
+        QVERIFY(settingsAre(runtimeSettings(sensor), 0.98545, 30.0));
+        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+        QVERIFY(prepareRun(sensor));
+        QVERIFY2(settled(o2.get(), [&] { return o2->initializeCalibration(sensor); }), qPrintable(o2->errorMessage()));
+        QVERIFY(reaches(*o2, "STATE_INITIALIZED", 10000));
+        QVERIFY(settled(o2.get(), [&] { return o2->executeNextCalibrationStep(); }));
+        QVERIFY(reaches(*o2, "STATE_STEP_IN_PROGRESS", 10000));
+        QVERIFY(eventually([&] { return runtimeSettings(sensor).value("payload").toObject().value("t90").toDouble() == 180.0; },
+                           30000));
+        o2->stopFetchBackendDataTimer();
+
+        QString why;
+        QVERIFY2(stack->killAndRestartLedgerd(why), qPrintable(why));
+        QVERIFY2(eventually([&] { return settingsAre(runtimeSettings(sensor), 0.98545, 30.0); }, 60000),
+                 qPrintable(QJsonDocument(runtimeSettings(sensor)).toJson()));
+        QVERIFY(eventually([&] { return !settled(o2.get(), [&] { return o2->tryToRecoverFromError(); }) && o2->runLost(); }, 30000));
+        QCOMPARE(o2->state(), QString("STATE_IDLE"));
+        QVERIFY2(o2->errorMessage().contains("cut by the loss of the backend"), qPrintable(o2->errorMessage()));
+        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
     }
 
     // korvane-ledgerd ended in a step: the sixth failed poll shows the communication error;

@@ -72,6 +72,7 @@ GenericCalibrationView {
         controller.resetController()
         if (sensor) {
             controller.fetchCondSensorSettings(sensor.sensorUuid)
+            // Shown only: the Accept takes the standard's reading afresh, when it is current.
             controller.manual_conductance_value = sensor.sensorValue
         }
         step = "first"
@@ -117,7 +118,13 @@ GenericCalibrationView {
     onFooterAcceptClicked: {
         if (!controller || !sensor) return
         controller.calibratedSensorUnit = sensor.sensorUnit
-        controller.prepareManualCalibrationResult(sensor.sensorTemperature)
+        // Only a value measured now is the standard's measurement.
+        if (!controller.prepareManualCalibrationResult(sensor)) {
+            failedText = qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
+            is_failed_state = true
+            return
+        }
+        failedText = ""
         is_failed_state = !controller.executeNextCalibrationStep()
     }
     onFooterRepeatClicked: {
@@ -138,7 +145,8 @@ GenericCalibrationView {
     function onState() {
         switch (state) {
         case "STATE_IDLE":
-            is_failed_state = false
+            // A run the backend lost is said on the start page.
+            is_failed_state = (controller ? controller.runLost : false) ?? false
             failedText = ""
             infoText = ""
             resultLineVisible = false

@@ -129,6 +129,10 @@ GenericCalibrationView {
     function onState() {
         switch (state) {
         case "STATE_IDLE":
+            // A run the backend lost is said on the start page.
+            isFailed = (controller ? controller.runLost : false) ?? false
+            infoText = instruction()
+            break
         case "STATE_INITIALIZED":
             isFailed = false
             infoText = instruction()

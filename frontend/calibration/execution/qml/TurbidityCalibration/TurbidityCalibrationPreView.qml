@@ -85,7 +85,8 @@ GenericCalibrationView {
     function onState() {
         switch (state) {
         case "STATE_IDLE":
-            isFailed = false
+            // A run the backend lost is said on the start page.
+            isFailed = (controller ? controller.runLost : false) ?? false
             infoText = ""
             showPoints = false
             break

@@ -139,6 +139,54 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A run the backend lost, said on the start page of each kind, in English and in German.
+        function test_runLost_data() {
+            const rows = []
+            // The controller's text in each language, as it sets it.
+            for (const lang of [["en", "en_US", "The calibration was cut by the loss of the backend. Nothing was stored; start it again."],
+                                ["de", "de_DE", "Die Kalibrierung wurde durch den Verlust des Backends abgebrochen. Es wurde nichts gespeichert; bitte neu starten."]])
+                for (const kind of [["O2CalibrationPreView", "O2Calibration", "LYR_Oxygen", "o2"],
+                                    ["ConductivityCalibrationPreView", "Conductivity", "Conductivity", "cond"],
+                                    ["TurbidityCalibrationPreView", "TurbidityCalibration", "Turbidity", "turb"]])
+                    rows.push({ tag: kind[3] + "-" + lang[0], language: lang[1], cut: lang[2], page: kind[0],
+                                folder: kind[1], type: kind[2], fake: kind[3] })
+            return rows
+        }
+        function test_runLost(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/" + data.folder + "/" + data.page + ".qml",
+                                  { "sensor": bed.sensor(data.type) })
+            const fake = bed[data.fake]
+            fake.state = "STATE_STEP_IN_PROGRESS"
+            fake.error_message = data.cut
+            fake.runLost = true
+            fake.state = "STATE_IDLE"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.cut)
+            verify(!status.truncated)
+            save(data.page + "_run_lost-" + data.tag, { "texts": [status.text] })
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The manual conductivity Accept on a value that is not current, in English and in German.
+        function test_conductivityManualNotCurrent_data() {
+            return [{ tag: "en", language: "en_US", text: "The sensors' values are not current; waiting for new readings." },
+                    { tag: "de", language: "de_DE", text: "Die Werte der Sensoren sind nicht aktuell; warte auf neue Messwerte." }]
+        }
+        function test_conductivityManualNotCurrent(data) {
+            verify(_catalogue.use(data.language))
+            bed.condSettings.calibration_type = 1
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
+            bed.cond.state = "STATE_INITIALIZED"
+            page.footerNextClicked()
+            bed.cond.answers = { "prepareManualCalibrationResult": false }
+            page.footerAcceptClicked()
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.text)
+            save("ConductivityCalibrationPreView_manual_not_current-" + data.tag, { "texts": [data.text] })
+            verify(_catalogue.use("en_US"))
+        }
+
         function test_oxygen() {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
             save("O2CalibrationPreView_oxygen", { "title": "O2 Calibration -    SN-s-LYR_Oxygen",

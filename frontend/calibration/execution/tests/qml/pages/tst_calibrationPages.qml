@@ -238,6 +238,53 @@ CalibrationPagesTestBed {
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
         }
 
+        // A run the backend lost drops every page to its start, which says so.
+        function test_runLostSaidOnTheStartPage_data() {
+            return [
+                { tag: "pH", url: bed.phUrl, type: "pH", fake: "ph" },
+                { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen", fake: "o2" },
+                { tag: "conductivity", url: bed.condUrl, type: "Conductivity", fake: "cond" },
+                { tag: "turbidity", url: bed.turbUrl, type: "Turbidity", fake: "turb" }
+            ]
+        }
+        function test_runLostSaidOnTheStartPage(data) {
+            const page = bed.open(data.url, { "sensor": bed.sensor(data.type) })
+            const fake = bed[data.fake]
+            fake.state = "STATE_STEP_IN_PROGRESS"
+            const cut = "The calibration was cut by the loss of the backend. Nothing was stored; start it again."
+            fake.error_message = cut
+            fake.runLost = true
+            fake.state = "STATE_IDLE"
+            compare(page.statusMessage, cut)
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(shown(page), ["Start", "Back"])
+            // A new start clears it.
+            fake.runLost = false
+            fake.error_message = ""
+            fake.state = "STATE_INITIALIZED"
+            verify(page.statusMessage !== cut)
+        }
+
+        // Accept takes the reading only when it is current; refused, the page says why and sends nothing.
+        function test_manualAcceptOnAValueNotCurrent() {
+            bed.condSettings.calibration_type = 1
+            const page = bed.open(bed.condUrl, { "sensor": bed.sensor("Conductivity") })
+            bed.cond.state = "STATE_INITIALIZED"
+            page.footerNextClicked()
+            bed.cond.answers = { "prepareManualCalibrationResult": false }
+            page.footerAcceptClicked()
+            compare(bed.cond.names().indexOf("executeNextCalibrationStep"), -1)
+            compare(bed.cond.calls.filter(function(c) { return c[0] === "prepareManualCalibrationResult" })[0][1],
+                    "s-Conductivity")
+            compare(page.statusMessage, "The sensors' values are not current; waiting for new readings.")
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(shown(page), ["Cancel", "Accept"])
+            bed.cond.answers = {}
+            page.footerAcceptClicked()
+            verify(bed.cond.names().indexOf("executeNextCalibrationStep") >= 0)
+            verify(page.statusMessage !== "The sensors' values are not current; waiting for new readings.")
+        }
+
         // The cups: green when finished with the value, red when failed, grey otherwise.
         function test_phCups() {
             const page = openPh()

@@ -48,6 +48,8 @@ Item {
         property string state: "STATE_IDLE"
         property bool has_error: false
         property string error_message: ""
+        // The backend lost the run (it answered idle while the run was under way).
+        property bool runLost: false
         property var calls: []
         property var answers: ({})
         // A call out to the backend, and its end as the controllers send it.
@@ -141,7 +143,7 @@ Item {
         }
         function manualCalibrationUpArrow() { record("up"); current_cell_constant += 0.001 }
         function manualCalibrationDownArrow() { record("down"); current_cell_constant -= 0.001 }
-        function prepareManualCalibrationResult(t) { record("prepareManualCalibrationResult", [t]) }
+        function prepareManualCalibrationResult(s) { return record("prepareManualCalibrationResult", [s ? s.sensorUuid : ""]) }
     }
     FakeExecution {
         id: fakeTurb
@@ -265,6 +267,7 @@ Item {
             fake.answers = {}
             fake.state = "STATE_IDLE"
             fake.error_message = ""
+            fake.runLost = false
             fake.callPending = false
             fake.pendingOperation = ""
             fake.holdCalls = false
@@ -280,6 +283,7 @@ Item {
         homeBuilds = 0
         mainApplicationWindow.typeOfCalibration = ""
         fakeSensorsData.selectedCalibSensor = null
+        fakeCondSettings.calibration_type = 0
         fakeSession.isRidUridMethod = false
         fakeFreeMeas.backendLost = false
         fakePhSettings.selectedBufferset = standardSet
