@@ -7,6 +7,7 @@
 #include "grpcserver/GrpcHost.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "utils/AppPaths.h"
+#include "utils/scheduler/LaunchTime.h"
 
 #include <Poco/DateTimeFormat.h>
 #include <Poco/DateTimeParser.h>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <regex>
 
@@ -76,11 +78,13 @@ struct RecordingFactory : IDataExporterFactory {
     };
     std::unique_ptr<IDataExporter> createExporter(const dt::DataExportRequest& request) override {
         requests.push_back(request);
+        if (during) during();
         return std::make_unique<Exporter>(result);
     }
     bool supportsDataType(common::DataType type) const override { return type == common::kSystem; }
     std::vector<dt::DataExportRequest> requests;
     StatusType result = common::kNoError;
+    std::function<void()> during;  // the time the export takes
 };
 
 Poco::Timestamp at(const std::string& iso) {
@@ -225,6 +229,8 @@ TEST_F(ScheduledExport, ALaunchExportsToTheResolvedLocationAndRecordsItsTime) {
         {"share, first of two", 0, "Lab share", false, std::nullopt, common::kNoError, "/mnt/first"},
         {"lower-case usb is a share", 0, "usb", false, std::nullopt, common::kNoError, "/mnt/usb-share"},
         {"unknown share", 0, "Elsewhere", false, std::nullopt, common::kNoError, std::nullopt},
+        {"daily, record after today (clock set back)", 0, "MTP", false, "2030-01-01T02:00:00Z", common::kNoError,
+         AppPaths::getExportStoragePath().toStdString()},
         {"failed export", 0, "MTP", false, std::nullopt, common::kUnknownError,
          AppPaths::getExportStoragePath().toStdString()},
     };
@@ -248,6 +254,74 @@ TEST_F(ScheduledExport, ALaunchExportsToTheResolvedLocationAndRecordsItsTime) {
         }
         const bool recorded = c.exportedTo && c.result == common::kNoError;
         EXPECT_EQ(track(), recorded ? "2024-05-08T02:00:07Z" : c.trackBefore.value_or("")) << c.name;
+    }
+}
+
+// Every launch of 2027 as the scheduler plans them (02:00 local, the next one after each run),
+// each export taking a few seconds: a daily export runs once on every local day, also across
+// both daylight-saving changes of zones whose 02:00 moves to the other UTC date with them; a
+// weekly one every seventh local day; a second launch on a day of an export does not export.
+TEST_F(ScheduledExport, ExportsFallOnceOnEachScheduledLocalDayOverAYear) {
+    using utils::scheduler::computeNextRun;
+    using utils::scheduler::launchOnDay;
+    const struct {
+        const char* zone;
+        int schedule;
+        int days;
+        int exports;
+    } cases[] = {
+        {"Europe/Athens", common::kDaily, 1, 365},   {"Asia/Jerusalem", common::kDaily, 1, 365},
+        {"Europe/Berlin", common::kDaily, 1, 365},   {"America/New_York", common::kDaily, 1, 365},
+        {"Europe/Athens", common::kWeekly, 7, 53},   {"Asia/Jerusalem", common::kWeekly, 7, 53},
+        {"America/New_York", common::kMonthly, 30, 13},
+    };
+    const QDate first(2027, 1, 1);
+    const QDate end(2028, 1, 1);
+    factory->during = [this] { now += Poco::Timespan(0, 0, 0, 7, 0); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " schedule " + std::to_string(c.schedule));
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid());
+        settings->setZone(c.zone);
+        settings->set(c.schedule, "MTP");
+        fs::remove(peers.trackFilePath);
+        factory->requests.clear();
+
+        std::map<QDate, int> exportsOn;
+        QDate day = first;
+        now = launchOnDay(2, day, zone);
+        while (day < end) {
+            const std::size_t before = factory->requests.size();
+            task->run();
+            if (factory->requests.size() > before) {
+                const QDate local = QDateTime::fromMSecsSinceEpoch(now.epochMicroseconds() / 1000, Qt::UTC)
+                                        .toTimeZone(zone).date();
+                ++exportsOn[local];
+                EXPECT_EQ(local, day) << "the export belongs to its launch's day";
+            }
+            const auto next = computeNextRun(2, day, 1, now, zone);
+            day = next.localDay;
+            now = next.utc.timestamp();
+        }
+        int total = 0;
+        QDate previous;
+        for (const auto& [local, count] : exportsOn) {
+            EXPECT_EQ(count, 1) << local.toString(Qt::ISODate).toStdString();
+            if (previous.isValid())
+                EXPECT_EQ(previous.daysTo(local), c.days) << local.toString(Qt::ISODate).toStdString();
+            previous = local;
+            total += count;
+        }
+        EXPECT_EQ(total, c.exports);
+        ASSERT_FALSE(exportsOn.empty());
+        EXPECT_EQ(exportsOn.begin()->first, first);
+
+        // Planned anew on the day of the last export (a clock change): that day keeps one export.
+        const QDate last = exportsOn.rbegin()->first;
+        now = launchOnDay(5, last, zone);
+        const std::size_t before = factory->requests.size();
+        task->run();
+        EXPECT_EQ(factory->requests.size(), before);
     }
 }
 
