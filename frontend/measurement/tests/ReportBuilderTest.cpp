@@ -360,8 +360,8 @@ private slots:
         QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
     }
 
-    // The measured temperature prints only where it is a number a sensor reads (finite, -25 to
-    // 130 °C); any other stored text prints "-", as the CSV leaves its cell empty.
+    // The measured temperature prints wherever it is a finite number, also outside the range of
+    // pH and ORP sensors; any other stored text prints "-", as the CSV leaves its cell empty.
     void measuredTemperatureTexts_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("printed");
@@ -371,8 +371,9 @@ private slots:
         QTest::newRow("highest") << "130" << "130.0 °C";
         QTest::newRow("NaN") << "nan" << "-";
         QTest::newRow("infinity") << "inf" << "-";
-        QTest::newRow("-1e308") << "-1e308" << "-";
-        QTest::newRow("above any sensor") << "130.5" << "-";
+        QTest::newRow("out of range") << "1e999" << "-";
+        QTest::newRow("above pH and ORP sensors") << "130.5" << "130.5 °C";
+        QTest::newRow("below pH and ORP sensors") << "-40" << "-40.0 °C";
         QTest::newRow("no number") << "n/a" << "-";
         QTest::newRow("empty") << "" << "-";
     }
