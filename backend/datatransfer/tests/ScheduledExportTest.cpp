@@ -325,6 +325,50 @@ TEST_F(ScheduledExport, ExportsFallOnceOnEachScheduledLocalDayOverAYear) {
     }
 }
 
+// A reported time that is no clock text, or one no clock set right reads, is refused with its
+// reason and leaves the last time as it was; a jump over decades is measured without wrapping.
+TEST_F(ScheduledExport, ClockReportsThatAreNoPlausibleTimeAreRefusedWithTheirReason) {
+    const std::string malformed = "Not a UTC time of the form YYYY-MM-DD HH:MM:SS";
+    const std::string implausible = "Not a plausible time: the year lies outside 2000 to 2099";
+    const struct {
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {"9999-12-31 23:59:59", implausible}, {"1970-01-01 00:00:00", implausible},
+        {"1999-12-31 23:59:59", implausible}, {"2026-13-01 00:00:00", malformed},
+        {"2026-02-30 10:00:00", malformed},   {"2026-05-01T10:00:00Z", malformed},
+        {"", malformed},                      {"tomorrow", malformed},
+    };
+    const auto report = [this](const std::string& text) {
+        proto::korvane::ds::systemservice::DataTimeUTC request;
+        request.set_timeutc(text);
+        proto::korvane::ds::status::RequestStatus reply;
+        manager->SyncDateTimeChange(request, &reply);
+        return reply;
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        const auto reply = report(c.text);
+        EXPECT_FALSE(reply.successfull()) << c.text;
+        EXPECT_EQ(reply.error().text(), c.refusal) << c.text;
+    }
+    // The last time is still the one taken at start: now is no jump.
+    const std::string now = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+    EXPECT_TRUE(report(now).successfull());
+    const auto latest = report("2099-12-31 23:59:59");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(latest.successfull());
+    EXPECT_FALSE(latest.has_error());
+    std::smatch jump;
+    ASSERT_TRUE(std::regex_search(log, jump, std::regex("Time jump detected: (time [a-z ]+ by) ([0-9]+) minutes"))) << log;
+    EXPECT_EQ(jump[1].str(), "time jumped forward by");
+    QDateTime from = QDateTime::fromString(QString::fromStdString(now), "yyyy-MM-dd HH:mm:ss");
+    from.setTimeSpec(Qt::UTC);
+    const long long expected = from.secsTo(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC)) / 60;
+    EXPECT_EQ(std::stoll(jump[2].str()), expected);
+    EXPECT_EQ(log.find("Time jump detected", jump.position(0) + 1), std::string::npos) << "one jump only";
+}
+
 TEST_F(ScheduledExport, ResettingTheTrackFileMakesTheNextLaunchExport) {
     settings->set(proto::korvane::ds::common::kMonthly, "MTP");
     proto::korvane::ds::status::RequestStatus reply;

@@ -280,6 +280,42 @@ private slots:
                  QString("Unknown error occurred."));
     }
 
+    // A failed import says why where the backend named a reason its result's message does not
+    // give: a name over the cap in the interface's language, the reason of an unknown error; the
+    // backend's general texts add nothing, and the next transfer starts without a reason.
+    void aFailedImportSaysWhy_data() {
+        QTest::addColumn<int>("statusType");
+        QTest::addColumn<QString>("backendText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name over the cap") << 4 << "Text field \"header.name\" is longer than 2000 bytes"
+                                           << "Invalid file content.\nThe name is longer than 2000 bytes.";
+        QTest::newRow("a NUL") << 4 << "Text field \"bufferList.buffers.header.name\" holds a NUL character"
+                               << "Invalid file content.\nA text of the file holds a NUL character.";
+        QTest::newRow("unknown error with a reason")
+            << 9 << "Buffer import: buffer not stored: A" << "Unknown error occurred.\nBuffer import: buffer not stored: A";
+        QTest::newRow("unknown error, general text") << 9 << "the transfer failed inside" << "Unknown error occurred.";
+        QTest::newRow("tampered, general text")
+            << 5 << "the file's integrity hash does not match its content" << "File is tampered.";
+        QTest::newRow("no text") << 9 << "" << "Unknown error occurred.";
+    }
+    void aFailedImportSaysWhy() {
+        QFETCH(int, statusType);
+        QFETCH(QString, backendText);
+        QFETCH(QString, message);
+        Stack stack;
+        stack.transfer.reply(false, statusType, false, backendText.toStdString());
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport buffers(nullptr, common::kBuffer);
+        buffers.setDatalocation("/media/usb/stick1/Bufferset_Data_20260101_000000.json");
+        stack.controller->importData(&buffers);
+        const auto result = stack.finish(finished);
+        QCOMPARE(stack.controller->finishedMessage(result), message);
+
+        stack.transfer.reply(true, 0);
+        stack.controller->exportData(&buffers);
+        QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), QString("Export successful"));
+    }
+
     void languageChangeRebuildsTheHandlersLists() {
         Stack stack;
         QCOMPARE(stack.controller->systemImportExport()->dataIntervalModel()->rowCount(), 6);
