@@ -1,6 +1,7 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 
 #include "clients/IApplicationSettingsServiceClient.h"
+#include "constants/ScheduledExport.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/core/features/data_transfer/LogExport.h"
 #include "frontend/core/features/data_transfer/SystemImportExport.h"
@@ -9,6 +10,7 @@
 #include "logging/Logger.h"
 
 #include <QDateTime>
+#include <QTime>
 #include <QtConcurrent>
 
 #include <exception>
@@ -262,6 +264,25 @@ QString DataTransferController::getErrorMessage(CoreEnums::DataImportExportResul
         case CoreEnums::ExportSuccessul: return tr("T_Export_successful", "Export successful");
         default: return tr("T_Unknown_error_occurred_", "Unknown error occurred.");
     }
+}
+
+QString DataTransferController::scheduledMessage(DataImportExport* handler) const {
+    const common::DataScheduleType type = handler ? handler->selectedScheduleType() : common::kNone;
+    const QString at = QTime(korvane::constants::SCHEDULED_EXPORT_LAUNCH_HOUR, 0).toString(QStringLiteral("hh:mm"));
+    int days = 0;
+    switch (type) {
+        case common::kDaily:
+            return tr("T_System_backup_scheduled_every_day_at_VAR1", "System Backup scheduled: every day at %1.").arg(at);
+        case common::kWeekly: days = 7; break;
+        case common::kMonthly: days = 30; break;
+        case common::kQuaterly: days = 90; break;
+        case common::kYearly: days = 365; break;
+        default: return tr("T_System_backup_is_not_scheduled", "System Backup is not scheduled.");
+    }
+    return tr("T_System_backup_scheduled_next_at_VAR1_then_every_VAR2_days",
+              "System Backup scheduled: next at %1, then every %2 days at %1.")
+        .arg(at)
+        .arg(days);
 }
 
 QString DataTransferController::finishedMessage(CoreEnums::DataImportExportResult result) const {

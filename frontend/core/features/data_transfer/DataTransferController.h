@@ -55,6 +55,8 @@ public:
     // backend did not store it.
     Q_INVOKABLE bool saveConfig(DataImportExport* handler);
     Q_INVOKABLE QString getErrorMessage(CoreEnums::DataImportExportResult result) const;
+    // When the system export stored for the handler runs: its schedule and the local launch time.
+    Q_INVOKABLE QString scheduledMessage(DataImportExport* handler) const;
     // The message of the transfer that finished last: getErrorMessage of its result, and on a
     // failed import a second line with the reason the backend named, where it named one.
     Q_INVOKABLE QString finishedMessage(CoreEnums::DataImportExportResult result) const;

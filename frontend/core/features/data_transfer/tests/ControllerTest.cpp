@@ -316,6 +316,39 @@ private slots:
         QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), QString("Export successful"));
     }
 
+    // After storing the schedule the page says when the export runs, in English and German.
+    void theStoredScheduleSaysWhenTheExportRuns_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("daily") << int(common::kDaily) << "System Backup scheduled: every day at 02:00."
+                               << QString::fromUtf8("System-Backup geplant: täglich um 02:00 Uhr.");
+        QTest::newRow("weekly") << int(common::kWeekly) << "System Backup scheduled: next at 02:00, then every 7 days at 02:00."
+                                << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 7 Tage um 02:00 Uhr.");
+        QTest::newRow("monthly") << int(common::kMonthly) << "System Backup scheduled: next at 02:00, then every 30 days at 02:00."
+                                 << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 30 Tage um 02:00 Uhr.");
+        QTest::newRow("quarterly") << int(common::kQuaterly) << "System Backup scheduled: next at 02:00, then every 90 days at 02:00."
+                                   << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 90 Tage um 02:00 Uhr.");
+        QTest::newRow("yearly") << int(common::kYearly) << "System Backup scheduled: next at 02:00, then every 365 days at 02:00."
+                                << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 365 Tage um 02:00 Uhr.");
+        QTest::newRow("none") << int(common::kNone) << "System Backup is not scheduled."
+                              << QString::fromUtf8("System-Backup ist nicht geplant.");
+    }
+    void theStoredScheduleSaysWhenTheExportRuns() {
+        QFETCH(int, type);
+        Stack stack;
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->dataIntervalModel()->setSelectedIndex(
+            DataImportExport::intervalIndexOf(static_cast<common::DataScheduleType>(type)));
+        QTEST(stack.controller->scheduledMessage(system), "english");
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QString inGerman = stack.controller->scheduledMessage(system);
+        QCoreApplication::removeTranslator(&german);
+        QTEST(inGerman, "german");
+    }
+
     void languageChangeRebuildsTheHandlersLists() {
         Stack stack;
         QCOMPARE(stack.controller->systemImportExport()->dataIntervalModel()->rowCount(), 6);
