@@ -1,5 +1,6 @@
 #include "datatransfer/BufferImporter.h"
 
+#include "constants/NameLimits.h"
 #include "helpers/TransferFiles.h"
 #include "logging/Logger.h"
 #include "utils/FileReading.h"
@@ -34,6 +35,14 @@ std::optional<std::string> findBufferset(clients::PhCalibrationServiceClient& cl
     phcal::CheckNameResponse reply;
     client.CheckIfPhBuffersetNameExist(nameQuery(name), &reply);
     return activeItem(reply);
+}
+
+// A refusal of one of the file's texts: a name over the name cap, or a text holding a NUL.
+bool isTextFieldRefusal(const std::string& text) {
+    const std::string nul = "\" holds a NUL character";
+    const bool holdsNul = text.rfind("Text field \"", 0) == 0 && text.size() > nul.size() &&
+                          text.compare(text.size() - nul.size(), nul.size(), nul) == 0;
+    return holdsNul || constants::isNameTooLongRefusal(text);
 }
 
 }  // namespace
@@ -72,11 +81,14 @@ StatusType BufferImportSteps::performImport() {
     *records.mutable_buffersetlist() = buffersets();
     records.set_useruuid(getRequest().useruuid());
     proto::korvane::ds::status::RequestStatus stored;
-    phCalibration.ImportPhBuffers(records, &stored);
+    const bool answered = phCalibration.ImportPhBuffers(records, &stored);
     if (stored.successfull()) return common::kNoError;
-    logging::logError() << "Buffer import: nothing stored: "
-                        << (stored.has_error() ? stored.error().text() : std::string("the call failed"));
-    return common::kUnknownError;
+    refusal = !answered ? "the pH calibration service did not answer"
+              : stored.has_error() && !stored.error().text().empty() ? stored.error().text()
+                                                                      : "the pH calibration service stored nothing";
+    logging::logError() << "Buffer import: nothing stored: " << refusal;
+    // A text the store takes for no record is the file's content; anything else failed inside.
+    return isTextFieldRefusal(refusal) ? common::kInvalidFileContent : common::kUnknownError;
 }
 
 StatusType BufferImporter::validateImportFile() {

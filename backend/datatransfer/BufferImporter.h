@@ -21,6 +21,7 @@ public:
 
     StatusType checkDuplicates() override;
     StatusType performImport() override;
+    std::string failureReason() const override { return refusal; }
 
 protected:
     // The file's lists, parsed by validateImportFile.
@@ -33,6 +34,7 @@ private:
     bool overriding() const;
 
     clients::PhCalibrationServiceClient phCalibration;
+    std::string refusal;  // the pH calibration service's reason for storing nothing
 };
 
 // Current buffer files (format versions 1 and 2).

@@ -3,6 +3,7 @@
 #include "datatransfer/TransferTypes.h"
 
 #include <memory>
+#include <string>
 
 namespace korvane::datatransfer {
 
@@ -16,6 +17,8 @@ public:
     virtual StatusType verifyDataIntegrity() = 0;
     virtual StatusType checkDuplicates() = 0;
     virtual StatusType performImport() = 0;
+    // Why the last run failed, when a step knows more than its status; empty otherwise.
+    virtual std::string failureReason() const { return {}; }
 };
 
 class IDataImporterFactory {

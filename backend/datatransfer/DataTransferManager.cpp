@@ -28,12 +28,30 @@ bool anySupports(const Factories& factories, common::DataType type) {
     return false;
 }
 
+// The years a clock that is set right can read.
+constexpr int EARLIEST_CLOCK_YEAR = 2000;
+constexpr int LATEST_CLOCK_YEAR = 2099;
+
 // Poco's parser accepts any text; only one that reads back the same is a time.
 Poco::DateTime parseUtc(const std::string& text) {
     int zone = 0;
-    const Poco::DateTime parsed = Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+    Poco::DateTime parsed;
+    try {
+        parsed = Poco::DateTimeParser::parse(Poco::DateTimeFormat::SORTABLE_FORMAT, text, zone);
+    } catch (const Poco::Exception&) {
+        throw Poco::SyntaxException("Not a UTC time of the form YYYY-MM-DD HH:MM:SS");
+    }
     if (Poco::DateTimeFormatter::format(parsed, Poco::DateTimeFormat::SORTABLE_FORMAT) != text)
-        throw Poco::SyntaxException("not a time of the form YYYY-MM-DD HH:MM:SS", text);
+        throw Poco::SyntaxException("Not a UTC time of the form YYYY-MM-DD HH:MM:SS");
+    return parsed;
+}
+
+// A reported time as the clock of the instrument can read it.
+Poco::DateTime parseReportedUtc(const std::string& text) {
+    const Poco::DateTime parsed = parseUtc(text);
+    if (parsed.year() < EARLIEST_CLOCK_YEAR || parsed.year() > LATEST_CLOCK_YEAR)
+        throw Poco::RangeException("Not a plausible time: the year lies outside " + std::to_string(EARLIEST_CLOCK_YEAR) +
+                                   " to " + std::to_string(LATEST_CLOCK_YEAR));
     return parsed;
 }
 
@@ -177,7 +195,7 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     std::string reason;
     StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
                                                                            : common::kNoError;
-    if (status == common::kNoError) status = runImporter(checked);
+    if (status == common::kNoError) status = runImporter(checked, &reason);
     fillReply(reply, status, reason);
 }
 
@@ -186,9 +204,17 @@ StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request
                     "No suitable exporter factory found for data type: ");
 }
 
-StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request) {
-    return runFirst(importerFactories, request, &IDataImporterFactory::createImporter, &IDataImporter::importData,
-                    "No suitable importer factory found for data type: ");
+StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request, std::string* reason) {
+    for (const auto& factory : importerFactories) {
+        if (!factory->supportsDataType(request.datatype())) continue;
+        if (auto importer = factory->createImporter(request)) {
+            const StatusType status = importer->importData();
+            if (status != common::kNoError && reason) *reason = importer->failureReason();
+            return status;
+        }
+    }
+    logging::logError() << "No suitable importer factory found for data type: " << static_cast<int>(request.datatype());
+    return common::kUnsupported;
 }
 
 void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemservice::DataTimeUTC& request,
@@ -196,9 +222,10 @@ void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemser
     std::lock_guard<std::mutex> lock(clockMutex);
     logging::logTrace() << "DataTransferManager::SyncDateTimeChange Received UTC time: " << request.timeutc();
     try {
-        const Poco::DateTime received = parseUtc(request.timeutc());
+        const Poco::DateTime received = parseReportedUtc(request.timeutc());
         const Poco::DateTime last = parseUtc(lastUtcTime);
-        const auto seconds = (received - last).totalSeconds();
+        // Whole seconds in 64 bits: a jump over decades does not wrap.
+        const Poco::Timespan::TimeDiff seconds = (received - last).totalMicroseconds() / Poco::Timespan::SECONDS;
         const double minutes = static_cast<double>(seconds) / 60.0;
         if (std::fabs(minutes) > CLOCK_JUMP_MINUTES) {
             const std::string description =
@@ -214,8 +241,13 @@ void DataTransferManager::SyncDateTimeChange(const proto::korvane::ds::systemser
         lastUtcTime = request.timeutc();
         reply->set_successfull(true);
         logging::logTrace() << "SyncDateTimeChange completed successfully";
+    } catch (const Poco::Exception& e) {
+        reply->set_successfull(false);
+        reply->mutable_error()->set_text(e.message());
+        logging::logError() << "Exception Failed to parse UTC time '" << request.timeutc() << "': " << e.displayText();
     } catch (const std::exception& e) {
         reply->set_successfull(false);
+        reply->mutable_error()->set_text(e.what());
         logging::logError() << "Exception Failed to parse UTC time '" << request.timeutc() << "': " << e.what();
     }
 }

@@ -46,7 +46,8 @@ public:
                       Origin origin = Origin::Client);
     void TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply);
     StatusType runExporter(const dt::DataExportRequest& request);
-    StatusType runImporter(const dt::DataImportRequest& request);
+    // A failed import's own reason, when it gives one, goes into reason.
+    StatusType runImporter(const dt::DataImportRequest& request, std::string* reason = nullptr);
 
     // A client's report of the UTC time; a jump of more than five minutes re-plans the schedule
     // from the wall-clock time of the configured zone, as at start.

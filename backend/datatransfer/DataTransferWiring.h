@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/ScheduledExport.h"
 #include "datatransfer/DataTransferManager.h"
 #include "dbcore/DbCoreManager.h"
 #include "dbcore/DbInfoManagementInterface.h"
@@ -15,6 +16,6 @@ std::shared_ptr<DataTransferManager> makeDataTransferManager(
     std::shared_ptr<dbcore::DbCoreManager> coreManager,
     std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement, DataTransferManager::PermissionCheck permits);
 
-constexpr int SCHEDULER_LAUNCH_HOUR = 2;
+constexpr int SCHEDULER_LAUNCH_HOUR = constants::SCHEDULED_EXPORT_LAUNCH_HOUR;
 
 }  // namespace korvane::datatransfer

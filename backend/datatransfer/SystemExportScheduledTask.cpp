@@ -2,6 +2,7 @@
 
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "datatransfer/DataTransferManager.h"
+#include "datatransfer/InstrumentClock.h"
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 #include "utils/OS.h"
@@ -10,6 +11,8 @@
 #include <Poco/DateTimeFormatter.h>
 #include <Poco/DateTimeParser.h>
 #include <Poco/String.h>
+
+#include <QDateTime>
 
 #include <filesystem>
 #include <cerrno>
@@ -32,6 +35,12 @@ std::string iso(const Poco::DateTime& time) {
 
 Poco::DateTime dateOnly(const Poco::DateTime& time) { return Poco::DateTime(time.year(), time.month(), time.day()); }
 
+std::string dayText(const Poco::DateTime& day) { return Poco::DateTimeFormatter::format(day, "%Y-%m-%d"); }
+
+QDateTime toQt(const Poco::Timestamp& instant) {
+    return QDateTime::fromMSecsSinceEpoch(instant.epochMicroseconds() / 1000, Qt::UTC);
+}
+
 std::string defaultTrackFilePath() {
     return AppPaths::getProductLocalAppConfigDirectory().toStdString() + "/" + TRACK_FILE_NAME;
 }
@@ -43,6 +52,7 @@ SystemExportScheduledTask::SystemExportScheduledTask(DataTransferManager* manage
       manager(manager),
       peers(std::move(peers)),
       trackFilePath(this->peers.trackFilePath.empty() ? defaultTrackFilePath() : this->peers.trackFilePath) {
+    if (!this->peers.zone) this->peers.zone = [target = this->peers.settingsTarget] { return configuredTimeZone(target); };
     logging::logDebug() << PREFIX << "Initialized with track file path:" << trackFilePath;
 }
 
@@ -153,26 +163,40 @@ Poco::Timespan SystemExportScheduledTask::scheduleTypeToTimespan(int type) const
     return Poco::Timespan(0);
 }
 
+QDate SystemExportScheduledTask::localDay(const Poco::Timestamp& instant) const {
+    return toQt(instant).toTimeZone(peers.zone()).date();
+}
+
 Poco::DateTime SystemExportScheduledTask::calculateExpectedExportDate() {
     logging::logDebug() << PREFIX << "Calculating expected export date...";
     const Poco::Timespan interval = scheduleTypeToTimespan(exportSetting.export_setting().datascheduletype());
     logging::logDebug() << PREFIX << "Export interval (days):" << static_cast<int>(interval.totalSeconds()) / 86400;
-    Poco::DateTime expected(peers.clock());
+    const QDate today = localDay(peers.clock());
+    QDate expected = today;
     if (const auto last = readLastExportDateTime()) {
         logging::logDebug() << PREFIX << "Using last export date as base:" << iso(*last);
-        expected = *last + interval;
+        const QDate lastDay = localDay(last->timestamp());
+        // A clock set back behind the last export would otherwise hold every export back until
+        // it reads that day again.
+        if (lastDay > today)
+            logging::logWarning() << PREFIX << "Last export lies after the current date, counting from today";
+        else
+            expected = lastDay.addDays(interval.days());
     } else {
         logging::logDebug() << PREFIX << "No last export date found, need to start from today";
     }
-    logging::logInformation() << PREFIX << "Expected export date:" << iso(expected);
-    return expected;
+    const Poco::DateTime day(expected.year(), expected.month(), expected.day());
+    logging::logInformation() << PREFIX << "Expected export date:" << dayText(day);
+    return day;
 }
 
 bool SystemExportScheduledTask::isExportDue(const Poco::DateTime& expected) const {
-    const Poco::DateTime now(peers.clock());
-    logging::logTrace() << PREFIX << "Checking if export is due..." << "  - Current date:" << iso(now)
-                        << "  - Expected date:" << iso(expected);
-    const bool due = dateOnly(now) >= dateOnly(expected);
+    const Poco::Timestamp now = peers.clock();
+    const QDateTime local = toQt(now).toTimeZone(peers.zone());
+    logging::logTrace() << PREFIX << "Checking if export is due..." << "  - Current date:"
+                        << local.toString(Qt::ISODate).toStdString() << "  - Expected date:" << dayText(expected);
+    const QDate today = local.date();
+    const bool due = Poco::DateTime(today.year(), today.month(), today.day()) >= dateOnly(expected);
     logging::logDebug() << PREFIX << "Export is" << (due ? "DUE" : "NOT due yet");
     return due;
 }

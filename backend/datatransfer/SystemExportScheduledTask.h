@@ -9,6 +9,9 @@
 #include <Poco/Timespan.h>
 #include <Poco/Timestamp.h>
 
+#include <QDate>
+#include <QTimeZone>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,11 +27,15 @@ struct ScheduledExportPeers {
     std::string systemTarget = utils::grpc::systemServiceTarget();
     std::string trackFilePath;  // empty: systemExportScheduler.track in the local configuration directory
     std::function<Poco::Timestamp()> clock = [] { return Poco::Timestamp(); };
+    // The zone of the instrument's clock; empty: as the date and time settings at settingsTarget say.
+    std::function<QTimeZone()> zone;
 };
 
 // The daily launch of the system export: exports when the data-export settings of kSystem
 // say one is due since the last successful scheduled export, whose UTC time the track file
 // holds, into the directory the configured location ("USB", "MTP" or a share's name) names.
+// Due is counted in calendar days of the instrument's clock, as the launches are planned: the
+// schedule's days after the local day of the last export, so that no local day gets two.
 class SystemExportScheduledTask : public utils::scheduler::ScheduledTask {
 public:
     SystemExportScheduledTask(DataTransferManager* manager, ScheduledExportPeers peers = {});
@@ -39,6 +46,7 @@ public:
     virtual bool fetchExportSettings();
 
     Poco::Timespan scheduleTypeToTimespan(int type) const;
+    // The first local calendar day (at 00:00) on which an export is due.
     Poco::DateTime calculateExpectedExportDate();
     bool isExportDue(const Poco::DateTime& expected) const;
     std::optional<Poco::DateTime> readLastExportDateTime() const;
@@ -48,6 +56,8 @@ public:
     const std::string& getTrackFilePath() const { return trackFilePath; }
 
 private:
+    QDate localDay(const Poco::Timestamp& instant) const;
+
     DataTransferManager* manager;
     ScheduledExportPeers peers;
     std::string trackFilePath;

@@ -16,7 +16,9 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <future>
 #include <string>
 
@@ -86,11 +88,13 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                                          const CSVBuilder& builder, CsvRows& rows) const {
     const IDecimalFormatter& formatter = *builder.formatter();
     for (const auto& r : results.result()) {
-        // A temperature that is no number, or none a sensor reads, gives an empty cell.
-        const auto temperature = vex::reportedTemperature(r.measuredtemperature());
-        const QString temperatureCell =
-            temperature ? formatter.format(fixedText(1, constants::toReportTemperature(fahrenheit, *temperature)))
-                        : QString();
+        // A temperature that is no number, or none in the report unit, gives an empty cell.
+        const auto celsius = vex::reportedTemperature(r.measuredtemperature());
+        const std::optional<double> temperature =
+            celsius ? std::optional<double>(constants::toReportTemperature(fahrenheit, *celsius)) : std::nullopt;
+        const QString temperatureCell = temperature && std::isfinite(*temperature)
+                                            ? formatter.format(fixedText(1, *temperature))
+                                            : QString();
         const CalibrationSummary summary = calibrationSummary(r, formatter);
         const QString mode = utf8(r.measuredmode());
         rows << CsvRow{utf8(r.deviceserial()),

@@ -6,6 +6,8 @@
 #include "sensors/utils/SensorUtils.h"
 #include "utils/DateTimeUtils.h"
 
+#include <cmath>
+
 namespace korvane::report {
 
 namespace {
@@ -33,13 +35,14 @@ std::string valueWithUnit(const proto::korvane::ds::measurement::Result& result)
     return unit.isEmpty() ? result.measuredvalue() : result.measuredvalue() + " " + unit.toStdString();
 }
 
-// One decimal in the report unit; a text that is no number, or none a sensor reads, gives an
-// empty cell, which the table prints as "-".
+// One decimal in the report unit; a text that is no number, or none in the report unit, gives
+// an empty cell, which the table prints as "-".
 std::string temperatureText(const std::string& celsius, bool fahrenheit) {
     const auto value = vex::reportedTemperature(celsius);
     if (!value) return {};
-    return ::utils::SensorUtils::formatFixed(1, constants::toReportTemperature(fahrenheit, *value)) + " " +
-           constants::reportTemperatureUnitText(fahrenheit);
+    const double reported = constants::toReportTemperature(fahrenheit, *value);
+    if (!std::isfinite(reported)) return {};
+    return ::utils::SensorUtils::formatFixed(1, reported) + " " + constants::reportTemperatureUnitText(fahrenheit);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/TransferSettingsCheck.h"
 
 #include <map>
 
@@ -51,15 +52,25 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
-        guardedUpdate(&Store::UpdateDateTimeSettings, *request, constants::PERMISSION_DATE_TIME_NAME, response);
+        if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_DATE_TIME_NAME, response))
+            return;
+        ::proto::korvane::ds::appsettings::DateTimeSettingsResponse stored;
+        store->GetDateTimeSettings(&stored);
+        const std::string refusal =
+            korvane::applicationsettings::timeZoneRefusal(request->timezone(), stored.datetimesettings().timezone());
+        if (!refusal.empty()) return refuse(response, refusal);
+        store->UpdateDateTimeSettings(*request, response);
     });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDateTimeSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DateTimeSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateDateTimeSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal = korvane::applicationsettings::timeZoneRefusal(request->timezone(), {});
+        if (!refusal.empty()) return refuse(response, refusal);
+        create(&Store::CreateDateTimeSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetUserManagementSettings(
@@ -163,15 +174,23 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateDataExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { store->UpdateDataExportSettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal =
+            korvane::applicationsettings::scheduleTypeRefusal(request->export_setting().datascheduletype());
+        if (!refusal.empty()) return refuse(response, refusal);
+        store->UpdateDataExportSettings(*request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateDataExportSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::DataTransferSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateDataExportSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal =
+            korvane::applicationsettings::scheduleTypeRefusal(request->export_setting().datascheduletype());
+        if (!refusal.empty()) return refuse(response, refusal);
+        create(&Store::CreateDataExportSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDisplaySettings(

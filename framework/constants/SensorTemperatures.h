@@ -1,8 +1,7 @@
 #pragma once
 
-// The temperatures, in °C and bounds included, that the sensors work with: the sensor model
-// replaces a reading outside them by its default temperature, so no measured temperature lies
-// outside them, and a report prints none that does.
+// The temperatures, in °C and bounds included, that the sensor model works with: it replaces a
+// reading outside them by its default temperature.
 namespace korvane::constants {
 
 inline constexpr double kLowestSensorTemperature = -25.0;

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -156,9 +157,16 @@ void CalibrationReportBuilder::buildPhContent(const Record& record, PrintList& r
 
     addHeading(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_Measured_values", "Measured values"));
     int number = 0;
+    // The buffer's value at its nominal temperature, as the calibration's info screen shows it.
+    const auto nominal = [&](const auto& point) {
+        const std::string at = std::fabs(point.dreftemperature()) < 1e-6
+                                   ? utf8(QCoreApplication::translate("SensorCalibrationInfoController", "T_NA", "NA"))
+                                   : report->formatTemperature(point.dreftemperature(), 1, false);
+        return su::formatFixed(3, point.drefphvalue()) + " / " + at;
+    };
     for (const auto& point : payload.measurements())
         addRow(&rows, QCoreApplication::translate("CalibrationReportBuilder", "T_pH_buffer_VAR1", "pH buffer %1").arg(++number),
-               su::formatFixed(3, point.drefphvalue()),
+               nominal(point),
                su::formatFixed(1, point.drawvalue()) + " mV",
                report->formatTemperature(point.dtemperature(), 1, payload.ismanualtemperaturecomp()));
     addBlank(&rows);

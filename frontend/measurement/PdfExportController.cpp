@@ -140,13 +140,16 @@ void PdfExportController::AddMeasurementLogReport(const mpb::MeasurementResults&
     *log.mutable_records() = records.records();
     log.mutable_csv_export()->set_separator(text(separator));
     log.mutable_csv_export()->set_decimalpoint(text(decimalPoint));
-    log.set_methodname(entry.methodname());
     log.set_sampleid(entry.sample_id());
     log.set_comment(entry.comment());
-    // The CSV file's information block says what a cut run lacks; the JSON names the status.
+    // The CSV file's information block names the method as the screens do and says what a cut run
+    // lacks, in the interface's language; the JSON keeps the stored name and names the status.
+    log.set_methodname(
+        korvane::frontend::methods::shownMethodName(text(entry.methodname())).toUtf8().toStdString());
     const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records_size());
     if (!cutNotice.isEmpty()) log.mutable_report_texts()->set_cut_notice(text(cutNotice));
     csv.add_genericrequest()->mutable_data()->PackFrom(log);
+    log.set_methodname(entry.methodname());
     log.clear_report_texts();
     json.add_genericrequest()->mutable_data()->PackFrom(log);
 

@@ -1,12 +1,13 @@
 // A buffer import with override that korvane-ledgerd does not live to finish: killed at random
 // moments of the import and restarted, each time either the whole file is in force or nothing
-// of it.
+// of it. Files the import refuses answer their reason to the caller.
 #include "ChildProcess.h"
 #include "DamagedImportFiles.h"
 #include "LedgerdEnvironment.h"
 #include "PgTestDatabase.h"
 
 #include "clients/PhCalibrationServiceClient.h"
+#include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "helpers/TransferFiles.h"
 #include "korvane_datatransfer_service.grpc.pb.h"
@@ -247,6 +248,49 @@ TEST_F(BufferImportKill, DeeplyNestedFilesAreRefusedByTheRunningService) {
     EXPECT_EQ(ledgerd->processId(), pid);
     EXPECT_EQ(::kill(pid, 0), 0) << ledgerd->output();
     EXPECT_EQ(import(files[1], 60s), common::kNoError) << ledgerd->output();
+}
+
+// A file whose buffer the pH calibration service will not store (a name over the name cap, a name
+// holding a NUL) is refused with the service's reason in the reply, not only in the log, and
+// nothing of it is stored.
+TEST_F(BufferImportKill, AFileTheStoreRefusesAnswersItsReason) {
+    const struct {
+        const char* what;
+        std::string name;
+        common::DataTransferStatusType status;
+        std::string reason;
+    } cases[] = {
+        {"a name over the cap", std::string(korvane::constants::MAX_NAME_BYTES + 1, 'n'), common::kInvalidFileContent,
+         "Text field \"header.name\" is longer than 2000 bytes"},
+        {"a name with a NUL", std::string("Nul\0name", 8), common::kInvalidFileContent,
+         "Text field \"bufferList.buffers.header.name\" holds a NUL character"},
+    };
+    korvane::clients::PhCalibrationServiceClient ph("localhost:" + port);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        phpb::PhBufferList bufferList;
+        phpb::PhBuffer b = buffer(c.name, 0);
+        b.mutable_header()->set_itemuuid("refused-item");
+        b.mutable_header()->set_itemversionuuid("refused-version");
+        *bufferList.add_buffers() = b;
+        const auto content = korvane::tessaro::buildBufferTransferFile(
+            korvane::tessaro::bufferTransferMetaData("product", "serial", "brand", "2026-01-01T00:00:00+0000"),
+            bufferList, phpb::PhBuffersetList());
+        const fs::path path = home / "Orvel" / "refused.json";
+        std::ofstream(path) << korvane::tessaro::bufferTransferFileJson(content).value();
+
+        const auto reply = importReply(path, 60s);
+        ASSERT_TRUE(reply) << ledgerd->output();
+        EXPECT_FALSE(reply->status().successfull());
+        EXPECT_EQ(reply->statustype(), c.status);
+        const std::string& text = reply->status().error().text();
+        EXPECT_EQ(text, c.reason);
+        phpb::CheckName query;
+        query.set_name(c.name);
+        phpb::CheckNameResponse found;
+        ph.CheckIfPhBufferNameExist(query, &found);
+        EXPECT_FALSE(found.nameexist());
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "grpcserver/GrpcHost.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "utils/AppPaths.h"
+#include "utils/scheduler/LaunchTime.h"
 
 #include <Poco/DateTimeFormat.h>
 #include <Poco/DateTimeParser.h>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <regex>
 
@@ -76,11 +78,13 @@ struct RecordingFactory : IDataExporterFactory {
     };
     std::unique_ptr<IDataExporter> createExporter(const dt::DataExportRequest& request) override {
         requests.push_back(request);
+        if (during) during();
         return std::make_unique<Exporter>(result);
     }
     bool supportsDataType(common::DataType type) const override { return type == common::kSystem; }
     std::vector<dt::DataExportRequest> requests;
     StatusType result = common::kNoError;
+    std::function<void()> during;  // the time the export takes
 };
 
 Poco::Timestamp at(const std::string& iso) {
@@ -225,6 +229,8 @@ TEST_F(ScheduledExport, ALaunchExportsToTheResolvedLocationAndRecordsItsTime) {
         {"share, first of two", 0, "Lab share", false, std::nullopt, common::kNoError, "/mnt/first"},
         {"lower-case usb is a share", 0, "usb", false, std::nullopt, common::kNoError, "/mnt/usb-share"},
         {"unknown share", 0, "Elsewhere", false, std::nullopt, common::kNoError, std::nullopt},
+        {"daily, record after today (clock set back)", 0, "MTP", false, "2030-01-01T02:00:00Z", common::kNoError,
+         AppPaths::getExportStoragePath().toStdString()},
         {"failed export", 0, "MTP", false, std::nullopt, common::kUnknownError,
          AppPaths::getExportStoragePath().toStdString()},
     };
@@ -249,6 +255,118 @@ TEST_F(ScheduledExport, ALaunchExportsToTheResolvedLocationAndRecordsItsTime) {
         const bool recorded = c.exportedTo && c.result == common::kNoError;
         EXPECT_EQ(track(), recorded ? "2024-05-08T02:00:07Z" : c.trackBefore.value_or("")) << c.name;
     }
+}
+
+// Every launch of 2027 as the scheduler plans them (02:00 local, the next one after each run),
+// each export taking a few seconds: a daily export runs once on every local day, also across
+// both daylight-saving changes of zones whose 02:00 moves to the other UTC date with them; a
+// weekly one every seventh local day; a second launch on a day of an export does not export.
+TEST_F(ScheduledExport, ExportsFallOnceOnEachScheduledLocalDayOverAYear) {
+    using utils::scheduler::computeNextRun;
+    using utils::scheduler::launchOnDay;
+    const struct {
+        const char* zone;
+        int schedule;
+        int days;
+        int exports;
+    } cases[] = {
+        {"Europe/Athens", common::kDaily, 1, 365},   {"Asia/Jerusalem", common::kDaily, 1, 365},
+        {"Europe/Berlin", common::kDaily, 1, 365},   {"America/New_York", common::kDaily, 1, 365},
+        {"Europe/Athens", common::kWeekly, 7, 53},   {"Asia/Jerusalem", common::kWeekly, 7, 53},
+        {"America/New_York", common::kMonthly, 30, 13},
+    };
+    const QDate first(2027, 1, 1);
+    const QDate end(2028, 1, 1);
+    factory->during = [this] { now += Poco::Timespan(0, 0, 0, 7, 0); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " schedule " + std::to_string(c.schedule));
+        const QTimeZone zone(c.zone);
+        ASSERT_TRUE(zone.isValid());
+        settings->setZone(c.zone);
+        settings->set(c.schedule, "MTP");
+        fs::remove(peers.trackFilePath);
+        factory->requests.clear();
+
+        std::map<QDate, int> exportsOn;
+        QDate day = first;
+        now = launchOnDay(2, day, zone);
+        while (day < end) {
+            const std::size_t before = factory->requests.size();
+            task->run();
+            if (factory->requests.size() > before) {
+                const QDate local = QDateTime::fromMSecsSinceEpoch(now.epochMicroseconds() / 1000, Qt::UTC)
+                                        .toTimeZone(zone).date();
+                ++exportsOn[local];
+                EXPECT_EQ(local, day) << "the export belongs to its launch's day";
+            }
+            const auto next = computeNextRun(2, day, 1, now, zone);
+            day = next.localDay;
+            now = next.utc.timestamp();
+        }
+        int total = 0;
+        QDate previous;
+        for (const auto& [local, count] : exportsOn) {
+            EXPECT_EQ(count, 1) << local.toString(Qt::ISODate).toStdString();
+            if (previous.isValid())
+                EXPECT_EQ(previous.daysTo(local), c.days) << local.toString(Qt::ISODate).toStdString();
+            previous = local;
+            total += count;
+        }
+        EXPECT_EQ(total, c.exports);
+        ASSERT_FALSE(exportsOn.empty());
+        EXPECT_EQ(exportsOn.begin()->first, first);
+
+        // Planned anew on the day of the last export (a clock change): that day keeps one export.
+        const QDate last = exportsOn.rbegin()->first;
+        now = launchOnDay(5, last, zone);
+        const std::size_t before = factory->requests.size();
+        task->run();
+        EXPECT_EQ(factory->requests.size(), before);
+    }
+}
+
+// A reported time that is no clock text, or one no clock set right reads, is refused with its
+// reason and leaves the last time as it was; a jump over decades is measured without wrapping.
+TEST_F(ScheduledExport, ClockReportsThatAreNoPlausibleTimeAreRefusedWithTheirReason) {
+    const std::string malformed = "Not a UTC time of the form YYYY-MM-DD HH:MM:SS";
+    const std::string implausible = "Not a plausible time: the year lies outside 2000 to 2099";
+    const struct {
+        const char* text;
+        std::string refusal;
+    } cases[] = {
+        {"9999-12-31 23:59:59", implausible}, {"1970-01-01 00:00:00", implausible},
+        {"1999-12-31 23:59:59", implausible}, {"2026-13-01 00:00:00", malformed},
+        {"2026-02-30 10:00:00", malformed},   {"2026-05-01T10:00:00Z", malformed},
+        {"", malformed},                      {"tomorrow", malformed},
+    };
+    const auto report = [this](const std::string& text) {
+        proto::korvane::ds::systemservice::DataTimeUTC request;
+        request.set_timeutc(text);
+        proto::korvane::ds::status::RequestStatus reply;
+        manager->SyncDateTimeChange(request, &reply);
+        return reply;
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& c : cases) {
+        const auto reply = report(c.text);
+        EXPECT_FALSE(reply.successfull()) << c.text;
+        EXPECT_EQ(reply.error().text(), c.refusal) << c.text;
+    }
+    // The last time is still the one taken at start: now is no jump.
+    const std::string now = QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+    EXPECT_TRUE(report(now).successfull());
+    const auto latest = report("2099-12-31 23:59:59");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(latest.successfull());
+    EXPECT_FALSE(latest.has_error());
+    std::smatch jump;
+    ASSERT_TRUE(std::regex_search(log, jump, std::regex("Time jump detected: (time [a-z ]+ by) ([0-9]+) minutes"))) << log;
+    EXPECT_EQ(jump[1].str(), "time jumped forward by");
+    QDateTime from = QDateTime::fromString(QString::fromStdString(now), "yyyy-MM-dd HH:mm:ss");
+    from.setTimeSpec(Qt::UTC);
+    const long long expected = from.secsTo(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59), Qt::UTC)) / 60;
+    EXPECT_EQ(std::stoll(jump[2].str()), expected);
+    EXPECT_EQ(log.find("Time jump detected", jump.position(0) + 1), std::string::npos) << "one jump only";
 }
 
 TEST_F(ScheduledExport, ResettingTheTrackFileMakesTheNextLaunchExport) {

@@ -232,10 +232,10 @@ TEST_F(MeasurementResultsCsv, PhResultWithoutUnitNamesPh) {
     EXPECT_NE(file.find("\tORP\t120\tmV\t"), std::string::npos) << file;
 }
 
-// The temperature cell reads the number a text starts with; a text without one (as a client or
-// an import may store it), or with one that is not finite or that no sensor reads (below -25 or
-// above 130 °C), gives an empty cell and the other results are still written. No result at all
-// ends the export with no file.
+// The temperature cell reads the number a text starts with, any finite one, rounded to one
+// decimal; a text without one (as a client or an import may store it), or with one that is not
+// finite, gives an empty cell and the other results are still written. No result at all ends the
+// export with no file.
 TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
     const struct {
         std::string temperature;
@@ -244,8 +244,8 @@ TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
         {"25", "25." ZW "0"}, {" 21.25", "21." ZW "2"}, {"19,96", "20." ZW "0"}, {"25.3 \u00B0C", "25." ZW "3"},
         {"+4", "4." ZW "0"},  {"-25", "-25." ZW "0"},   {"130", "130." ZW "0"},  {"abc", ""},
         {"", ""},             {"1e999", ""},            {"nan", ""},             {"-nan", ""},
-        {"inf", ""},          {"-inf", ""},             {"-1e308", ""},          {"-25.1", ""},
-        {"130.1", ""},        {"-", ""},
+        {"inf", ""},          {"-inf", ""},             {"-40", "-40." ZW "0"},  {"-25.1", "-25." ZW "1"},
+        {"130.1", "130." ZW "1"}, {"1000.04", "1000." ZW "0"}, {"-", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.temperature);
@@ -263,6 +263,41 @@ TEST_F(MeasurementResultsCsv, TemperatureTextsAndRunsWithoutRows) {
     korvane::vex::ReportData empty;
     empty.measurementResults = {mpb::MeasurementResults()};
     EXPECT_FALSE(exportReport(empty));
+}
+
+// Every sensor kind keeps the temperature it stored, also outside the range of pH and ORP
+// sensors, in the report unit: -40 °C is -40 °F. Only what is no number there stays empty
+// (-1e308 °C is below any number in °F).
+TEST_F(MeasurementResultsCsv, TemperaturesOfEverySensorKindInAWholeFahrenheitFile) {
+    korvane::constants::setReportTemperatureUnitProvider([] { return true; });
+    korvane::vex::ReportData data;
+    mpb::MeasurementResults results;
+    *results.add_result() = result("pH", "7", "-40");
+    *results.add_result() = result("ORP", "120", "140");
+    *results.add_result() = result("Conductivity", "1413", "150.04");
+    *results.add_result() = result("LYR_Oxygen", "8", "-30");
+    *results.add_result() = result("Ralvix_Oxygen", "5", "n/a");
+    *results.add_result() = result("Turbidity", "5", "200");
+    *results.add_result() = result("pH", "7", "-1e308");
+    data.measurementResults = {results};
+    const std::string expected =
+        BOM
+        "Serial number(device)\tDate/Time\tType\tSensor name\tSensor serial\tMode\tMeasured value\tUoM\t"
+        "Temperature\tUoM\tSensor quality\tUser\tSample Id\tComment\tAdded specs\tAdded specs 2\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tpH\tpH probe\tS-pH\tpH\t7\tu\t-40." ZW "0\t\u00B0F\tError\t\t\t\t0." ZW
+        "0 mV/pH\t0." ZW "0 mV\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tORP\tORP probe\tS-ORP\tORP\t120\tu\t284." ZW "0\t\u00B0F\t\t\t\t\t\t\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tConductivity\tConductivity probe\tS-Conductivity\tConductivity\t1413\tu\t"
+        "302." ZW "1\t\u00B0F\tError\t\t\t\t0." ZW "000\t\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tLYR_Oxygen\tLYR_Oxygen probe\tS-LYR_Oxygen\tLYR_Oxygen\t8\tu\t-22." ZW
+        "0\t\u00B0F\tError\t\t\t\t\t0." ZW "00\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tRalvix_Oxygen\tRalvix_Oxygen probe\tS-Ralvix_Oxygen\tRalvix_Oxygen\t5\tu\t"
+        "\t\u00B0F\tError\t\t\t\t\t\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tTurbidity\tTurbidity probe\tS-Turbidity\tTurbidity\t5\tu\t392." ZW
+        "0\t\u00B0F\tError\t\t\t\t0 points:  FNU\t\n"
+        "DEV1\t2024-01-31T14:25:30+00:00\tpH\tpH probe\tS-pH\tpH\t7\tu\t\t\u00B0F\tError\t\t\t\t0." ZW
+        "0 mV/pH\t0." ZW "0 mV\n";
+    EXPECT_EQ(exportFile(data), expected);
 }
 
 // A result stored without an AutoRead end time (as a gRPC client or an import may store it) is

@@ -234,12 +234,12 @@ TEST_F(LargeExport, StoredResultsWithoutATemperatureNumberGiveEmptyCellsBesideTh
 }
 
 // Results as a gRPC client may store them, through the CSV and the PDF table alike: a temperature
-// that is no number a sensor reads (not finite, or outside -25 to 130 °C) gives an empty CSV cell
-// and "-" in the PDF, beside the others; a result without an AutoRead end time is dated by the
-// creation time stored with it.
-TEST_F(LargeExport, StoredResultsPrintOnlyTemperaturesASensorReadsAndTheirStoredTimeWithoutAnEndTime) {
+// that is no finite number gives an empty CSV cell and "-" in the PDF, beside the others; any
+// finite one is printed, also outside the range of pH and ORP sensors; a result without an
+// AutoRead end time is dated by the creation time stored with it.
+TEST_F(LargeExport, StoredResultsPrintFiniteTemperaturesAndTheirStoredTimeWithoutAnEndTime) {
     const std::vector<std::pair<std::string, std::string>> temperatures{
-        {"25.0", "25.0"}, {"nan", ""}, {"inf", ""}, {"-1e308", ""}, {"130.5", ""}, {"-25", "-25.0"}, {"21.5", "21.5"}};
+        {"25.0", "25.0"}, {"nan", ""}, {"inf", ""}, {"1e999", ""}, {"130.5", "130.5"}, {"-40", "-40.0"}, {"21.5", "21.5"}};
     const std::size_t undated = temperatures.size() - 1;
     for (std::size_t i = 0; i < temperatures.size(); ++i) {
         mpb::AddMeasurementResults add;

@@ -360,8 +360,8 @@ private slots:
         QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
     }
 
-    // The measured temperature prints only where it is a number a sensor reads (finite, -25 to
-    // 130 °C); any other stored text prints "-", as the CSV leaves its cell empty.
+    // The measured temperature prints wherever it is a finite number, also outside the range of
+    // pH and ORP sensors; any other stored text prints "-", as the CSV leaves its cell empty.
     void measuredTemperatureTexts_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("printed");
@@ -371,8 +371,9 @@ private slots:
         QTest::newRow("highest") << "130" << "130.0 °C";
         QTest::newRow("NaN") << "nan" << "-";
         QTest::newRow("infinity") << "inf" << "-";
-        QTest::newRow("-1e308") << "-1e308" << "-";
-        QTest::newRow("above any sensor") << "130.5" << "-";
+        QTest::newRow("out of range") << "1e999" << "-";
+        QTest::newRow("above pH and ORP sensors") << "130.5" << "130.5 °C";
+        QTest::newRow("below pH and ORP sensors") << "-40" << "-40.0 °C";
         QTest::newRow("no number") << "n/a" << "-";
         QTest::newRow("empty") << "" << "-";
     }
@@ -472,15 +473,21 @@ private slots:
         auto info = phInfo(-58.2, 4);
         auto* point = info.mutable_payload()->add_measurements();
         point->set_drefphvalue(7.0);
+        point->set_dreftemperature(25.0);
         point->set_drawvalue(-4.96);
-        point->set_dtemperature(25.04);
+        point->set_dtemperature(20.04);
+        auto* withoutNominal = info.mutable_payload()->add_measurements();
+        withoutNominal->set_drefphvalue(4.01);
+        withoutNominal->set_drawvalue(176.14);
+        withoutNominal->set_dtemperature(20.0);
         info.mutable_payload()->set_ismanualtemperaturecomp(true);
         mpb::ResultsList tables, data;
         QStringList rows = build(record(cal::kPh, info), "given", &tables, &data);
         QCOMPARE(rows, QStringList({"# Sensor information", "Sensor name:|Probe", "Serial number:|SN-9",
                                     "Parameter:|pH", "", "# Settings", "AutoCal:|on", "HMK:|off",
                                     "Bufferset:|Technical", "Type of calibration:|3 points", "",
-                                    "# Measured values", "pH buffer 1|7.000|-5.0 mV|25.0 °C (m)", "",
+                                    "# Measured values", "pH buffer 1|7.000 / 25.0 °C|-5.0 mV|20.0 °C (m)",
+                                    "pH buffer 2|4.010 / NA|176.1 mV|20.0 °C (m)", "",
                                     "# Calibration data:", "Slope:|-58.2 mV/pH|98.4 %",
                                     "Offset:|-5.0 mV|6.91 pH", "Quality:|+++",
                                     "Date and Time:|05.03.2024 14:07 |(2024-03-05 14:07:09 UTC)", "User:|Ada",

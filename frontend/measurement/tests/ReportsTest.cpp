@@ -524,6 +524,35 @@ private slots:
         QCOMPARE(data.session().status(), status.toStdString());
     }
 
+    // The data logger's run names its method in the CSV's information block as the screens name
+    // it, in German on a German device; the JSON keeps the stored name.
+    void theDataLoggerIsNamedInTheInterfacesLanguageInTheCsv() {
+        PdfExportController controller(nullptr, nullptr);
+        setMethod(std::nullopt);
+        setSession("2024-07-01T10:00:00", "2024-07-01T10:01:00",
+                   {record("2024-07-01T10:00:30", 7.0), record("2024-07-01T10:01:00", 7.1)});
+        mpb::MeasurementResults entry = entryFor("log-1");
+        entry.set_methodname("Data Logger");
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        mpb::ResultsList pdf, csv, json;
+        controller.AddMeasurementLogReport(entry, pdf, csv, json, ";", ",");
+        QCoreApplication::removeTranslator(&german);
+        mlog::MeasurementLogExport table, data;
+        QVERIFY(csv.genericrequest(0).data().UnpackTo(&table));
+        QVERIFY(json.genericrequest(0).data().UnpackTo(&data));
+        QCOMPARE(QString::fromStdString(table.methodname()), QString("Datenlogger"));
+        QCOMPARE(data.methodname(), std::string("Data Logger"));
+
+        csv.Clear();
+        json.Clear();
+        pdf.Clear();
+        controller.AddMeasurementLogReport(entry, pdf, csv, json, ";", ",");
+        QVERIFY(csv.genericrequest(0).data().UnpackTo(&table));
+        QCOMPARE(table.methodname(), std::string("Data Logger"));
+    }
+
     void endTimeInTheConfiguredZone() {
         // The stamps are the process's local time (Asia/Kolkata here), as the logger writes them.
         auto settings = std::make_shared<settingsfakes::SettingsClient>();

@@ -1,7 +1,5 @@
 #include "helpers/ReportedValues.h"
 
-#include "constants/SensorTemperatures.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -28,8 +26,6 @@ std::optional<double> reportedTemperature(std::string_view celsius) {
     double value = 0;
     const auto read = std::from_chars(number.data(), number.data() + number.size(), value);
     if (read.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    if (value < constants::kLowestSensorTemperature || value > constants::kHighestSensorTemperature)
-        return std::nullopt;
     return value;
 }
 

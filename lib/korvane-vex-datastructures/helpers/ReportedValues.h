@@ -18,8 +18,8 @@ const std::string& measuredAt(const proto::korvane::ds::measurement::Measurement
 // The temperature in °C of a stored text: the number the text starts with (leading blanks and a
 // "+" skipped, a decimal comma read as a point, text after it such as a unit ignored), read the
 // same in every locale. Nothing when the text starts with no number, or with one that is not
-// finite or lies outside the temperatures the sensors work with; the CSV leaves such a cell
-// empty and the PDF prints NO_REPORTED_VALUE.
+// finite; the CSV leaves such a cell empty and the PDF prints NO_REPORTED_VALUE. Any finite
+// number is kept: sensors other than pH and ORP report temperatures of any range.
 std::optional<double> reportedTemperature(std::string_view celsius);
 
 // What a PDF prints for a value it has not, as for a time it cannot read.

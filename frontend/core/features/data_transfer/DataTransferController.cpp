@@ -1,13 +1,16 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 
 #include "clients/IApplicationSettingsServiceClient.h"
+#include "constants/ScheduledExport.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/core/features/data_transfer/LogExport.h"
 #include "frontend/core/features/data_transfer/SystemImportExport.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/RefusalReason.h"
 #include "logging/Logger.h"
 
 #include <QDateTime>
+#include <QTime>
 #include <QtConcurrent>
 
 #include <exception>
@@ -46,6 +49,26 @@ Result resultOf(bool reached, const dt::DataTransferResponse& reply, Result succ
     if (type == common::kNoError) return success;
     if (type > common::kNoError && type <= common::kUnknownError) return static_cast<Result>(type);
     return CoreEnums::UnknownError;
+}
+
+// What the result's own message does not say of a failed import: a text of the file that the
+// backend will not store (a name over the name cap, a text holding a NUL) in the interface's
+// language, or the backend's reason for a failure it calls unknown, when it has one beyond its
+// general text.
+QString importReason(bool reached, const dt::DataTransferResponse& reply) {
+    if (!reached || reply.status().successfull() || reply.status().error().text().empty()) return {};
+    const std::string& text = reply.status().error().text();
+    const std::string nul = "\" holds a NUL character";
+    if (text.rfind("Text field \"", 0) == 0 && text.size() > nul.size() &&
+        text.compare(text.size() - nul.size(), nul.size(), nul) == 0)
+        return DataTransferController::tr("T_A_text_of_the_file_holds_a_NUL_character_",
+                                          "A text of the file holds a NUL character.");
+    const QString reason = korvane::frontend::refusalReason(reply.status());
+    const QString backendText = QString::fromStdString(text);
+    if (reason != backendText) return reason;  // translated
+    if (reply.statustype() == common::kUnknownError && backendText != QLatin1String("the transfer failed inside"))
+        return backendText;
+    return {};
 }
 
 }  // namespace
@@ -134,7 +157,15 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
         request.set_useruuid(job.userUuid);
         request.set_overrideduplicates(overrideDuplicates);
         dt::DataTransferResponse reply;
+        {
+            std::lock_guard<std::mutex> lock(m_reasonMutex);
+            m_lastReason.clear();
+        }
         const bool reached = m_transferClient && m_transferClient->ImportData(request, &reply);
+        {
+            std::lock_guard<std::mutex> lock(m_reasonMutex);
+            m_lastReason = importReason(reached, reply);
+        }
         if (reached && reply.status().successfull()) {
             std::map<std::string, std::string> details;
             if (overrideDuplicates) details.emplace(kOverwriteKey, "1");
@@ -163,6 +194,10 @@ Result DataTransferController::performExport(const Job& job) {
         for (const QString& id : job.exportIds) list->add_uuids(id.toStdString());
         request.set_datascheduletype(common::kNone);
         dt::DataTransferResponse reply;
+        {
+            std::lock_guard<std::mutex> lock(m_reasonMutex);
+            m_lastReason.clear();
+        }
         const bool reached = m_transferClient && m_transferClient->ExportData(request, &reply);
         if (reached && reply.status().successfull()) writeAudit(job, false, reply.statustype(), {});
         logInformation() << "DataTransferController::performExport response status type: "
@@ -229,6 +264,31 @@ QString DataTransferController::getErrorMessage(CoreEnums::DataImportExportResul
         case CoreEnums::ExportSuccessul: return tr("T_Export_successful", "Export successful");
         default: return tr("T_Unknown_error_occurred_", "Unknown error occurred.");
     }
+}
+
+QString DataTransferController::scheduledMessage(DataImportExport* handler) const {
+    const common::DataScheduleType type = handler ? handler->selectedScheduleType() : common::kNone;
+    const QString at = QTime(korvane::constants::SCHEDULED_EXPORT_LAUNCH_HOUR, 0).toString(QStringLiteral("hh:mm"));
+    int days = 0;
+    switch (type) {
+        case common::kDaily:
+            return tr("T_System_backup_scheduled_every_day_at_VAR1", "System Backup scheduled: every day at %1.").arg(at);
+        case common::kWeekly: days = 7; break;
+        case common::kMonthly: days = 30; break;
+        case common::kQuaterly: days = 90; break;
+        case common::kYearly: days = 365; break;
+        default: return tr("T_System_backup_is_not_scheduled", "System Backup is not scheduled.");
+    }
+    return tr("T_System_backup_scheduled_next_at_VAR1_then_every_VAR2_days",
+              "System Backup scheduled: next at %1, then every %2 days at %1.")
+        .arg(at)
+        .arg(days);
+}
+
+QString DataTransferController::finishedMessage(CoreEnums::DataImportExportResult result) const {
+    const QString message = getErrorMessage(result);
+    std::lock_guard<std::mutex> lock(m_reasonMutex);
+    return m_lastReason.isEmpty() ? message : message + QLatin1Char('\n') + m_lastReason;
 }
 
 QString DataTransferController::backendUtcText(const QString& iso) {

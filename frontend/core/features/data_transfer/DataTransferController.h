@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class IAuditTrailManagementServiceClient;
@@ -54,6 +55,11 @@ public:
     // backend did not store it.
     Q_INVOKABLE bool saveConfig(DataImportExport* handler);
     Q_INVOKABLE QString getErrorMessage(CoreEnums::DataImportExportResult result) const;
+    // When the system export stored for the handler runs: its schedule and the local launch time.
+    Q_INVOKABLE QString scheduledMessage(DataImportExport* handler) const;
+    // The message of the transfer that finished last: getErrorMessage of its result, and on a
+    // failed import a second line with the reason the backend named, where it named one.
+    Q_INVOKABLE QString finishedMessage(CoreEnums::DataImportExportResult result) const;
 
     bool transferRunning() const { return m_transferActive; }
 
@@ -98,4 +104,6 @@ private:
     QFuture<CoreEnums::DataImportExportResult> m_transfer;
     QFutureWatcher<CoreEnums::DataImportExportResult> m_watcher;
     bool m_transferActive = false;
+    mutable std::mutex m_reasonMutex;
+    QString m_lastReason;  // of the last import, written by its worker
 };

@@ -280,6 +280,75 @@ private slots:
                  QString("Unknown error occurred."));
     }
 
+    // A failed import says why where the backend named a reason its result's message does not
+    // give: a name over the cap in the interface's language, the reason of an unknown error; the
+    // backend's general texts add nothing, and the next transfer starts without a reason.
+    void aFailedImportSaysWhy_data() {
+        QTest::addColumn<int>("statusType");
+        QTest::addColumn<QString>("backendText");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name over the cap") << 4 << "Text field \"header.name\" is longer than 2000 bytes"
+                                           << "Invalid file content.\nThe name is longer than 2000 bytes.";
+        QTest::newRow("a NUL") << 4 << "Text field \"bufferList.buffers.header.name\" holds a NUL character"
+                               << "Invalid file content.\nA text of the file holds a NUL character.";
+        QTest::newRow("unknown error with a reason")
+            << 9 << "Buffer import: buffer not stored: A" << "Unknown error occurred.\nBuffer import: buffer not stored: A";
+        QTest::newRow("unknown error, general text") << 9 << "the transfer failed inside" << "Unknown error occurred.";
+        QTest::newRow("tampered, general text")
+            << 5 << "the file's integrity hash does not match its content" << "File is tampered.";
+        QTest::newRow("no text") << 9 << "" << "Unknown error occurred.";
+    }
+    void aFailedImportSaysWhy() {
+        QFETCH(int, statusType);
+        QFETCH(QString, backendText);
+        QFETCH(QString, message);
+        Stack stack;
+        stack.transfer.reply(false, statusType, false, backendText.toStdString());
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport buffers(nullptr, common::kBuffer);
+        buffers.setDatalocation("/media/usb/stick1/Bufferset_Data_20260101_000000.json");
+        stack.controller->importData(&buffers);
+        const auto result = stack.finish(finished);
+        QCOMPARE(stack.controller->finishedMessage(result), message);
+
+        stack.transfer.reply(true, 0);
+        stack.controller->exportData(&buffers);
+        QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), QString("Export successful"));
+    }
+
+    // After storing the schedule the page says when the export runs, in English and German.
+    void theStoredScheduleSaysWhenTheExportRuns_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("daily") << int(common::kDaily) << "System Backup scheduled: every day at 02:00."
+                               << QString::fromUtf8("System-Backup geplant: täglich um 02:00 Uhr.");
+        QTest::newRow("weekly") << int(common::kWeekly) << "System Backup scheduled: next at 02:00, then every 7 days at 02:00."
+                                << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 7 Tage um 02:00 Uhr.");
+        QTest::newRow("monthly") << int(common::kMonthly) << "System Backup scheduled: next at 02:00, then every 30 days at 02:00."
+                                 << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 30 Tage um 02:00 Uhr.");
+        QTest::newRow("quarterly") << int(common::kQuaterly) << "System Backup scheduled: next at 02:00, then every 90 days at 02:00."
+                                   << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 90 Tage um 02:00 Uhr.");
+        QTest::newRow("yearly") << int(common::kYearly) << "System Backup scheduled: next at 02:00, then every 365 days at 02:00."
+                                << QString::fromUtf8("System-Backup geplant: nächstes um 02:00 Uhr, dann alle 365 Tage um 02:00 Uhr.");
+        QTest::newRow("none") << int(common::kNone) << "System Backup is not scheduled."
+                              << QString::fromUtf8("System-Backup ist nicht geplant.");
+    }
+    void theStoredScheduleSaysWhenTheExportRuns() {
+        QFETCH(int, type);
+        Stack stack;
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->dataIntervalModel()->setSelectedIndex(
+            DataImportExport::intervalIndexOf(static_cast<common::DataScheduleType>(type)));
+        QTEST(stack.controller->scheduledMessage(system), "english");
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const QString inGerman = stack.controller->scheduledMessage(system);
+        QCoreApplication::removeTranslator(&german);
+        QTEST(inGerman, "german");
+    }
+
     void languageChangeRebuildsTheHandlersLists() {
         Stack stack;
         QCOMPARE(stack.controller->systemImportExport()->dataIntervalModel()->rowCount(), 6);

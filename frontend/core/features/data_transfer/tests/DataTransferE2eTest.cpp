@@ -176,7 +176,7 @@ private slots:
 
         QVERIFY(choose(kSecondBox, "Weekly", "interval-weekly"));
         screen.tap(kApply, "schedule-applied", 1500);
-        QVERIFY2(shows("scheduled successfully", "schedule-result"), qPrintable(panelui.output().right(3000)));
+        QVERIFY2(shows("scheduled: next at 02:00", "schedule-result"), qPrintable(panelui.output().right(3000)));
         korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
         proto::korvane::ds::appsettings::DataTransferSettingRequest request;
         request.set_datatype(common::kSystem);

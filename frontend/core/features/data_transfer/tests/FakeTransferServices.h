@@ -48,11 +48,12 @@ public:
 
     void hold() { gate.hold(); }
     void release() { gate.release(); }
-    void reply(bool successful, int statusType, bool down = false) {
+    void reply(bool successful, int statusType, bool down = false, const std::string& errorText = {}) {
         std::lock_guard<std::mutex> lock(mutex);
         replySuccessful = successful;
         replyType = statusType;
         unavailable = down;
+        replyText = errorText;
     }
 
     std::mutex mutex;
@@ -68,12 +69,14 @@ private:
         if (unavailable) return grpc::Status(grpc::StatusCode::UNAVAILABLE, "down");
         reply->mutable_status()->set_successfull(replySuccessful);
         reply->set_statustype(static_cast<proto::korvane::ds::common::DataTransferStatusType>(replyType));
+        if (!replyText.empty()) reply->mutable_status()->mutable_error()->set_text(replyText);
         return grpc::Status::OK;
     }
 
     korvane::testsupport::HeldAnswer gate{mutex};
     bool replySuccessful = true;
     int replyType = 0;
+    std::string replyText;
     bool unavailable = false;
 
 public:

@@ -72,7 +72,7 @@ GenericSubViewAreaWindowNoHeader {
         }
     }
     function finished(result) {
-        const text = controller ? controller.getErrorMessage(result) : ""
+        const text = controller ? controller.finishedMessage(result) : ""
         if (result === DataImportExportResult.DuplicateRecord) {
             overwrite.openPopup(AppStyle.iconPath.iconError, overwriteQuestion)
         } else if (result === DataImportExportResult.ImportSuccessful) {

@@ -65,7 +65,7 @@ GenericSubViewAreaWindow {
             // The scheduler finds the target by its location name ("USB" for any drive).
             handler.datalocation = target.selectedLocationName
             if (controller.saveConfig(handler))
-                transferPopups.showInfo(qsTr("T_System_backup_config_scheduled_successfully", "System Backup scheduled successfully"))
+                transferPopups.showInfo(controller.scheduledMessage(handler))
             else
                 transferPopups.showError(qsTr("T_System_backup_config_scheduled_failed", "System Backup schedule failed"))
         }

@@ -21,6 +21,7 @@ PhBufferTestBed {
         }
         function exportData(handler) { calls = calls.concat([["export", handler.datalocation]]) }
         function getErrorMessage(result) { return "result " + result }
+        function finishedMessage(result) { return getErrorMessage(result) + (result === 4 ? "\nwhy" : "") }
     }
 
     TestCase {
@@ -94,13 +95,16 @@ PhBufferTestBed {
             compare(_phBackend.calls("GetAllPhBuffers"), 0)
         }
 
-        // Only a successful import reads the pH lists again; every result is shown with its text.
+        // Only a successful import reads the pH lists again; every result is shown with its text and
+        // the reason the controller gives for it.
         function test_resultsAndReloads_data() {
             return [
                 { tag: "imported", result: DataImportExportResult.ImportSuccessful, info: true, reloads: 1 },
                 { tag: "exported", result: DataImportExportResult.ExportSuccessul, info: true, reloads: 0 },
                 { tag: "no error", result: DataImportExportResult.NoError, info: true, reloads: 0 },
-                { tag: "tampered", result: DataImportExportResult.FileTampered, info: false, reloads: 0 }
+                { tag: "tampered", result: DataImportExportResult.FileTampered, info: false, reloads: 0 },
+                { tag: "refused with a reason", result: DataImportExportResult.InvalidFileContent, info: false,
+                  reloads: 0, message: "result 4\nwhy" }
             ]
         }
         function test_resultsAndReloads(data) {
@@ -113,7 +117,7 @@ PhBufferTestBed {
             compare(_phBackend.calls("GetAllPhBuffersets"), data.reloads)
             const popup = data.info ? page.infoPopup : page.errorPopup
             verify(popup.opened)
-            compare(popup.message, "result " + data.result)
+            compare(popup.message, data.message !== undefined ? data.message : "result " + data.result)
             popup.close()
         }
 

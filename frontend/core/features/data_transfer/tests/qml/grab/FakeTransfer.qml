@@ -18,6 +18,9 @@ QtObject {
         record(["save", handler.datalocation, handler.dataIntervalModel.selectedIndex])
         return saveAnswer
     }
+    function scheduledMessage(handler) {
+        return "System-Backup geplant: n\u00E4chstes um 02:00 Uhr, dann alle 365 Tage um 02:00 Uhr."
+    }
     function getErrorMessage(result) {
         const texts = { 3: "Invalid file.", 5: "File is tampered.", 10: "Import successful", 11: "Export successful" }
         return texts[result] !== undefined ? texts[result] : "Unknown error occurred."

@@ -98,6 +98,11 @@ Item {
             view.actionIndex = 1
             choose(view, "backupTarget", "/media/usb/stick1", "stick1")
             save("systemBackupExport")
+            // The longest schedule message, in German.
+            view.apply()
+            verify(view.popups.info.opened)
+            save("systemBackupScheduled", { "texts": [fakeTransfer.scheduledMessage(systemHandler)] })
+            view.popups.info.close()
             stack.clear(StackView.Immediate)
 
             view = push("SubViews/LogExportView.qml")

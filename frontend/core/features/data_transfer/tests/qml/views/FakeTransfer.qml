@@ -18,6 +18,7 @@ QtObject {
         record(["save", handler.datalocation, handler.dataIntervalModel.selectedIndex])
         return saveAnswer
     }
+    function scheduledMessage(handler) { return "scheduled " + handler.dataIntervalModel.selectedIndex }
     function getErrorMessage(result) {
         const texts = { 3: "Invalid file.", 5: "File is tampered.", 10: "Import successful", 11: "Export successful" }
         return texts[result] !== undefined ? texts[result] : "Unknown error occurred."

@@ -204,7 +204,7 @@ Item {
             view.apply()
             compare(fakeTransfer.calls, [["save", "USB", 1]])
             verify(view.popups.info.opened)
-            compare(view.popups.info.message, "System Backup scheduled successfully")
+            compare(view.popups.info.message, "scheduled 1")
             view.popups.info.close()
             fakeTransfer.saveAnswer = false
             view.apply()
