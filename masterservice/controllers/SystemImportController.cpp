@@ -3,6 +3,7 @@
 #include "controllers/MasterServiceController.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
+#include "settings/SystemImportRestore.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,11 +13,13 @@ namespace korvane {
 
 SystemImportController::SystemImportController(QObject* parent, MasterServiceController* masterService,
                                                std::shared_ptr<utils::DbUtils> dbUtils,
-                                               std::shared_ptr<projectconfig::DbConfig> dbConfig)
+                                               std::shared_ptr<projectconfig::DbConfig> dbConfig,
+                                               std::shared_ptr<applicationsettings::SystemImportRestore> restore)
     : ISystemImportController(parent),
       masterService(masterService),
       dbUtils(std::move(dbUtils)),
-      dbConfig(std::move(dbConfig)) {
+      dbConfig(std::move(dbConfig)),
+      restore(std::move(restore)) {
     connect(this, &SystemImportController::systemDatabaseImportRequested, this,
             &SystemImportController::handleSystemDatabaseImportRequested);
     connect(this, &SystemImportController::userNotified, this, &SystemImportController::handleimportFinished);
@@ -26,6 +29,14 @@ SystemImportController::SystemImportController(QObject* parent, MasterServiceCon
         emit closeBusyIndicator();
         emit importFinished(jobWatcher.future().result());
     });
+}
+
+QString SystemImportController::refusal() const {
+    return restore ? QString::fromStdString(restore->refusal()) : QString();
+}
+
+void SystemImportController::expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request) {
+    if (restore) restore->expect(request);
 }
 
 void SystemImportController::handleSystemDatabaseImportRequested() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane_datastructures_datatransfer.pb.h"
 #include "projectconfig/DbConfig.h"
 
 #include <QFuture>
@@ -13,6 +14,9 @@ namespace korvane {
 
 namespace utils {
 class DbUtils;
+}
+namespace applicationsettings {
+class SystemImportRestore;
 }
 
 class MasterServiceController;
@@ -34,7 +38,13 @@ class SystemImportController : public ISystemImportController {
 
 public:
     SystemImportController(QObject* parent, MasterServiceController* masterService,
-                           std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig);
+                           std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig,
+                           std::shared_ptr<applicationsettings::SystemImportRestore> restore = nullptr);
+
+    // Why the last restore was refused before anything was replaced; empty when it was not.
+    Q_INVOKABLE QString refusal() const;
+    // Called from the gRPC thread: the import the next restore carries out.
+    void expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request);
 
 signals:
     void systemDatabaseImportRequested();
@@ -59,6 +69,7 @@ private:
     MasterServiceController* masterService;
     std::shared_ptr<utils::DbUtils> dbUtils;
     std::shared_ptr<projectconfig::DbConfig> dbConfig;
+    std::shared_ptr<applicationsettings::SystemImportRestore> restore;
 };
 
 }  // namespace korvane
