@@ -97,7 +97,8 @@ private slots:
         if (!artifacts.isEmpty()) {
             QTest::qWait(300);
             QDir().mkpath(artifacts);
-            window->grabWindow().save(artifacts + "/systemImportRefused.png");
+            const QImage picture = window->grabWindow();
+            QVERIFY2(picture.save(artifacts + "/systemImportRefused.png"), qPrintable(artifacts));
         }
         QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
         QMetaObject::invokeMethod(busy, "okClicked");
