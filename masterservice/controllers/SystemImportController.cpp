@@ -36,14 +36,24 @@ QString SystemImportController::refusal() const {
 }
 
 void SystemImportController::expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request) {
-    if (restore) restore->expect(request);
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    incoming.push_back(request);
 }
 
 void SystemImportController::handleSystemDatabaseImportRequested() {
     logging::logTrace() << "handleSystemDatabaseImportRequested: start system restore";
-    if (!masterService->beginExclusiveOperation()) {
-        return;
+    proto::korvane::ds::datatransfer::DataImportRequest request;
+    {
+        std::lock_guard<std::mutex> lock(incomingMutex);
+        if (!incoming.empty()) {
+            request = incoming.front();
+            incoming.pop_front();
+        }
     }
+    if (!masterService->beginExclusiveOperation()) {
+        return;  // a refused request is not the one the running operation carries out
+    }
+    if (restore) restore->expect(request);
     if (masterService->unitsAreLive()) {
         logInformation() << "Stopping all services";
         masterService->applicationAboutToQuit();

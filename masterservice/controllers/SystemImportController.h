@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace korvane {
 
@@ -43,7 +45,8 @@ public:
 
     // Why the last restore was refused before anything was replaced; empty when it was not.
     Q_INVOKABLE QString refusal() const;
-    // Called from the gRPC thread: the import the next restore carries out.
+    // Called from the gRPC thread before each systemDatabaseImportRequested: the request it
+    // stands for, which the restore carries out once the request is taken.
     void expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request);
 
 signals:
@@ -70,6 +73,8 @@ private:
     std::shared_ptr<utils::DbUtils> dbUtils;
     std::shared_ptr<projectconfig::DbConfig> dbConfig;
     std::shared_ptr<applicationsettings::SystemImportRestore> restore;
+    std::mutex incomingMutex;
+    std::deque<proto::korvane::ds::datatransfer::DataImportRequest> incoming;
 };
 
 }  // namespace korvane

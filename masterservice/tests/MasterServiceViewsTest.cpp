@@ -97,8 +97,9 @@ private slots:
         if (!artifacts.isEmpty()) {
             QTest::qWait(300);
             QDir().mkpath(artifacts);
+            // Only a real window (not the offscreen platform) gives a picture.
             const QImage picture = window->grabWindow();
-            QVERIFY2(picture.save(artifacts + "/systemImportRefused.png"), qPrintable(artifacts));
+            if (!picture.isNull()) QVERIFY2(picture.save(artifacts + "/systemImportRefused.png"), qPrintable(artifacts));
         }
         QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
         QMetaObject::invokeMethod(busy, "okClicked");

@@ -245,6 +245,52 @@ TEST_F(ResetImportJob, AnImportTheRestoreRuleRefusesLeavesTheLiveDatabaseAndSays
     EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "live");
 }
 
+// A second request while the first awaits its confirmation is refused, and the restore records the
+// first one's file.
+TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {
+    dbtest::ScratchDatabase system("ms_recorded");
+    dbtest::ScratchDatabase source("ms_recorded_src");
+    createSettingsDatabase(system.name, true, true, "('live')");
+    createSettingsDatabase(source.name, false, true, "('exported')");
+    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", pg.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
+                             utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(source.name)});
+    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
+
+    MasterServiceController master(nullptr, {}, false);
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+    auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
+    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
+                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
+                                                    applicationsettings::SystemImportRestore::ruleOf(rule));
+    SystemImportController import(nullptr, &master, dbUtils, configFactory->create(), rule);
+    QSignalSpy asked(&import, &SystemImportController::confirmSystemImport);
+    QSignalSpy finished(&import, &SystemImportController::importFinished);
+    for (const char* file : {"/media/usb/Orvel/Exports/System_first.json", "/media/usb/Orvel/Exports/System_second.json"}) {
+        proto::korvane::ds::datatransfer::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(file);
+        import.expectImport(request);
+        emit import.systemDatabaseImportRequested();
+    }
+    EXPECT_EQ(asked.count(), 1);
+    emit import.confirmedSystemImport(true);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool()) << import.refusal().toStdString();
+    emit import.userNotified();
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "exported");
+    EXPECT_EQ(queryOne(system.name, "SELECT event FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1"),
+              "System Imported");
+    const QString details =
+        queryOne(system.name, "SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1");
+    EXPECT_TRUE(details.contains("System_first.json")) << details.toStdString();
+}
+
 TEST_F(ResetImportJob, ImportWithoutDatabaseUtilitiesFails) {
     MasterServiceController master(nullptr, {}, false);
     SystemImportController import(nullptr, &master, nullptr, nullptr);
