@@ -1,6 +1,7 @@
 #include "settings/SystemImportRestore.h"
 
 #include "constants/AuditEventLabels.h"
+#include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
@@ -80,6 +81,29 @@ bool versionIn(QSqlDatabase& db, const QVariant& version) {
     return exists(db, "SELECT 1 FROM t_user_version WHERE User_version_id = ?", version);
 }
 
+const char* const FULL_NAME_KEY = "Full User Name";
+
+// The details of an entry that loses its user link, with the user's full name added (when the
+// live database knows it and the details do not name it yet).
+QVariant detailsNaming(QSqlDatabase& live, const QVariant& details, const QVariant& version) {
+    QSqlQuery q(live);
+    if (!exec(q, "SELECT fullname FROM t_user_version WHERE User_version_id = ?", {version}) || !q.next())
+        return details;
+    const std::string name = q.value(0).toString().toStdString();
+    if (name.empty()) return details;
+    at::AuditTrailDetailsList list;
+    const std::string stored = details.toString().toStdString();
+    if (!stored.empty() && !datastructures::jsonToMessage(stored, &list, datastructures::UnknownFields::Ignore))
+        return details;
+    for (const auto& detail : list.detailskeyvaluelist())
+        if (detail.key() == FULL_NAME_KEY) return details;
+    auto* added = list.add_detailskeyvaluelist();
+    added->set_key(FULL_NAME_KEY);
+    added->set_value(name);
+    const auto json = datastructures::messageToJson(list, datastructures::JsonForm::Readable);
+    return json ? QVariant(QString::fromStdString(*json)) : details;
+}
+
 // Replaces the restored trail by the live one, in one transaction; false leaves it as it was.
 bool carryTrail(QSqlDatabase& live, QSqlDatabase& restored) {
     if (!hasTrailTable(live)) return true;
@@ -97,15 +121,18 @@ bool carryTrail(QSqlDatabase& live, QSqlDatabase& restored) {
     while (written && read.next()) {
         QVariant user = read.value(8);
         QVariant version = read.value(9);
-        // A link to a user the restored database does not hold cannot stay.
+        QVariant details = read.value(5);
+        // A link to a user the restored database does not hold cannot stay; the entry keeps the
+        // user's name in its details.
         if (!user.isNull() && !(userIn(restored, user) && versionIn(restored, version))) {
+            details = detailsNaming(live, details, version);
             user = QVariant(QVariant::String);
             version = QVariant(QVariant::String);
             ++unlinked;
         }
         written = exec(write,
                        QString("INSERT INTO t_audit_trail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(TRAIL_COLUMNS),
-                       {read.value(0), read.value(1), read.value(2), read.value(3), read.value(4), read.value(5),
+                       {read.value(0), read.value(1), read.value(2), read.value(3), read.value(4), details,
                         read.value(6), read.value(7), user, version});
         if (written) ++carried;
     }
@@ -163,7 +190,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const SystemImportRest
         entry.mutable_useruuidpair()->set_itemuuid(actor.user);
         entry.mutable_useruuidpair()->set_versionuuid(actor.version);
     } else if (!actor.name.empty()) {
-        addDetail(entry, "Full User Name", actor.name);
+        addDetail(entry, FULL_NAME_KEY, actor.name);
     }
     if (!request.datalocation().empty())
         addDetail(entry, "File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());

@@ -3,6 +3,7 @@
 // it on takes the live trail under its numbers and the import's entry after it; with the live trail
 // off the restored database goes live as restored.
 #include "PgTestDatabase.h"
+#include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dbschema/InitialSettingsRows.h"
@@ -161,6 +162,15 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     EXPECT_EQ(trailOf(restored->database()), expected);
     for (int number = 1; number <= 5; ++number)
         EXPECT_EQ(idOf(restored->database(), number), idOf(live->database(), number)) << "entry " << number;
+    {
+        QSqlQuery q(restored->database());
+        ASSERT_TRUE(q.exec("SELECT details FROM t_audit_trail WHERE audit_trail_unique_id = 4") && q.next());
+        at::AuditTrailDetailsList details;
+        ASSERT_TRUE(korvane::datastructures::jsonToMessage(q.value(0).toString().toStdString(), &details));
+        ASSERT_EQ(details.detailskeyvaluelist_size(), 1) << "the name of the user the export does not hold";
+        EXPECT_EQ(details.detailskeyvaluelist(0).key(), "Full User Name");
+        EXPECT_EQ(details.detailskeyvaluelist(0).value(), "BOB");
+    }
 
     korvane::dblayer::DbAuditTrail restoredTrail(std::make_unique<QSqlDatabase>(restored->database()));
     proto::korvane::ds::common::UniqueID id;
