@@ -1,6 +1,5 @@
 #include "settings/SystemImportRestore.h"
 
-#include "constants/AuditEventLabels.h"
 #include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
