@@ -707,6 +707,26 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
         ASSERT_TRUE(settings->UpdateAuditTrailSettings(&setContext, on, &set).ok());
         ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
     }
+    {
+        // Nor does user management go off while the trail is on, typed or as a generic setting.
+        auto settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        appsettings::UserManagementSettings off;
+        off.set_enabled(false);
+        off.mutable_header()->set_createdbyuseruuid(admin);
+        ::grpc::ClientContext context;
+        proto::korvane::ds::status::RequestStatus refused;
+        ASSERT_TRUE(settings->UpdateUserManagementSettings(&context, off, &refused).ok());
+        EXPECT_FALSE(refused.successfull());
+        EXPECT_EQ(refused.error().text(), "User management stays on while the audit trail is active");
+        appsettings::GenericSetting generic;
+        generic.set_name("UserManagementSettings");
+        generic.set_json_payload("{\"userManagementEnabled\":false}");
+        generic.mutable_header()->set_createdbyuseruuid(admin);
+        ::grpc::ClientContext genericContext;
+        ASSERT_TRUE(settings->UpdateGenericSetting(&genericContext, generic, &refused).ok());
+        EXPECT_FALSE(refused.successfull());
+        EXPECT_EQ(refused.error().text(), "User management stays on while the audit trail is active");
+    }
     auto audit = ::grpc::korvane::audittrail::AuditTrailManagement::NewStub(channel);
     for (const char* item : {"first", "second", "third"}) {
         at::AuditTrail entry;
