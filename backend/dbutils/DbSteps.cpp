@@ -37,6 +37,9 @@ bool ApplyRestoreRuleDbStep::execute(DbOperationContext& context) {
     if (!kept) {
         logging::logCritical() << "The restored database " << s(context.targetDatabase)
                                << " does not meet the restore rule; " << s(context.sourceDatabase) << " stays live";
+        // What the rule refused does not stay behind.
+        if (!getProvider()->dropDatabase(context.targetDatabase))
+            logging::logWarning() << "The refused database " << s(context.targetDatabase) << " could not be dropped";
         return false;
     }
     return executeNext(context);

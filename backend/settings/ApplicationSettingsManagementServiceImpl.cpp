@@ -15,6 +15,8 @@ namespace {
 // The name each handler's log lines begin with.
 std::string logName(const char* rpc) { return std::string("ApplicationSettingsManagementServiceImpl::") + rpc; }
 
+const char* const USER_MANAGEMENT_STAYS_ON_TEXT = "User management stays on while the audit trail is active";
+
 void refuse(::proto::korvane::ds::status::RequestStatus* status, const std::string& text) {
     status->Clear();
     status->set_successfull(false);
@@ -83,8 +85,14 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
-        guardedUpdate(&Store::UpdateUserManagementSettings, *request, constants::PERMISSION_USER_MANAGEMENT_NAME,
-                      response);
+        if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME,
+                                 response))
+            return;
+        if (!request->enabled() && korvane::applicationsettings::auditTrailCountsAsOn(*store)) {
+            refuse(response, USER_MANAGEMENT_STAYS_ON_TEXT);
+            return;
+        }
+        store->UpdateUserManagementSettings(*request, response);
     });
 }
 
@@ -256,6 +264,15 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
     const ::proto::korvane::ds::appsettings::GenericSetting& setting, Store::RequestStatus* status) const {
     const std::string* permission = typedRecordPermission(setting.name());
     if (permission && !actingUser->permits(setting.header().createdbyuseruuid(), *permission, status)) return false;
+    if (setting.name() == constants::USER_MANAGEMENT_SETTINGS) {
+        Store::UserManagementSettings written;
+        const bool staysOn = korvane::datastructures::settingsFromJson(setting.json_payload(), &written) &&
+                             written.enabled();
+        if (!staysOn && korvane::applicationsettings::auditTrailCountsAsOn(*store)) {
+            refuse(status, USER_MANAGEMENT_STAYS_ON_TEXT);
+            return false;
+        }
+    }
     if (setting.name() == constants::AUDIT_TRAIL_SETTINGS) {
         Store::AuditTrailSettings written;
         const bool switchesOn = korvane::datastructures::settingsFromJson(setting.json_payload(), &written) &&
@@ -281,7 +298,7 @@ void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std:
         return;
     }
     if (korvane::applicationsettings::auditTrailCountsAsOn(*store)) {
-        refuse(status, "User management stays on while the audit trail is active");
+        refuse(status, USER_MANAGEMENT_STAYS_ON_TEXT);
         return;
     }
     if (!serviceCode->accepts(otp)) {

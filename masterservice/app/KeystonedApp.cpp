@@ -13,7 +13,7 @@
 #include "grpc/MasterServiceImpl.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
-#include "settings/AuditTrailStaysOn.h"
+#include "settings/SystemImportRestore.h"
 #include "tessaro/dbconfig/TessaroDbConfigFactory.h"
 #include "utils/TargetHardware.h"
 
@@ -95,13 +95,15 @@ std::int32_t KeystonedApp::serviceMain() {
     auto* masterService = new korvane::MasterServiceController(&application, units, live);
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
-    // A system import restores the whole database; an audit trail that is on stays on.
-    auto dbUtils = std::make_shared<korvane::utils::DbUtils>(configFactory, providerFactory,
-                                                             korvane::applicationsettings::keepAuditTrailOnRestore);
+    // A system import restores the whole database; an audit trail that is on stays on, keeps its
+    // entries and records the import.
+    auto restoreRule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+    auto dbUtils = std::make_shared<korvane::utils::DbUtils>(
+        configFactory, providerFactory, korvane::applicationsettings::SystemImportRestore::ruleOf(restoreRule));
     std::shared_ptr<korvane::projectconfig::DbConfig> dbConfig = configFactory->create();
 
     auto* deviceReset = new korvane::DeviceResetController(&application, masterService, configFactory, providerFactory);
-    auto* systemImport = new korvane::SystemImportController(&application, masterService, dbUtils, dbConfig);
+    auto* systemImport = new korvane::SystemImportController(&application, masterService, dbUtils, dbConfig, restoreRule);
     auto* serviceNotification = new korvane::ServiceNotificationController(&application);
 
     auto host = std::make_shared<korvane::grpcserver::GrpcHost>(grpcSettings());

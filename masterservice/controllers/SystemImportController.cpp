@@ -3,6 +3,7 @@
 #include "controllers/MasterServiceController.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
+#include "settings/SystemImportRestore.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,11 +13,13 @@ namespace korvane {
 
 SystemImportController::SystemImportController(QObject* parent, MasterServiceController* masterService,
                                                std::shared_ptr<utils::DbUtils> dbUtils,
-                                               std::shared_ptr<projectconfig::DbConfig> dbConfig)
+                                               std::shared_ptr<projectconfig::DbConfig> dbConfig,
+                                               std::shared_ptr<applicationsettings::SystemImportRestore> restore)
     : ISystemImportController(parent),
       masterService(masterService),
       dbUtils(std::move(dbUtils)),
-      dbConfig(std::move(dbConfig)) {
+      dbConfig(std::move(dbConfig)),
+      restore(std::move(restore)) {
     connect(this, &SystemImportController::systemDatabaseImportRequested, this,
             &SystemImportController::handleSystemDatabaseImportRequested);
     connect(this, &SystemImportController::userNotified, this, &SystemImportController::handleimportFinished);
@@ -28,11 +31,29 @@ SystemImportController::SystemImportController(QObject* parent, MasterServiceCon
     });
 }
 
+QString SystemImportController::refusal() const {
+    return restore ? QString::fromStdString(restore->refusal()) : QString();
+}
+
+void SystemImportController::expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request) {
+    std::lock_guard<std::mutex> lock(incomingMutex);
+    incoming.push_back(request);
+}
+
 void SystemImportController::handleSystemDatabaseImportRequested() {
     logging::logTrace() << "handleSystemDatabaseImportRequested: start system restore";
-    if (!masterService->beginExclusiveOperation()) {
-        return;
+    proto::korvane::ds::datatransfer::DataImportRequest request;
+    {
+        std::lock_guard<std::mutex> lock(incomingMutex);
+        if (!incoming.empty()) {
+            request = incoming.front();
+            incoming.pop_front();
+        }
     }
+    if (!masterService->beginExclusiveOperation()) {
+        return;  // a refused request is not the one the running operation carries out
+    }
+    if (restore) restore->expect(request);
     if (masterService->unitsAreLive()) {
         logInformation() << "Stopping all services";
         masterService->applicationAboutToQuit();

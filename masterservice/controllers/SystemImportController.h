@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane_datastructures_datatransfer.pb.h"
 #include "projectconfig/DbConfig.h"
 
 #include <QFuture>
@@ -7,12 +8,17 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <mutex>
 
 namespace korvane {
 
 namespace utils {
 class DbUtils;
+}
+namespace applicationsettings {
+class SystemImportRestore;
 }
 
 class MasterServiceController;
@@ -34,7 +40,14 @@ class SystemImportController : public ISystemImportController {
 
 public:
     SystemImportController(QObject* parent, MasterServiceController* masterService,
-                           std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig);
+                           std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig,
+                           std::shared_ptr<applicationsettings::SystemImportRestore> restore = nullptr);
+
+    // Why the last restore was refused before anything was replaced; empty when it was not.
+    Q_INVOKABLE QString refusal() const;
+    // Called from the gRPC thread before each systemDatabaseImportRequested: the request it
+    // stands for, which the restore carries out once the request is taken.
+    void expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request);
 
 signals:
     void systemDatabaseImportRequested();
@@ -59,6 +72,9 @@ private:
     MasterServiceController* masterService;
     std::shared_ptr<utils::DbUtils> dbUtils;
     std::shared_ptr<projectconfig::DbConfig> dbConfig;
+    std::shared_ptr<applicationsettings::SystemImportRestore> restore;
+    std::mutex incomingMutex;
+    std::deque<proto::korvane::ds::datatransfer::DataImportRequest> incoming;
 };
 
 }  // namespace korvane

@@ -18,6 +18,7 @@ MasterServiceRequestHandler::MasterServiceRequestHandler(korvane::SystemImportCo
 void MasterServiceRequestHandler::handleImportDatabase(
     const proto::korvane::ds::datatransfer::DataImportRequest& request) {
     logDebug() << "Received DATABASE IMPORT REQUEST from file " << request.datalocation();
+    if (systemImport) systemImport->expectImport(request);
     QMetaObject::invokeMethod(systemImport, "systemDatabaseImportRequested", Qt::QueuedConnection);
 }
 

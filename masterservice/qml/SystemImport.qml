@@ -9,6 +9,12 @@ Item {
     id: root
     readonly property var controller: MasterServiceControllers.systemImport
 
+    // The failure, with the reason where the restore was refused before anything was replaced.
+    function failedText() {
+        const reason = controller && controller.refusal ? controller.refusal() : ""
+        return reason ? "System Database Restore failed.\n" + reason : "System Database Restore failed."
+    }
+
     ConfirmationPopup {
         id: confirmationPopup
         objectName: "systemImportConfirmation"
@@ -57,7 +63,7 @@ Item {
             busyPopup.hideOkButton = true
         }
         function onImportFinished(result) {
-            busyPopup.message = result ? "System Database Restore succeeded." : "System Database Restore failed."
+            busyPopup.message = result ? "System Database Restore succeeded." : root.failedText()
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "controllers/ServiceNotificationController.h"
 #include "controllers/SystemImportController.h"
 #include "frontend/core/themes/AppStyle.h"
+#include "settings/SystemImportRestore.h"
 
+#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -80,6 +82,30 @@ private slots:
         QCOMPARE(notified.count(), 1);
     }
 
+    // A restore refused before anything was replaced names its reason under the failure.
+    void refusedImportShowsItsReason() {
+        QVERIFY(!restore->apply(nullptr, nullptr));  // nothing readable: refused
+        QObject* busy = child("systemImportBusy");
+        emit import.showBusyIndicator("Please wait. System Database Restore in progress...");
+        QTRY_VERIFY(busy->property("opened").toBool());
+        emit import.closeBusyIndicator();
+        emit import.importFinished(false);
+        QCOMPARE(busy->property("message").toString(),
+                 QString("System Database Restore failed.\n") +
+                     korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty()) {
+            QTest::qWait(300);
+            QDir().mkpath(artifacts);
+            // Only a real window (not the offscreen platform) gives a picture.
+            const QImage picture = window->grabWindow();
+            if (!picture.isNull()) QVERIFY2(picture.save(artifacts + "/systemImportRefused.png"), qPrintable(artifacts));
+        }
+        QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
+        QMetaObject::invokeMethod(busy, "okClicked");
+        QCOMPARE(notified.count(), 1);
+    }
+
     void registryNotifiesOnlyOnChange() {
         auto* registry = MasterServiceControllerRegistry::instance();
         QSignalSpy changed(registry, &MasterServiceControllerRegistry::masterServiceChanged);
@@ -96,7 +122,9 @@ private:
 
     korvane::MasterServiceController master{nullptr, {}, false};
     korvane::DeviceResetController reset{nullptr, &master, nullptr, nullptr};
-    korvane::SystemImportController import{nullptr, &master, nullptr, nullptr};
+    std::shared_ptr<korvane::applicationsettings::SystemImportRestore> restore =
+        std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+    korvane::SystemImportController import{nullptr, &master, nullptr, nullptr, restore};
     korvane::ServiceNotificationController notification{nullptr};
     MasterServiceControllerModule module;
     QQmlApplicationEngine engine;

@@ -7,7 +7,11 @@
 #include "controllers/DeviceResetController.h"
 #include "controllers/MasterServiceController.h"
 #include "controllers/SystemImportController.h"
+#include "dblayer/ApplicationSettingsManagement.h"
+#include "dbschema/InitialSettingsRows.h"
+#include "dbschema/Schema_0_0_1.h"
 #include "dbutils/DbUtils.h"
+#include "settings/SystemImportRestore.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "utils/AppPaths.h"
 
@@ -50,6 +54,36 @@ void createDatabase(const std::string& name, const QString& rows) {
                                                             QString("CREATE DATABASE \"%1\"").arg(name.c_str())),
               "");
     queryOne(name, "CREATE TABLE t_result (id TEXT PRIMARY KEY); INSERT INTO t_result VALUES " + rows);
+}
+
+// A database of the schema's settings with the audit trail and user management as asked, and the
+// rows given.
+void createSettingsDatabase(const std::string& name, bool trailOn, bool managementOn, const QString& rows) {
+    createDatabase(name, rows);
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    {
+        auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase("QPSQL", "reset_import_settings"));
+        db->setHostName(pg.host);
+        db->setPort(pg.port);
+        db->setUserName(pg.user);
+        db->setPassword(pg.password);
+        db->setDatabaseName(QString::fromStdString(name));
+        ASSERT_TRUE(db->open());
+        QSqlQuery schema(*db);
+        ASSERT_TRUE(schema.exec(tessaro::dblayer::kSchema_0_0_1)) << schema.lastError().text().toStdString();
+        tessaro::dblayer::writeInitialSettingsRows(*db);
+        dblayer::ApplicationSettingsManagement store(std::move(db));
+        applicationsettings::SettingsMessages::RequestStatus status;
+        applicationsettings::SettingsMessages::AuditTrailSettings trail;
+        trail.set_audit_trail_activated(trailOn);
+        store.UpdateAuditTrailSettings(trail, &status);
+        ASSERT_TRUE(status.successfull()) << status.ShortDebugString();
+        applicationsettings::SettingsMessages::UserManagementSettings management;
+        management.set_enabled(managementOn);
+        store.UpdateUserManagementSettings(management, &status);
+        ASSERT_TRUE(status.successfull()) << status.ShortDebugString();
+    }
+    QSqlDatabase::removeDatabase("reset_import_settings");
 }
 
 bool databaseExists(const std::string& name) {
@@ -175,6 +209,86 @@ TEST_F(ResetImportJob, ImportRestoresTheFixedDumpAndFailsWithoutOne) {
         emit import.userNotified();
     }
     EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',' ORDER BY id) FROM t_result"), "x,y");
+}
+
+// With the audit trail on, an export made with user management off is refused before the swap:
+// the live database stays, and the controller names the reason.
+TEST_F(ResetImportJob, AnImportTheRestoreRuleRefusesLeavesTheLiveDatabaseAndSaysWhy) {
+    dbtest::ScratchDatabase system("ms_refused");
+    dbtest::ScratchDatabase source("ms_refused_src");
+    createSettingsDatabase(system.name, true, true, "('live')");
+    createSettingsDatabase(source.name, false, false, "('exported')");
+    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", pg.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
+                             utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(source.name)});
+    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
+
+    MasterServiceController master(nullptr, {}, false);
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+    auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
+    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
+                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
+                                                    applicationsettings::SystemImportRestore::ruleOf(rule));
+    SystemImportController import(nullptr, &master, dbUtils, configFactory->create(), rule);
+    QSignalSpy finished(&import, &SystemImportController::importFinished);
+    emit import.systemDatabaseImportRequested();
+    emit import.confirmedSystemImport(true);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(import.refusal().toStdString(), applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+    emit import.userNotified();
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "live");
+}
+
+// A second request while the first awaits its confirmation is refused, and the restore records the
+// first one's file.
+TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {
+    dbtest::ScratchDatabase system("ms_recorded");
+    dbtest::ScratchDatabase source("ms_recorded_src");
+    createSettingsDatabase(system.name, true, true, "('live')");
+    createSettingsDatabase(source.name, false, true, "('exported')");
+    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
+    const auto pg = testsupport::PgServer::fromEnvironment();
+    QProcess pgDump;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PGPASSWORD", pg.password);
+    pgDump.setProcessEnvironment(environment);
+    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
+                             utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(source.name)});
+    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
+
+    MasterServiceController master(nullptr, {}, false);
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+    auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
+    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
+                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
+                                                    applicationsettings::SystemImportRestore::ruleOf(rule));
+    SystemImportController import(nullptr, &master, dbUtils, configFactory->create(), rule);
+    QSignalSpy asked(&import, &SystemImportController::confirmSystemImport);
+    QSignalSpy finished(&import, &SystemImportController::importFinished);
+    for (const char* file : {"/media/usb/Orvel/Exports/System_first.json", "/media/usb/Orvel/Exports/System_second.json"}) {
+        proto::korvane::ds::datatransfer::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(file);
+        import.expectImport(request);
+        emit import.systemDatabaseImportRequested();
+    }
+    EXPECT_EQ(asked.count(), 1);
+    emit import.confirmedSystemImport(true);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool()) << import.refusal().toStdString();
+    emit import.userNotified();
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "exported");
+    EXPECT_EQ(queryOne(system.name, "SELECT event FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1"),
+              "System Imported");
+    const QString details =
+        queryOne(system.name, "SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1");
+    EXPECT_TRUE(details.contains("System_first.json")) << details.toStdString();
 }
 
 TEST_F(ResetImportJob, ImportWithoutDatabaseUtilitiesFails) {

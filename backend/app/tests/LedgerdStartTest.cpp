@@ -30,6 +30,7 @@
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/SystemImportRestore.h"
 #include "utils/AppPaths.h"
 
 #include <grpcpp/create_channel.h>
@@ -578,11 +579,14 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     };
     ASSERT_FALSE(trailIsOn());
     const appsettings::LanguageSettings exported = language();
+    // With the trail on only an export made with user management on may go live.
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
 
     dt::DataExportRequest exportRequest;
     exportRequest.set_datatype(proto::korvane::ds::common::kSystem);
     exportRequest.set_datalocation(storage);
-    exportRequest.set_useruuid(korvane::constants::DEFAULT_USER_ID);
+    exportRequest.set_useruuid(admin);
     const auto exportReply = succeeds(&Transfer::ExportData, transfer.get(), exportRequest, dt::DataTransferResponse());
     ASSERT_TRUE(exportReply.status().successfull()) << exportReply.ShortDebugString() << backend->text();
     std::string metadata;
@@ -603,6 +607,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
         on = reply.audittrailsettings();
     }
     on.set_audit_trail_activated(true);
+    on.mutable_header()->set_createdbyuseruuid(admin);
     ASSERT_TRUE(
         succeeds(&Settings::UpdateAuditTrailSettings, settings.get(), on, proto::korvane::ds::status::RequestStatus())
             .successfull());
@@ -610,7 +615,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     dt::DataImportRequest importRequest;
     importRequest.set_datatype(proto::korvane::ds::common::kSystem);
     importRequest.set_datalocation(metadata);
-    importRequest.set_useruuid(korvane::constants::DEFAULT_USER_ID);
+    importRequest.set_useruuid(admin);
     const auto importReply = succeeds(&Transfer::ImportData, transfer.get(), importRequest, dt::DataTransferResponse());
     ASSERT_TRUE(importReply.status().successfull()) << importReply.ShortDebugString() << backend->text();
     ::kill(backend->handle.id(), SIGTERM);
@@ -622,7 +627,8 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     auto configFactory = std::make_shared<korvane::dbtest::ClusterConfigFactory>(databaseName);
     korvane::utils::DbUtils restore(configFactory,
                                     std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory),
-                                    korvane::applicationsettings::keepAuditTrailOnRestore);
+                                    korvane::applicationsettings::SystemImportRestore::ruleOf(
+                                        std::make_shared<korvane::applicationsettings::SystemImportRestore>()));
     const bool restored = restore.importDatabase(QString::fromStdString(databaseName));
     qputenv("TMPDIR", callersTemporary);
     ASSERT_TRUE(restored);
@@ -639,6 +645,184 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
                         "AuditTrailSettings")
                   .toStdString(),
               "{\"auditTrailActive\":true}");
+    ::kill(backend->handle.id(), SIGTERM);
+    EXPECT_EQ(backend->wait(), 0);
+}
+
+// With the audit trail and user management on, two system imports as the master service runs
+// them: an export made at the first start (user management off) is refused before anything is
+// replaced; an export made with user management on goes live with user management and the trail
+// on, the live trail's entries under their own numbers and the import's entry after them.
+TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveTrail) {
+    namespace appsettings = proto::korvane::ds::appsettings;
+    namespace dt = proto::korvane::ds::datatransfer;
+    namespace at = proto::korvane::ds::audittrail;
+    const std::string storage = home + "/storage";
+    const std::string temporary = home + "/tmp";
+    Poco::File(storage).createDirectories();
+    Poco::File(temporary).createDirectories();
+    moreEnvironment = {{"KORVANE_STORAGE_ROOT", storage}, {"TMPDIR", temporary}};
+    const QByteArray callersTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.c_str());
+    auto master = startMasterService();
+    auto backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+    auto channel = ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()),
+                                         ::grpc::InsecureChannelCredentials());
+    auto transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
+    const auto systemExport = [&](const std::string& by) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // file names to the second
+        const std::string folder = storage + "/" + std::to_string(std::rand());
+        Poco::File(folder).createDirectories();
+        dt::DataExportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(folder);
+        request.set_useruuid(by);
+        ::grpc::ClientContext context;
+        dt::DataTransferResponse reply;
+        EXPECT_TRUE(transfer->ExportData(&context, request, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".json") return entry.path().string();
+        return std::string();
+    };
+    const std::string withoutManagement = systemExport(korvane::constants::DEFAULT_USER_ID);
+    ASSERT_FALSE(withoutManagement.empty());
+
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
+    const std::string approver = korvane::testsupport::createLedgerdUser(channel, "approver1", korvane::constants::ROLE_ADMIN_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
+    const std::string withManagement = systemExport(admin);
+    ASSERT_FALSE(withManagement.empty());
+    {
+        auto settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        ::grpc::ClientContext context;
+        appsettings::AuditTrailSettingsResponse current;
+        ASSERT_TRUE(settings->GetAuditTrailSettings(&context, google::protobuf::Empty(), &current).ok());
+        appsettings::AuditTrailSettings on = current.audittrailsettings();
+        on.set_audit_trail_activated(true);
+        on.mutable_header()->set_createdbyuseruuid(admin);
+        ::grpc::ClientContext setContext;
+        proto::korvane::ds::status::RequestStatus set;
+        ASSERT_TRUE(settings->UpdateAuditTrailSettings(&setContext, on, &set).ok());
+        ASSERT_TRUE(set.successfull()) << set.ShortDebugString();
+    }
+    {
+        // Nor does user management go off while the trail is on, typed or as a generic setting.
+        auto settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        appsettings::UserManagementSettings off;
+        off.set_enabled(false);
+        off.mutable_header()->set_createdbyuseruuid(admin);
+        ::grpc::ClientContext context;
+        proto::korvane::ds::status::RequestStatus refused;
+        ASSERT_TRUE(settings->UpdateUserManagementSettings(&context, off, &refused).ok());
+        EXPECT_FALSE(refused.successfull());
+        EXPECT_EQ(refused.error().text(), "User management stays on while the audit trail is active");
+        appsettings::GenericSetting generic;
+        generic.set_name("UserManagementSettings");
+        generic.set_json_payload("{\"userManagementEnabled\":false}");
+        generic.mutable_header()->set_createdbyuseruuid(admin);
+        ::grpc::ClientContext genericContext;
+        ASSERT_TRUE(settings->UpdateGenericSetting(&genericContext, generic, &refused).ok());
+        EXPECT_FALSE(refused.successfull());
+        EXPECT_EQ(refused.error().text(), "User management stays on while the audit trail is active");
+    }
+    auto audit = ::grpc::korvane::audittrail::AuditTrailManagement::NewStub(channel);
+    for (const char* item : {"first", "second", "third"}) {
+        at::AuditTrail entry;
+        entry.set_event(at::kUserLogin);
+        entry.set_item(item);
+        ::grpc::ClientContext context;
+        proto::korvane::ds::status::RequestStatus logged;
+        ASSERT_TRUE(audit->LogAuditTrail(&context, entry, &logged).ok());
+        ASSERT_TRUE(logged.successfull()) << logged.ShortDebugString();
+    }
+
+    auto rule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+    auto configFactory = std::make_shared<korvane::dbtest::ClusterConfigFactory>(databaseName);
+    korvane::utils::DbUtils restore(configFactory,
+                                    std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory),
+                                    korvane::applicationsettings::SystemImportRestore::ruleOf(rule));
+    const auto trail = [this] {
+        return queryText("SELECT audit_trail_unique_id || ' ' || Audit_trail_id || ' ' || COALESCE(item, '') "
+                         "FROM t_audit_trail ORDER BY audit_trail_unique_id")
+            .toStdString();
+    };
+    std::string liveTrail;  // just before the restore
+    // The backend checks the file and hands it to the master service; the restore runs once the
+    // backend is stopped, with the request the master service received.
+    const auto import = [&](const std::string& metadata) {
+        if (!backend) {
+            backend = start();
+            EXPECT_TRUE(waitUntilReady(*backend)) << backend->text();
+            channel = ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()),
+                                            ::grpc::InsecureChannelCredentials());
+            transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
+        }
+        dt::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(metadata);
+        request.set_useruuid(admin);
+        request.add_approveruuids(approver);
+        ::grpc::ClientContext context;
+        dt::DataTransferResponse reply;
+        EXPECT_TRUE(transfer->ImportData(&context, request, &reply).ok());
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString() << backend->text();
+        ::kill(backend->handle.id(), SIGTERM);
+        EXPECT_EQ(backend->wait(), 0);
+        backend.reset();
+        const auto calls = korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl");
+        EXPECT_FALSE(calls.empty());
+        if (calls.empty()) return false;
+        rule->expect(korvane::sim::keystone::test::recordedRequest<dt::DataImportRequest>(calls.back()));
+        liveTrail = trail();
+        return restore.importDatabase(QString::fromStdString(databaseName));
+    };
+    const auto setting = [this](const char* name) {
+        return queryText("SELECT v.settings_value FROM t_ApplicationSettings i JOIN t_ApplicationSettings_version v "
+                         "ON v.ApplicationSettings_version_id = i.current_version_id WHERE i.settings_name = :key",
+                         name)
+            .toStdString();
+    };
+    EXPECT_FALSE(import(withoutManagement));
+    EXPECT_NE(liveTrail.find("third"), std::string::npos) << liveTrail;
+    EXPECT_EQ(rule->refusal(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+    EXPECT_EQ(trail(), liveTrail) << "nothing replaced";
+    EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
+    EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");
+
+    ASSERT_TRUE(import(withManagement));
+    qputenv("TMPDIR", callersTemporary);
+    EXPECT_EQ(rule->refusal(), "");
+    EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
+    EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");
+    const std::string after = trail();
+    ASSERT_EQ(after.substr(0, liveTrail.size()), liveTrail) << after;
+    const std::string added = after.substr(liveTrail.size());
+    const int liveEntries = static_cast<int>(std::count(liveTrail.begin(), liveTrail.end(), '\n')) + 1;
+    EXPECT_EQ(added.rfind("\n" + std::to_string(liveEntries + 1) + " ", 0), 0u) << added;
+    EXPECT_NE(added.find("Data Import/Export"), std::string::npos) << added;
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << "the import's entry alone: " << added;
+    EXPECT_EQ(queryText("SELECT event FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1").toStdString(),
+              "System Imported");
+    const std::string details =
+        queryText("SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1").toStdString();
+    EXPECT_NE(details.find(QFileInfo(QString::fromStdString(withManagement)).fileName().toStdString()),
+              std::string::npos)
+        << details;
+    EXPECT_NE(details.find("approver1"), std::string::npos) << details;
+    const auto bare = [](std::string id) {
+        id.erase(std::remove_if(id.begin(), id.end(), [](char c) { return c == '{' || c == '}'; }), id.end());
+        return id;
+    };
+    EXPECT_EQ(bare(queryText("SELECT relationship_with_user FROM t_audit_trail ORDER BY audit_trail_unique_id DESC "
+                             "LIMIT 1")
+                       .toStdString()),
+              bare(admin))
+        << "the importing user, whom the export holds";
+
+    backend = start();
+    ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
     ::kill(backend->handle.id(), SIGTERM);
     EXPECT_EQ(backend->wait(), 0);
 }

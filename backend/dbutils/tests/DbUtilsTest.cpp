@@ -135,6 +135,7 @@ TEST_F(DbUtilsPipeline, ARestoreRuleSeesBothDatabasesAndDecidesWhetherTheRestore
         EXPECT_EQ(seenRestored, "a,b");
         EXPECT_EQ(rows(), accepted ? "a,amended,b" : "a,after,b");
         EXPECT_FALSE(exists(old));
+        EXPECT_FALSE(exists(temp)) << "a refused database is dropped";
     }
 }
 

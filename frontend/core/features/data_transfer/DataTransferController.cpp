@@ -128,10 +128,12 @@ DataTransferController::Job DataTransferController::jobFor(DataImportExport* han
     return job;
 }
 
-void DataTransferController::importData(DataImportExport* handler, bool overrideDuplicates) {
+void DataTransferController::importData(DataImportExport* handler, bool overrideDuplicates,
+                                        const QStringList& approverUuids) {
     if (!startable(handler)) return;
     emit showBusyIndicator(tr("T_Please_wait_Import_in_progress", "Please wait. Import in progress"));
-    const Job job = jobFor(handler);
+    Job job = jobFor(handler);
+    job.approverUuids = approverUuids;
     m_transferActive = true;
     m_transfer = QtConcurrent::run([this, job, overrideDuplicates] { return performImport(job, overrideDuplicates); });
     m_watcher.setFuture(m_transfer);
@@ -156,6 +158,7 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
         request.set_datalocation(job.location);
         request.set_useruuid(job.userUuid);
         request.set_overrideduplicates(overrideDuplicates);
+        for (const QString& approver : job.approverUuids) request.add_approveruuids(approver.toStdString());
         dt::DataTransferResponse reply;
         {
             std::lock_guard<std::mutex> lock(m_reasonMutex);
@@ -166,7 +169,9 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
             std::lock_guard<std::mutex> lock(m_reasonMutex);
             m_lastReason = importReason(reached, reply);
         }
-        if (reached && reply.status().successfull()) {
+        // The answer of a system import only says the master service took the request; whether
+        // the restore took place is known there, and the restore writes the entry.
+        if (reached && reply.status().successfull() && job.dataType != common::kSystem) {
             std::map<std::string, std::string> details;
             if (overrideDuplicates) details.emplace(kOverwriteKey, "1");
             writeAudit(job, true, reply.statustype(), details);

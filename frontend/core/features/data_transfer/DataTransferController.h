@@ -49,7 +49,10 @@ public:
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     // Start a transfer; refused with a warning while another one runs.
-    Q_INVOKABLE void importData(DataImportExport* handler, bool overrideDuplicates = false);
+    // A system import's entry in the audit trail is written by the restore once it took place; the
+    // approvers given travel with the request for it.
+    Q_INVOKABLE void importData(DataImportExport* handler, bool overrideDuplicates = false,
+                                const QStringList& approverUuids = {});
     Q_INVOKABLE void exportData(DataImportExport* handler);
     // Stores the scheduled system export (blocking); false when the location is empty or the
     // backend did not store it.
@@ -82,6 +85,7 @@ private:
         proto::korvane::ds::common::DataType dataType;
         std::string location;
         QStringList exportIds;
+        QStringList approverUuids;
         std::string userUuid;
         bool auditEnabled = false;
         proto::korvane::ds::common::ItemVersionUuidPair userPair;

@@ -63,7 +63,8 @@ private slots:
         QTest::addColumn<int>("statusType");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("auditEntries");
-        QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 1;
+        // The restore writes a system import's entry, once it took place.
+        QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 0;
         QTest::newRow("export ok") << false << false << true << 0 << int(CoreEnums::ExportSuccessul) << 1;
         QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 0;
         QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 0;
@@ -101,7 +102,7 @@ private slots:
         QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
         DataImportExport* system = stack.controller->systemImportExport();
         system->setDatalocation(QString::fromUtf8("/media/usb/stick1/System_Data_ä.json"));
-        stack.controller->importData(system);
+        stack.controller->importData(system, false, {"approver-1", "approver-2"});
         QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
         stack.controller->exportData(stack.controller->logExport());
         QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
@@ -121,6 +122,9 @@ private slots:
         QCOMPARE(QString::fromStdString(import.datalocation()), QString::fromUtf8("/media/usb/stick1/System_Data_ä.json"));
         QVERIFY(import.has_overrideduplicates());
         QCOMPARE(import.overrideduplicates(), false);
+        QCOMPARE(import.approveruuids_size(), 2);
+        QCOMPARE(import.approveruuids(0), std::string("approver-1"));
+        QCOMPARE(import.approveruuids(1), std::string("approver-2"));
         QCOMPARE(stack.transfer.exports.size(), size_t(2));
         QCOMPARE(stack.transfer.exports[0].datatype(), common::kLog);
         QVERIFY(stack.transfer.exports[0].has_exportlist());
@@ -145,18 +149,19 @@ private slots:
         system->setDatalocation("/media/usb/stick1/a.json");
         stack.controller->importData(system, true);
         QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
+        DataImportExport methods(nullptr, common::kMethod);
+        stack.controller->importData(&methods, true);
+        QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
         stack.controller->exportData(system);
         QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
-        DataImportExport methods(nullptr, common::kMethod);
-        stack.controller->importData(&methods);
-        QCOMPARE(stack.finish(finished), CoreEnums::ImportSuccessful);
         stack.users.setAuditTrailEnabled(false);
         stack.controller->exportData(system);
         QCOMPARE(stack.finish(finished), CoreEnums::ExportSuccessul);
 
+        // No entry for the system import: its answer comes before the master service's confirmation.
         const auto entries = stack.auditService.taken();
-        QCOMPARE(entries.size(), size_t(3));
-        QCOMPARE(entries[0].event(), audit::kSystemDataImported);
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0].event(), audit::kMethodDataImported);
         QCOMPARE(QString::fromStdString(entries[0].item()), QString("Data Import/Export"));
         QCOMPARE(entries[0].detailslist().detailskeyvaluelist_size(), 1);
         QCOMPARE(QString::fromStdString(entries[0].detailslist().detailskeyvaluelist(0).key()),
@@ -167,8 +172,6 @@ private slots:
         QCOMPARE(status.status(), std::string("0"));
         QCOMPARE(entries[1].event(), audit::kSystemDataExported);
         QCOMPARE(entries[1].detailslist().detailskeyvaluelist_size(), 0);
-        QCOMPARE(entries[2].event(), audit::kMethodDataImported);
-        QCOMPARE(entries[2].detailslist().detailskeyvaluelist_size(), 0);
     }
 
     void aSecondStartWhileOneRunsIsRefused() {
@@ -190,9 +193,10 @@ private slots:
     }
 
     void destructionWaitsForTheRunningTransfer() {
+        DataImportExport methods(nullptr, common::kMethod);
         Stack stack;
         stack.transfer.hold();
-        stack.controller->importData(stack.controller->systemImportExport());
+        stack.controller->importData(&methods);
         QTRY_COMPARE_WITH_TIMEOUT(([&] {
                                       std::lock_guard<std::mutex> lock(stack.transfer.mutex);
                                       return stack.transfer.imports.size();

@@ -21,7 +21,8 @@ BaseView {
     readonly property bool auditTrailOn: (CoreControllers.auditTrail ? CoreControllers.auditTrail.enabled : undefined) ?? false
 
     function pressSwitch() {
-        if (auditTrailOn) {
+        // Only switching off is refused while the audit trail is on.
+        if (auditTrailOn && managementOn) {
             gxpError.openPopupWithMsg(qsTr("T_User_Management_cannot_be_disabled_when_in_GxP_mode",
                                            "msgpopup#User Management cannot be disabled when\n in GxP mode"))
             return

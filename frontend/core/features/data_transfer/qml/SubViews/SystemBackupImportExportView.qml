@@ -110,10 +110,11 @@ GenericSubViewAreaWindow {
                 mainStackView.pop()
             secondLevel.start()
         } else {
+            const approvers = [approverUuid, uuid]
             forgetApprover()
             if (mainStackView)
                 mainStackView.pop()
-            controller.importData(handler, false)
+            controller.importData(handler, false, approvers)
         }
     }
     function onApprovalCancelled() {

@@ -12,7 +12,12 @@ QtObject {
     signal importExportFinished(int result)
 
     function record(call) { calls = calls.concat([call]) }
-    function importData(handler, overrideDuplicates) { record(["import", handler.datalocation, overrideDuplicates]) }
+    function importData(handler, overrideDuplicates, approvers) {
+        const call = ["import", handler.datalocation, overrideDuplicates]
+        if (approvers !== undefined)
+            call.push(approvers)
+        record(call)
+    }
     function exportData(handler) { record(["export", handler.datalocation]) }
     function saveConfig(handler) {
         record(["save", handler.datalocation, handler.dataIntervalModel.selectedIndex])

@@ -171,8 +171,8 @@ Item {
             compare(fakeApproval.configured[1][2], ["user-1", "approver-1"])
             compare(fakeTransfer.calls, [])
             stack.currentItem.approvalValidated("approver-2", "Bob", 2, "bob", "pw")
-            compare(fakeTransfer.calls.length, 1)
-            compare(fakeTransfer.calls[0][0], "import")
+            compare(fakeTransfer.calls, [["import", "/media/usb/stick1/System_Data_20261220_004500.json", false,
+                                          ["approver-1", "approver-2"]]])
             compare(view.approverUuid, "")
         }
 

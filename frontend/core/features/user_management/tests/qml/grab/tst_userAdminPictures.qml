@@ -152,6 +152,34 @@ TestCase {
         }
     }
 
+    // With the audit trail on the switch refuses switching off and asks before switching on.
+    function test_switchWithTheTrailOn_data() {
+        return [{ tag: "off-en", language: "en_US", on: true, name: "userManagementSwitchOffRefused",
+                  texts: ["User Management cannot be disabled when\n in GxP mode"] },
+                { tag: "off-de", language: "de_DE", on: true, name: "userManagementSwitchOffRefused-de",
+                  texts: ["Die Benutzerverwaltung kann im\n GxP-Modus nicht deaktiviert werden"] },
+                { tag: "on-en", language: "en_US", on: false, name: "userManagementSwitchOnAsked",
+                  texts: ["Do you really want to activate User Management?"] },
+                { tag: "on-de", language: "de_DE", on: false, name: "userManagementSwitchOnAsked-de",
+                  texts: ["Benutzerverwaltung wirklich aktivieren?"] }]
+    }
+    function test_switchWithTheTrailOn(data) {
+        users.enabled = data.on
+        verify(_catalogue.use(data.language))
+        try {
+            const view = show("qrc:/core/features/user_management/qml/EnableDisableUserManagement.qml")
+            view.managementSwitch.clicked()
+            const popup = data.on ? view.errorPopup : view.confirmPopup
+            tryCompare(popup, "opened", true)
+            compare(popup.message, data.texts[0])
+            save("user_management", data.name, null, { "texts": data.texts })
+            popup.close()
+        } finally {
+            verify(_catalogue.use("en_US"))
+            users.enabled = true
+        }
+    }
+
     // A refused step of an administrator's activation, with its reason, in English and in German.
     function test_refusedReactivation_data() {
         return [{ tag: "en", language: "en_US", suffix: "", texts: ["Error while update user (admin1)", "The password was used before."] },

@@ -292,16 +292,27 @@ Item {
             compare(view.managementSwitch.state, data.shownOn)
         }
 
-        function test_gxpModeKeepsUserManagementOn() {
+        // With the trail on only switching off is refused; switching on goes the usual way.
+        function test_gxpModeRefusesOnlySwitchingOff_data() {
+            return [{tag: "on", on: true, refused: true, asked: ""},
+                    {tag: "off", on: false, refused: false, asked: "Do you really want to activate User Management?"}]
+        }
+        function test_gxpModeRefusesOnlySwitchingOff(data) {
             auditTrail.enabled = true
+            users.enabled = data.on
+            users.reset()
             const view = open("EnableDisableUserManagement")
             view.managementSwitch.clicked()
-            verify(view.errorPopup.opened)
-            compare(view.errorPopup.message, "User Management cannot be disabled when\n in GxP mode")
-            verify(!view.confirmPopup.opened)
+            compare(view.errorPopup.opened, data.refused)
+            compare(view.confirmPopup.opened, !data.refused)
+            if (data.refused)
+                compare(view.errorPopup.message, "User Management cannot be disabled when\n in GxP mode")
+            else
+                compare(view.confirmPopup.message, data.asked)
             compare(users.named("enabled").length, 0)
-            compare(view.managementSwitch.state, true)
+            compare(view.managementSwitch.state, data.on)
             view.errorPopup.close()
+            view.confirmPopup.close()
         }
 
         function test_reactivationUnlocksFirstThenSwitchesOn() {

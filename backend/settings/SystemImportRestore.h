@@ -1,0 +1,51 @@
+#pragma once
+
+#include "korvane_datastructures_datatransfer.pb.h"
+
+#include <QSqlDatabase>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::applicationsettings {
+
+inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT =
+    "The export was made with user management off. It cannot be imported while the audit trail is on.";
+inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
+
+// The rule a system import's restore holds the restored database to before it goes live.
+// While the live audit trail counts as on:
+// - a restored database with user management off (or unreadable) is refused, since user management
+//   cannot be switched on again without its users;
+// - the restored trail is switched on (keepAuditTrailOn);
+// - the restored trail becomes the live one, every entry under its own number, with the links to
+//   users the restored database does not hold cleared;
+// - the import's own entry (its user, the file's name, the approvers) follows as the next number.
+// With the live trail off the restored database goes live as restored.
+class SystemImportRestore {
+public:
+    using Request = proto::korvane::ds::datatransfer::DataImportRequest;
+
+    // The import the next restore carries out; replaces an earlier one.
+    void expect(const Request& request);
+    // The restore rule; the import expected is used once.
+    bool apply(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored);
+    // Why the last restore was refused; empty when it was not.
+    std::string refusal() const;
+
+    // The rule, bound to a shared instance, as the database utilities take it.
+    static std::function<bool(std::unique_ptr<QSqlDatabase>, std::unique_ptr<QSqlDatabase>)> ruleOf(
+        std::shared_ptr<SystemImportRestore> restore);
+
+private:
+    bool refuse(const std::string& reason);
+
+    mutable std::mutex mutex;
+    Request expected;
+    bool hasExpected = false;
+    std::string lastRefusal;
+};
+
+}  // namespace korvane::applicationsettings
