@@ -94,6 +94,9 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Method_Version", "Method Version"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_UUID_Method", "UUID Method"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_User_confirmed_overwrite", "User confirmed overwrite?"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_File", "File"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_First_Approver", "First Approver"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Second_Approver", "Second Approver"),
     // The user of entries without one.
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_User", "System User"),
 };
