@@ -11,6 +11,8 @@
 #include <Poco/Net/StreamSocketImpl.h>
 #include <Poco/URI.h>
 
+#include <poll.h>
+
 #include <istream>
 #include <stdexcept>
 #include <utility>
@@ -65,20 +67,36 @@ public:
         StreamSocketImpl::connect(address, left < timeout ? left : timeout);
     }
     int sendBytes(const void* buffer, int length, int flags) override {
-        setSendTimeout(remaining());
+        const Poco::Timespan left = remaining();
+        if (unboundedOrLater(sendArmed, left)) setSendTimeout(left);
         return StreamSocketImpl::sendBytes(buffer, length, flags);
     }
     int receiveBytes(void* buffer, int length, int flags) override {
-        setReceiveTimeout(remaining());
+        const Poco::Timespan left = remaining();
+        if (unboundedOrLater(receiveArmed, left)) setReceiveTimeout(left);
         const int received = StreamSocketImpl::receiveBytes(buffer, length, flags);
         if (received == 0 && length > 0) endOfStream = true;
         return received;
+    }
+    // Every setting is noted, the session's own after a connect included.
+    void setSendTimeout(const Poco::Timespan& timeout) override {
+        StreamSocketImpl::setSendTimeout(timeout);
+        sendArmed = timeout;
+    }
+    void setReceiveTimeout(const Poco::Timespan& timeout) override {
+        StreamSocketImpl::setReceiveTimeout(timeout);
+        receiveArmed = timeout;
     }
 
 protected:
     ~DeadlineSocketImpl() override = default;
 
 private:
+    // True when a wait under the armed time-out could end past the deadline (0 is no limit).
+    static bool unboundedOrLater(const Poco::Timespan& armed, const Poco::Timespan& left) {
+        return armed.totalMicroseconds() == 0 || armed.totalMicroseconds() > left.totalMicroseconds() + kSlack;
+    }
+
     // What is left of the exchange; none left throws (a zero time-out would mean no limit).
     Poco::Timespan remaining() const {
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
@@ -86,8 +104,14 @@ private:
         return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(left.count()));
     }
 
+    // How far one wait may run past the deadline; a time-out armed that close to it is kept,
+    // which spares a system call on every read and write of a quick exchange.
+    static constexpr Poco::Timespan::TimeDiff kSlack = 10000;
+
     std::chrono::steady_clock::time_point deadline;
     bool endOfStream = false;
+    Poco::Timespan sendArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};  // no limit set yet
+    Poco::Timespan receiveArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};
 };
 
 class ExchangeSession : public Poco::Net::HTTPClientSession {
@@ -121,11 +145,9 @@ public:
     // Open, with nothing waiting on it: no early answer, no stray bytes, no end of stream.
     bool idleAndOpen() {
         if (!session.connected() || session.holdsUnreadBytes()) return false;
-        try {
-            return !session.socket().poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ | Poco::Net::Socket::SELECT_ERROR);
-        } catch (const Poco::Exception&) {
-            return false;
-        }
+        // One plain poll: the library's own costs four system calls.
+        pollfd waiting{socket->sockfd(), POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 0;
     }
 
     DeadlineSocketImpl* const socket;  // owned by the session's socket
