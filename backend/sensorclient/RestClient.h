@@ -60,10 +60,9 @@ public:
     RestResponse put(const std::string& path, const std::string& body, const HeaderMap& headers = {});
     RestResponse patch(const std::string& path, const std::string& body, const HeaderMap& headers = {});
 
-    class Connection;
-
 private:
     using Clock = std::chrono::steady_clock;
+    class Connection;
     class Lease;
 
     RestResponse request(const std::string& method, const std::string& path, const std::string& body,
