@@ -31,8 +31,8 @@ namespace korvane::calib {
 //   methodName(info), settingVersionOf(addRequest)             what an added result carries
 // A kind's manager derives from this, adds its own operations and names the shared ones as its
 // service calls them.
-// Threads and locks as CalibrationManagerBase: every operation, the stored-result reads and
-// writes included, runs under the base's mutex; the store and the acting-user check are shared
+// Threads and locks as CalibrationManagerBase: every operation but the status, the stored-result
+// reads and writes included, runs under the base's mutex; the store and the acting-user check are shared
 // with the backend's composition root.
 template <typename Kind>
 class CalibrationKindManager : public CalibrationManagerBase<typename Kind::Machine> {
@@ -83,10 +83,11 @@ public:
     }
     void cancel(RequestStatus& response) { this->fireEvent(proto::korvane::ds::calibration::kOnCancel, response); }
 
+    // Answers at once, while a command, a transition or a sensor exchange of the run is under way.
     void status(typename Kind::StatusResponse& response) const {
-        std::lock_guard<std::mutex> guard(this->mutex);
-        this->fillRunStatus(response);
-        addStatusDetails(response);
+        const auto machine = this->currentMachine();
+        this->fillRunStatus(*machine, response);
+        addStatusDetails(*machine, response);
     }
 
     void currentResult(GenericResponse& response) const {
@@ -164,8 +165,9 @@ protected:
         this->stateMachine = createStateMachine(InitRequest());
     }
 
-    // What the kind's status adds to the run's state, status, sensor error and sensor. Caller holds mutex.
-    virtual void addStatusDetails(typename Kind::StatusResponse&) const {}
+    // What the kind's status adds to the run's state, status, sensor error and sensor; reads the
+    // machine's context only.
+    virtual void addStatusDetails(const Machine&, typename Kind::StatusResponse&) const {}
     // The acting user of a new result version.
     virtual const std::string& updatingUser(const proto::korvane::ds::common::VersionHeader& header) const {
         return header.editedbyuseruuid();

@@ -82,7 +82,8 @@ void packStoredResult(dblayer::DbCalibrationManagement& calibrationDb, const pro
 // threads call back only through onResultStored. Ownership. The current machine is shared with
 // its detached transitions, which keep a retired one alive until they end.
 // Locks: mutex guards the machine pointer and the event records and is held across every event
-// posted (the machine's recursive mutex is taken under it, never the other way round).
+// posted (the machine's recursive mutex is taken under it, never the other way round);
+// machineMutex guards the pointer alone, so the status reads it while an event runs.
 template <typename MachineT>
 class CalibrationManagerBase {
 public:
@@ -99,9 +100,19 @@ protected:
 
     // Caller holds mutex.
     void replaceMachine(std::shared_ptr<MachineT> next) {
-        std::shared_ptr<MachineT> previous = std::move(stateMachine);
-        stateMachine = std::move(next);
+        std::shared_ptr<MachineT> previous;
+        {
+            std::lock_guard<std::mutex> guard(machineMutex);
+            previous = std::move(stateMachine);
+            stateMachine = std::move(next);
+        }
         if (previous) previous->retire();
+    }
+
+    // The current machine, without waiting for an operation under mutex.
+    std::shared_ptr<MachineT> currentMachine() const {
+        std::lock_guard<std::mutex> guard(machineMutex);
+        return stateMachine;
     }
 
     // Caller holds mutex. Makes next the current machine and posts kOnInitialize with the request
@@ -127,12 +138,13 @@ protected:
         setCalibRequestStatus(response, stateMachine->processEvent(event, record));
     }
 
-    // The run's state, status, last sensor error and sensor ("Unknown" before an initialisation).
+    // The run's state, status, last sensor error and sensor ("Unknown" before an initialisation);
+    // takes no lock that an event or a transition holds.
     template <typename StatusResponse>
-    void fillRunStatus(StatusResponse& response) const {
-        const auto run = stateMachine->getContext();
+    static void fillRunStatus(const MachineT& machine, StatusResponse& response) {
+        const auto run = machine.getContext();
         response.mutable_status()->set_successfull(true);
-        response.set_current_state(stateMachine->getCurrentState());
+        response.set_current_state(machine.getSettledState());
         response.set_current_status(run->getStatus());
         response.set_current_status_message(run->getStatusMessage());
         response.set_last_sensor_comm_error_code(core::lib::measurement::vex::toInterfaceStatusCode(
@@ -154,7 +166,8 @@ protected:
     }
 
     mutable std::mutex mutex;
-    std::shared_ptr<MachineT> stateMachine;
+    std::shared_ptr<MachineT> stateMachine;  // written under mutex and machineMutex
+    mutable std::mutex machineMutex;         // innermost; only for the pointer's copy and swap
 
 private:
     std::map<Event, std::shared_ptr<EventData>> eventRecords;

@@ -22,7 +22,7 @@ namespace korvane::utils {
 // for asynchronous transitions, each run on a detached thread that shares the machine.
 // Ownership. The machine owns its state table; the detached transitions only share the machine.
 // Locks: the recursive mutex guards the current state and the table and serialises every event
-// and transition; the generation and the pending count are atomics outside it.
+// and transition; the settled state, the generation and the pending count are atomics outside it.
 template <typename EventT, typename EventDataT, typename StatusT, typename StateT, typename StateIdT>
 class StateMachine : public std::enable_shared_from_this<
                          StateMachine<EventT, EventDataT, StatusT, StateT, StateIdT>> {
@@ -30,7 +30,7 @@ public:
     using StateTable = std::map<StateIdT, std::shared_ptr<StateT>>;
     using Generation = std::uint64_t;
 
-    explicit StateMachine(StateIdT initialState) : currentState(initialState) {}
+    explicit StateMachine(StateIdT initialState) : currentState(initialState), settledState(initialState) {}
     virtual ~StateMachine() = default;
     StateMachine(const StateMachine&) = delete;
     StateMachine& operator=(const StateMachine&) = delete;
@@ -47,6 +47,7 @@ public:
         states.at(currentState)->onExit();
         currentState = target;
         states.at(currentState)->onEnter();
+        settledState = currentState;
     }
 
     void TransitionToAsync(StateIdT target) { TransitionToAsync(target, generation()); }
@@ -69,6 +70,10 @@ public:
         return currentState;
     }
 
+    // The state the last transition reached once its entry callback had returned; read without
+    // the lock, so a reader never waits for a transition or an event in progress.
+    StateIdT getSettledState() const { return settledState.load(); }
+
     Generation generation() const { return runGeneration.load(); }
 
     // The run is replaced: pending and later asynchronous transitions are dropped.
@@ -87,6 +92,7 @@ private:
 
     mutable std::recursive_mutex mutex;
     StateIdT currentState;
+    std::atomic<StateIdT> settledState;
     StateTable states;
     std::atomic<Generation> runGeneration{0};
     std::atomic<int> pendingTransitions{0};

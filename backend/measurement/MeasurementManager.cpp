@@ -114,14 +114,14 @@ bool MeasurementManager::pointClientAt(const std::string& address) {
 }
 
 void MeasurementManager::getSensorManagerIpAddress(smpb::SensorManagerIpAddressGetResponse& response) {
-    std::lock_guard lock(apiMutex);
+    std::lock_guard lock(addressMutex);
     response.set_ip_address(sensorManagerAddress);
     response.mutable_status()->set_successfull(true);
 }
 
 void MeasurementManager::setSensorManagerIpAddress(const smpb::SensorManagerIpAddressSetRequest& request,
                                                    RequestStatus& response) {
-    std::lock_guard lock(apiMutex);
+    std::lock_guard lock(addressMutex);
     const std::string& address = request.ip_address();
     // Only host:port that the client accepts changes the address, the file and the client.
     if (!isValidSensorManagerAddress(address) || !pointClientAt(address)) {
@@ -292,7 +292,7 @@ void MeasurementManager::getSensorData(const smpb::SensorDataRequest& request, s
 }
 
 void MeasurementManager::sensorDataUpdateRequest(smpb::SensorDataUpdateReply& reply) {
-    std::scoped_lock lock(apiMutex, autoReadMutex);
+    std::lock_guard lock(autoReadMutex);
     for (const auto& sensor : sensorManager->GetSensors()) {
         const auto live = sensor->GetLiveData();
         if (live)

@@ -46,8 +46,9 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 // executors and the event thread are owned. The calibration summary provider is called on the
 // event thread and must stay callable until stop().
 // Locks, each guarding the members declared below it:
-//  - apiMutex: the pass-through calls and the address; taken before autoReadMutex, the one pair
-//    held together (sensorDataUpdateRequest);
+//  - apiMutex: the pass-through calls, one at a time; nothing that only reads the backend's state
+//    waits for it;
+//  - addressMutex: the address (its change re-targets the client, which waits for no exchange);
 //  - autoReadMutex: the AutoRead list and executors;
 //  - stateMutex: the detector state, the supported types and the provider; never held with
 //    autoReadMutex (a snapshot takes them one after the other);
@@ -123,6 +124,7 @@ private:
     bool autoReadAllFinished = false;
 
     std::mutex apiMutex;
+    std::mutex addressMutex;
     std::string sensorManagerAddress = defaultSensorManagerAddress();
     const SensorManagerAddressFile addressFile;
     const std::shared_ptr<vex::VexSensorManager> sensorManager;

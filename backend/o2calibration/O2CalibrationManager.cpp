@@ -155,8 +155,9 @@ void O2CalibrationManager::UpdateO2CalibrationSetting(const o2pb::O2CalibrationS
     settingsDb->UpdateO2CalibrationSetting(setting, &response, QUuid::createUuid());
 }
 
-void O2CalibrationManager::addStatusDetails(o2pb::O2CalibrationStatusResponse& response) const {
-    const auto run = stateMachine->getContext();
+void O2CalibrationManager::addStatusDetails(const O2CalibrationStateMachine& machine,
+                                            o2pb::O2CalibrationStatusResponse& response) const {
+    const auto run = machine.getContext();
     const auto settings = run->getRuntimeSettings();
     const auto bodSettings = run->getBodRuntimeSettings();
     response.set_sensor_cap_serial(settings ? settings->capSerial : bodSettings ? bodSettings->capSerial : "Unknown");

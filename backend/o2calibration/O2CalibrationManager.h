@@ -78,7 +78,7 @@ public:
 
 protected:
     // The cap serial the run read at initialisation.
-    void addStatusDetails(O2Kind::StatusResponse& response) const override;
+    void addStatusDetails(const O2CalibrationStateMachine& machine, O2Kind::StatusResponse& response) const override;
 
 private:
     O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,

@@ -60,8 +60,9 @@ void PhCalibrationManager::ResetToDefaultPhCalibrationResult(const phpb::CalibCm
     response.set_successfull(phSensor->SetpHCalibrationDetails(details) == vex::VexApiStatus::kSuccess);
 }
 
-void PhCalibrationManager::addStatusDetails(phpb::PhCalibrationStatusResponse& response) const {
-    const auto executor = stateMachine->getContext()->getExecutor();
+void PhCalibrationManager::addStatusDetails(const PhKind::Machine& machine,
+                                            phpb::PhCalibrationStatusResponse& response) const {
+    const auto executor = machine.getContext()->getExecutor();
     if (response.current_status() == cal::kCalib_Step_Completed && executor) {
         const PhCalculatorPoint point = executor->GetLastStep();
         response.set_calib_assumed_value(point.refPh);

@@ -125,7 +125,7 @@ public:
 
 protected:
     // The reference and measured value of a completed step.
-    void addStatusDetails(PhKind::StatusResponse& response) const override;
+    void addStatusDetails(const PhKind::Machine& machine, PhKind::StatusResponse& response) const override;
 
 private:
     // The writes of the operations above, without the lock and the acting-user check. A new

@@ -3,11 +3,16 @@
 #include "logging/Logger.h"
 
 #include <Poco/Exception.h>
+#include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/StreamSocket.h>
+#include <Poco/Net/StreamSocketImpl.h>
 #include <Poco/URI.h>
 
-#include <chrono>
+#include <poll.h>
+
 #include <istream>
 #include <stdexcept>
 #include <utility>
@@ -44,6 +49,77 @@ long long millisecondsSince(std::chrono::steady_clock::time_point start) {
 
 Poco::Timespan timespanOf(int32_t milliseconds) { return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(milliseconds) * 1000); }
 
+// A socket whose every connect, send and receive waits no longer than the running exchange's
+// deadline, and that notes when the peer ended the stream.
+class DeadlineSocketImpl : public Poco::Net::StreamSocketImpl {
+public:
+    void startExchange(std::chrono::steady_clock::time_point at) {
+        deadline = at;
+        endOfStream = false;
+    }
+    bool sawEndOfStream() const { return endOfStream; }
+
+    using StreamSocketImpl::connect;
+    using StreamSocketImpl::receiveBytes;
+    using StreamSocketImpl::sendBytes;
+    void connect(const Poco::Net::SocketAddress& address, const Poco::Timespan& timeout) override {
+        const Poco::Timespan left = remaining();
+        StreamSocketImpl::connect(address, left < timeout ? left : timeout);
+    }
+    int sendBytes(const void* buffer, int length, int flags) override {
+        const Poco::Timespan left = remaining();
+        if (unboundedOrLater(sendArmed, left)) setSendTimeout(left);
+        return StreamSocketImpl::sendBytes(buffer, length, flags);
+    }
+    int receiveBytes(void* buffer, int length, int flags) override {
+        const Poco::Timespan left = remaining();
+        if (unboundedOrLater(receiveArmed, left)) setReceiveTimeout(left);
+        const int received = StreamSocketImpl::receiveBytes(buffer, length, flags);
+        if (received == 0 && length > 0) endOfStream = true;
+        return received;
+    }
+    // Every setting is noted, the session's own after a connect included.
+    void setSendTimeout(const Poco::Timespan& timeout) override {
+        StreamSocketImpl::setSendTimeout(timeout);
+        sendArmed = timeout;
+    }
+    void setReceiveTimeout(const Poco::Timespan& timeout) override {
+        StreamSocketImpl::setReceiveTimeout(timeout);
+        receiveArmed = timeout;
+    }
+
+protected:
+    ~DeadlineSocketImpl() override = default;
+
+private:
+    // True when a wait under the armed time-out could end past the deadline (0 is no limit).
+    static bool unboundedOrLater(const Poco::Timespan& armed, const Poco::Timespan& left) {
+        return armed.totalMicroseconds() == 0 || armed.totalMicroseconds() > left.totalMicroseconds() + kSlack;
+    }
+
+    // What is left of the exchange; none left throws (a zero time-out would mean no limit).
+    Poco::Timespan remaining() const {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 1000) throw Poco::TimeoutException("the exchange's deadline has passed");
+        return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(left.count()));
+    }
+
+    // How far one wait may run past the deadline; a time-out armed that close to it is kept,
+    // which spares a system call on every read and write of a quick exchange.
+    static constexpr Poco::Timespan::TimeDiff kSlack = 10000;
+
+    std::chrono::steady_clock::time_point deadline;
+    bool endOfStream = false;
+    Poco::Timespan sendArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};  // no limit set yet
+    Poco::Timespan receiveArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};
+};
+
+class ExchangeSession : public Poco::Net::HTTPClientSession {
+public:
+    using HTTPClientSession::HTTPClientSession;
+    bool holdsUnreadBytes() const { return buffered() > 0; }
+};
+
 // The whole body, in chunks of 8192 bytes, up to the bound.
 void readBody(std::istream& in, std::string& body) {
     char chunk[8192];
@@ -55,6 +131,51 @@ void readBody(std::istream& in, std::string& body) {
 
 }  // namespace
 
+// One connection to the server; used by one exchange at a time.
+class RestClient::Connection {
+public:
+    Connection(const std::string& host, uint16_t port, const RestClientConfig& config)
+        : socket(new DeadlineSocketImpl), session(Poco::Net::StreamSocket(socket)) {
+        session.setHost(host);
+        session.setPort(port);
+        session.setTimeout(timespanOf(config.connectTimeoutMs), timespanOf(config.timeoutMs), timespanOf(config.timeoutMs));
+        session.setKeepAlive(config.keepAlive);
+    }
+
+    // Open, with nothing waiting on it: no early answer, no stray bytes, no end of stream.
+    bool idleAndOpen() {
+        if (!session.connected() || session.holdsUnreadBytes()) return false;
+        // One plain poll: the library's own costs four system calls.
+        pollfd waiting{socket->sockfd(), POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 0;
+    }
+
+    DeadlineSocketImpl* const socket;  // owned by the session's socket
+    ExchangeSession session;
+};
+
+// A connection taken for one exchange; given back as not reusable unless the exchange says so.
+class RestClient::Lease {
+public:
+    Lease(RestClient& owner, std::unique_ptr<Connection> connection, uint64_t generation)
+        : owner(owner), connection(std::move(connection)), generation(generation) {}
+    Lease(Lease&& other) noexcept
+        : owner(other.owner), connection(std::move(other.connection)), generation(other.generation) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() {
+        if (connection) owner.release(std::move(connection), generation, reusable);
+    }
+
+    Connection& operator*() const { return *connection; }
+    bool reusable = false;
+
+private:
+    RestClient& owner;
+    std::unique_ptr<Connection> connection;
+    const uint64_t generation;
+};
+
 RestClient::RestClient(const std::string& baseUrl, RestClientConfig configuration) : config(std::move(configuration)) {
     const Endpoint endpoint = endpointOf(baseUrl);
     host = endpoint.host;
@@ -64,13 +185,19 @@ RestClient::RestClient(const std::string& baseUrl, RestClientConfig configuratio
                      << " keepAlive=" << (config.keepAlive ? "true" : "false") << ")";
 }
 
+RestClient::~RestClient() = default;
+
 void RestClient::setBaseUrl(const std::string& baseUrl) {
-    std::lock_guard lock(mutex);
     const Endpoint endpoint = endpointOf(baseUrl);
-    host = endpoint.host;
-    port = endpoint.port;
-    resetSession();
-    logInformation() << "restclient: base URL updated to " << host << ":" << port;
+    std::vector<std::unique_ptr<Connection>> closing;
+    {
+        std::lock_guard lock(mutex);
+        host = endpoint.host;
+        port = endpoint.port;
+        ++generation;
+        closing.swap(idle);
+    }
+    logInformation() << "restclient: base URL updated to " << endpoint.host << ":" << endpoint.port;
 }
 
 RestResponse RestClient::get(const std::string& path, const HeaderMap& headers) {
@@ -89,44 +216,84 @@ RestResponse RestClient::patch(const std::string& path, const std::string& body,
     return request(Poco::Net::HTTPRequest::HTTP_PATCH, path, body, headers);
 }
 
-void RestClient::ensureSession() {
-    if (session && session->connected()) return;
-    session = std::make_unique<Poco::Net::HTTPClientSession>(host, port);
-    session->setTimeout(timespanOf(config.connectTimeoutMs), timespanOf(config.timeoutMs), timespanOf(config.timeoutMs));
-    session->setKeepAlive(config.keepAlive);
+RestClient::Lease RestClient::acquire(Clock::time_point deadline) {
+    std::vector<std::unique_ptr<Connection>> closing;
+    std::unique_lock lock(mutex);
+    if (!connectionFreed.wait_until(lock, deadline, [this] { return busy < kMaxRestConnections; }))
+        throw Poco::TimeoutException("no connection came free before the exchange's deadline");
+    ++busy;
+    std::unique_ptr<Connection> connection;
+    while (!idle.empty() && !connection) {
+        std::unique_ptr<Connection> candidate = std::move(idle.back());
+        idle.pop_back();
+        if (candidate->idleAndOpen())
+            connection = std::move(candidate);
+        else
+            closing.push_back(std::move(candidate));
+    }
+    const uint64_t current = generation;
+    const std::string toHost = host;
+    const uint16_t toPort = port;
+    lock.unlock();
+    try {
+        if (!connection) connection = std::make_unique<Connection>(toHost, toPort, config);
+    } catch (...) {
+        release(nullptr, current, false);
+        throw;
+    }
+    return Lease(*this, std::move(connection), current);
 }
 
-void RestClient::resetSession() { session.reset(); }
+void RestClient::release(std::unique_ptr<Connection> connection, uint64_t generationOf, bool reusable) {
+    {
+        std::lock_guard lock(mutex);
+        --busy;
+        if (connection && reusable && config.keepAlive && generationOf == generation &&
+            idle.size() < static_cast<size_t>(kMaxRestConnections))
+            idle.push_back(std::move(connection));
+    }
+    connectionFreed.notify_one();
+}
 
 RestResponse RestClient::request(const std::string& method, const std::string& path, const std::string& body,
                                  const HeaderMap& headers) {
-    std::lock_guard lock(mutex);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(config.timeoutMs);
     RestResponse result;
     auto fail = [&](const std::string& error) {
         result.status = 0;
         result.error = error;
         logError() << "restclient: " << method << " " << path << " FAILED: " << error << " ("
                    << millisecondsSince(start) << "ms)";
-        resetSession();
     };
     try {
-        ensureSession();
+        Lease lease = acquire(deadline);
+        Connection& connection = *lease;
+        ExchangeSession& session = connection.session;
+        connection.socket->startExchange(deadline);
         Poco::Net::HTTPRequest httpRequest(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
         for (const auto& [name, value] : config.defaultHeaders) httpRequest.set(name, value);
         for (const auto& [name, value] : headers) httpRequest.set(name, value);
         if (!body.empty()) httpRequest.setContentLength(static_cast<std::streamsize>(body.size()));
-        std::ostream& out = session->sendRequest(httpRequest);
+        std::ostream& out = session.sendRequest(httpRequest);
         if (!body.empty()) out << body;
         Poco::Net::HTTPResponse response;
-        std::istream& in = session->receiveResponse(response);
+        std::istream& in = session.receiveResponse(response);
         result.status = static_cast<int32_t>(response.getStatus());
         for (const auto& [name, value] : response) result.headers[lowerCased(name)] = value;
         readBody(in, result.body);
+        // The body stream keeps a socket failure to itself; it fails the exchange all the same.
+        if (const Poco::Exception* failure = session.networkException()) failure->rethrow();
+        if (in.bad()) throw Poco::Net::MessageException("response body could not be read");
+        if (response.hasContentLength() && static_cast<Poco::Int64>(result.body.size()) != response.getContentLength64())
+            throw Poco::Net::MessageException("response body cut short", std::to_string(result.body.size()) + " of " +
+                                                                           std::to_string(response.getContentLength64()) + " bytes");
+        if (response.getChunkedTransferEncoding() && connection.socket->sawEndOfStream())
+            throw Poco::Net::MessageException("response body cut short", "the connection ended inside the chunks");
         const auto elapsed = millisecondsSince(start);
         auto line = result.status >= 200 && result.status <= 299 ? logDebug() : logWarning();
         line << "restclient: " << method << " " << path << " -> " << result.status << " (" << elapsed << "ms)";
-        if (!config.keepAlive) resetSession();
+        lease.reusable = !connection.socket->sawEndOfStream();
     } catch (const Poco::Exception& e) {
         fail(e.displayText());
     } catch (const std::exception& e) {

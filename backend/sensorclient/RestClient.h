@@ -1,13 +1,14 @@
 #pragma once
 
-#include <Poco/Net/HTTPClientSession.h>
-
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace korvane::tessaro::vex {
 
@@ -15,9 +16,11 @@ using HeaderMap = std::unordered_map<std::string, std::string>;
 
 // Largest response body read; a longer one fails the exchange.
 constexpr std::size_t kMaxResponseBodyBytes = 8 * 1024 * 1024;
+// Exchanges under way at once, each on its own keep-alive connection.
+constexpr int kMaxRestConnections = 4;
 
 struct RestClientConfig {
-    int32_t timeoutMs = 10000;
+    int32_t timeoutMs = 10000;  // the whole exchange: waiting for a connection, connect, send, headers, body
     int32_t connectTimeoutMs = 3000;
     bool keepAlive = true;
     HeaderMap defaultHeaders;
@@ -30,19 +33,25 @@ struct RestResponse {
     std::string error;
 };
 
-// A synchronous HTTP/1.1 client on one persistent connection; requests of all threads run one
-// after another. A failed exchange is status 0 with the error text, never an exception.
+// A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its
+// deadline (timeoutMs from its start) whatever the server does; a failed exchange is status 0
+// with the error text, never an exception. A connection that failed, was cut, or holds anything
+// but a complete answer is closed, never used again.
 //
-// Threads: the sensor list updater, gRPC handlers and calibration tasks, through the API client.
-// It owns its session. Locks: mutex is held for a whole exchange.
+// Threads: the sensor list updater, gRPC handlers and calibration tasks, through the API client;
+// a slow exchange holds up only its own caller. Ownership: idle connections are owned here,
+// a busy one by the exchange using it. Locks: mutex guards the address, the idle connections and
+// the count of busy ones; it is never held during network I/O.
 class RestClient {
 public:
     // Throws Poco::SyntaxException for a base URL that is not a URI.
     RestClient(const std::string& baseUrl, RestClientConfig config);
+    ~RestClient();
     RestClient(const RestClient&) = delete;
     RestClient& operator=(const RestClient&) = delete;
 
-    // Re-targets the next request; a URL that is not a URI throws and changes nothing.
+    // Re-targets the next requests; running ones finish against the old address. A URL that is
+    // not a URI throws and changes nothing.
     void setBaseUrl(const std::string& baseUrl);
 
     RestResponse get(const std::string& path, const HeaderMap& headers = {});
@@ -52,16 +61,25 @@ public:
     RestResponse patch(const std::string& path, const std::string& body, const HeaderMap& headers = {});
 
 private:
+    using Clock = std::chrono::steady_clock;
+    class Connection;
+    class Lease;
+
     RestResponse request(const std::string& method, const std::string& path, const std::string& body,
                          const HeaderMap& headers);
-    void ensureSession();
-    void resetSession();
+    // A connection for one exchange, waiting for a free one until the deadline (then throws
+    // Poco::TimeoutException).
+    Lease acquire(Clock::time_point deadline);
+    void release(std::unique_ptr<Connection> connection, uint64_t generation, bool reusable);
 
     std::string host;
     uint16_t port = 0;
     const RestClientConfig config;
-    std::unique_ptr<Poco::Net::HTTPClientSession> session;
     std::mutex mutex;
+    std::condition_variable connectionFreed;
+    std::vector<std::unique_ptr<Connection>> idle;
+    int busy = 0;
+    uint64_t generation = 0;  // counts address changes; a connection of an older one is not kept
 };
 
 }  // namespace korvane::tessaro::vex

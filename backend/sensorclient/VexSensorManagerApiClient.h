@@ -5,8 +5,8 @@
 
 namespace korvane::tessaro::vex {
 
-// The client of the sensor manager's HTTP API: one request per operation through one
-// keep-alive connection; HTTP and transport failures become result codes, never exceptions.
+// The client of the sensor manager's HTTP API: one request per operation, each bounded by the
+// time-out as a whole; HTTP and transport failures become result codes, never exceptions.
 class VexSensorManagerApiClient : public IVexSensorManagerApiClient {
 public:
     // Throws Poco::SyntaxException for a base URL that is not a URI.

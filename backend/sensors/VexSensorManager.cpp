@@ -94,6 +94,8 @@ VexApiStatus VexSensorManager::UpdateSensorList() {
     const VexApiStatus status = client->FetchSensorList(list);
     if (status != VexApiStatus::kSuccess) {
         if (throttled(++failedListReads)) logWarning() << "VexSensorManager: Failed to get connected sensor list";
+        // Nothing listed can be read now.
+        for (const auto& sensor : GetSensors()) sensor->SetAvailability(kNotAvailable);
         if (failedListReads >= kFailuresBeforeClearing && !GetSensorIdList().empty()) {
             logWarning() << "VexSensorManager: API unreachable after 5 consecutive failures. Clearing all sensors.";
             clear_all_sensors();
@@ -114,9 +116,8 @@ void VexSensorManager::refreshKnownSensors(const std::vector<std::string>& liste
             continue;
         }
         const SensorPtr sensor = GetSensor(id);
-        if (!sensor) continue;
-        sensor->SetAvailability(kAvailable);
-        if (sensor->refreshLiveData() != VexApiStatus::kSuccess) continue;
+        // Available again only through a live-data read that succeeds.
+        if (!sensor || sensor->refreshLiveData() != VexApiStatus::kSuccess) continue;
         std::lock_guard guard(callbackMutex);
         if (sensorUpdated) sensorUpdated(sensor);
     }

@@ -65,8 +65,9 @@ void TurbCalibrationManager::UpdateTurbCalibrationSetting(const turbpb::TurbCali
     settingsDb->UpdateTurbCalibrationSetting(setting, &response, QUuid::createUuid());
 }
 
-void TurbCalibrationManager::addStatusDetails(turbpb::TurbCalibrationStatusResponse& response) const {
-    const auto run = stateMachine->getContext();
+void TurbCalibrationManager::addStatusDetails(const TurbCalibrationStateMachine& machine,
+                                              turbpb::TurbCalibrationStatusResponse& response) const {
+    const auto run = machine.getContext();
     response.set_calib_step(run->getStepIndex());
     response.set_calib_value(run->getCurrentStandardValue());
 }

@@ -82,7 +82,7 @@ public:
 
 protected:
     // The current step and its standard.
-    void addStatusDetails(TurbKind::StatusResponse& response) const override;
+    void addStatusDetails(const TurbCalibrationStateMachine& machine, TurbKind::StatusResponse& response) const override;
 
 private:
     const SettingsDbPtr settingsDb;

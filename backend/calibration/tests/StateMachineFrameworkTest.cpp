@@ -414,3 +414,45 @@ TEST(RunContext, AdvanceStepTable) {
 
 }  // namespace
 }  // namespace korvane::calib::test
+
+namespace korvane::calib::test {
+namespace {
+
+// A state's entry work that takes long (a sensor exchange) holds the machine's lock; the settled
+// state is read without it, and changes once the entry work is done.
+TEST(CalibrationMachineState, TheSettledStateIsReadWhileAnEntryCallbackRuns) {
+    namespace cal = proto::korvane::ds::calibration;
+    std::mutex gate;
+    std::condition_variable opened;
+    bool entered = false, open = false;
+    auto machine = std::make_shared<TestMachine>([&](TestMachine&) {
+        CalibrationStateMachine::Hooks hooks;
+        hooks.cancelledEnter = [&](auto) {
+            std::unique_lock<std::mutex> lock(gate);
+            entered = true;
+            opened.notify_all();
+            opened.wait(lock, [&] { return open; });
+        };
+        return hooks;
+    });
+    machine->transitionTo(cal::kCalibrating_StepInProgress);
+    std::thread cancelling([&] { machine->processEvent(cal::kOnCancel, std::make_shared<EventData>(cal::kOnCancel)); });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        opened.wait(lock, [&] { return entered; });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(machine->getSettledState(), cal::kCalibrating_StepInProgress);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    cancelling.join();
+    EXPECT_EQ(machine->getSettledState(), cal::kCancelled);
+    EXPECT_EQ(machine->getCurrentState(), cal::kCancelled);
+}
+
+}  // namespace
+}  // namespace korvane::calib::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -129,4 +130,29 @@ TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
     manager->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_TRUE(subscription->isClosed());
+}
+
+// A pass-through call waiting for a slow sensor manager holds up no read of the backend's state.
+TEST_F(EventDetection, ReadsOfTheBackendsStateDoNotWaitForASlowPassThroughCall) {
+    sensors->UpdateSensorList();
+    fake.stallTarget("/api/v1/environment/airpressure", 1500ms);
+    std::thread slow([&] {
+        vexpb::AirPressureResponse pressure;
+        manager->getCurrentAirPressure(pressure);
+    });
+    for (int i = 0; i < 100; ++i) {
+        const auto got = fake.server.received();
+        if (std::any_of(got.begin(), got.end(), [](const auto& r) { return r.target == "/api/v1/environment/airpressure"; }))
+            break;
+        std::this_thread::sleep_for(10ms);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    smpb::SensorDataUpdateReply data;
+    manager->sensorDataUpdateRequest(data);
+    smpb::SensorManagerIpAddressGetResponse address;
+    manager->getSensorManagerIpAddress(address);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(data.sensor_values_size(), 1);
+    EXPECT_TRUE(address.status().successfull());
+    slow.join();
 }

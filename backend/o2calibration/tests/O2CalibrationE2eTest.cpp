@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
+#include <thread>
 
 namespace korvane::o2cal::test {
 namespace {
@@ -157,6 +159,62 @@ TEST_F(O2CalibrationCut, LeftUnrestoredIsWhatTheNextRunRestoresNotWhatTheCutLeft
     ASSERT_TRUE(reaches(cal::kCancelled));
     EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before));
     EXPECT_TRUE(SavedRuntimeSettingsStore(cutDirectory).sensors().empty());
+}
+
+// A stopped sensor manager: the run's status answers within its deadline throughout, the step's
+// failure shows, and the sensor is no longer reported available; all comes back on the continue.
+TEST_F(O2Calibration, ItsStatusAnswersAtOnceWhileTheSensorManagerIsStopped) {
+    startBackend(0.0);
+    const double saturated = saturatedPartialPressure();
+    ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.2) + ",temperature=25"), "ok\n");
+    setRuntimeSettings(0.9, 60.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    ASSERT_TRUE(sensorSettingsBecome(1.2, 180.0)) << describe();
+    struct Continue {
+        korvane::testing::ChildProcess& process;
+        ~Continue() { process.signal(SIGCONT); }
+    } continueAtTheEnd{*probelinkd};
+    probelinkd->signal(SIGSTOP);
+    const auto stoppedAt = std::chrono::steady_clock::now();
+
+    std::chrono::steady_clock::duration longest{};
+    std::optional<std::chrono::steady_clock::duration> failureSeen, notAvailable;
+    // Asks for the status with a deadline of 2 s; false once it answered other than at once.
+    auto askStatus = [&](o2pb::O2CalibrationStatusResponse& reply) {
+        ::grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 2s);
+        const auto asked = std::chrono::steady_clock::now();
+        const auto answer = stub->GetCurrentO2CalibrationStatus(&context, {}, &reply);
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - asked);
+        EXPECT_TRUE(answer.ok()) << answer.error_message() << " after "
+                                 << std::chrono::duration_cast<std::chrono::milliseconds>(now - stoppedAt).count() << " ms";
+        return answer.ok() && now - asked < 500ms;
+    };
+    while (std::chrono::steady_clock::now() - stoppedAt < 25s && !(failureSeen && notAvailable)) {
+        o2pb::O2CalibrationStatusResponse reply;
+        ASSERT_TRUE(askStatus(reply));
+        const auto now = std::chrono::steady_clock::now();
+        if (!failureSeen && reply.current_state() == cal::kCalibrating_StepFailed) failureSeen = now - stoppedAt;
+        if (!notAvailable && sensor->GetAvailability() != vex::kAvailable) notAvailable = now - stoppedAt;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(failureSeen) << describe();
+    EXPECT_TRUE(notAvailable);
+    // A cancel whose restore of the settings waits for the stopped sensor manager.
+    std::thread cancelling([&] { command(&Stub::CancelO2Calibration); });
+    const auto cancelAt = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - cancelAt < 3s) {
+        o2pb::O2CalibrationStatusResponse reply;
+        EXPECT_TRUE(askStatus(reply));
+        std::this_thread::sleep_for(100ms);
+    }
+    cancelling.join();
+    EXPECT_LT(longest, 500ms);
+    EXPECT_TRUE(reaches(cal::kCancelled, 15s)) << describe();
+    probelinkd->signal(SIGCONT);
+    EXPECT_TRUE(eventually([&] { return sensor->GetAvailability() == vex::kAvailable; }, 15s));
 }
 
 // How a run in its iterations is ended: by a cancel or by the next initialisation.

@@ -1,3 +1,4 @@
+#include "RawHttpStandIn.h"
 #include "ScriptedHttpServer.h"
 
 #include "sensorclient/RestClient.h"
@@ -7,10 +8,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace korvane::tessaro::vex;
+using korvane::testing::RawHttpStandIn;
 using korvane::testing::ScriptedHttpServer;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -106,37 +113,149 @@ TEST(RestClient, NoAnswerIsStatusZeroAndTheNextRequestReconnects) {
     EXPECT_NE(got[3].peer, got[4].peer);
 }
 
-TEST(RestClient, RequestsRunOneAfterAnotherAndANewAddressWaitsForTheRunningOne) {
-    ScriptedHttpServer first;
-    ScriptedHttpServer second;
-    std::atomic<int> inFlight{0};
-    std::atomic<int> mostInFlight{0};
-    first.respondWith([&](const ScriptedHttpServer::Received&) {
-        const int now = ++inFlight;
-        if (now > mostInFlight) mostInFlight = now;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        --inFlight;
-        return ScriptedHttpServer::Answer{200, "old"};
+TEST(RestClient, ASlowExchangeHoldsUpNoOtherAndANewAddressDoesNotWaitForIt) {
+    RawHttpStandIn first([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+        if (request.target != "/slow") {
+            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, "fast"));
+            return true;
+        }
+        RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n");
+        first.trickle(socket, std::string(40, 'x'), 100ms);
+        return true;
     });
-    RestClient client(first.baseUrl(), jsonConfig());
-    RestResponse one, two;
-    std::thread a([&] { one = client.get("/one"); });
-    std::thread b([&] { two = client.get("/two"); });
-    a.join();
-    b.join();
-    EXPECT_EQ(one.status, 200);
-    EXPECT_EQ(two.status, 200);
-    EXPECT_EQ(mostInFlight.load(), 1);
-
-    // The running request finishes against the old address; the next one goes to the new.
-    RestResponse running;
-    std::thread slow([&] { running = client.get("/slow"); });
-    while (first.received().size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ScriptedHttpServer second;
+    RestClient client(first.baseUrl(), RestClientConfig{6000, 1000, true, {}});
+    RestResponse slow;
+    std::thread trickled([&] { slow = client.get("/slow"); });
+    ASSERT_TRUE(first.waitForRequest("/slow", 2s));
+    for (int i = 0; i < 3; ++i) {
+        const auto start = Clock::now();
+        const auto fast = client.get("/fast");
+        EXPECT_EQ(fast.status, 200);
+        EXPECT_EQ(fast.body, "fast");
+        EXPECT_LT(Clock::now() - start, 500ms);
+    }
+    // The running exchange finishes against the old address; the next one goes to the new.
+    const auto start = Clock::now();
     client.setBaseUrl(second.baseUrl());
+    EXPECT_LT(Clock::now() - start, 100ms);
     EXPECT_EQ(client.get("/next").status, 200);
-    slow.join();
-    EXPECT_EQ(running.body, "old");
-    EXPECT_EQ(first.received().size(), 3u);
+    trickled.join();
+    EXPECT_EQ(slow.status, 200);
+    EXPECT_EQ(slow.body, std::string(40, 'x'));
     ASSERT_EQ(second.received().size(), 1u);
     EXPECT_EQ(second.received()[0].target, "/next");
+}
+
+TEST(RestClient, EveryExchangeEndsByItsDeadlineWhateverTheServerDoes) {
+    using Answer = std::function<bool(RawHttpStandIn&, Poco::Net::StreamSocket&)>;
+    const struct Case {
+        const char* what;
+        Answer answer;
+    } cases[] = {
+        {"silence after the request", [](RawHttpStandIn& s, Poco::Net::StreamSocket&) { return s.pause(10s); }},
+        {"a status line trickled",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             return s.trickle(socket, RawHttpStandIn::answerText(200, "{}"), 100ms);
+         }},
+        {"a body trickled",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+             return s.trickle(socket, std::string(100, 'x'), 100ms);
+         }},
+        {"chunks trickled without an end",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+             for (int i = 0; i < 100; ++i)
+                 if (!s.pause(100ms)) return false;
+                 else RawHttpStandIn::send(socket, "1\r\nx\r\n");
+             return false;
+         }},
+        {"half a body, then silence on an open connection",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x'));
+             return s.pause(10s);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<RawHttpStandIn> server;
+        server = std::make_unique<RawHttpStandIn>(
+            [&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request&) { return c.answer(*server, socket); });
+        RestClient client(server->baseUrl(), jsonConfig());
+        const auto start = Clock::now();
+        const auto response = client.get("/api/v1/sensors");
+        const auto took = Clock::now() - start;
+        EXPECT_EQ(response.status, 0) << c.what;
+        EXPECT_FALSE(response.error.empty()) << c.what;
+        EXPECT_GE(took, 1900ms) << c.what;
+        EXPECT_LT(took, 2500ms) << c.what;
+    }
+
+    // A server that takes the connection and never reads it (a stopped process).
+    Poco::Net::ServerSocket stopped(Poco::Net::SocketAddress("127.0.0.1", 0));
+    RestClient client("http://127.0.0.1:" + std::to_string(stopped.address().port()), jsonConfig());
+    const auto start = Clock::now();
+    EXPECT_EQ(client.post("/api/v1/sensors/X/autoRead", std::string(1000, 'x')).status, 0);
+    EXPECT_LT(Clock::now() - start, 2500ms);
+}
+
+TEST(RestClient, CallersBeyondTheConnectionsInUseWaitNoLongerThanTheirDeadline) {
+    std::unique_ptr<RawHttpStandIn> server;
+    server = std::make_unique<RawHttpStandIn>(
+        [&](Poco::Net::StreamSocket&, const RawHttpStandIn::Request&) { return server->pause(10s); });
+    RestClient client(server->baseUrl(), RestClientConfig{1500, 1000, true, {}});
+    std::vector<std::thread> callers;
+    std::vector<RestResponse> answers(kMaxRestConnections + 2);
+    std::vector<Clock::duration> took(answers.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        callers.emplace_back([&, i] {
+            const auto start = Clock::now();
+            answers[i] = client.get("/s" + std::to_string(i));
+            took[i] = Clock::now() - start;
+        });
+    }
+    for (auto& caller : callers) caller.join();
+    for (size_t i = 0; i < answers.size(); ++i) {
+        EXPECT_EQ(answers[i].status, 0);
+        EXPECT_LT(took[i], 2000ms);
+    }
+    EXPECT_EQ(server->received().size(), static_cast<size_t>(kMaxRestConnections));
+}
+
+TEST(RestClient, ACutOrSpoiltConnectionIsDroppedAndTheNextExchangeSucceedsAtOnce) {
+    const struct Case {
+        const char* what;
+        std::string bytes;  // the answer to /cut
+        bool thenClose;
+        int status;  // of /cut
+    } cases[] = {
+        {"a body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x'), true, 0},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n14\r\n0123456789", true, 0},
+        {"a body cut at the header", "HTTP/1.1 200 OK\r\nContent-Le", true, 0},
+        {"stray bytes after the answer", RawHttpStandIn::answerText(200, "{}") + "HTTP/1.1 500 X\r\n\r\n", false, 200},
+        {"an answer, then the connection closed", RawHttpStandIn::answerText(200, "{}"), true, 200},
+    };
+    for (const auto& c : cases) {
+        RawHttpStandIn server([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+            if (request.target != "/cut") {
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, "{\"sensors\":[]}"));
+                return true;
+            }
+            RawHttpStandIn::send(socket, c.bytes);
+            return !c.thenClose;
+        });
+        RestClient client(server.baseUrl(), jsonConfig());
+        EXPECT_EQ(client.get("/first").status, 200) << c.what;
+        EXPECT_EQ(client.get("/cut").status, c.status) << c.what;
+        std::this_thread::sleep_for(50ms);
+        const auto start = Clock::now();
+        const auto next = client.get("/next");
+        EXPECT_LT(Clock::now() - start, 300ms) << c.what;
+        EXPECT_EQ(next.status, 200) << c.what << ": " << next.error;
+        EXPECT_EQ(next.body, "{\"sensors\":[]}") << c.what;
+        const auto got = server.received();
+        ASSERT_EQ(got.size(), 3u) << c.what;
+        EXPECT_EQ(got[0].connection, got[1].connection) << c.what;  // kept alive until spoilt
+        EXPECT_NE(got[1].connection, got[2].connection) << c.what;
+    }
 }

@@ -8,6 +8,8 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/StreamCopier.h>
 
+#include <thread>
+
 namespace korvane::testing {
 namespace {
 
@@ -23,6 +25,7 @@ public:
         received.peer = request.clientAddress().toString();
         Poco::StreamCopier::copyToString(request.stream(), received.body);
         const auto answer = owner.nextAnswer(std::move(received));
+        if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
         response.setStatus(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(answer.status));
         response.setContentLength(static_cast<std::streamsize>(answer.body.size()));
         response.set("X-Scripted", "yes");

@@ -2,6 +2,7 @@
 
 #include <Poco/Net/HTTPServer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -22,6 +23,7 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
+        std::chrono::milliseconds delay{0};  // before the answer is sent
     };
     struct Received {
         std::string method;

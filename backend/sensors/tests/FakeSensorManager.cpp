@@ -28,6 +28,16 @@ void FakeSensorManager::breakLiveData(const std::string& id, bool broken) {
     sensors.at(id).broken = broken;
 }
 
+void FakeSensorManager::stallLiveData(const std::string& id, std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex);
+    sensors.at(id).stall = delay;
+}
+
+void FakeSensorManager::stallTarget(const std::string& target, std::chrono::milliseconds delay) {
+    std::lock_guard lock(mutex);
+    stalledTargets[target] = delay;
+}
+
 void FakeSensorManager::setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs) {
     std::lock_guard lock(mutex);
     sensors.at(id).measuredAtMs = measuredAtMs;
@@ -43,6 +53,14 @@ std::shared_ptr<korvane::tessaro::vex::VexSensorManagerApiClient> FakeSensorMana
 }
 
 ScriptedHttpServer::Answer FakeSensorManager::answer(const ScriptedHttpServer::Received& request) {
+    ScriptedHttpServer::Answer answered = routeAnswer(request);
+    std::lock_guard lock(mutex);
+    if (const auto stalled = stalledTargets.find(request.target); stalled != stalledTargets.end())
+        answered.delay = stalled->second;
+    return answered;
+}
+
+ScriptedHttpServer::Answer FakeSensorManager::routeAnswer(const ScriptedHttpServer::Received& request) {
     std::lock_guard lock(mutex);
     if (down) return {500, "down"};
     const std::string prefix = "/api/v1/sensors";
@@ -59,11 +77,13 @@ ScriptedHttpServer::Answer FakeSensorManager::answer(const ScriptedHttpServer::R
     if (suffix == "/livedata") {
         if (found->second.broken) return {500, "broken"};
         const int64_t readAt = found->second.measuredAtMs ? *found->second.measuredAtMs : freshReadTime();
-        return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
+        return {200,
+                R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
                          R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) +
                          R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" +
                          std::to_string(found->second.value) + R"(]},{"name":"Voltage","units":["mV"],"values":[)" +
-                         std::to_string(found->second.value) + "]}]}]}"};
+                         std::to_string(found->second.value) + "]}]}]}",
+                found->second.stall};
     }
     const auto route = routes.find(suffix);
     return route == routes.end() ? ScriptedHttpServer::Answer{404, ""} : route->second;

@@ -4,6 +4,7 @@
 
 #include "sensorclient/VexSensorManagerApiClient.h"
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ public:
     void setDown(bool down);
     // The live-data route of this sensor answers 500 while broken.
     void breakLiveData(const std::string& id, bool broken);
+    // The live-data route of this sensor answers only after this delay.
+    void stallLiveData(const std::string& id, std::chrono::milliseconds delay);
+    // Any request for this target (path and query) is answered only after this delay.
+    void stallTarget(const std::string& target, std::chrono::milliseconds delay);
     // The read time its live data carry (host monotonic ms); unset, every answer is a reading just taken.
     void setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs);
     // A body answered for every other route, keyed by the path after the sensor id.
@@ -36,16 +41,19 @@ public:
 
 private:
     ScriptedHttpServer::Answer answer(const ScriptedHttpServer::Received& request);
+    ScriptedHttpServer::Answer routeAnswer(const ScriptedHttpServer::Received& request);
 
     struct Sensor {
         std::string type;
         double value;
         bool broken = false;
+        std::chrono::milliseconds stall{0};
         std::optional<int64_t> measuredAtMs;
     };
     std::mutex mutex;
     std::map<std::string, Sensor> sensors;
     std::map<std::string, ScriptedHttpServer::Answer> routes;
+    std::map<std::string, std::chrono::milliseconds> stalledTargets;
     bool down = false;
 };
 

@@ -87,6 +87,41 @@ TEST_F(SensorList, FailuresMarkSensorsAndFiveFailedReadsClearTheListOnce) {
     EXPECT_EQ(manager->GetSensorIdList(), (std::vector<std::string>{"P1", "P2"}));
 }
 
+TEST_F(SensorList, ASensorWhoseReadsFailIsNeverReportedAvailable) {
+    fake.plug("P1", "pH");
+    fake.plug("P2", "pH");
+    manager->UpdateSensorList();
+    fake.breakLiveData("P2", true);
+    manager->UpdateSensorList();
+    const auto p1 = manager->GetSensor("P1");
+    const auto p2 = manager->GetSensor("P2");
+    ASSERT_TRUE(p1 && p2);
+    ASSERT_EQ(p2->GetAvailability(), kNotAvailable);
+
+    // A read that has not failed yet does not count as a success either.
+    fake.breakLiveData("P2", false);
+    fake.stallLiveData("P2", 3000ms);  // beyond the client's time-out
+    std::thread cycle([&] { manager->UpdateSensorList(); });
+    for (int i = 0; i < 100 && fake.server.received().back().target != "/api/v1/sensors/P2/livedata"; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(p2->GetAvailability(), kNotAvailable);
+    cycle.join();
+    EXPECT_EQ(p2->GetAvailability(), kNotAvailable);
+    EXPECT_EQ(p1->GetAvailability(), kAvailable);
+
+    // A list that cannot be read leaves no sensor available; the next good cycle brings them back.
+    fake.stallLiveData("P2", 0ms);
+    fake.setDown(true);
+    EXPECT_NE(manager->UpdateSensorList(), VexApiStatus::kSuccess);
+    EXPECT_EQ(p1->GetAvailability(), kNotAvailable);
+    EXPECT_EQ(p2->GetAvailability(), kNotAvailable);
+    fake.setDown(false);
+    manager->UpdateSensorList();
+    EXPECT_EQ(p1->GetAvailability(), kAvailable);
+    EXPECT_EQ(p2->GetAvailability(), kAvailable);
+}
+
 TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
     manager->StopUpdatingSensorlist();  // never started: returns at once
     fake.plug("P1", "pH");
