@@ -17,6 +17,10 @@ using logging::logTrace;
 using logging::logWarning;
 
 constexpr int kFailuresBeforeClearing = 5;
+// The sensor manager reads each wired sensor about every 0.5 s. Polled at a quarter second, a
+// reading reaches the event stream at most about 0.8 s after it was made, so a user sampling once a
+// second always finds a reading made after its last one, whatever its phase against this poll.
+constexpr auto kUpdatePeriod = std::chrono::milliseconds(250);
 
 bool throttled(int count) { return count == 1 || count % 10 == 0; }
 
@@ -59,19 +63,21 @@ void VexSensorManager::updaterLoop() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     while (running) {
-        next += std::chrono::seconds(1);
+        next += kUpdatePeriod;
         runCycle();
         const auto now = Clock::now();
-        if (next < now) next = now + std::chrono::seconds(1);
+        if (next < now) next = now + kUpdatePeriod;
         std::unique_lock guard(wakeMutex);
         wake.wait_until(guard, next, [this] { return !running; });
     }
     loopActive = false;
 }
 
-// A cycle that throws is logged and counted as failed; the updater goes on.
+// A cycle that throws is logged and counted as failed; the updater goes on. What a cycle read is
+// passed on only when it changed something: a new reading, a sensor come or gone, a failed read.
 void VexSensorManager::runCycle() {
     VexApiStatus status = VexApiStatus::kFailed;
+    cycleChanged = false;
     try {
         status = UpdateSensorList();
     } catch (const std::exception& e) {
@@ -81,9 +87,11 @@ void VexSensorManager::runCycle() {
     }
     if (status == VexApiStatus::kSuccess) {
         failedCycles = 0;
-    } else if (throttled(++failedCycles)) {
-        logWarning() << "Sensor list update failed";
+    } else {
+        cycleChanged = true;
+        if (throttled(++failedCycles)) logWarning() << "Sensor list update failed";
     }
+    if (!cycleChanged) return;
     std::lock_guard guard(callbackMutex);
     if (cycleDone) cycleDone();
 }
@@ -111,15 +119,34 @@ void VexSensorManager::refreshKnownSensors(const std::vector<std::string>& liste
         if (std::find(listed.begin(), listed.end(), id) == listed.end()) {
             logDebug() << "VexSensorManager: Sensor " << id << " disconnected. Removing from list.";
             remove_sensor(id);
+            cycleChanged = true;
             continue;
         }
         const SensorPtr sensor = GetSensor(id);
         if (!sensor) continue;
+        const int availableBefore = sensor->GetAvailability();
         sensor->SetAvailability(kAvailable);
-        if (sensor->refreshLiveData() != VexApiStatus::kSuccess) continue;
+        if (sensor->refreshLiveData() != VexApiStatus::kSuccess) {
+            cycleChanged = true;
+            continue;
+        }
+        if (!passOn(id, sensor->GetLiveData()) && availableBefore == kAvailable) continue;
+        cycleChanged = true;
         std::lock_guard guard(callbackMutex);
         if (sensorUpdated) sensorUpdated(sensor);
     }
+    for (auto passed = passedReadTimes.begin(); passed != passedReadTimes.end();)
+        passed = GetSensor(passed->first) ? std::next(passed) : passedReadTimes.erase(passed);
+}
+
+// Whether the refreshed reading is another than the one last passed on for the sensor, and notes
+// it. Without read times (a sensor manager that sends none) every reading counts as new.
+bool VexSensorManager::passOn(const std::string& id, const std::shared_ptr<const dto::LiveDataDto>& live) {
+    if (!live || live->measuredAtMs == 0) return true;
+    const auto passed = passedReadTimes.find(id);
+    if (passed != passedReadTimes.end() && passed->second == live->measuredAtMs) return false;
+    passedReadTimes[id] = live->measuredAtMs;
+    return true;
 }
 
 void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
@@ -134,6 +161,7 @@ void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
         SensorPtr wrapper = makeWrapper(probe);
         if (wrapper != probe) wrapper->refreshLiveData();
         add_sensor(id, wrapper);
+        cycleChanged = true;
         logDebug() << "VexSensorManager: New sensor " << id << " Found.";
     }
 }

@@ -15,8 +15,10 @@
 
 namespace korvane::core::lib::measurement::vex {
 
-// The backend's list of connected sensors, kept in step with the sensor manager once a second
-// by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
+// The backend's list of connected sensors, kept in step with the sensor manager four times a
+// second by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
+// The callbacks fire only for what changed: a sensor's callback for a new reading, the cycle's
+// callback for a cycle that brought one or changed the list.
 //
 // Threads. The updater task runs on the Poco default pool between Start and StopUpdatingSensorlist
 // (the destructor stops it and waits); gRPC handlers and calibration tasks read the list from
@@ -49,7 +51,7 @@ public:
     void clear_all_sensors();
     void ClearSensorList() { clear_all_sensors(); }
     void SetSensorUpdatedCallback(SensorUpdated callback);
-    // Called by the updater after each cycle, so that what a cycle read is passed on at once.
+    // Called by the updater after each cycle that changed something, so that it is passed on at once.
     void SetCycleDoneCallback(CycleDone callback);
 
     VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
@@ -72,6 +74,7 @@ private:
     void refreshKnownSensors(const std::vector<std::string>& listed);
     void addNewSensors(const std::vector<std::string>& listed);
     SensorPtr makeWrapper(const SensorPtr& probe) const;
+    bool passOn(const std::string& id, const std::shared_ptr<const dto::LiveDataDto>& live);
 
     mutable std::shared_mutex listLock;
     std::map<std::string, SensorPtr> sensors;
@@ -86,6 +89,10 @@ private:
     std::condition_variable wake;
     int failedListReads = 0;
     int failedCycles = 0;
+    // Set by a cycle that brought a new reading or changed the list; read by the updater only.
+    bool cycleChanged = false;
+    // Read time of the reading last passed on, by sensor id; touched by the cycles only.
+    std::map<std::string, int64_t> passedReadTimes;
     std::shared_ptr<korvane::utils::RunnableTask> updaterTask;
 };
 

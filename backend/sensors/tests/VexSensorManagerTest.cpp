@@ -119,3 +119,38 @@ TEST_F(SensorList, PassThroughCallsConvert) {
     EXPECT_EQ(fake.server.received().back().body,
               R"({"payloadType":"calculation/defaultValues","payloadVersion":"0.0.1","payload":{"temperatureInCelsius":22.0}})");
 }
+
+// Polled four times a second, the list passes a reading on once: the same reading again calls
+// neither callback, a new one or a sensor come or gone calls both.
+TEST_F(SensorList, OnlyNewReadingsAndListChangesArePassedOn) {
+    fake.plug("P1", "pH");
+    fake.setReadTime("P1", 5000);
+    std::atomic<int> updates{0};
+    std::atomic<int> cycles{0};
+    manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
+    manager->SetCycleDoneCallback([&] { ++cycles; });
+    manager->StartUpdatingSensorlist();
+    for (int i = 0; i < 40 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(1100ms);
+    // The sensor's arrival, then its reading passed on once; it did not change since.
+    EXPECT_EQ(cycles.load(), 2);
+    EXPECT_EQ(updates.load(), 1);
+    fake.setReadTime("P1", 5500);
+    for (int i = 0; i < 40 && updates < 2; ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(updates.load(), 2);
+    EXPECT_EQ(cycles.load(), 3);
+    // Fresh readings at every request: each poll passes one on, about four a second.
+    fake.setReadTime("P1", std::nullopt);
+    const int before = updates;
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_GE(updates - before, 3);
+    EXPECT_LE(updates - before, 5);
+    fake.unplug("P1");
+    const int cyclesBefore = cycles;
+    for (int i = 0; i < 40 && manager->GetSensor("P1"); ++i) std::this_thread::sleep_for(25ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(manager->GetSensor("P1"));
+    EXPECT_GT(cycles.load(), cyclesBefore);
+    manager->StopUpdatingSensorlist();
+}

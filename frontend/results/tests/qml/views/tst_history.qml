@@ -93,6 +93,21 @@ Item {
             verify(method.contentWidth <= method.width - method.leftPadding - method.rightPadding, method.text + " past its column")
         }
 
+        // A logger run stored as incomplete is marked in its row; a complete one is not.
+        function test_cutLogRunIsMarkedInItsRow() {
+            results.fill(2, "Data Logger")
+            results.results.setProperty(1, "logCut", true)
+            view.typeChanged(0)
+            tryVerify(() => findChild(view, "historyRow1") !== null, 1000, "the rows show")
+            const whole = findChild(view, "historyRow0")
+            const cut = findChild(view, "historyRow1")
+            compare(findChild(whole, "historyCell2").text, "Data Logger")
+            verify(!findChild(whole, "cutMark").visible)
+            compare(findChild(cut, "historyCell2").text, "Data Logger (cut)")
+            verify(!findChild(cut, "historyCell2").truncated)
+            verify(findChild(cut, "cutMark").visible)
+        }
+
         function test_headerWalksThroughThreeStates() {
             view.searchField.contentText = "abc"
             const user = header("headerUser")
