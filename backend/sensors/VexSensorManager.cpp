@@ -17,10 +17,12 @@ using logging::logTrace;
 using logging::logWarning;
 
 constexpr int kFailuresBeforeClearing = 5;
-// The sensor manager reads each wired sensor about every 0.5 s. Polled at a quarter second, a
-// reading reaches the event stream at most about 0.8 s after it was made, so a user sampling once a
-// second always finds a reading made after its last one, whatever its phase against this poll.
-constexpr auto kUpdatePeriod = std::chrono::milliseconds(250);
+// Once a second a whole cycle (the list, every sensor's live data, the AutoRead feed). The sensor
+// manager reads each wired sensor about every 0.5 s: between the cycles the live data are read
+// again every quarter second, and a new reading goes out in the event stream at once, so a user
+// sampling once a second always finds a reading made after its last one, whatever its phase.
+constexpr auto kLiveRefreshPeriod = std::chrono::milliseconds(250);
+constexpr int kLiveRefreshesPerCycle = 4;
 
 bool throttled(int count) { return count == 1 || count % 10 == 0; }
 
@@ -62,22 +64,52 @@ void VexSensorManager::StopUpdatingSensorlist() {
 void VexSensorManager::updaterLoop() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    int step = 0;
     while (running) {
-        next += kUpdatePeriod;
-        runCycle();
+        next += kLiveRefreshPeriod;
+        if (step == 0)
+            runCycle();
+        else
+            runLiveRefresh();
+        step = (step + 1) % kLiveRefreshesPerCycle;
         const auto now = Clock::now();
-        if (next < now) next = now + kUpdatePeriod;
+        if (next < now) next = now + kLiveRefreshPeriod;
         std::unique_lock guard(wakeMutex);
         wake.wait_until(guard, next, [this] { return !running; });
     }
     loopActive = false;
 }
 
-// A cycle that throws is logged and counted as failed; the updater goes on. What a cycle read is
-// passed on only when it changed something: a new reading, a sensor come or gone, a failed read.
+// Between two cycles: the live data of the listed sensors read again; what changed (a new reading,
+// a failed read) is passed on as a cycle's would be. The list, its failure count and the AutoRead
+// feed are the cycles' alone.
+void VexSensorManager::runLiveRefresh() {
+    bool changed = false;
+    try {
+        for (const SensorPtr& sensor : GetSensors()) {
+            const auto before = sensor->GetLiveData();
+            const int availableBefore = sensor->GetAvailability();
+            if (sensor->refreshLiveData() != VexApiStatus::kSuccess) {
+                changed = changed || availableBefore != kNotAvailable;
+                continue;
+            }
+            const auto after = sensor->GetLiveData();
+            changed = changed || availableBefore != kAvailable || !before || before->measuredAtMs == 0 ||
+                      after->measuredAtMs != before->measuredAtMs;
+        }
+    } catch (const std::exception& e) {
+        logging::logError() << "VexSensorManager: live data refresh failed with an exception: " << e.what();
+    } catch (...) {
+        logging::logError() << "VexSensorManager: live data refresh failed with an unknown exception";
+    }
+    if (!changed) return;
+    std::lock_guard guard(callbackMutex);
+    if (cycleDone) cycleDone();
+}
+
+// A cycle that throws is logged and counted as failed; the updater goes on.
 void VexSensorManager::runCycle() {
     VexApiStatus status = VexApiStatus::kFailed;
-    cycleChanged = false;
     try {
         status = UpdateSensorList();
     } catch (const std::exception& e) {
@@ -87,11 +119,9 @@ void VexSensorManager::runCycle() {
     }
     if (status == VexApiStatus::kSuccess) {
         failedCycles = 0;
-    } else {
-        cycleChanged = true;
-        if (throttled(++failedCycles)) logWarning() << "Sensor list update failed";
+    } else if (throttled(++failedCycles)) {
+        logWarning() << "Sensor list update failed";
     }
-    if (!cycleChanged) return;
     std::lock_guard guard(callbackMutex);
     if (cycleDone) cycleDone();
 }
@@ -119,34 +149,15 @@ void VexSensorManager::refreshKnownSensors(const std::vector<std::string>& liste
         if (std::find(listed.begin(), listed.end(), id) == listed.end()) {
             logDebug() << "VexSensorManager: Sensor " << id << " disconnected. Removing from list.";
             remove_sensor(id);
-            cycleChanged = true;
             continue;
         }
         const SensorPtr sensor = GetSensor(id);
         if (!sensor) continue;
-        const int availableBefore = sensor->GetAvailability();
         sensor->SetAvailability(kAvailable);
-        if (sensor->refreshLiveData() != VexApiStatus::kSuccess) {
-            cycleChanged = true;
-            continue;
-        }
-        if (!passOn(id, sensor->GetLiveData()) && availableBefore == kAvailable) continue;
-        cycleChanged = true;
+        if (sensor->refreshLiveData() != VexApiStatus::kSuccess) continue;
         std::lock_guard guard(callbackMutex);
         if (sensorUpdated) sensorUpdated(sensor);
     }
-    for (auto passed = passedReadTimes.begin(); passed != passedReadTimes.end();)
-        passed = GetSensor(passed->first) ? std::next(passed) : passedReadTimes.erase(passed);
-}
-
-// Whether the refreshed reading is another than the one last passed on for the sensor, and notes
-// it. Without read times (a sensor manager that sends none) every reading counts as new.
-bool VexSensorManager::passOn(const std::string& id, const std::shared_ptr<const dto::LiveDataDto>& live) {
-    if (!live || live->measuredAtMs == 0) return true;
-    const auto passed = passedReadTimes.find(id);
-    if (passed != passedReadTimes.end() && passed->second == live->measuredAtMs) return false;
-    passedReadTimes[id] = live->measuredAtMs;
-    return true;
 }
 
 void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
@@ -161,7 +172,6 @@ void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
         SensorPtr wrapper = makeWrapper(probe);
         if (wrapper != probe) wrapper->refreshLiveData();
         add_sensor(id, wrapper);
-        cycleChanged = true;
         logDebug() << "VexSensorManager: New sensor " << id << " Found.";
     }
 }

@@ -15,10 +15,9 @@
 
 namespace korvane::core::lib::measurement::vex {
 
-// The backend's list of connected sensors, kept in step with the sensor manager four times a
-// second by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
-// The callbacks fire only for what changed: a sensor's callback for a new reading, the cycle's
-// callback for a cycle that brought one or changed the list.
+// The backend's list of connected sensors, kept in step with the sensor manager once a second
+// by an updater on the Poco default thread pool, which reads the listed sensors' live data again
+// every quarter second in between. No HTTP call is made with the list locked.
 //
 // Threads. The updater task runs on the Poco default pool between Start and StopUpdatingSensorlist
 // (the destructor stops it and waits); gRPC handlers and calibration tasks read the list from
@@ -51,7 +50,8 @@ public:
     void clear_all_sensors();
     void ClearSensorList() { clear_all_sensors(); }
     void SetSensorUpdatedCallback(SensorUpdated callback);
-    // Called by the updater after each cycle that changed something, so that it is passed on at once.
+    // Called by the updater after each cycle, and after a live-data refresh between cycles that
+    // brought a new reading, so that it is passed on at once.
     void SetCycleDoneCallback(CycleDone callback);
 
     VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
@@ -71,10 +71,10 @@ public:
 private:
     void updaterLoop();
     void runCycle();
+    void runLiveRefresh();
     void refreshKnownSensors(const std::vector<std::string>& listed);
     void addNewSensors(const std::vector<std::string>& listed);
     SensorPtr makeWrapper(const SensorPtr& probe) const;
-    bool passOn(const std::string& id, const std::shared_ptr<const dto::LiveDataDto>& live);
 
     mutable std::shared_mutex listLock;
     std::map<std::string, SensorPtr> sensors;
@@ -89,10 +89,6 @@ private:
     std::condition_variable wake;
     int failedListReads = 0;
     int failedCycles = 0;
-    // Set by a cycle that brought a new reading or changed the list; read by the updater only.
-    bool cycleChanged = false;
-    // Read time of the reading last passed on, by sensor id; touched by the cycles only.
-    std::map<std::string, int64_t> passedReadTimes;
     std::shared_ptr<korvane::utils::RunnableTask> updaterTask;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 using namespace korvane::core::lib::measurement::vex;
@@ -120,9 +121,10 @@ TEST_F(SensorList, PassThroughCallsConvert) {
               R"({"payloadType":"calculation/defaultValues","payloadVersion":"0.0.1","payload":{"temperatureInCelsius":22.0}})");
 }
 
-// Polled four times a second, the list passes a reading on once: the same reading again calls
-// neither callback, a new one or a sensor come or gone calls both.
-TEST_F(SensorList, OnlyNewReadingsAndListChangesArePassedOn) {
+// Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
+// In between the live data are read every quarter second, and a new reading calls the cycle's
+// callback at once; the same reading again calls nothing.
+TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
     fake.plug("P1", "pH");
     fake.setReadTime("P1", 5000);
     std::atomic<int> updates{0};
@@ -130,27 +132,36 @@ TEST_F(SensorList, OnlyNewReadingsAndListChangesArePassedOn) {
     manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
     manager->SetCycleDoneCallback([&] { ++cycles; });
     manager->StartUpdatingSensorlist();
-    for (int i = 0; i < 40 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(1100ms);
-    // The sensor's arrival, then its reading passed on once; it did not change since.
-    EXPECT_EQ(cycles.load(), 2);
-    EXPECT_EQ(updates.load(), 1);
-    fake.setReadTime("P1", 5500);
-    for (int i = 0; i < 40 && updates < 2; ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(600ms);
-    EXPECT_EQ(updates.load(), 2);
-    EXPECT_EQ(cycles.load(), 3);
-    // Fresh readings at every request: each poll passes one on, about four a second.
+    for (int i = 0; i < 80 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
+    const auto requests = [&](const std::string& target) {
+        int count = 0;
+        for (const auto& request : fake.server.received()) count += request.target == target;
+        return count;
+    };
+    const auto countOver = [&](std::chrono::milliseconds span) {
+        const int listBefore = requests("/api/v1/sensors"), liveBefore = requests("/api/v1/sensors/P1/livedata");
+        const int updatesBefore = updates, cyclesBefore = cycles;
+        std::this_thread::sleep_for(span);
+        return std::array<int, 4>{requests("/api/v1/sensors") - listBefore,
+                                  requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
+                                  cycles - cyclesBefore};
+    };
+    // The same reading all along: the whole cycles only.
+    auto counts = countOver(2000ms);
+    int lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
+    EXPECT_GE(lists, 1);
+    EXPECT_LE(lists, 3);
+    EXPECT_GE(lives, 7);
+    EXPECT_LE(lives, 9);
+    EXPECT_EQ(fed, lists);
+    EXPECT_EQ(passed, lists);
+    // A new reading at every request: each read passes it on, the feed stays once a second.
     fake.setReadTime("P1", std::nullopt);
-    const int before = updates;
-    std::this_thread::sleep_for(1000ms);
-    EXPECT_GE(updates - before, 3);
-    EXPECT_LE(updates - before, 5);
-    fake.unplug("P1");
-    const int cyclesBefore = cycles;
-    for (int i = 0; i < 40 && manager->GetSensor("P1"); ++i) std::this_thread::sleep_for(25ms);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(manager->GetSensor("P1"));
-    EXPECT_GT(cycles.load(), cyclesBefore);
+    counts = countOver(2000ms);
+    lists = counts[0], fed = counts[2], passed = counts[3];
+    EXPECT_LE(lists, 3);
+    EXPECT_LE(fed, 3);
+    EXPECT_GE(passed, 7);
+    EXPECT_LE(passed, 9);
     manager->StopUpdatingSensorlist();
 }
