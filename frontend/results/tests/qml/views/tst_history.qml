@@ -322,6 +322,28 @@ Item {
             }
         }
 
+        // A run whose second sample was refused: its curve is drawn over the samples' own times,
+        // not stretched to the run's time.
+        function test_oxygenUptakeCurveFollowsTheSamplesTimes() {
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "45", "totaltesttime": "900", "measurementvalues": [6.2, 6.1, 6.0],
+                               "sampleseconds": [0, 15, 45]}
+            view.rowClicked(0, "OUR and SOUR", "Our and Sour")
+            tryCompare(view.subViewStack, "depth", 2)
+            const chart = findChild(view.subViewStack.currentItem, "resultChart")
+            tryVerify(() => chart.plotPoints.length === 3, 2000, "the curve is drawn")
+            compare(chart.plotPoints.map(p => p.x), [0, 15, 45])
+            // Without times (a run stored before they were kept): one sample per interval.
+            view.subViewStack.pop()
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "30", "totaltesttime": "900", "measurementvalues": [6.2, 6.1, 6.0]}
+            view.rowClicked(0, "OUR and SOUR", "Our and Sour")
+            tryCompare(view.subViewStack, "depth", 2)
+            const uniform = findChild(view.subViewStack.currentItem, "resultChart")
+            tryVerify(() => uniform.plotPoints.length === 3, 2000, "the curve is drawn")
+            compare(uniform.plotPoints.map(p => p.x), [0, 15, 30])
+        }
+
         function test_noResultsHidesThePageArrows() {
             results.fill(0)
             results.maxPageNumber = 0
