@@ -554,7 +554,9 @@ MeasurementLoggerController::SampleReadiness MeasurementLoggerController::sample
 }
 
 void MeasurementLoggerController::retryPendingSample() {
-    if (!samplePending) {
+    // A run no longer running (reset) takes no sample.
+    if (!samplePending || !running) {
+        samplePending = false;
         sampleRetry->stop();
         return;
     }

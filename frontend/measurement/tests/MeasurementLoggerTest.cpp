@@ -900,6 +900,17 @@ private slots:
         QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
         QCOMPARE(logs.updates.back().data().plannedsamples(), 1);
         QCOMPARE(logger->runCutMessage(), QString());
+
+        // A reset while a sample waits: its reading, come late, is not taken.
+        logger->startMeasurement("a");
+        setReading(*a, 7.2);
+        QCOMPARE(logger->logSample(), 7.2);
+        QVERIFY(std::isnan(logger->logSample()));
+        logger->resetController();
+        setReading(*a, 7.3);
+        QTest::qWait(100);
+        QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.2}));
+        logger->cancelMeasurement();
     }
 
     void automaticExportOutcomes() {
