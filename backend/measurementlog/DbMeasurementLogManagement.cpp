@@ -7,6 +7,8 @@
 #include "orm/Dao.h"
 #include "orm/SqlQuery.h"
 
+#include <cmath>
+
 namespace korvane::dblayer {
 
 namespace {
@@ -22,6 +24,26 @@ void setOwnFailure(RequestStatus* status, const std::string& text) {
 }
 
 }  // namespace
+
+// A run at its interval takes at most one sample per interval of its total time and one at its end;
+// a run stored as incomplete took at least one; a closed run holds no more records than it took.
+std::string implausibleSessionData(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& data,
+                                   const std::string& sessionStatus, long storedRecords) {
+    const long planned = data.plannedsamples();
+    if (planned < 0) return "The planned samples must not be negative";
+    if (data.measureintervalseconds() < 0) return "The measuring interval must not be negative";
+    if (!std::isfinite(data.totaltimeminutes()) || data.totaltimeminutes() < 0)
+        return "The total time must be a number not below 0";
+    if (data.measureintervalseconds() > 0 && data.totaltimeminutes() > 0) {
+        const double most = std::floor(data.totaltimeminutes() * 60.0 / data.measureintervalseconds()) + 1;
+        if (static_cast<double>(planned) > most)
+            return "More planned samples than the total time and the measuring interval allow";
+    }
+    const bool closed = sessionStatus == "COMPLETED" || sessionStatus == "INCOMPLETE";
+    if (sessionStatus == "INCOMPLETE" && planned == 0) return "A run stored as incomplete took at least one sample";
+    if (closed && storedRecords > planned) return "Fewer planned samples than the session holds records";
+    return {};
+}
 
 bool ConvertLogSessionOrmToProto(const std::shared_ptr<MeasurementLogSession>& entity,
                                  proto::korvane::ds::measurementlog::MeasurementLogSession* message) {
@@ -39,6 +61,8 @@ DbMeasurementLogManagement::DbMeasurementLogManagement(std::unique_ptr<QSqlDatab
 void DbMeasurementLogManagement::CreateLogSession(const Session& request, UniqueIDResponse* response) {
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
+        const std::string refused = implausibleSessionData(request.data(), request.status(), 0);
+        if (!refused.empty()) return setOwnFailure(status, refused);
         const auto json = vex::measurementLogSessionDataToJson(request.data());
         if (!json) return setOwnFailure(status, "Failed to serialize session data");
         MeasurementLogSession session(ids.next());
@@ -75,6 +99,16 @@ void DbMeasurementLogManagement::UpdateLogSessionData(const std::string& session
         MeasurementLogSession session(uuidOf(sessionUuid));
         QSqlError e = orm::fetch_by_id(session, &db);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        const std::string finalStatus = sessionStatus.empty() ? session.getstatus() : sessionStatus;
+        long storedRecords = 0;
+        if (finalStatus == "COMPLETED" || finalStatus == "INCOMPLETE") {
+            orm::SqlQuery query("WHERE t_MeasurementLogRecord.MeasurementLogSession_id = :sessionUuid");
+            query.bind(":sessionUuid", uuidOf(sessionUuid).toString());
+            e = orm::count<MeasurementLogRecord>(storedRecords, query, &db);
+            if (e.isValid()) return setStatusFromSqlError(e, status, "");
+        }
+        const std::string refused = implausibleSessionData(data, finalStatus, storedRecords);
+        if (!refused.empty()) return setOwnFailure(status, refused);
         const auto json = vex::measurementLogSessionDataToJson(data);
         if (!json) return setOwnFailure(status, "Failed to serialize session data");
         session.setsession_data(*json);

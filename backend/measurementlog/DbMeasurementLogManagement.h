@@ -33,7 +33,8 @@ public:
 
     explicit DbMeasurementLogManagement(std::unique_ptr<QSqlDatabase> database);
 
-    // A new session; status "RUNNING" unless the request names one.
+    // A new session; status "RUNNING" unless the request names one. Data no run can have is refused
+    // here and by UpdateLogSessionData (implausibleSessionData).
     void CreateLogSession(const Session& request, UniqueIDResponse* response);
     void AppendLogRecord(const std::string& sessionUuid, const RecordData& data, RequestStatus* status);
     // Replaces the session data, and the status word when one is given.
@@ -46,6 +47,10 @@ public:
 private:
     measurementlog::TimeOrderedUuid ids;
 };
+
+// Why no run can have this data with this status and this many stored records; empty when it can.
+std::string implausibleSessionData(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& data,
+                                   const std::string& sessionStatus, long storedRecords);
 
 // The stored session as its message; false when its data does not parse.
 bool ConvertLogSessionOrmToProto(const std::shared_ptr<MeasurementLogSession>& entity,

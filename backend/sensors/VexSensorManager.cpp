@@ -17,6 +17,12 @@ using logging::logTrace;
 using logging::logWarning;
 
 constexpr int kFailuresBeforeClearing = 5;
+// Once a second a whole cycle (the list, every sensor's live data, the AutoRead feed). The sensor
+// manager reads each wired sensor about every 0.5 s: between the cycles the live data are read
+// again every quarter second, and a new reading goes out in the event stream at once, so a user
+// sampling once a second always finds a reading made after its last one, whatever its phase.
+constexpr auto kLiveRefreshPeriod = std::chrono::milliseconds(250);
+constexpr int kLiveRefreshesPerCycle = 4;
 
 bool throttled(int count) { return count == 1 || count % 10 == 0; }
 
@@ -58,15 +64,47 @@ void VexSensorManager::StopUpdatingSensorlist() {
 void VexSensorManager::updaterLoop() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    int step = 0;
     while (running) {
-        next += std::chrono::seconds(1);
-        runCycle();
+        next += kLiveRefreshPeriod;
+        if (step == 0)
+            runCycle();
+        else
+            runLiveRefresh();
+        step = (step + 1) % kLiveRefreshesPerCycle;
         const auto now = Clock::now();
-        if (next < now) next = now + std::chrono::seconds(1);
+        if (next < now) next = now + kLiveRefreshPeriod;
         std::unique_lock guard(wakeMutex);
         wake.wait_until(guard, next, [this] { return !running; });
     }
     loopActive = false;
+}
+
+// Between two cycles: the live data of the listed sensors read again; what changed (a new reading,
+// a failed read) is passed on as a cycle's would be. The list, its failure count and the AutoRead
+// feed are the cycles' alone.
+void VexSensorManager::runLiveRefresh() {
+    bool changed = false;
+    try {
+        for (const SensorPtr& sensor : GetSensors()) {
+            const auto before = sensor->GetLiveData();
+            const int availableBefore = sensor->GetAvailability();
+            if (sensor->refreshLiveData() != VexApiStatus::kSuccess) {
+                changed = changed || availableBefore != kNotAvailable;
+                continue;
+            }
+            const auto after = sensor->GetLiveData();
+            changed = changed || availableBefore != kAvailable || !before || before->measuredAtMs == 0 ||
+                      after->measuredAtMs != before->measuredAtMs;
+        }
+    } catch (const std::exception& e) {
+        logging::logError() << "VexSensorManager: live data refresh failed with an exception: " << e.what();
+    } catch (...) {
+        logging::logError() << "VexSensorManager: live data refresh failed with an unknown exception";
+    }
+    if (!changed) return;
+    std::lock_guard guard(callbackMutex);
+    if (cycleDone) cycleDone();
 }
 
 // A cycle that throws is logged and counted as failed; the updater goes on.

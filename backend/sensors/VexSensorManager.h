@@ -16,7 +16,8 @@
 namespace korvane::core::lib::measurement::vex {
 
 // The backend's list of connected sensors, kept in step with the sensor manager once a second
-// by an updater on the Poco default thread pool. No HTTP call is made with the list locked.
+// by an updater on the Poco default thread pool, which reads the listed sensors' live data again
+// every quarter second in between. No HTTP call is made with the list locked.
 //
 // Threads. The updater task runs on the Poco default pool between Start and StopUpdatingSensorlist
 // (the destructor stops it and waits); gRPC handlers and calibration tasks read the list from
@@ -49,7 +50,8 @@ public:
     void clear_all_sensors();
     void ClearSensorList() { clear_all_sensors(); }
     void SetSensorUpdatedCallback(SensorUpdated callback);
-    // Called by the updater after each cycle, so that what a cycle read is passed on at once.
+    // Called by the updater after each cycle, and after a live-data refresh between cycles that
+    // brought a new reading, so that it is passed on at once.
     void SetCycleDoneCallback(CycleDone callback);
 
     VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
@@ -69,6 +71,7 @@ public:
 private:
     void updaterLoop();
     void runCycle();
+    void runLiveRefresh();
     void refreshKnownSensors(const std::vector<std::string>& listed);
     void addNewSensors(const std::vector<std::string>& listed);
     SensorPtr makeWrapper(const SensorPtr& probe) const;

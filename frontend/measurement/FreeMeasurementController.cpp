@@ -149,6 +149,8 @@ void FreeMeasurementController::cutRun(const char* why) {
     startedAutoReads.clear();
     timedOutAutoReads.clear();
     clearResultSensorList();
+    // Nothing was stored: a comment the run's end gave its result ("Auto Read Timeout") goes with it.
+    setExportComment(QString());
     emitAutoReadSensorsChanged();
     if (deps.sensorListController != nullptr) emit deps.sensorListController->autoReadStateCleared();
     // The backend still holds the run; a lost one is told once it answers again.

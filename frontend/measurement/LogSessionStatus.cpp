@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korvane::frontend::logsession {
 
@@ -11,10 +12,14 @@ namespace {
 
 // The samples the run took; for a run stored before the session kept them, those its method's
 // time and interval ask for.
+// A time that reads as no number or as more samples than an int holds gives none.
 int plannedSamples(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& data, int records) {
     int planned = data.plannedsamples();
-    if (planned <= 0 && data.measureintervalseconds() > 0)
-        planned = static_cast<int>(std::floor(data.totaltimeminutes() * 60.0 / data.measureintervalseconds()));
+    if (planned <= 0 && data.measureintervalseconds() > 0) {
+        const double asked = std::floor(data.totaltimeminutes() * 60.0 / data.measureintervalseconds());
+        planned = std::isfinite(asked) && asked > 0 && asked <= std::numeric_limits<int>::max() ? static_cast<int>(asked)
+                                                                                              : 0;
+    }
     return std::max(planned, records);
 }
 

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QQmlEngine>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -46,6 +47,11 @@ const QString& kSessionCompleted = logsession::kCompleted;
 const QString& kSessionIncomplete = logsession::kIncomplete;
 const QString& kSessionAborted = logsession::kAborted;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A sample whose sensor still shows the reading taken before waits this often, for at most half the
+// interval and at most kMaxSampleWaitMs, for the reading due: the backend passes the sensor
+// manager's readings on in its own rhythm, a few milliseconds beside the sample time.
+constexpr int kSampleRetryMs = 20;
+constexpr qint64 kMaxSampleWaitMs = 1000;
 
 QString isoText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 QString nowIso() { return isoText(QDateTime::currentDateTime()); }
@@ -138,7 +144,10 @@ MeasurementLoggerController::MeasurementLoggerController(
       exporter(exportController),
       logClient(std::make_shared<MeasurementLogServiceClient>(korvane::utils::grpc::backendTarget())),
       resultsClient(std::make_unique<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget())),
-      snapshot(std::make_unique<korvane::sensor::SensorCalibrationSnapshot>()) {
+      snapshot(std::make_unique<korvane::sensor::SensorCalibrationSnapshot>()),
+      sampleRetry(new QTimer(this)) {
+    sampleRetry->setInterval(kSampleRetryMs);
+    connect(sampleRetry, &QTimer::timeout, this, &MeasurementLoggerController::retryPendingSample);
     if (exporter && exporter->autoExportNotifier())
         connect(exporter->autoExportNotifier(), SIGNAL(autoExportFinished(QVariantMap)), this,
                 SLOT(onAutoExportFinished(QVariantMap)));
@@ -161,6 +170,9 @@ void MeasurementLoggerController::setRunning(bool value) {
 
 int MeasurementLoggerController::missedSamples() const { return samplesSkipped + failedAppends->load(); }
 
+// The samples the run took so far; a sample still waiting for its reading is not counted yet.
+int MeasurementLoggerController::samplesSoFar() const { return samplesTaken - (samplePending ? 1 : 0); }
+
 // Emitted on every sample of a cut run, so that the count shown follows.
 void MeasurementLoggerController::updateRunCut() {
     const bool wasCut = cut;
@@ -168,14 +180,54 @@ void MeasurementLoggerController::updateRunCut() {
     if (cut || wasCut) emit runCutChanged();
 }
 
+// Each cause with its own count; during the run the count is of the samples so far.
 QString MeasurementLoggerController::runCutMessage() const {
     if (!cut) return {};
-    return QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
-                                       "T_Log_cut_values_not_current_VAR1_of_VAR2_samples_missing",
-                                       "The log was cut: the sensors' values were not current, %1 of %2 samples "
-                                       "are missing.")
-        .arg(missedSamples())
-        .arg(samplesTaken);
+    const int skipped = samplesSkipped;
+    const int failed = failedAppends->load();
+    QStringList causes;
+    if (skipped == 1)
+        causes << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                              "T_Log_cut_not_current_one_sample",
+                                              "the sensors' values were not current for 1 sample");
+    else if (skipped > 1)
+        causes << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                              "T_Log_cut_not_current_VAR1_samples",
+                                              "the sensors' values were not current for %1 samples")
+                      .arg(skipped);
+    if (failed == 1)
+        causes << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                              "T_Log_cut_not_stored_one_sample", "1 sample could not be stored");
+    else if (failed > 1)
+        causes << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                              "T_Log_cut_not_stored_VAR1_samples", "%1 samples could not be stored")
+                      .arg(failed);
+    const int missing = skipped + failed;
+    const int total = samplesSoFar();
+    QString count;
+    if (running && missing == 1)
+        count = QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                            "T_Log_cut_one_of_VAR1_samples_so_far_missing",
+                                            "1 of the %1 samples so far is missing.")
+                    .arg(total);
+    else if (running)
+        count = QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                            "T_Log_cut_VAR1_of_VAR2_samples_so_far_missing",
+                                            "%1 of the %2 samples so far are missing.")
+                    .arg(missing)
+                    .arg(total);
+    else if (missing == 1)
+        count = QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                            "T_Log_cut_one_of_VAR1_samples_missing", "1 of %1 samples is missing.")
+                    .arg(total);
+    else
+        count = QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
+                                            "T_Log_cut_VAR1_of_VAR2_samples_missing", "%1 of %2 samples are missing.")
+                    .arg(missing)
+                    .arg(total);
+    return QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_Log_was_cut_VAR1_VAR2",
+                                       "The log was cut: %1. %2")
+        .arg(causes.join(QStringLiteral("; ")), count);
 }
 
 QVariantList MeasurementLoggerController::chartValues() const {
@@ -431,6 +483,8 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     releaseSensors(true);
     emit chartValuesChanged();
     samplesTaken = samplesSkipped = 0;
+    samplePending = false;
+    sampleRetry->stop();
     readings.clear();
     failedAppends = std::make_shared<std::atomic<int>>(0);
     updateRunCut();
@@ -461,19 +515,106 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
 
 double MeasurementLoggerController::logSample() {
     if (values.empty()) return kNaN;
+    // A tick while the sample before still waits: that one found no reading in time.
+    if (samplePending) leaveOutPendingSample();
     ++samplesTaken;
-    // A sensor that still shows a value the run took, or an old one, was not measured now: the
-    // sample is left out whole.
     const qint64 now = korvane::calculation::monotonicNowMs();
-    for (const LoggedMeasuredValue& value : values) {
-        QString why;
-        if (!value.sensor || readings.current(*value.sensor, now, &why)) continue;
-        ++samplesSkipped;
-        logWarning() << "MeasurementLoggerController::logSample - the values of " << text(value.channel)
-                     << " are not current (" << text(why) << "); sample " << samplesTaken << " is left out";
-        updateRunCut();
-        return kNaN;
+    switch (sampleReadiness(now, nullptr, nullptr)) {
+        case SampleReadiness::Ready: return storeSample();
+        case SampleReadiness::Due:
+            // The reading of this sample time is on its way: taken as soon as it is there.
+            samplePending = true;
+            sampleDeadlineMs = now + std::min<qint64>(kMaxSampleWaitMs, intervalMs / 2);
+            sampleRetry->start();
+            return kNaN;
+        case SampleReadiness::NotCurrent: break;
     }
+    leaveOutSample();
+    return kNaN;
+}
+
+// Ready: every sensor's values are current. Due: some sensor still shows the reading the run took
+// last, within the limit, and the others are current. Otherwise not current, with the first such
+// sensor's channel and why.
+MeasurementLoggerController::SampleReadiness MeasurementLoggerController::sampleReadiness(qint64 now, QString* channelOut,
+                                                                                          QString* why) const {
+    bool due = false;
+    for (const LoggedMeasuredValue& value : values) {
+        QString reason;
+        if (!value.sensor || readings.current(*value.sensor, now, &reason)) continue;
+        if (readings.awaitsNext(*value.sensor, now)) {
+            due = true;
+            continue;
+        }
+        if (channelOut) *channelOut = value.channel;
+        if (why) *why = reason;
+        return SampleReadiness::NotCurrent;
+    }
+    return due ? SampleReadiness::Due : SampleReadiness::Ready;
+}
+
+void MeasurementLoggerController::retryPendingSample() {
+    // A run no longer running (reset) takes no sample.
+    if (!samplePending || !running) {
+        samplePending = false;
+        sampleRetry->stop();
+        return;
+    }
+    const qint64 now = korvane::calculation::monotonicNowMs();
+    const SampleReadiness readiness = sampleReadiness(now, nullptr, nullptr);
+    if (readiness == SampleReadiness::Due && now < sampleDeadlineMs) return;
+    samplePending = false;
+    sampleRetry->stop();
+    if (readiness == SampleReadiness::Ready) {
+        const double first = storeSample();
+        emit sampleLoggedLate(first);
+        return;
+    }
+    leaveOutSample();
+}
+
+void MeasurementLoggerController::leaveOutPendingSample() {
+    samplePending = false;
+    sampleRetry->stop();
+    leaveOutSample();
+}
+
+// The sample of this sample time is left out whole: a sensor shows no current values.
+void MeasurementLoggerController::leaveOutSample() {
+    QString channelText;
+    QString why;
+    if (sampleReadiness(korvane::calculation::monotonicNowMs(), &channelText, &why) != SampleReadiness::NotCurrent) {
+        // Still the reading taken before: none came in time.
+        for (const LoggedMeasuredValue& value : values)
+            if (value.sensor && readings.awaitsNext(*value.sensor, korvane::calculation::monotonicNowMs())) {
+                channelText = value.channel;
+                why = QString::fromLatin1(korvane::calculation::describe(korvane::calculation::ValueCurrency::Repeated));
+                break;
+            }
+    }
+    ++samplesSkipped;
+    logWarning() << "MeasurementLoggerController::logSample - the values of " << text(channelText)
+                 << " are not current (" << text(why) << "); sample " << samplesTaken << " is left out";
+    updateRunCut();
+}
+
+// A run that ends while its last sample still waits: that sample time was not reached by a reading,
+// and the run did not take it.
+void MeasurementLoggerController::withdrawPendingSample() {
+    if (!samplePending) return;
+    samplePending = false;
+    sampleRetry->stop();
+    if (sampleReadiness(korvane::calculation::monotonicNowMs(), nullptr, nullptr) == SampleReadiness::Ready) {
+        const double first = storeSample();
+        emit sampleLoggedLate(first);
+        return;
+    }
+    --samplesTaken;
+    logInformation() << "MeasurementLoggerController - the run ended before the reading of sample "
+                     << samplesTaken + 1 << " came; the sample is not taken";
+}
+
+double MeasurementLoggerController::storeSample() {
     mlog::AppendLogRecordRequest record;
     record.set_sessionuuid(text(sessionUuid));
     double first = kNaN;
@@ -501,6 +642,7 @@ double MeasurementLoggerController::logSample() {
 }
 
 void MeasurementLoggerController::stopMeasurement(const QString&, int) {
+    withdrawPendingSample();
     stopLogWriter();
     updateRunCut();
     if (cut)
@@ -510,10 +652,14 @@ void MeasurementLoggerController::stopMeasurement(const QString&, int) {
     storeHistoryResult();
     closeLogSession(cut ? kSessionIncomplete : kSessionCompleted);
     setRunning(false);
+    // The count is now of the whole run.
+    if (cut) emit runCutChanged();
     autoExportResult();
 }
 
 void MeasurementLoggerController::cancelMeasurement() {
+    samplePending = false;
+    sampleRetry->stop();
     stopLogWriter();
     closeLogSession(kSessionAborted);
     resetController();

@@ -20,6 +20,7 @@ class SensorAdapter;
 class UserMangementController;
 class VexMeasurementResultsServiceClient;
 class QThread;
+class QTimer;
 
 namespace korvane::frontend::sensors {
 class SensorListController;
@@ -130,9 +131,12 @@ signals:
     void sampleIdChanged();
     void autoExportFailed();
     void runCutChanged();
+    // A sample that waited for its reading past its tick was stored; value of measured value 1.
+    void sampleLoggedLate(double value);
 
 private:
     enum class SampleIdMode { None, Manual, Automatic };
+    enum class SampleReadiness { Ready, Due, NotCurrent };
 
     std::shared_ptr<SensorAdapter> sensorForChannel(const QString& key) const;
     std::shared_ptr<SensorAdapter> findSensorOnChannel(const QString& key, const QString& expectedType) const;
@@ -142,7 +146,14 @@ private:
     void buildResultPages();
     void releaseSensors(bool clearModes);
     int missedSamples() const;
+    int samplesSoFar() const;
     void updateRunCut();
+    SampleReadiness sampleReadiness(qint64 now, QString* channelOut, QString* why) const;
+    double storeSample();
+    void retryPendingSample();
+    void leaveOutSample();
+    void leaveOutPendingSample();
+    void withdrawPendingSample();
 
     void startLogWriter();
     void stopLogWriter();
@@ -188,6 +199,9 @@ private:
     int samplesTaken = 0;
     int samplesSkipped = 0;
     bool cut = false;
+    // The sample of the last tick waits for its reading until sampleDeadlineMs (monotonic).
+    bool samplePending = false;
+    qint64 sampleDeadlineMs = 0;
 
     // Persistence.
     QString sessionUuid;
@@ -207,6 +221,7 @@ private:
     std::unique_ptr<korvane::sensor::SensorCalibrationSnapshot> snapshot;
     QThread* writerThread = nullptr;
     QObject* writer = nullptr;
+    QTimer* sampleRetry;
 };
 
 }  // namespace korvane::frontend

@@ -94,6 +94,17 @@ QString RidUridMeasurementController::refusedSamplesMessage() const {
         .arg(refused + doValues.size());
 }
 
+QString RidUridMeasurementController::rateSpanSeconds() const {
+    const double seconds = readTimes.size() < 2 ? 0.0 : double(readTimes.last() - readTimes.first()) / 1000.0;
+    return QString::number(std::round(seconds * 10.0) / 10.0, 'g', 12);
+}
+
+QVariantList RidUridMeasurementController::sampleSeconds() const {
+    QVariantList seconds;
+    for (const qint64 at : readTimes) seconds << double(at - readTimes.first()) / 1000.0;
+    return seconds;
+}
+
 double RidUridMeasurementController::takeSample(const QString& sensorUuid) {
     const std::shared_ptr<SensorAdapter> sensor =
         sensorList ? sensorList->connectedSensorModel()->findSensorByUuid(sensorUuid) : nullptr;

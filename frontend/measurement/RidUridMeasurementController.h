@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 #include <memory>
@@ -34,6 +35,10 @@ class RidUridMeasurementController : public BaseController {
     Q_PROPERTY(QVector<double> temperatureValues READ temperatureValues NOTIFY chartValuesChanged)
     // Empty while every sample due was taken; otherwise how many were refused and why.
     Q_PROPERTY(QString refusedSamplesMessage READ refusedSamplesMessage NOTIFY refusedSamplesChanged)
+    // The span OUR and SOUR are reckoned over, first to last sample's reading, in seconds to 0.1 s.
+    Q_PROPERTY(QString rateSpanSeconds READ rateSpanSeconds NOTIFY chartValuesChanged)
+    // Each sample's reading, in seconds after the first one's; the curve is drawn over them.
+    Q_PROPERTY(QVariantList sampleSeconds READ sampleSeconds NOTIFY chartValuesChanged)
 
 public:
     static constexpr int kMeasureIntervalMs = 15000;
@@ -52,6 +57,8 @@ public:
     QVector<double> temperatureValues() const { return temperatures; }
     int refusedSamples() const { return refused; }
     QString refusedSamplesMessage() const;
+    QString rateSpanSeconds() const;
+    QVariantList sampleSeconds() const;
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     Q_INVOKABLE bool resetController() override;

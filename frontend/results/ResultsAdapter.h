@@ -21,6 +21,8 @@ class ResultsAdapter : public QObject {
     Q_PROPERTY(proto::korvane::ds::common::GenericRequest result READ result CONSTANT)
     Q_PROPERTY(QString sensorSerialNo READ sensorSerialNo CONSTANT)
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
+    // A logger run stored as incomplete: its log was cut.
+    Q_PROPERTY(bool logCut READ logCut CONSTANT)
 
 public:
     using GenericRequest = proto::korvane::ds::common::GenericRequest;
@@ -38,6 +40,7 @@ public:
     const GenericRequest& record() const { return m_result; }
     QString sensorSerialNo() const { return m_sensorSerialNo; }
     QString comment() const { return m_comment; }
+    bool logCut() const { return m_logCut; }
 
     void setIsCal(bool value);
     void setIsSelected(bool value);
@@ -50,6 +53,7 @@ public:
     void setSampleId(const QString& value) { m_sampleId = value; }
     void setSensorSerialNo(const QString& value) { m_sensorSerialNo = value; }
     void setResult(const GenericRequest& value) { m_result = value; }
+    void setLogCut(bool value) { m_logCut = value; }
 
 signals:
     void isCalChanged();
@@ -58,6 +62,7 @@ signals:
 
 private:
     GenericRequest m_result;
+    bool m_logCut = false;
     QString m_date, m_user, m_methodName, m_sampleId;
     bool m_isSelected = false;
     bool m_isCal = false;

@@ -3,6 +3,7 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/session/SessionManagerController.h"
@@ -78,6 +79,7 @@ ResultsController::ResultsController(QObject* parent, DateTimeController* dateTi
       historyTypeList(new IdValueList(this)),
       resultsClient(std::make_unique<VexMeasurementResultsServiceClient>(target)),
       calibrationClient(std::make_unique<korvane::clients::PhCalibrationServiceClient>(target)),
+      logClient(std::make_unique<MeasurementLogServiceClient>(target)),
       model(std::make_shared<ResultsListModel>()),
       sensorSettingsClient(std::make_unique<SensorSettingsSerivceClient>(target)),
       m_csvSeperatorModel(new GenericListModel(this)),
@@ -225,6 +227,16 @@ bool ResultsController::amendCalibrationRecord(CalibrationResult& record) {
     return true;
 }
 
+// A logger run whose session was stored as incomplete; a session that does not answer marks nothing.
+bool ResultsController::logStoredAsIncomplete(const ds::measurement::MeasurementResults& record) const {
+    if (record.measurementlogsessionuuid().empty()) return false;
+    UniqueID id;
+    id.set_uuid(record.measurementlogsessionuuid());
+    ds::measurementlog::MeasurementLogSessionResponse reply;
+    if (!logClient->GetLogSession(id, &reply) || !reply.status().successfull()) return false;
+    return reply.session().status() == "INCOMPLETE";
+}
+
 void ResultsController::fillModelWithData() {
     const auto localDate = [this](const std::string& createdAt) -> QString {
         const QString iso = text(createdAt).left(19);
@@ -258,6 +270,7 @@ void ResultsController::fillModelWithData() {
             row->setMethodName(text(record.methodname()));
             row->setSampleId(text(record.sample_id()));
             row->setComment(text(record.comment()));
+            row->setLogCut(logStoredAsIncomplete(record));
         }
         row->setResult(request);
         rows.push_back(std::move(row));
@@ -366,12 +379,25 @@ QVariantMap ResultsController::getRidUridMeasurementData(int index) const {
     const auto& oxygenUptake = record.result(0).riduridresult();
     QVariantList values;
     for (const auto& value : oxygenUptake.measurementvalues()) values.append(value.our_sour_value());
+    // The samples' reading times in seconds after the first; none when a time does not read.
+    QVariantList seconds;
+    QDateTime first;
+    for (const auto& value : oxygenUptake.measurementvalues()) {
+        const QDateTime at = QDateTime::fromString(text(value.time()), Qt::ISODate);
+        if (!at.isValid()) {
+            seconds.clear();
+            break;
+        }
+        if (!first.isValid()) first = at;
+        seconds.append(double(first.msecsTo(at)) / 1000.0);
+    }
     return {{"oursourvalue", text(oxygenUptake.riduridvalue())},
             {"currentdovalue", text(oxygenUptake.enddovalue())},
             {"currenttempvalue", text(oxygenUptake.endtempvalue())},
             {"referencetime", text(oxygenUptake.referencetime())},
             {"totaltesttime", text(oxygenUptake.totaltesttime())},
-            {"measurementvalues", values}};
+            {"measurementvalues", values},
+            {"sampleseconds", seconds}};
 }
 
 QString ResultsController::getMeasurementLogSessionUuid(int index) const {

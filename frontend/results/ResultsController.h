@@ -27,6 +27,7 @@ class IdValueList;
 namespace korvane::clients {
 class PhCalibrationServiceClient;
 }
+class MeasurementLogServiceClient;
 class SensorSettingsSerivceClient;
 class SessionManagerController;
 class VexMeasurementResultsServiceClient;
@@ -258,6 +259,7 @@ private:
     void readPage();
     void recomputeMaxPageNumber();
     void fillModelWithData();
+    bool logStoredAsIncomplete(const proto::korvane::ds::measurement::MeasurementResults& record) const;
     void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
     bool oneShownRowSelected() const;
     void changeSelectedMeasurements(const std::function<void(MeasurementResults&)>& change);
@@ -292,6 +294,7 @@ private:
     std::vector<int> selectedRows;
     std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;
     std::unique_ptr<korvane::clients::PhCalibrationServiceClient> calibrationClient;
+    std::unique_ptr<MeasurementLogServiceClient> logClient;
     int m_pageNumber = 1;
     int m_maxPageNumber = 1;
     std::shared_ptr<ResultsListModel> model;

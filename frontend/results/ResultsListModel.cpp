@@ -22,6 +22,7 @@ QVariant ResultsListModel::data(const QModelIndex& index, int role) const {
     case SensorSerialNoRole: return row->sensorSerialNo();
     case CommentRole: return row->comment();
     case StoredMethodNameRole: return row->methodName();
+    case LogCutRole: return row->logCut();
     default: return {};
     }
 }
@@ -30,7 +31,7 @@ QHash<int, QByteArray> ResultsListModel::roleNames() const {
     return {{DateRole, "date"},         {UserRole, "user"},   {MethodNameRole, "methodName"},
             {SampleIdRole, "sampleId"}, {IsSelectedRole, "isSelected"}, {IsCalRole, "isCal"},
             {SensorSerialNoRole, "sensorSerialNo"}, {CommentRole, "comment"},
-            {StoredMethodNameRole, "storedMethodName"}};
+            {StoredMethodNameRole, "storedMethodName"}, {LogCutRole, "logCut"}};
 }
 
 bool ResultsListModel::setData(int row, const QVariant& value, int role) {

@@ -23,6 +23,7 @@ public:
         SensorSerialNoRole,
         CommentRole,
         StoredMethodNameRole,
+        LogCutRole,
     };
 
     using Row = std::shared_ptr<ResultsAdapter>;

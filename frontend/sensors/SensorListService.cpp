@@ -109,15 +109,22 @@ void SensorListService::onEventReceived(const evpb::SensorEvent& event) {
     }
 }
 
-// A sensor without values (unsupported, still initialising) has none to wait for.
+// A sensor without values (unsupported, still initialising) has none to wait for, and one on no
+// card (a channel other than the four wired and the wireless one, as the analog board's) shows none.
 bool SensorListService::anyValueCurrent() const {
     bool awaited = false;
     for (const SharedSensor& sensor : list->sensors()) {
-        if (sensor->parameters().empty()) continue;
+        if (sensor->parameters().empty() || !onACard(*sensor)) continue;
         if (sensor->valueCurrent()) return true;
         awaited = true;
     }
     return !awaited;
+}
+
+bool SensorListService::onACard(const SensorAdapter& sensor) {
+    const auto channel = sensor.channelType();
+    return channel == TlEnums::SensorChannelType::Wireless ||
+           (channel >= TlEnums::SensorChannelType::ChannelA && channel <= TlEnums::SensorChannelType::ChannelD);
 }
 
 // A lost stream keeps the reported sensors on their tiles, stale until the next event (the

@@ -54,8 +54,9 @@ private:
     void onStreamConnectedChanged(bool isConnected);
     void rebuild();
     void setStale(bool value);
-    // Whether a listed sensor's values are current, or none has values.
+    // Whether a listed sensor's values shown on a card are current, or no card shows values.
     bool anyValueCurrent() const;
+    static bool onACard(const SensorAdapter& sensor);
 
     std::unique_ptr<SensorEventStreamClient> streamClient;
     std::unique_ptr<SensorList> list;

@@ -15,6 +15,9 @@ public:
     // Whether the sensor's values are current for this user at nowMs (the host's monotonic
     // clock); why says why not.
     bool current(const SensorAdapter& sensor, qint64 nowMs, QString* why = nullptr) const;
+    // Whether the sensor still shows the very reading this user took last, while that reading is
+    // within the limit and the sensor connected: the next reading is due, not missing.
+    bool awaitsNext(const SensorAdapter& sensor, qint64 nowMs) const;
     // The sensor's values were stored or used: the next use needs a later reading.
     void take(const SensorAdapter& sensor);
     // A new run: nothing taken yet.

@@ -13,6 +13,7 @@
 #include <Poco/File.h>
 #include <Poco/Message.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -252,3 +253,69 @@ TEST_F(MeasurementLogService, EmptyTablesAnswerSuccessWithEmptyLists) {
 }
 
 }  // namespace
+
+// Session data no run can have is refused and leaves the stored session as it was; what a run
+// stopped before its first sample, a cut run or a run of the longest method stores is taken.
+TEST_F(MeasurementLogService, SessionDataNoRunCanHaveIsRefused) {
+    struct Case {
+        const char* name;
+        int planned;
+        int intervalSeconds;
+        double totalMinutes;
+        const char* status;
+        int records;
+        const char* refusal;  // empty: stored
+    };
+    const Case cases[] = {
+        {"stopped before its first sample", 0, 1, 1.0, "COMPLETED", 0, ""},
+        {"complete at its end", 61, 1, 1.0, "COMPLETED", 61, ""},
+        {"cut", 60, 1, 1.0, "INCOMPLETE", 59, ""},
+        {"longest method", 359996400, 1, 99999.0 * 60, "COMPLETED", 0, ""},
+        {"before the session kept its samples", 0, 15, 0.0, "", 0, ""},
+        {"negative", -1, 1, 1.0, "COMPLETED", 0, "The planned samples must not be negative"},
+        {"more than the time allows", 62, 1, 1.0, "COMPLETED", 0,
+         "More planned samples than the total time and the measuring interval allow"},
+        {"huge", 2147483647, 1, 60.0, "", 0,
+         "More planned samples than the total time and the measuring interval allow"},
+        {"cut without a sample", 0, 1, 1.0, "INCOMPLETE", 0, "A run stored as incomplete took at least one sample"},
+        {"fewer than its records", 2, 1, 1.0, "COMPLETED", 3, "Fewer planned samples than the session holds records"},
+        {"negative interval", 1, -1, 1.0, "COMPLETED", 0, "The measuring interval must not be negative"},
+        {"no number of minutes", 1, 1, std::nan(""), "COMPLETED", 0, "The total time must be a number not below 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = createSession("", "Before");
+        for (int i = 0; i < c.records; ++i) ASSERT_TRUE(append(id, i).successfull());
+        logpb::UpdateLogSessionDataRequest request;
+        request.set_sessionuuid(id);
+        request.set_status(c.status);
+        request.mutable_data()->set_username("After");
+        request.mutable_data()->set_plannedsamples(c.planned);
+        request.mutable_data()->set_measureintervalseconds(c.intervalSeconds);
+        request.mutable_data()->set_totaltimeminutes(c.totalMinutes);
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(stub->UpdateLogSessionData(&context, request, &reply).ok());
+        const auto stored = session(id).session();
+        if (std::string(c.refusal).empty()) {
+            EXPECT_TRUE(reply.successfull()) << reply.DebugString();
+            EXPECT_EQ(stored.data().plannedsamples(), c.planned);
+            EXPECT_EQ(stored.status(), *c.status ? c.status : "RUNNING");
+        } else {
+            EXPECT_FALSE(reply.successfull());
+            EXPECT_EQ(reply.error().text(), c.refusal);
+            EXPECT_EQ(stored.data().username(), "Before");
+            EXPECT_EQ(stored.status(), "RUNNING");
+        }
+    }
+    // A new session is checked as well.
+    logpb::MeasurementLogSession request;
+    request.set_methodsettinguuid(METHOD);
+    request.mutable_data()->set_plannedsamples(-3);
+    proto::korvane::ds::common::UniqueIDResponse reply;
+    ::grpc::ClientContext context;
+    ASSERT_TRUE(stub->CreateLogSession(&context, request, &reply).ok());
+    EXPECT_FALSE(reply.status().successfull());
+    EXPECT_EQ(reply.status().error().text(), "The planned samples must not be negative");
+    EXPECT_TRUE(reply.uuid().empty());
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 using namespace korvane::core::lib::measurement::vex;
@@ -153,4 +154,49 @@ TEST_F(SensorList, PassThroughCallsConvert) {
     EXPECT_EQ(manager->SetCalculationDefaultValues(values), VexApiStatus::kSensorNotFound);
     EXPECT_EQ(fake.server.received().back().body,
               R"({"payloadType":"calculation/defaultValues","payloadVersion":"0.0.1","payload":{"temperatureInCelsius":22.0}})");
+}
+
+// Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
+// In between the live data are read every quarter second, and a new reading calls the cycle's
+// callback at once; the same reading again calls nothing.
+TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
+    fake.plug("P1", "pH");
+    fake.setReadTime("P1", 5000);
+    std::atomic<int> updates{0};
+    std::atomic<int> cycles{0};
+    manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
+    manager->SetCycleDoneCallback([&] { ++cycles; });
+    manager->StartUpdatingSensorlist();
+    for (int i = 0; i < 80 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
+    const auto requests = [&](const std::string& target) {
+        int count = 0;
+        for (const auto& request : fake.server.received()) count += request.target == target;
+        return count;
+    };
+    const auto countOver = [&](std::chrono::milliseconds span) {
+        const int listBefore = requests("/api/v1/sensors"), liveBefore = requests("/api/v1/sensors/P1/livedata");
+        const int updatesBefore = updates, cyclesBefore = cycles;
+        std::this_thread::sleep_for(span);
+        return std::array<int, 4>{requests("/api/v1/sensors") - listBefore,
+                                  requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
+                                  cycles - cyclesBefore};
+    };
+    // The same reading all along: the whole cycles only.
+    auto counts = countOver(2000ms);
+    int lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
+    EXPECT_GE(lists, 1);
+    EXPECT_LE(lists, 3);
+    EXPECT_GE(lives, 7);
+    EXPECT_LE(lives, 9);
+    EXPECT_EQ(fed, lists);
+    EXPECT_EQ(passed, lists);
+    // A new reading at every request: each read passes it on, the feed stays once a second.
+    fake.setReadTime("P1", std::nullopt);
+    counts = countOver(2000ms);
+    lists = counts[0], fed = counts[2], passed = counts[3];
+    EXPECT_LE(lists, 3);
+    EXPECT_LE(fed, 3);
+    EXPECT_GE(passed, 7);
+    EXPECT_LE(passed, 9);
+    manager->StopUpdatingSensorlist();
 }

@@ -21,6 +21,8 @@ BaseView {
     property var parentStackView: null
     readonly property var measurement: typeof _RidUridMeasurementController !== "undefined" ? _RidUridMeasurementController : null
     property int sampleIntervalSec: (measurement ? measurement.measureInterval : 15000) / 1000
+    // The samples' own times in seconds after the first; empty: one sample per interval.
+    property var sampleSeconds: []
     readonly property int currentPage: pages.currentIndex + 1
 
     function back() {
@@ -131,6 +133,7 @@ BaseView {
             chartValues: root.chartValues
             xAxisMaxValue: root.xAxisMaxValue
             labelStepSeconds: root.sampleIntervalSec
+            sampleSeconds: root.sampleSeconds
         }
     }
 

@@ -159,6 +159,8 @@ Rectangle {
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeSmall
                 color: AppStyle.componentTextColor
+                // From the sensor manager as the tile's values: greyed with them.
+                opacity: root.stale ? AppStyle.notCurrentValueOpacity : 1
             }
             Text {
                 objectName: "temperature"

@@ -429,6 +429,8 @@ Rectangle {
             font.family: AppStyle.componentFontFamily
             font.pixelSize: root.oxygen && root.width <= 600 ? 16 : AppStyle.componentPixelSize
             color: AppStyle.componentTextColor
+            // The air pressure comes from the sensor manager as the card's values do: greyed with them.
+            opacity: root.oxygen && root.stale ? AppStyle.notCurrentValueOpacity : 1
             text: root.oxygen && root.airPressure
                   ? "[" + Number(root.airPressure.pressureValue).toFixed(1) + " " + root.airPressure.pressureUnit + "]"
                   : (root.width > 600 && root.sensorType === "Conductivity" ? root.conductivityLine : "")

@@ -541,6 +541,34 @@ private slots:
         QVERIFY(!c.runCut());
     }
 
+    // A timed end on a value that is not current cuts the run and stores nothing; the next run's
+    // result carries its own comment, not the timed end's.
+    void aCutTimedEndLeavesNothingForTheNextRun() {
+        Stack stack;
+        auto& c = *stack.controller;
+        auto& backend = *stack.backend;
+        auto a = stack.addSensor("a", "pH", 7.0, "pH", "B");
+        c.setBackendConnected(true);
+        stack.startConfirmed({"a"});
+        backend.queueState({{"a", ar::AUTOREAD_RUNNING}}, false);
+        stack.tick();
+        a->updateReadTime(stack.lastReadAt + 1, false);
+        c.timeoutAutoRead("a", "pH");
+        QVERIFY(c.runCut());
+        QCOMPARE(backend.stored.size(), std::size_t(0));
+        QCOMPARE(c.exportComment(), QString());
+        stack.tick();
+        c.dismissRunCut();
+
+        stack.read(*a);
+        stack.startConfirmed({"a"});
+        backend.queueState({{"a", ar::AUTOREAD_FINISHED}}, true);
+        stack.tick();
+        QCOMPARE(backend.stored.size(), std::size_t(1));
+        QCOMPARE(backend.stored[0].comment(), std::string());
+        QVERIFY(!c.runCut());
+    }
+
     // The notice of a cut run goes once it was seen and the backend answers, in either order;
     // unseen it stays after the backend is back.
     void cutNoticeGoesOnceSeenAndTheBackendAnswers() {

@@ -364,10 +364,10 @@ private slots:
         QTest::addColumn<QString>("cut");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("storedCut");
-        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "values were not current"
+        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "log was cut"
                             << "%1 of %2 samples are missing" << "log was cut: it holds %1 of %2 samples";
         QTest::newRow("de") << "de_DE" << "Proben-ID" << "Aufzeichnung" << "Ergebnisse"
-                            << "Werte der Sensoren waren nicht aktuell" << "%1 von %2 Messpunkten fehlen"
+                            << "Aufzeichnung wurde unterbrochen" << "%1 von %2 Messpunkten fehlen"
                             // The reader drops the umlaut of "enthält".
                             << "%1 von %2 Messpunkten.";
     }
@@ -434,7 +434,10 @@ private slots:
             QRegularExpression("stopMeasurement - (\\d+) of (\\d+) samples are missing").match(panelui.output());
         QVERIFY2(counted.hasMatch(), qPrintable(cutLog()));
         const int missed = counted.captured(1).toInt(), taken = counted.captured(2).toInt();
-        const QString& missingSaid = missing;
+        // One missing sample is said in the singular.
+        const QString missingSaid = missed != 1 ? missing
+                                    : language == "en_US" ? QString("1 of %2 samples is missing").arg(taken)
+                                                          : QString("1 von %2 Messpunkten fehlt").arg(taken);
         words = wordsIn(screen.shot("cut-result"), kScreen);
         QVERIFY2(words.contains(cut) && words.contains(missingSaid.arg(missed).arg(taken)), qPrintable(words));
         // A sample every two seconds, the first after two: ten by the end of the twentieth second.
@@ -480,7 +483,74 @@ private slots:
         const QString storedSaid = storedCut.arg(records.records_size()).arg(taken);
         QVERIFY2(screen.shows(storedSaid, kScreen, "cut-stored-result"),
                  qPrintable(storedSaid + " not shown\n" + wordsIn(grabScreen(), kScreen)));
-        QVERIFY(!wordsIn(grabScreen(), kScreen).contains(cut));
+        QVERIFY(!wordsIn(grabScreen(), kScreen).contains(cut == "log was cut" ? "samples are missing" : "fehl"));
+        korvane::frontend::test::tapAndSettle(kResultBack);
+    }
+
+    // A run at the smallest interval, one second, on a healthy stack stores every sample, each a
+    // reading made after the previous sample's and a new value of the ramp, whatever the phase of
+    // the logger's ticks against the backend's rhythm.
+    void aRunAtOneSecondStoresEverySample() {
+        const auto runLog = [&] {
+            return korvane::frontend::test::keepPaneluiOutput("e2e-logger-1s-panelui.log", panelui.output());
+        };
+        QString why;
+        double interval = 0;
+        const auto setInterval = [&](double seconds, double total) {
+            return korvane::frontend::test::changeDataLogger(stack().ledgerdTarget(), total, [&](gm::GenericMethod& method) {
+                for (auto& module : *method.mutable_methodmodules())
+                    if (module.has_tessaro() && module.tessaro().has_measurement())
+                        for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues()) {
+                            if (interval == 0) interval = value.measuringinterval();
+                            value.set_measuringinterval(seconds);
+                        }
+            }, why);
+        };
+        QVERIFY2(setInterval(1, 40), qPrintable(why));
+        const double before = interval;
+        const auto restore = qScopeGuard([&] { setInterval(before, 20); });
+        QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5,temperature=25"), QString("ok\n"));
+        const QString sample = "E2E-1S";
+        const QString failed = korvane::frontend::test::startLoggerRun(sample, screen);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + runLog()));
+        QString words;
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains("Results screen"); }, 90000),
+                 qPrintable(words + "\n" + runLog()));
+        settleScreen();
+        screen.shot("1s-result");
+        QVERIFY2(!panelui.output().contains("is left out") && !panelui.output().contains("samples are missing"),
+                 qPrintable(runLog()));
+
+        std::vector<ms::MeasurementResults> stored;
+        QVERIFY(eventually(
+            [&] {
+                stored = korvane::frontend::test::loggedResults(stack().ledgerdTarget());
+                return std::any_of(stored.begin(), stored.end(), [&](const auto& r) { return r.sample_id() == sample.toStdString(); });
+            },
+            20000));
+        const auto entry = *std::find_if(stored.begin(), stored.end(), [&](const auto& r) { return r.sample_id() == sample.toStdString(); });
+        MeasurementLogServiceClient logs(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(entry.measurementlogsessionuuid());
+        mlog::MeasurementLogSessionResponse session;
+        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        QCOMPARE(session.session().status(), std::string("COMPLETED"));
+        const int taken = session.session().data().plannedsamples();
+        QVERIFY2(taken >= 39 && taken <= 42, qPrintable(QString::number(taken)));
+        mlog::MeasurementLogRecordListResponse records;
+        QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
+        QCOMPARE(records.records_size(), taken);
+        double previous = -1;
+        QDateTime previousAt;
+        for (const auto& record : records.records()) {
+            const auto& value = record.data().values(0);
+            QVERIFY2(value.value() > previous, qPrintable(QString::number(value.value(), 'f', 4)));
+            previous = value.value();
+            const QDateTime at = localTimeOf(value.measuredatts());
+            QVERIFY(at.isValid());
+            if (previousAt.isValid()) QVERIFY(previousAt <= at);
+            previousAt = at;
+        }
         korvane::frontend::test::tapAndSettle(kResultBack);
     }
 

@@ -18,6 +18,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTranslator>
@@ -719,12 +720,14 @@ private slots:
         QVERIFY2(readAt.msecsTo(sampledAt) >= 900 && readAt.msecsTo(sampledAt) <= 2900,
                  qPrintable(readAt.toString(Qt::ISODateWithMs) + " for a sample at " + sampledAt.toString(Qt::ISODateWithMs)));
 
-        // No new reading since the last sample: the value shown is the one already logged.
+        // No new reading since the last sample: the sample waits for it, and none comes before
+        // half the interval is over.
         QVERIFY(std::isnan(logger->logSample()));
+        QCOMPARE(logger->runCutMessage(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(cutSpy.count(), 1, 2000);
         QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0}));
-        QCOMPARE(logger->runCutMessage(),
-                 QString("The log was cut: the sensors' values were not current, 1 of 2 samples are missing."));
-        QCOMPARE(cutSpy.count(), 1);
+        QCOMPARE(logger->runCutMessage(), QString("The log was cut: the sensors' values were not current for 1 sample. "
+                                                  "1 of the 2 samples so far is missing."));
         // A new reading of a sensor the backend reports not connected.
         fresh(*a, false);
         QVERIFY(std::isnan(logger->logSample()));
@@ -758,15 +761,8 @@ private slots:
         // The result screen shows what was measured, and what is missing.
         QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.0, 7.2, 7.3}));
         QCOMPARE(logger->resultPages().at(0).toMap().value("endValue").toDouble(), 7.3);
-        QCOMPARE(logger->runCutMessage(),
-                 QString("The log was cut: the sensors' values were not current, 3 of 5 samples are missing."));
-        QTranslator german;
-        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
-        QCoreApplication::installTranslator(&german);
-        const QString inGerman = logger->runCutMessage();
-        QCoreApplication::removeTranslator(&german);
-        QCOMPARE(inGerman, QString("Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren nicht aktuell, "
-                                   "3 von 5 Messpunkten fehlen."));
+        QCOMPARE(logger->runCutMessage(), QString("The log was cut: the sensors' values were not current for 2 samples; "
+                                                  "1 sample could not be stored. 3 of 5 samples are missing."));
 
         // The next run starts whole: the reading the last run took is the first of this one.
         logger->startMeasurement("a");
@@ -774,6 +770,147 @@ private slots:
         QCOMPARE(logger->logSample(), 7.3);
         logger->stopMeasurement("a", 2);
         QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
+    }
+
+    // Each cause with its own count, singular and plural, so far during the run and of the whole
+    // run after it, in English and German.
+    void cutMessages_data() {
+        QTest::addColumn<int>("notCurrent");
+        QTest::addColumn<int>("notStored");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("one not current, running")
+            << 1 << 0 << false
+            << "The log was cut: the sensors' values were not current for 1 sample. 1 of the 2 samples so far is missing."
+            << "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren bei 1 Messpunkt nicht aktuell. "
+               "Bisher fehlt 1 von 2 Messpunkten.";
+        QTest::newRow("one not stored, stopped")
+            << 0 << 1 << true << "The log was cut: 1 sample could not be stored. 1 of 2 samples is missing."
+            << "Die Aufzeichnung wurde unterbrochen: 1 Messpunkt konnte nicht gespeichert werden. 1 von 2 Messpunkten fehlt.";
+        QTest::newRow("both, stopped")
+            << 2 << 2 << true
+            << "The log was cut: the sensors' values were not current for 2 samples; 2 samples could not be stored. "
+               "4 of 5 samples are missing."
+            << "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren bei 2 Messpunkten nicht aktuell; "
+               "2 Messpunkte konnten nicht gespeichert werden. 4 von 5 Messpunkten fehlen.";
+        QTest::newRow("three not stored, running")
+            << 0 << 3 << false << "The log was cut: 3 samples could not be stored. 3 of the 4 samples so far are missing."
+            << "Die Aufzeichnung wurde unterbrochen: 3 Messpunkte konnten nicht gespeichert werden. "
+               "Bisher fehlen 3 von 4 Messpunkten.";
+    }
+    void cutMessages() {
+        QFETCH(int, notCurrent);
+        QFETCH(int, notStored);
+        QFETCH(bool, stopped);
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX"));
+        load(builder);
+        logger->startMeasurement("a");
+        for (int i = 0; i < notCurrent; ++i) {
+            fresh(*a, false);  // read, but the backend reports the sensor not connected
+            QVERIFY(std::isnan(logger->logSample()));
+        }
+        logs.appendOk = false;
+        for (int i = 0; i < notStored; ++i) {
+            setReading(*a, 7.0 + i);
+            QCOMPARE(logger->logSample(), 7.0 + i);
+        }
+        QTRY_COMPARE(int(calls.all().count("AppendLogRecord:refused")), notStored);
+        logs.appendOk = true;
+        setReading(*a, 6.0);
+        QCOMPARE(logger->logSample(), 6.0);
+        if (stopped) logger->stopMeasurement("a", 5);
+        QFETCH(QString, english);
+        QTRY_COMPARE(logger->runCutMessage(), english);
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&catalogue);
+        const QString inGerman = logger->runCutMessage();
+        QCoreApplication::removeTranslator(&catalogue);
+        QFETCH(QString, german);
+        QCOMPARE(inGerman, german);
+        if (!stopped) logger->cancelMeasurement();
+    }
+
+    // A 1 s run whose readings come alternately a few milliseconds before and after its ticks:
+    // a sample whose reading is still the one taken before waits for the next, and every sample
+    // is stored, each with a reading made after the previous sample's.
+    void readingsBesideTheTicksAreAllStored() {
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        auto value = measuredValue("CHANNEL_1_VEX");
+        value.set_measuringinterval(1);
+        value.set_totaltime(12);
+        builder.value(value);
+        load(builder);
+        QCOMPARE(logger->measureInterval(), 1000);
+        QSignalSpy late(logger.get(), &MeasurementLoggerController::sampleLoggedLate);
+        logger->startMeasurement("a");
+        for (int tick = 0; tick < 12; ++tick) {
+            const double reading = 7.0 + tick / 100.0;
+            if (tick % 2 == 0) {
+                setReading(*a, reading);  // a few milliseconds before the tick
+                QTest::qWait(3);
+                QCOMPARE(logger->logSample(), reading);
+            } else {
+                QVERIFY(std::isnan(logger->logSample()));  // the tick finds the reading it took
+                QTest::qWait(3);
+                setReading(*a, reading);  // a few milliseconds after
+                QTRY_COMPARE_WITH_TIMEOUT(logger->measuredValues()[0].values.size(), tick + 1, 400);
+                QCOMPARE(late.count(), (tick + 1) / 2);
+                QCOMPARE(late.last().at(0).toDouble(), reading);
+            }
+            QCOMPARE(logger->runCutMessage(), QString());
+            QTest::qWait(40);
+        }
+        logger->stopMeasurement("a", 12);
+        QCOMPARE(int(calls.all().count("AppendLogRecord")), 12);
+        QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
+        QCOMPARE(logs.updates.back().data().plannedsamples(), 12);
+        QCOMPARE(logger->chartValues().size(), 12);
+        QCOMPARE(logger->runCutMessage(), QString());
+    }
+
+    // A sample whose reading does not come within half the interval is left out; a run that ends
+    // while its last sample waits does not count that sample.
+    void aSampleWaitsHalfTheIntervalForItsReading() {
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        auto value = measuredValue("CHANNEL_1_VEX");
+        value.set_measuringinterval(1);
+        builder.value(value);
+        load(builder);
+        logger->startMeasurement("a");
+        QCOMPARE(logger->logSample(), 7.0);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(std::isnan(logger->logSample()));
+        QTRY_VERIFY_WITH_TIMEOUT(!logger->runCutMessage().isEmpty(), 1500);
+        QVERIFY2(waited.elapsed() >= 480 && waited.elapsed() < 900, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(logger->measuredValues()[0].values.size() == 1);
+        logger->cancelMeasurement();
+
+        logger->startMeasurement("a");
+        setReading(*a, 7.1);
+        QCOMPARE(logger->logSample(), 7.1);
+        QVERIFY(std::isnan(logger->logSample()));
+        logger->stopMeasurement("a", 2);
+        QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
+        QCOMPARE(logs.updates.back().data().plannedsamples(), 1);
+        QCOMPARE(logger->runCutMessage(), QString());
+
+        // A reset while a sample waits: its reading, come late, is not taken.
+        logger->startMeasurement("a");
+        setReading(*a, 7.2);
+        QCOMPARE(logger->logSample(), 7.2);
+        QVERIFY(std::isnan(logger->logSample()));
+        logger->resetController();
+        setReading(*a, 7.3);
+        QTest::qWait(100);
+        QCOMPARE(logger->measuredValues()[0].values, QVector<double>({7.2}));
+        logger->cancelMeasurement();
     }
 
     void automaticExportOutcomes() {
@@ -870,6 +1007,17 @@ private slots:
         const QString inGerman = logger->loadSessionResult("s-40").value("cutNotice").toString();
         QCoreApplication::removeTranslator(&german);
         QCOMPARE(inGerman, QString("Diese Aufzeichnung wurde unterbrochen: Sie enthält 40 von 43 Messpunkten."));
+        // A run stored before the session kept its samples, with a total time that reads as no
+        // number or as more samples than there can be: the records it holds are the count.
+        logs.stored.mutable_data()->set_plannedsamples(0);
+        for (double minutes : {std::nan(""), 1e300, -5.0}) {
+            logs.stored.mutable_data()->set_totaltimeminutes(minutes);
+            QCOMPARE(logger->loadSessionResult("s-40").value("cutNotice").toString(),
+                     QString("This log was cut: it holds 40 of 40 samples."));
+        }
+        logs.stored.mutable_data()->set_totaltimeminutes(12);  // 48 at 15 s
+        QCOMPARE(logger->loadSessionResult("s-40").value("cutNotice").toString(),
+                 QString("This log was cut: it holds 40 of 48 samples."));
 
         // Failures of either read.
         QCOMPARE(logger->loadSessionResult("unknown"), (QVariantMap{{"valid", false}}));

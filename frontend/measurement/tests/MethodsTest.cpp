@@ -821,6 +821,25 @@ private slots:
         QVERIFY2(std::abs(controller.sourValue() - sour) < 1e-9, qPrintable(QString::number(controller.sourValue())));
         QCOMPARE(chart.count(), doValues.size());
         QCOMPARE(controller.chartValues(), doValues);
+        QVariantList fromFirst;
+        for (double at : seconds) fromFirst << at - seconds.first();
+        QCOMPARE(controller.sampleSeconds(), fromFirst);
+    }
+
+    // Samples of a run whose sixth sample came late and whose last was refused: the span of the
+    // rate is the first to the last reading taken, to a tenth of a second.
+    void rateSpanOfTheSamplesTaken() {
+        RidUridMeasurementController controller(users.get(), audit, nullptr, nullptr);
+        QCOMPARE(controller.rateSpanSeconds(), QString("0"));
+        controller.addMeasurementValue(8.0, 20.0, 5000);
+        QCOMPARE(controller.rateSpanSeconds(), QString("0"));
+        for (const qint64 at : {20000, 35000, 50000, 65000, 80020, 111540})
+            controller.addMeasurementValue(7.5, 20.0, at);
+        QCOMPARE(controller.rateSpanSeconds(), QString("106.5"));
+        QCOMPARE(controller.sampleSeconds().last().toDouble(), 106.54);
+        controller.startMeasurement("none");
+        QCOMPARE(controller.rateSpanSeconds(), QString("0"));
+        QVERIFY(controller.sampleSeconds().isEmpty());
     }
 
     // Samples are taken only from current readings, the run is stored from them with the time of
@@ -854,6 +873,9 @@ private slots:
         QCOMPARE(controller.chartValues(), (QVector<double>{8.0, 7.46}));
         QCOMPARE(controller.refusedSamplesMessage(),
                  QString("The sensor's values were not current: 2 of 4 samples were not taken."));
+        // The last sample refused: the rate and the stored time span the samples taken.
+        QCOMPARE(controller.rateSpanSeconds(), QString("15"));
+        QCOMPARE(controller.sampleSeconds(), (QVariantList{0.0, 15.0}));
         // The value shown at the stop is not the run's.
         setReading(*sensor, 6.0, 30.0);
         QVERIFY(controller.stopMeasurement("o2-1", "15", "900", "Tmax was reached"));

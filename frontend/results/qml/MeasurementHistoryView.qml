@@ -238,6 +238,7 @@ BaseView {
                 + " " + ((temperature ? temperature.temperatureUnit : undefined) ?? "\u00B0C")
         return {"parentStackView": stack, "subTitle": "OUR", "measurementHistory": true,
                 "chartValues": values, "xAxisMaxValue": Number(data.totaltesttime) / 60, "sampleIntervalSec": interval,
+                "sampleSeconds": data.sampleseconds || [],
                 "dataModel": [
                     {"name": qsTr("T_OUR_value", "OUR value"), "value": Number(data.oursourvalue).toFixed(2) + " mg/l/h"},
                     {"name": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(data.currentdovalue).toFixed(2) + " mg/l"},
@@ -467,8 +468,18 @@ BaseView {
                 color: index % 2 ? AppStyle.componentBackgroundColor : "#F2F4F7"
                 readonly property string methodName: model.methodName
                 readonly property string storedMethodName: model.storedMethodName ?? model.methodName
-                readonly property var cells: [model.date, model.user, model.methodName,
+                // A logger run stored as incomplete says so beside its method name.
+                readonly property bool logCut: (model.logCut ?? false) && !root.isCalibration
+                readonly property var cells: [model.date, model.user,
+                                              logCut ? model.methodName + " " + qsTr("T_History_row_log_cut", "(cut)") : model.methodName,
                                               root.isCalibration ? model.sensorSerialNo : model.sampleId]
+                Rectangle {
+                    objectName: "cutMark"
+                    visible: rowItem.logCut
+                    width: 4
+                    height: parent.height
+                    color: AppStyle.componentErrorColor
+                }
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     Repeater {

@@ -2,6 +2,7 @@
 // In-memory stand-ins of the four backend services the results history calls, all on one
 // loopback server.
 #include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_measurementlog_service.grpc.pb.h"
 #include "korvane_measurementresults_service.grpc.pb.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 #include "korvane_sensorsettings_service.grpc.pb.h"
@@ -161,7 +162,25 @@ public:
     int updates = 0;
 };
 
-// The four services on one free loopback port.
+// Log sessions by uuid, each with its status; an unknown one is refused.
+class LogSessions final : public grpc::korvane::measurementlog::MeasurementLogManagement::Service {
+public:
+    grpc::Status GetLogSession(grpc::ServerContext*, const ds::common::UniqueID* request,
+                               ds::measurementlog::MeasurementLogSessionResponse* reply) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = statuses.find(request->uuid());
+        reply->mutable_status()->set_successfull(found != statuses.end());
+        if (found != statuses.end()) {
+            reply->mutable_session()->set_sessionuuid(request->uuid());
+            reply->mutable_session()->set_status(found->second);
+        }
+        return grpc::Status::OK;
+    }
+    std::mutex mutex;
+    std::map<std::string, std::string> statuses;
+};
+
+// The services on one free loopback port.
 struct ResultsBackend {
     ResultsBackend() {
         grpc::ServerBuilder builder;
@@ -170,6 +189,7 @@ struct ResultsBackend {
         builder.RegisterService(&calibrations);
         builder.RegisterService(&sensors);
         builder.RegisterService(&settings);
+        builder.RegisterService(&logs);
         server = builder.BuildAndStart();
     }
     ~ResultsBackend() { server->Shutdown(std::chrono::system_clock::now()); }
@@ -179,6 +199,7 @@ struct ResultsBackend {
     PhCalibration calibrations;
     SensorSettings sensors;
     ApplicationSettings settings;
+    LogSessions logs;
     int port = 0;
     std::unique_ptr<grpc::Server> server;
 };

@@ -436,6 +436,7 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
     plain.set_comment("stored comment");
     auto& logged = fixture.backend.results.add("logged");
     logged.set_measurementlogsessionuuid("session-1");
+    fixture.backend.logs.statuses["session-1"] = "INCOMPLETE";
     auto& uptake = fixture.backend.results.add("uptake");
     auto* oxygen = uptake.add_result()->mutable_riduridresult();
     oxygen->set_riduridvalue("3.25");
@@ -443,13 +444,22 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
     oxygen->set_endtempvalue("21.5");
     oxygen->set_referencetime("600");
     oxygen->set_totaltesttime("900");
-    oxygen->add_measurementvalues()->set_our_sour_value(3.0);
-    oxygen->add_measurementvalues()->set_our_sour_value(3.5);
+    // Three samples, the second one refused: 15 s and 30 s apart.
+    for (const auto& [value, time] : {std::pair{3.0, "2024-03-01T10:00:00"}, std::pair{3.5, "2024-03-01T10:00:15"},
+                                      std::pair{4.0, "2024-03-01T10:00:45"}}) {
+        auto* sample = oxygen->add_measurementvalues();
+        sample->set_our_sour_value(value);
+        sample->set_time(time);
+    }
     auto& controller = fixture.controller;
     controller.filterListByDate(range());
 
     QCOMPARE(controller.getMeasurementLogSessionUuid(0), QString());
     QCOMPARE(controller.getMeasurementLogSessionUuid(1), QString("session-1"));
+    // The cut run is marked in its row; the others are not.
+    QVERIFY(!controller.results()->adapterAt(0)->logCut());
+    QVERIFY(controller.results()->adapterAt(1)->logCut());
+    QVERIFY(!controller.results()->adapterAt(2)->logCut());
     QCOMPARE(controller.getMeasurementLogSessionUuid(9), QString());
     QVERIFY(controller.getRidUridMeasurementData(0).isEmpty());
     const QVariantMap uptakeData = controller.getRidUridMeasurementData(2);
@@ -458,7 +468,8 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
     QCOMPARE(uptakeData.value("currenttempvalue").toString(), QString("21.5"));
     QCOMPARE(uptakeData.value("referencetime").toString(), QString("600"));
     QCOMPARE(uptakeData.value("totaltesttime").toString(), QString("900"));
-    QCOMPARE(uptakeData.value("measurementvalues").toList(), (QVariantList{3.0, 3.5}));
+    QCOMPARE(uptakeData.value("measurementvalues").toList(), (QVariantList{3.0, 3.5, 4.0}));
+    QCOMPARE(uptakeData.value("sampleseconds").toList(), (QVariantList{0.0, 15.0, 45.0}));
 
     const auto shown = controller.measurementAt(0);
     QVERIFY(shown.has_value());
@@ -567,7 +578,9 @@ void ResultsControllerTest::modelPassesTheItemModelTester() {
     QVERIFY(!model->data(model->index(0), Qt::DisplayRole).isValid());
     QCOMPARE(model->roleNames().value(264), QByteArray("comment"));
     QCOMPARE(model->roleNames().value(265), QByteArray("storedMethodName"));
-    QCOMPARE(model->roleNames().size(), 9);
+    QCOMPARE(model->roleNames().value(266), QByteArray("logCut"));
+    QCOMPARE(model->data(model->index(0), 266).userType(), int(QMetaType::Bool));
+    QCOMPARE(model->roleNames().size(), 10);
 }
 
 void ResultsControllerTest::phDetail_data() {

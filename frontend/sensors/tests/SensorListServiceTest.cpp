@@ -292,6 +292,27 @@ private slots:
         QVERIFY(!stack.service.stale());
     }
 
+    // A sensor on no card (the analog board's) with fresh values neither keeps the list live nor
+    // ends its stale state while every sensor on a card shows old ones.
+    void freshValuesOnNoCardDoNotEndTheStaleState() {
+        Stack stack;
+        stack.service.setLivePeriodMs(150);
+        auto old = fixtures::sensor("s1", "A");
+        old.set_measured_at_ms(korvane::calculation::monotonicNowMs() - 8000);
+        QElapsedTimer feeding;
+        feeding.start();
+        while (!stack.service.stale() && feeding.elapsed() < 2000) {
+            stack.feed(fixtures::snapshot({old, fixtures::sensor("analog", "AnalogA")}));
+            QTest::qWait(20);
+        }
+        QVERIFY(stack.service.stale());
+        for (int i = 0; i < 5; ++i) stack.feed(fixtures::snapshot({old, fixtures::sensor("analog", "AnalogA")}));
+        QVERIFY(stack.service.stale());
+        QVERIFY(!stack.service.connected());
+        stack.feed(fixtures::snapshot({fixtures::sensor("s1", "A"), fixtures::sensor("analog", "AnalogA")}));
+        QVERIFY(!stack.service.stale());
+    }
+
     // One refusing subscriber must not cost the others their sensor nor the later sensors.
     void refusedSensorIsLoggedAndTheOthersAreServed() {
         Stack stack;

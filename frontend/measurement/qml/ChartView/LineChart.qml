@@ -30,7 +30,13 @@ Item {
     property alias animationDuration: chart.animationDuration
 
     readonly property int step: labelStepSeconds > 0 ? labelStepSeconds : 15
-    function sampleTime(index) { return (index + (firstSampleAfterInterval ? 1 : 0)) * step }
+    // The samples' own times in seconds, where given for every sample; else one per step.
+    property var sampleSeconds: []
+    function sampleTime(index) {
+        if (sampleSeconds && sampleSeconds.length === chartValues.length && index < sampleSeconds.length)
+            return Number(sampleSeconds[index])
+        return (index + (firstSampleAfterInterval ? 1 : 0)) * step
+    }
 
     // What the picture on the canvas holds: the points drawn and the size it was drawn at.
     property int drawnCount: 0

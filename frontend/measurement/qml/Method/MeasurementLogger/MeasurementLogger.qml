@@ -90,7 +90,10 @@ BaseView {
     }
     function takeSample() {
         if (!logger) return
-        const value = logger.logSample()
+        chartSample(logger.logSample())
+    }
+    // A sample stored at its tick, or a little after it when its reading came late.
+    function chartSample(value) {
         if (chart && typeof value === "number" && !isNaN(value)) {
             chart.appendSample(value)
             chartDirty = true
@@ -144,6 +147,7 @@ BaseView {
             }
             root.reloadChart()
         }
+        function onSampleLoggedLate(value) { root.chartSample(value) }
     }
 
     QmlTimer {

@@ -95,9 +95,15 @@ BaseView {
                    : { "name": qsTr("T_OUR_value", "OUR value"), "value": Number(measurement.ourValue).toFixed(2) + " mg/l/h" },
             { "name": qsTr("T_Current_DO_Value", "Current DO Value"), "value": Number(lastOf(measurement.chartValues)).toFixed(2) + " mg/l" },
             { "name": qsTr("T_Current_Temperature", "Current Temperature"), "value": Number(temperature).toFixed(1) + " " + unit },
-            { "name": qsTr("T_Reference_Time_seconds_", "Elapsed Test Time (seconds)"), "value": String(elapsedSeconds) },
+            { "name": qsTr("T_Reference_Time_seconds_", "Elapsed Test Time (seconds)"), "value": referenceSeconds() },
             { "name": qsTr("T_Total_Test_Time_seconds_", "Configured Max Time (seconds)"), "value": String(maximumSeconds) }
         ]
+    }
+    // The span the rate is reckoned over, from the first to the last sample taken: shorter than
+    // the run where its last samples were refused.
+    function referenceSeconds() {
+        const span = measurement ? measurement.rateSpanSeconds : undefined
+        return span !== undefined && span !== "" ? String(span) : String(elapsedSeconds)
     }
     // A run is stored at most once: the clock and the hand stop may both ask.
     function stopAndStore(comment) {
@@ -106,11 +112,12 @@ BaseView {
         const rows = resultRows()
         rows.push({ "name": qsTr("T_Comment", "Comment"), "value": comment === "" ? "-" : comment })
         const values = measurement.chartValues
-        const stored = measurement.stopMeasurement(sensor ? sensor.sensorUuid : "", String(elapsedSeconds), String(maximumSeconds), comment)
+        const times = measurement.sampleSeconds ?? []
+        const stored = measurement.stopMeasurement(sensor ? sensor.sensorUuid : "", referenceSeconds(), String(maximumSeconds), comment)
         if (navigationCompRef)
             navigationCompRef.push("qrc:/tessaro/qml/Measurement/RidUridResultScreenView.qml", {
                 "parentViewRef": root, "parentStackView": navigationCompRef, "subTitle": "OUR",
-                "sensorUuid": sensor ? sensor.sensorUuid : "", "chartValues": values,
+                "sensorUuid": sensor ? sensor.sensorUuid : "", "chartValues": values, "sampleSeconds": times,
                 "xAxisMaxValue": settings ? settings.maximum_time : 0, "dataModel": rows, "storeFailed": stored !== true,
                 "refusedMessage": measurement.refusedSamplesMessage })
         resetClock()

@@ -18,6 +18,7 @@ QtObject {
     property string exportError: ""
     property real nextValue: 7.0
     signal autoExportFailed()
+    signal sampleLoggedLate(real value)
 
     function note(call) { calls = calls.concat([call]) }
     function startMeasurement(uuid) { note("start " + uuid); chartValues = []; measurementRunning = true }

@@ -145,6 +145,10 @@ Item {
             screen.takeSample()
             tryCompare(screen.chart, "drawnCount", 3)
             compare(screen.chart.plotPoints.map(function(p) { return p.x }), [15, 30, 45])
+            // A sample whose reading came a little after its tick is drawn when it is stored.
+            logger.sampleLoggedLate(7.25)
+            tryCompare(screen.chart, "drawnCount", 4)
+            compare(screen.chart.plotPoints[3].y, 7.25)
         }
 
         function test_disconnectCancelsWithPopup() {

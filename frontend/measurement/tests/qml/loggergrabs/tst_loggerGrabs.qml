@@ -117,7 +117,7 @@ Item {
             save("measurementLoggerSampleIdView-de", { "title": "Proben-ID eingeben", "texts": ["Proben-ID"] })
             stack.clear()
             const screen = openLogger()
-            logger.runCutMessage = cutTexts()[1].text
+            logger.runCutMessage = cutTexts()[1].running
             // The second sensor stalled: its card marks its value.
             _context.setReadAge(screen.loggerSensors[1].sensor, 3000)
             save("measurementLogger-cut-de", { "texts": [logger.runCutMessage, "Status: Aufzeichnung", "Nicht aktuell"] })
@@ -139,14 +139,20 @@ Item {
         // English and in German, on the logging screen and on its result.
         function cutTexts() {
             return [{ tag: "en", language: "en_US",
-                      text: "The log was cut: the sensors' values were not current, 2 of 10 samples are missing." },
+                      running: "The log was cut: the sensors' values were not current for 1 sample; 1 sample could not be "
+                               + "stored. 2 of the 7 samples so far are missing.",
+                      text: "The log was cut: the sensors' values were not current for 1 sample; 1 sample could not be "
+                            + "stored. 2 of 10 samples are missing." },
                     { tag: "de", language: "de_DE",
-                      text: "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren nicht aktuell, 2 von 10 Messpunkten fehlen." }]
+                      running: "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren bei 1 Messpunkt nicht "
+                               + "aktuell; 1 Messpunkt konnte nicht gespeichert werden. Bisher fehlen 2 von 7 Messpunkten.",
+                      text: "Die Aufzeichnung wurde unterbrochen: Die Werte der Sensoren waren bei 1 Messpunkt nicht "
+                            + "aktuell; 1 Messpunkt konnte nicht gespeichert werden. 2 von 10 Messpunkten fehlen." }]
         }
         // The logging screen opens once a process: its German picture is taken with the others.
         function test_measurementLoggerCut() {
             const screen = openLogger()
-            logger.runCutMessage = cutTexts()[0].text
+            logger.runCutMessage = cutTexts()[0].running
             _context.setReadAge(screen.loggerSensors[1].sensor, 3000)
             save("measurementLogger-cut-en", { "texts": [logger.runCutMessage, "Status: Logging", "Not live"] })
         }

@@ -197,10 +197,15 @@ Item {
         function test_ridUridResultScreenViewRefused_data() { return refusedTexts() }
         function test_ridUridResultScreenViewRefused(data) {
             verify(_catalogue.use(data.language))
-            const rows = [{ "name": "SOUR value", "value": "15.60 mg/g/h" }, { "name": "Current DO Value", "value": "7.46 mg/l" }]
+            // The samples refused between the second and the third and after the fourth: the time
+            // is the span of the samples taken, the curve drawn over their own times.
+            const elapsed = data.language === "de_DE" ? "Vergangene Testzeit (Sekunden)" : "Elapsed Test Time (seconds)"
+            const rows = [{ "name": "SOUR value", "value": "15.60 mg/g/h" }, { "name": "Current DO Value", "value": "7.46 mg/l" },
+                          { "name": elapsed, "value": "106.5" }]
             save(createTemporaryObject(resultComponent, window, { "subTitle": "OUR", "dataModel": rows, "refusedMessage": data.text,
-                                                                  "chartValues": [8.0, 7.9, 7.7], "xAxisMaxValue": 15 }),
-                 "ridUridResultScreenViewRefused-" + data.tag, { "texts": [data.text, "15.60 mg/g/h"] })
+                                                                  "chartValues": [8.0, 7.9, 7.7, 7.46], "xAxisMaxValue": 2,
+                                                                  "sampleSeconds": [0, 15, 60, 106.5] }),
+                 "ridUridResultScreenViewRefused-" + data.tag, { "texts": [data.text, "15.60 mg/g/h", "106.5"] })
             verify(_catalogue.use("en_US"))
         }
         function test_ridUridSensorView() {

@@ -17,11 +17,15 @@ QtObject {
     property var samples: []
     property var sensor: null
     property int refused: 0
+    // The span of the rate and the samples' times as the test sets them; empty: the clock's.
+    property string rateSpanSeconds: ""
+    property var sampleSeconds: []
     function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
     function startMeasurement(uuid) {
         record("start " + uuid)
         chartValues = []; samples = []; temperatureValues = []
         refused = 0
+        rateSpanSeconds = ""; sampleSeconds = []
         measurementRunning = true
     }
     function restartElapsedTimer() { const ms = pending; pending = 0; return ms }

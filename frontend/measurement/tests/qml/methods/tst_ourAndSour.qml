@@ -222,9 +222,15 @@ Item {
             verify(banner.visible)
             compare(findChild(screen, "refusedText").text, measurement.refusedSamplesMessage)
             _context.setValue(sensor, 6.0)
+            // The rate is reckoned from the first to the last sample taken: that span is stored
+            // and shown, and the curve drawn over the samples' own times.
+            measurement.rateSpanSeconds = "106.5"
+            measurement.sampleSeconds = [0, 15, 30, 45, 106.5]
             advance(screen, 46)
-            compare(stops(), ["stop o2 120 120 Tmax was reached"])
+            compare(stops(), ["stop o2 106.5 120 Tmax was reached"])
             const result = stack.currentItem
+            compare(result.dataModel[3].value, "106.5")
+            compare(result.sampleSeconds, [0, 15, 30, 45, 106.5])
             compare(result.dataModel[1].value, "6.00 mg/l")
             verify(findChild(result, "refusedNotice").visible)
             compare(findChild(result, "refusedNotice").text, "1 of 9 refused")
@@ -239,8 +245,10 @@ Item {
             verify(findChild(tile, "staleMark").visible)
             verify(findChild(tile, "doValue").opacity < 1)
             verify(findChild(tile, "temperature").opacity < 1)
+            verify(findChild(tile, "pressure").opacity < 1)
             _context.setValue(sensor, 7.0)
             verify(!findChild(tile, "staleMark").visible)
+            compare(findChild(tile, "pressure").opacity, 1)
         }
 
         function test_lostSensorAndRemovedCapStoreNothing_data() {

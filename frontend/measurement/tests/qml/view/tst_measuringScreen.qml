@@ -429,6 +429,12 @@ Item {
             _context.set("_airPressureUtil", air)
             tryVerify(function() { return air.polling })
             compare(child(card, "extraInfo").text, "[1013.2 mbar]")
+            // Greyed with the card's values while they are not current.
+            compare(child(card, "extraInfo").opacity, 1)
+            freeMeas.backendLost = true
+            verify(child(card, "extraInfo").opacity < 1)
+            freeMeas.backendLost = false
+            compare(child(card, "extraInfo").opacity, 1)
             screen.destroy()
             tryVerify(function() { return !air.polling })
         }

@@ -44,7 +44,7 @@ Item {
             for (let i = 0; i < 8; ++i)
                 results.results.append({"date": "1" + (8 - i % 3) + ".12.2026 0" + (9 - i) + ":1" + i, "user": users[i % 5],
                                         "methodName": methods[i % 5], "sampleId": "River-0" + (7 + i), "isSelected": false,
-                                        "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": ""})
+                                        "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": "", "logCut": false})
             results.total = 8
             _context.set("_results", results)
             _context.set("_freeMeas", freeMeas)
@@ -61,6 +61,21 @@ Item {
             const view = createTemporaryObject(historyComponent, window)
             view.updateHistoryData()
             save(view, "measurementHistoryView", { "texts": ["Type of data", "Sample ID", "18.12.2026 09:10", "River-07", "8 / 8"] })
+        }
+        // A logger run stored as incomplete is marked in its row, in English and in German.
+        function test_historyCutRun_data() {
+            return [{ tag: "en", language: "en_US", method: "Data Logger", mark: "Data Logger (cut)" },
+                    { tag: "de", language: "de_DE", method: "Datenlogger", mark: "Datenlogger (unterbrochen)" }]
+        }
+        function test_historyCutRun(data) {
+            verify(_catalogue.use(data.language))
+            results.results.setProperty(1, "methodName", data.method)
+            results.results.setProperty(1, "logCut", true)
+            results.results.setProperty(3, "methodName", data.method)
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            save(view, "measurementHistoryView-cut-" + data.tag, { "texts": [data.mark, "River-08"] })
+            verify(_catalogue.use("en_US"))
         }
         function test_calibration() {
             const view = createTemporaryObject(historyComponent, window)

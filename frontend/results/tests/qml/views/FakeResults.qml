@@ -41,7 +41,7 @@ QtObject {
         results.clear()
         for (let i = 0; i < count; ++i)
             results.append({"date": "2024-03-0" + (1 + i % 9) + " 10:00", "user": "anna", "methodName": method || "general measurement",
-                            "sampleId": "S-" + i, "isSelected": false, "isCal": false, "sensorSerialNo": "SN-" + i, "comment": ""})
+                            "sampleId": "S-" + i, "isSelected": false, "isCal": false, "sensorSerialNo": "SN-" + i, "comment": "", "logCut": false})
         total = count
     }
     function filterListByDate(options) { queries = queries.concat([options]); newListModelDataChanged() }

@@ -93,6 +93,21 @@ Item {
             verify(method.contentWidth <= method.width - method.leftPadding - method.rightPadding, method.text + " past its column")
         }
 
+        // A logger run stored as incomplete is marked in its row; a complete one is not.
+        function test_cutLogRunIsMarkedInItsRow() {
+            results.fill(2, "Data Logger")
+            results.results.setProperty(1, "logCut", true)
+            view.typeChanged(0)
+            tryVerify(() => findChild(view, "historyRow1") !== null, 1000, "the rows show")
+            const whole = findChild(view, "historyRow0")
+            const cut = findChild(view, "historyRow1")
+            compare(findChild(whole, "historyCell2").text, "Data Logger")
+            verify(!findChild(whole, "cutMark").visible)
+            compare(findChild(cut, "historyCell2").text, "Data Logger (cut)")
+            verify(!findChild(cut, "historyCell2").truncated)
+            verify(findChild(cut, "cutMark").visible)
+        }
+
         function test_headerWalksThroughThreeStates() {
             view.searchField.contentText = "abc"
             const user = header("headerUser")
@@ -305,6 +320,28 @@ Item {
                 verify(row, "row " + i)
                 compare(findChild(row, "resultName").text, names[i])
             }
+        }
+
+        // A run whose second sample was refused: its curve is drawn over the samples' own times,
+        // not stretched to the run's time.
+        function test_oxygenUptakeCurveFollowsTheSamplesTimes() {
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "45", "totaltesttime": "900", "measurementvalues": [6.2, 6.1, 6.0],
+                               "sampleseconds": [0, 15, 45]}
+            view.rowClicked(0, "OUR and SOUR", "Our and Sour")
+            tryCompare(view.subViewStack, "depth", 2)
+            const chart = findChild(view.subViewStack.currentItem, "resultChart")
+            tryVerify(() => chart.plotPoints.length === 3, 2000, "the curve is drawn")
+            compare(chart.plotPoints.map(p => p.x), [0, 15, 45])
+            // Without times (a run stored before they were kept): one sample per interval.
+            view.subViewStack.pop()
+            results.ridUrid = {"oursourvalue": "3.256", "currentdovalue": "6.1", "currenttempvalue": "21.54",
+                               "referencetime": "30", "totaltesttime": "900", "measurementvalues": [6.2, 6.1, 6.0]}
+            view.rowClicked(0, "OUR and SOUR", "Our and Sour")
+            tryCompare(view.subViewStack, "depth", 2)
+            const uniform = findChild(view.subViewStack.currentItem, "resultChart")
+            tryVerify(() => uniform.plotPoints.length === 3, 2000, "the curve is drawn")
+            compare(uniform.plotPoints.map(p => p.x), [0, 15, 30])
         }
 
         function test_noResultsHidesThePageArrows() {
