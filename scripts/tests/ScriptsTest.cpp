@@ -329,7 +329,7 @@ TEST_F(Scripts, RunStopsCleanlyOnCtrlC) {
         Poco::StreamCopier::copyToString(run->stream, text);
         EXPECT_EQ(run->handle.wait(), 0) << text;
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
-        for (const char* failure : {"exited with status", "trap:", "unexpected EOF", "syntax error"})
+        for (const char* failure : {"exited with status", "trap:", "unexpected EOF", "syntax error", "cat: "})
             EXPECT_EQ(text.find(failure), std::string::npos) << failure << "\n" << text;
     }
 }
@@ -369,6 +369,14 @@ TEST_F(Scripts, RunIsUnchangedByAnEditOfItsScriptWhileItRuns) {
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
         return;
     }
+}
+
+TEST_F(Scripts, RunPrintsItsUsageAndStartsNothing) {
+    const ScriptRun run = runScript("run.sh", {"--help"}, {{"KORVANE_BUILD_DIR", KORVANE_BUILD_DIR}});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: scripts/run.sh", 0), 0u) << run.output;
+    for (const char* step : {"started", "pgcluster:", "run.sh: "})
+        EXPECT_EQ(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
 
 TEST_F(Scripts, RunRefusesABackendConfiguredForAnotherDatabasePort) {
@@ -779,9 +787,8 @@ TEST_F(Scripts, BenchChecksANameAgainstTheTreesBenchmarksBeforeItBuilds) {
     for (const Case& c : {Case{{"no_such_bench"}, "0", "bench.sh: no benchmark named no_such_bench; the benchmarks: linked_bench met_bench\n"},
                           Case{{"linked_bench"}, "1", "bench.sh: not built: linked_bench; build them (bash scripts/build.sh linked_bench)"}}) {
         SCOPED_TRACE(c.args.back());
-        Poco::Process::Env env{{"KORVANE_BUILD_DIR", build}, {"KORVANE_NO_BUILD", c.noBuild}};
-        env.erase("KORVANE_BUILD_TYPE");
-        const ScriptRun run = runScript("bench.sh", c.args, env);
+        const ScriptRun run = runScript("bench.sh", c.args, {{"KORVANE_BUILD_DIR", build}, {"KORVANE_NO_BUILD", c.noBuild},
+                                                            {"KORVANE_BUILD_TYPE", "RelWithDebInfo"}});
         EXPECT_EQ(run.code, 1) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         for (const char* step : {"ninja", "configuring", "met_bench ran", "pgcluster:"})
