@@ -29,14 +29,16 @@ declared_cases() {
       input = $0; sub(/.* -D INPUT=/, "", input); sub(/ .*/, "", input); if (input == "-D") input = ""
       print "Q", prefix, label, binary, (input == "" ? "-" : input) }' "$BUILD/build.ninja" 2>/dev/null > "$work/rules"
   # Per wanted program: Q TARGET LABEL PREFIX FOLDER, QS TARGET SOURCE, G TARGET DIR, GS TARGET SOURCE.
-  awk -F'\t' -v OFS='\t' -v wanted=" $* " '
+  awk -F'\t' -v OFS='\t' -v wanted=" $* " -v build="$BUILD" '
     $1 == "Q" && index(wanted, " " $2 "_cases ") { qt[$2 "_cases"] = $3 OFS $2 OFS $5; binary[$2 "_cases"] = $4 }
     $1 == "S" { sources[$2] = sources[$2] "\n" $4; dir[$2] = $3 }
     END {
       n = split(substr(wanted, 2), targets, " ")
       for (i = 1; i <= n; i++) {
         t = targets[i]; if (t == "") continue
-        if (t in qt) { print "Q", t, qt[t]; list = sources[binary[t]]; kind = "QS" }
+        if (t in qt) {
+          print "Q", t, qt[t]; list = sources[binary[t]]; kind = "QS"
+          print "QA", t, build "/" dir[binary[t]] "/CMakeFiles/" binary[t] "_autogen.dir/AutogenInfo.json" }
         else { print "G", t, (t in dir ? dir[t] : "."); list = sources[t]; kind = "GS" }
         m = split(list, files, "\n")
         for (j = 1; j <= m; j++) if (files[j] != "") print kind, t, files[j]
@@ -92,7 +94,16 @@ declared_cases() {
         } }' "$work/programs" "$work/gtest-macros" |
       while IFS=$'\t' read -r target rest; do printf '%s\t%s\t%s.%s\n' "$target" "${labels[$target]}" "$target" "$rest"; done
   fi
-  # QtTest programs: the private slots of their test classes.
+  # QtTest programs: the private slots of their test classes, declared in their sources or in the
+  # headers their SOURCES name (those moc reads, listed in the program's AutogenInfo.json).
+  local info
+  awk -F'\t' '$1 == "QA" { print $2 "\t" $3 }' "$work/programs" | while IFS=$'\t' read -r target info; do
+    [ -f "$info" ] || continue
+    awk '/"HEADERS"/ { on = 1 }
+         on { line = $0; opened = gsub(/\[/, "[", line); closed = gsub(/\]/, "]", line); depth += opened - closed
+              if (match($0, /"[^"]*\.(h|hh|hpp|hxx)"/)) print substr($0, RSTART + 1, RLENGTH - 2)
+              if (opened + closed > 0 && depth <= 0) exit }' "$info" | sed "s/^/QS\t$target\t/"
+  done >> "$work/programs"
   awk -F'\t' '$1 == "QS" { print $3 }' "$work/programs" | sort -u | existing_files > "$work/qt-sources"
   if [ -s "$work/qt-sources" ]; then
     xargs -d '\n' -r awk -v OFS='\t' '
