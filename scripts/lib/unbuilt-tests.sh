@@ -108,7 +108,7 @@ declared_cases() {
   if [ -s "$work/qt-sources" ]; then
     xargs -d '\n' -r awk -v OFS='\t' '
       FNR == 1 { slots = 0; depth = 0 }
-      { line = $0; sub(/\/\/.*/, "", line) }
+      { line = $0; gsub(/"([^"\\]|\\.)*"/, "\"\"", line); gsub(/'"'"'([^'"'"'\\]|\\.)'"'"'/, "0", line); sub(/\/\/.*/, "", line) }
       slots && depth == slotdepth && line ~ /^[ \t]*(public|protected|private|signals|Q_SIGNALS)[ \t]*(slots|Q_SLOTS)?[ \t]*:/ { slots = 0 }
       slots && depth == slotdepth && match(line, /^[ \t]*void[ \t]+[A-Za-z0-9_]+[ \t]*\([ \t]*\)/) {
         name = substr(line, RSTART, RLENGTH); sub(/^[ \t]*void[ \t]+/, "", name); sub(/[ \t]*\(.*/, "", name)
@@ -132,7 +132,8 @@ quick_cases() {  # quick_cases FOLDER: <TestCase>::<function> of the tst_*.qml f
     /TestCase[ \t]*\{/ { want = 1 }
     want && match($0, /name:[ \t]*"[^"]*"/) { name = substr($0, RSTART, RLENGTH); sub(/^name:[ \t]*"/, "", name); sub(/"$/, "", name); want = 0 }
     match($0, /function[ \t]+test_[A-Za-z0-9_]*[ \t]*\(/) {
-      f = substr($0, RSTART, RLENGTH); sub(/^function[ \t]+/, "", f); sub(/[ \t]*\($/, "", f); print name "::" f }'
+      f = substr($0, RSTART, RLENGTH); sub(/^function[ \t]+/, "", f); sub(/[ \t]*\($/, "", f)
+      if (f !~ /_data$/) print name "::" f }'
 }
 
 # missing_programs ARGS...: "TARGET<tab>TEST" for each test the ctest arguments select whose program,
