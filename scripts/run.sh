@@ -289,7 +289,9 @@ port_holders() {  # port_holders UNIT: names the sockets that hold the unit's po
   holders=$(ss -Htanp "sport = :$port" 2>/dev/null)
   [ -n "$holders" ] || return 0
   printf 'run.sh: port %s is held by:\n%s\n' "$port" "$holders" >&2
-  if ! awk '$1 != "TIME-WAIT" { exit 1 }' <<<"$holders"; then return 0; fi
+  # A unit that could not listen while only ended connections hold its port: that passes.
+  awk '$1 != "TIME-WAIT" { exit 1 }' <<<"$holders" || return 0
+  grep -q 'already in use' < <(tail -n 30 "$UNIT_STATE/units/$1.log" 2>/dev/null) || return 0
   echo "run.sh: only connections that have ended (TIME-WAIT) hold it, and they go by themselves within" \
        "about 60 s; start run.sh again then" >&2
 }
