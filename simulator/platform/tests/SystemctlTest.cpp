@@ -79,21 +79,21 @@ TEST_F(SystemctlStandin, RestartsAUnitWithinItsStartLimit) {
         int status;
         const char* restartSec;
         const char* limits;
-        bool stops;  // true: stops after exactly five runs; false: still restarted after seven
+        int runs;  // the runs after which the unit has failed; 0: still restarted after seven
     };
-    for (const Case& c : {Case{"the defaults, 5 within 10 s", "on-failure", 1, "0.05", "", true},
-                          Case{"5 within 1 s", "on-failure", 3, "0.05", "StartLimitIntervalSec=1s\nStartLimitBurst=5", true},
-                          Case{"spread over more than 1 s", "on-failure", 3, "0.3", "StartLimitIntervalSec=1s\nStartLimitBurst=5", false},
-                          Case{"no limit", "on-failure", 1, "0.05", "StartLimitIntervalSec=0", false},
-                          Case{"clean ends, Restart=always", "always", 0, "0.05", "", true}}) {
+    for (const Case& c : {Case{"the defaults, 5 within 10 s", "on-failure", 1, "0.05", "", 5},
+                          Case{"3 within 3 s", "on-failure", 3, "0.05", "StartLimitIntervalSec=3s\nStartLimitBurst=3", 3},
+                          Case{"spread over more than 1 s", "on-failure", 3, "0.4", "StartLimitIntervalSec=1s\nStartLimitBurst=3", 0},
+                          Case{"no limit", "on-failure", 1, "0.05", "StartLimitIntervalSec=0", 0},
+                          Case{"clean ends, Restart=always", "always", 0, "0.05", "", 5}}) {
         SCOPED_TRACE(c.name);
         fs::remove(runs);
         writeUnit(c.restart, c.status, c.restartSec, c.limits);
         ASSERT_EQ(systemctl("start crashing"), 0);
-        if (c.stops) {
+        if (c.runs > 0) {
             EXPECT_TRUE(eventually([&] { return unitState() == "failed\n"; }, std::chrono::seconds(10))) << unitState();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            EXPECT_EQ(lines(runs), 5);
+            EXPECT_EQ(lines(runs), c.runs);
             EXPECT_EQ(fileText(state / "units/crashing.state.exit"), std::to_string(c.status) + "\n");
             EXPECT_NE(fileText(state / "units/crashing.log").find("start request repeated too quickly"), std::string::npos)
                 << fileText(state / "units/crashing.log");
