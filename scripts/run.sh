@@ -132,6 +132,7 @@ stop_all() {  # the run ends with the status that ended it, whatever the clean-u
 }
 trap stop_all EXIT
 trap 'exit 0' INT TERM
+trap - HUP  # SIGHUP at its default again once the run has begun
 reserve_ports "$HTTP_PORT" "$GRPC_PORT" "$KORVANE_SYSGOVD_GRPC_PORT" "$KORVANE_KEYSTONED_GRPC_PORT" \
   "$KORVANE_UPDATER_PORT" "$GATEWAY_PORT" "$PG_PORT"
 

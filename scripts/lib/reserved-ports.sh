@@ -6,7 +6,7 @@ RESERVED_PORTS_FILE=/proc/sys/net/ipv4/ip_local_reserved_ports
 PORTS_RESERVED=()  # what this run added to the list
 # What a run added, kept where only root writes and a reboot empties, as it empties the list:
 # a run killed outright leaves it for the next run to take back.
-PORTS_RECORD=${KORVANE_PORTS_RECORD:-/run/korvane-run.reserved-ports}
+PORTS_RECORD=/run/korvane-run.reserved-ports
 
 reserved_port_list() {  # reserved_port_list: the reserved ports, one a line
   tr ',' '\n' < "$RESERVED_PORTS_FILE" | awk -F- 'NF { for (p = $1; p <= (NF > 1 ? $2 : $1); p++) print p }'
