@@ -14,14 +14,33 @@ usage() {
 case " $* " in *" --help "*|*" -h "*) usage; exit 0 ;; esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
-mapfile -t programs < <(find "$BUILD/bench" -type f -name '*_bench' -perm -u+x 2>/dev/null | sort)
-names=" $(for program in "${programs[@]}"; do basename "$program"; done | tr '\n' ' ')"
+if [ "${KORVANE_NO_BUILD:-0}" != 1 ]; then
+  source "$ROOT/scripts/lib/configure.sh"
+  prepare_build_tree
+fi
+# The tree's benchmarks, built or not: those the build rules link, and those there are already
+# (a script the configure writes, a program built).
+built() { find "$BUILD/bench" -type f -name '*_bench' -perm -u+x 2>/dev/null | sort; }
+mapfile -t defined < <({ grep -o '^build bench/[^ :]*_bench: CXX_EXECUTABLE_LINKER' "$BUILD/build.ninja" 2>/dev/null || true
+                         built; } | sed 's|: .*||; s|.*/||' | sort -u)
+names=" ${defined[*]} "
 unknown=()
 for name in "$@"; do [[ $names == *" $name "* ]] || unknown+=("$name"); done
-if [ ${#unknown[@]} -gt 0 ] || [ ${#programs[@]} -eq 0 ]; then
-  [ ${#programs[@]} -gt 0 ] || echo "bench.sh: no benchmark is built in $BUILD/bench" >&2
-  [ ${#unknown[@]} -eq 0 ] || echo "bench.sh: no benchmark named ${unknown[*]}; the benchmarks:${names% }" >&2
+if [ ${#unknown[@]} -gt 0 ]; then
+  echo "bench.sh: no benchmark named ${unknown[*]}; the benchmarks:${names% }" >&2
+  exit 1
+fi
+[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
+mapfile -t programs < <(built)
+if [ ${#programs[@]} -eq 0 ]; then
+  echo "bench.sh: no benchmark is built in $BUILD/bench" >&2
+  exit 1
+fi
+built_names=" $(for program in "${programs[@]}"; do basename "$program"; done | tr '\n' ' ')"
+missing=()
+for name in "$@"; do [[ $built_names == *" $name "* ]] || missing+=("$name"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench.sh: not built: ${missing[*]}; build them (bash scripts/build.sh ${missing[*]}), or run bench.sh without KORVANE_NO_BUILD=1" >&2
   exit 1
 fi
 source "$ROOT/scripts/lib/pgcluster.sh"

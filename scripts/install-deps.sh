@@ -20,6 +20,7 @@ PACKAGES=(
   postgresql-15 postgresql-client-15
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   socat gzip tar cpio sudo curl procps iproute2
+  util-linux  # setpriv, flock and setsid, which scripts/run.sh uses
   sox alsa-utils
   srecord
   wrk nginx

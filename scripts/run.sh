@@ -11,8 +11,9 @@
 # It says the stack is ready once every service it names listens on its port; the ports of the
 # outgoing range are reserved for the run where it may set that (as root), so that none of the
 # stack's own connections takes one. One run at a time on a machine: a second run.sh waits for
-# the first to end. The ports are set below (port_setting; 0 picks a free one) and by PG_PORT.
-# KORVANE_NO_BUILD=1 runs what is built already.
+# the first to end, and stops the cluster and takes back the reservations of a run killed outright.
+# The ports are set below (port_setting; 0 picks a free one) and by PG_PORT.
+# KORVANE_NO_BUILD=1 runs what is built already; --help prints the usage.
 set -euo pipefail
 # A shell that starts this in the background hands it SIGINT ignored, which bash cannot trap: the
 # script starts again with SIGINT at its default, so that an interrupt stops the run as Ctrl-C does.
@@ -20,6 +21,14 @@ if (( (0x$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status) >> 1) & 1 )); then
   exec env --default-signal=INT bash "$0" "$@"
 fi
 {  # read whole before it runs: an edit of this file during a run changes nothing in it
+case " $* " in
+  *" --help "*|*" -h "*)
+    echo "usage: scripts/run.sh   (builds what it runs and starts the stack on simulated hardware; Ctrl-C stops it)"
+    echo "KORVANE_NO_BUILD=1 runs what is built already; DISPLAY set: the interface in a window, else offscreen;"
+    echo "the ports: KORVANE_PROBELINKD_HTTP_PORT, KORVANE_LEDGERD_GRPC_PORT, KORVANE_SYSGOVD_GRPC_PORT,"
+    echo "KORVANE_KEYSTONED_GRPC_PORT, KORVANE_UPDATER_PORT (0 picks a free one) and PG_PORT (5443)."
+    exit 0 ;;
+esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 READY_TIMEOUT=${KORVANE_RUN_READY_TIMEOUT:-60}  # seconds each service may take to become ready
@@ -33,6 +42,7 @@ trap 'STOP=1; [ -z "$STACK" ] || kill -TERM "$STACK" 2>/dev/null || true' INT TE
 set -m
 (
 STACK_PID=$BASHPID
+trap 'echo "run.sh: stopping; nothing of this run had started"; exit 0' INT TERM HUP
 run_sh_alive() {  # run_sh_alive: the shell that started the stack still runs (a SIGKILL of it spares the stack)
   local fields
   read -r -a fields < "/proc/$STACK_PID/stat"  # pid, (name), state, parent, ...
@@ -51,6 +61,34 @@ wait_for_other_runs() {  # wait_for_other_runs: one run at a time; its processes
   until flock -n "$RUN_LOCK"; do pause 0.5; done
 }
 wait_for_other_runs
+
+# A run killed outright (run.sh and the stack's shell with SIGKILL) could not stop its cluster nor
+# take back its port reservations. Holding the lock, this run is the only one: it stops the
+# clusters below its own prefix and takes back the reservations a run recorded.
+PG_DIR_TEMPLATE=/tmp/korvane-run-pg.XXXXXX
+source "$ROOT/scripts/lib/pgcluster.sh"
+source "$ROOT/scripts/lib/reserved-ports.sh"
+stop_left_clusters() {
+  local dir pid port
+  for dir in /tmp/korvane-run-pg.*; do
+    [ -d "$dir" ] || continue
+    pid= port=
+    if [ -f "$dir/data/postmaster.pid" ]; then
+      pid=$(sed -n 1p "$dir/data/postmaster.pid") port=$(sed -n 4p "$dir/data/postmaster.pid")
+    fi
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = postgres ]; then
+      if pg_as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1; then
+        echo "run.sh: stopped the PostgreSQL server on port $port that a run killed outright left (data in $dir)"
+      else
+        echo "run.sh: could not stop the PostgreSQL server on port $port that a run killed outright left (data in $dir)" >&2
+        continue
+      fi
+    fi
+    rm -rf "$dir" 2>/dev/null || true
+  done
+}
+stop_left_clusters
+release_left_ports
 
 free_port() {  # free_port: a TCP port nothing listens on
   local port
@@ -80,8 +118,6 @@ UNIT_PORTS=("korvane-probelinkd:$HTTP_PORT" "korvane-sysgovd:$KORVANE_SYSGOVD_GR
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 NAMES=()
 PIDS=()
-source "$ROOT/scripts/lib/pgcluster.sh"
-source "$ROOT/scripts/lib/reserved-ports.sh"
 stop_all() {  # the run ends with the status that ended it, whatever the clean-up meets
   local status=$?
   set +e
@@ -96,13 +132,16 @@ stop_all() {  # the run ends with the status that ended it, whatever the clean-u
 }
 trap stop_all EXIT
 trap 'exit 0' INT TERM
+trap - HUP  # SIGHUP at its default again once the run has begun
 reserve_ports "$HTTP_PORT" "$GRPC_PORT" "$KORVANE_SYSGOVD_GRPC_PORT" "$KORVANE_KEYSTONED_GRPC_PORT" \
   "$KORVANE_UPDATER_PORT" "$GATEWAY_PORT" "$PG_PORT"
 
 start() {  # start NAME COMMAND...: runs a service in the background, its console output in RUN_DIR
   local name=$1; shift
-  # SIGTERM reaches it when the stack's shell ends, however it ends.
-  setpriv --pdeathsig TERM "$@" >"$RUN_DIR/$name.out" 2>&1 &
+  # SIGTERM reaches it when the stack's shell ends, however it ends. Its output file is there (and
+  # empty) before it starts.
+  : > "$RUN_DIR/$name.out"
+  setpriv --pdeathsig TERM "$@" >>"$RUN_DIR/$name.out" 2>&1 &
   local i
   for i in "${!NAMES[@]}"; do  # started again: takes its old place
     if [ "${NAMES[$i]}" = "$name" ]; then PIDS[$i]=$!; LAST_PID=$!; echo "run.sh: started $name again (pid $!)"; return; fi
@@ -249,7 +288,13 @@ port_holders() {  # port_holders UNIT: names the sockets that hold the unit's po
   port=$(port_of "$1")
   [ -n "$port" ] || return 0
   holders=$(ss -Htanp "sport = :$port" 2>/dev/null)
-  [ -z "$holders" ] || printf 'run.sh: port %s is held by:\n%s\n' "$port" "$holders" >&2
+  [ -n "$holders" ] || return 0
+  printf 'run.sh: port %s is held by:\n%s\n' "$port" "$holders" >&2
+  # A unit that could not listen while only ended connections hold its port: that passes.
+  awk '$1 != "TIME-WAIT" { exit 1 }' <<<"$holders" || return 0
+  grep -q 'already in use' < <(tail -n 30 "$UNIT_STATE/units/$1.log" 2>/dev/null) || return 0
+  echo "run.sh: only connections that have ended (TIME-WAIT) hold it, and they go by themselves within" \
+       "about 60 s; start run.sh again then" >&2
 }
 unit_listens() {  # unit_listens UNIT PORT: prints where a process of the unit's session listens on the port
   local session sockets pid

@@ -1,30 +1,43 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests with CTest against a private PostgreSQL cluster.
 # Extra arguments go to ctest (for example: -L unit, -R Logger, -R '^binary\.Suite\.Case$');
-# a filter that matches no test fails. KORVANE_NO_BUILD=1 runs what is built already.
+# a filter that matches no test fails; -N lists the tests and starts no cluster.
+# KORVANE_NO_BUILD=1 runs what is built already.
 set -euo pipefail
 {  # read whole before it runs: an edit of this file during a run changes nothing in it
+usage() {
+  echo "usage: scripts/test.sh [CTEST ARGUMENT...]   (for example -L unit, -R '^backend_entities_test\.', -N)"
+  echo "KORVANE_NO_BUILD=1 runs what is built already; KORVANE_BUILD_DIR names the build tree (build/);"
+  echo "PG_PORT the private PostgreSQL cluster's port (5443); CI=true runs a failing case once more."
+}
+case " $* " in *" --help "*|*" -h "*) usage; exit 0 ;; esac
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${KORVANE_BUILD_DIR:-$ROOT/build}
 [ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
+for arg in "$@"; do  # a listing needs no cluster, and a program not built is listed as such
+  case $arg in -N|--show-only|--show-only=*) exec ctest --test-dir "$BUILD" "$@" ;; esac
+done
 
-# A program that is not built (KORVANE_NO_BUILD=1 in a tree built in part) stands as one case
-# "<target>_NOT_BUILT". A selection that holds one is refused with the targets to build; one that
-# is empty while some are not built says so, not only that no test matched.
-not_built() { ctest --test-dir "$BUILD" -N "$@" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(.*\)_NOT_BUILT$/\1/p'; }
+# In a tree built in part (KORVANE_NO_BUILD=1) a selection that holds a test whose program is not
+# built is refused with the targets to build: its filter and labels are matched against the cases
+# every program's sources declare, built or not.
+source "$ROOT/scripts/lib/unbuilt-tests.sh"
 some() { awk -v n="$#" 'BEGIN { for (i = 1; i < ARGC && i <= 8; i++) printf "%s%s", (i > 1 ? " " : ""), ARGV[i]
                                 if (n > 8) printf " and %d more", n - 8 }' "$@"; }
-mapfile -t selected < <(not_built "$@")
+mapfile -t selected < <(unbuilt_selection "$@")
 if [ ${#selected[@]} -gt 0 ]; then
   echo "test.sh: the tests are not built: $(some "${selected[@]}")" >&2
-  echo "test.sh: build them (bash scripts/build.sh ${selected[*]}), or run test.sh without KORVANE_NO_BUILD=1" >&2
+  if [ ${#selected[@]} -le 8 ]; then
+    echo "test.sh: build them (bash scripts/build.sh ${selected[*]}), or run test.sh without KORVANE_NO_BUILD=1" >&2
+  else
+    echo "test.sh: build them (bash scripts/build.sh TARGET...), or run test.sh without KORVANE_NO_BUILD=1" >&2
+  fi
   exit 1
 fi
 if ctest --test-dir "$BUILD" -N "$@" 2>/dev/null | grep -qx 'Total Tests: 0'; then
-  mapfile -t unbuilt < <(not_built)
+  mapfile -t unbuilt < <(unbuilt_programs)
   if [ ${#unbuilt[@]} -gt 0 ]; then
-    echo "test.sh: no test matches, and ${#unbuilt[@]} test programs are not built: $(some "${unbuilt[@]}")" >&2
-    echo "test.sh: build the one the filter needs (bash scripts/build.sh TARGET), or run test.sh without KORVANE_NO_BUILD=1" >&2
+    echo "test.sh: no test matches, neither a built one nor one that the ${#unbuilt[@]} test programs not built declare" >&2
     exit 1
   fi
 fi

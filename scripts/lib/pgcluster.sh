@@ -9,6 +9,7 @@ PG_PORT=${PG_PORT:-5443}
 PG_HOST=127.0.0.1
 PG_ROLE=dbuser
 PG_DIR=""
+PG_DIR_TEMPLATE=${PG_DIR_TEMPLATE:-/tmp/korvane-pg.XXXXXX}  # the cluster's folder (scripts/run.sh has its own prefix)
 PG_STARTED=0
 
 pg_as_owner() {
@@ -26,7 +27,7 @@ pg_cluster_start() {
     echo "pgcluster: port $PG_PORT on $PG_HOST is already served by a PostgreSQL server this script did not start; stop it first" >&2
     return 1
   fi
-  PG_DIR=$(mktemp -d /tmp/korvane-pg.XXXXXX)
+  PG_DIR=$(mktemp -d "$PG_DIR_TEMPLATE")
   chmod 0700 "$PG_DIR"
   if [ "$(id -u)" -eq 0 ]; then chown postgres:postgres "$PG_DIR"; fi
   local password

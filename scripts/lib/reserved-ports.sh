@@ -4,6 +4,9 @@
 # its own while it lasts. Source this file, then call reserve_ports and, at the end, release_ports.
 RESERVED_PORTS_FILE=/proc/sys/net/ipv4/ip_local_reserved_ports
 PORTS_RESERVED=()  # what this run added to the list
+# What a run added, kept where only root writes and a reboot empties, as it empties the list:
+# a run killed outright leaves it for the next run to take back.
+PORTS_RECORD=/run/korvane-run.reserved-ports
 
 reserved_port_list() {  # reserved_port_list: the reserved ports, one a line
   tr ',' '\n' < "$RESERVED_PORTS_FILE" | awk -F- 'NF { for (p = $1; p <= (NF > 1 ? $2 : $1); p++) print p }'
@@ -29,6 +32,7 @@ reserve_ports() {  # reserve_ports PORT...: reserves those of the outgoing range
   list=$({ reserved_port_list; printf '%s\n' "${wanted[@]}"; } | port_ranges)
   if { echo "$list" > "$RESERVED_PORTS_FILE"; } 2>/dev/null; then
     PORTS_RESERVED=("${wanted[@]}")
+    { printf '%s\n' "${wanted[@]}" > "$PORTS_RECORD"; } 2>/dev/null || true
     echo "run.sh: ports ${wanted[*]} reserved from the outgoing range ($low-$high) while the run lasts"
   else
     echo "run.sh: ports ${wanted[*]} lie in the outgoing range ($low-$high) and could not be reserved" \
@@ -39,7 +43,20 @@ reserve_ports() {  # reserve_ports PORT...: reserves those of the outgoing range
 release_ports() {  # release_ports: takes back what reserve_ports added
   [ ${#PORTS_RESERVED[@]} -gt 0 ] || return 0
   local list
-  list=$(reserved_port_list | grep -vxF -f <(printf '%s\n' "${PORTS_RESERVED[@]}") | port_ranges)
-  echo "$list" > "$RESERVED_PORTS_FILE" || echo "run.sh: could not release the reserved ports ${PORTS_RESERVED[*]}" >&2
+  list=$(reserved_port_list | { grep -vxF -f <(printf '%s\n' "${PORTS_RESERVED[@]}") || true; } | port_ranges)
+  if echo "$list" > "$RESERVED_PORTS_FILE"; then
+    rm -f "$PORTS_RECORD"
+  else
+    echo "run.sh: could not release the reserved ports ${PORTS_RESERVED[*]}" >&2
+  fi
   PORTS_RESERVED=()
+}
+
+release_left_ports() {  # release_left_ports: takes back what a run that could not release them recorded
+  [ -f "$PORTS_RECORD" ] && [ -O "$PORTS_RECORD" ] || return 0
+  local port left=()
+  while read -r port; do [[ $port =~ ^[0-9]+$ ]] && left+=("$port"); done < "$PORTS_RECORD"
+  PORTS_RESERVED=("${left[@]}")
+  [ ${#left[@]} -eq 0 ] || echo "run.sh: taking back the ports ${left[*]} that a run killed outright had reserved"
+  release_ports
 }

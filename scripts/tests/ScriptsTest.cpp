@@ -37,6 +37,7 @@
 #include <sstream>
 #include <thread>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -62,7 +63,7 @@ std::string freePort() {
 Poco::ProcessHandle startScript(const std::string& script, const std::vector<std::string>& args,
                                 Poco::Process::Env env, Poco::Pipe& out,
                                 const std::string& source = KORVANE_SOURCE_DIR, bool ownSession = false) {
-    env["KORVANE_NO_BUILD"] = "1";
+    env.emplace("KORVANE_NO_BUILD", "1");  // builds nothing unless the test asks
     env["PG_PORT"] = freePort();
     std::vector<std::string> argv{source + "/scripts/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -210,26 +211,49 @@ TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     EXPECT_NE(none.output.find("No tests were found"), std::string::npos) << none.output;
 }
 
-// In a tree whose test programs are not built (KORVANE_NO_BUILD=1 after building only some
-// targets), a filter is refused before anything runs, naming the targets to build, and no
-// CMake error stands for a QtTest program's missing case list.
-TEST_F(Scripts, TestScriptSaysWhichTestsAreNotBuilt) {
+// In a tree built in part (KORVANE_NO_BUILD=1 after building only some targets), a filter or a
+// label is matched against the cases every program's sources declare, built or not: a selection
+// that holds one whose program is not built is refused before anything runs, naming only the
+// targets it needs; one of built cases runs. No CMake error stands for a QtTest program's missing
+// case list. A listing (-N) and the usage need no cluster.
+TEST_F(Scripts, TestScriptNamesTheTargetsASelectionNeedsInATreeBuiltInPart) {
     const std::string build = scratch + "/build";
     ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
+    ASSERT_EQ(Poco::Process::launch("cmake", {"--build", build, "--target", "selection_test"}).wait(), 0);
     struct Case {
-        const char* filter;
+        std::vector<std::string> args;
+        int code;
         const char* says;
+        std::set<std::string> named;  // of the targets not built
     };
-    for (const Case& c : {Case{"selection", "test.sh: the tests are not built: "},
-                          Case{"^selection_test\\.Selection\\.Picked$", "test.sh: no test matches, and 2 test programs are not built: "}}) {
-        SCOPED_TRACE(c.filter);
-        const ScriptRun run = runScript("test.sh", {"-R", c.filter}, {{"KORVANE_BUILD_DIR", build}});
-        EXPECT_EQ(run.code, 1) << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        for (const char* target : {"selection_test", "selection_qt_test_cases"})
-            EXPECT_NE(run.output.find(target), std::string::npos) << target << "\n" << run.output;
+    const std::string refused = "test.sh: the tests are not built: ";
+    const std::set<std::string> unbuilt{"selection_qt_test_cases", "selection_db_test", "selection_replay"};
+    for (const Case& c : {Case{{"-R", "^selection_test\\.Selection\\.Picked$"}, 0, "100% tests passed, 0 tests failed out of 1", {}},
+                          Case{{"-R", "^selection_db_test\\."}, 1, "", {"selection_db_test"}},
+                          Case{{"-R", "^selection_qt_test\\.listed$"}, 1, "", {"selection_qt_test_cases"}},
+                          Case{{"-R", "selection_db"}, 1, "", {"selection_db_test"}},
+                          Case{{"-L", "db"}, 1, "", {"selection_db_test"}},
+                          Case{{"-L", "unit"}, 1, "", {"selection_qt_test_cases", "selection_replay"}},
+                          Case{{"-R", "selection"}, 1, "", unbuilt},
+                          Case{{"-R", "^selection_test\\.NoSuchCase$"}, 1,
+                               "test.sh: no test matches, neither a built one nor one that the 2 test programs not built declare", {}},
+                          Case{{"-N"}, 0, "Total Tests: 6", {}},
+                          Case{{"--help"}, 0, "usage: scripts/test.sh", {}}}) {
+        SCOPED_TRACE(c.args.back());
+        const ScriptRun run = runScript("test.sh", c.args, {{"KORVANE_BUILD_DIR", build}});
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.named.empty() ? c.says : refused.c_str()), std::string::npos) << run.output;
+        const std::string named = firstMatch(run.output, refused + "([^\\n]*)");
+        std::istringstream words(named);
+        std::set<std::string> targets{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        EXPECT_EQ(targets, c.named) << run.output;
+        if (!c.named.empty()) {
+            EXPECT_NE(run.output.find("(bash scripts/build.sh " + named + ")"), std::string::npos) << run.output;
+        }
         EXPECT_EQ(run.output.find("CMake Error"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("pgcluster:"), std::string::npos) << "refused before its cluster starts\n" << run.output;
+        EXPECT_EQ(run.output.find("Not Run"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("pgcluster:") != std::string::npos, c.code == 0 && c.args[0] == "-R")
+            << "a cluster only for a run of tests\n" << run.output;
     }
 }
 
@@ -305,7 +329,7 @@ TEST_F(Scripts, RunStopsCleanlyOnCtrlC) {
         Poco::StreamCopier::copyToString(run->stream, text);
         EXPECT_EQ(run->handle.wait(), 0) << text;
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
-        for (const char* failure : {"exited with status", "trap:", "unexpected EOF", "syntax error"})
+        for (const char* failure : {"exited with status", "trap:", "unexpected EOF", "syntax error", "cat: "})
             EXPECT_EQ(text.find(failure), std::string::npos) << failure << "\n" << text;
     }
 }
@@ -345,6 +369,14 @@ TEST_F(Scripts, RunIsUnchangedByAnEditOfItsScriptWhileItRuns) {
         EXPECT_NE(text.find("run.sh: stopping"), std::string::npos) << text;
         return;
     }
+}
+
+TEST_F(Scripts, RunPrintsItsUsageAndStartsNothing) {
+    const ScriptRun run = runScript("run.sh", {"--help"}, {{"KORVANE_BUILD_DIR", KORVANE_BUILD_DIR}});
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: scripts/run.sh", 0), 0u) << run.output;
+    for (const char* step : {"started", "pgcluster:", "run.sh: "})
+        EXPECT_EQ(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
 
 TEST_F(Scripts, RunRefusesABackendConfiguredForAnotherDatabasePort) {
@@ -586,6 +618,21 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
         EXPECT_TRUE(output.waitFor("run.sh: korvane-ledgerd runs again (pid", std::chrono::seconds(30), mark)) << output.all();
         EXPECT_TRUE(eventually(backendAnswers, std::chrono::seconds(60)));
     }
+    {
+        SCOPED_TRACE("a killed or stopped interface is started again by its unit");
+        const std::size_t start = output.all().size();
+        std::string pid = firstMatch(ready, "started korvane-panelui \\(pid (\\d+)\\)");
+        for (const int signal : {SIGKILL, SIGTERM}) {
+            SCOPED_TRACE(signal);
+            ASSERT_FALSE(pid.empty()) << output.all();
+            const std::size_t mark = output.all().size();
+            ::kill(std::stoi(pid), signal);
+            ASSERT_TRUE(output.waitFor("run.sh: korvane-panelui runs again (pid", std::chrono::seconds(30), mark))
+                << output.all().substr(mark);
+            pid = firstMatch(output.all().substr(mark), "korvane-panelui runs again \\(pid (\\d+)\\)");
+        }
+        EXPECT_EQ(output.all().find("exited with status", start), std::string::npos) << output.all().substr(start);
+    }
     // The master service stops every unit and asks on its screen; Agree runs the job, whose OK
     // reboots (the reset) or starts the units again (the import). The run follows both.
     const std::string exports = stick + "/Orvel/Exports";
@@ -720,6 +767,35 @@ TEST_F(Scripts, BenchRefusesANameThatIsNoBenchmarkAndPrintsItsUsage) {
     }
 }
 
+// A name is checked against the benchmarks the tree defines, built or not, before anything is
+// built (a build of this made-up tree would fail at once); a defined one not built is named with
+// the target to build.
+TEST_F(Scripts, BenchChecksANameAgainstTheTreesBenchmarksBeforeItBuilds) {
+    const std::string build = scratch + "/build";
+    std::filesystem::create_directories(build + "/bench/a");
+    std::ofstream(build + "/CMakeCache.txt") << "CMAKE_BUILD_TYPE:STRING=" << "RelWithDebInfo\n";
+    std::ofstream(build + "/build.ninja")
+        << "build bench/a/linked_bench: CXX_EXECUTABLE_LINKER__linked_bench_RelWithDebInfo bench/a/CMakeFiles/linked_bench.dir/L.cpp.o\n";
+    const std::string met = build + "/bench/a/met_bench";
+    std::ofstream(met) << "#!/bin/sh\necho 'met_bench ran'\n";
+    std::filesystem::permissions(met, std::filesystem::perms::owner_all);
+    struct Case {
+        std::vector<std::string> args;
+        const char* noBuild;
+        const char* says;
+    };
+    for (const Case& c : {Case{{"no_such_bench"}, "0", "bench.sh: no benchmark named no_such_bench; the benchmarks: linked_bench met_bench\n"},
+                          Case{{"linked_bench"}, "1", "bench.sh: not built: linked_bench; build them (bash scripts/build.sh linked_bench)"}}) {
+        SCOPED_TRACE(c.args.back());
+        const ScriptRun run = runScript("bench.sh", c.args, {{"KORVANE_BUILD_DIR", build}, {"KORVANE_NO_BUILD", c.noBuild},
+                                                            {"KORVANE_BUILD_TYPE", "RelWithDebInfo"}});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        for (const char* step : {"ninja", "configuring", "met_bench ran", "pgcluster:"})
+            EXPECT_EQ(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    }
+}
+
 namespace {
 
 // Whether the process still runs (a zombie has ended).
@@ -758,8 +834,9 @@ std::vector<int> startedProcesses(const std::string& text) {
 }  // namespace
 
 // A connection held on the gateway's port, as one of the stack's own PostgreSQL sessions once held
-// it: the gateway cannot listen, and run.sh ends before it says the stack is ready, naming the
-// address, the reason and the socket that holds the port.
+// it: the gateway cannot listen (its unit restarts it every 2 s, within its start limit), and
+// run.sh ends before it says the stack is ready, naming the address, the reason and the socket
+// that holds the port.
 TEST_F(Scripts, RunEndsBeforeReadyWhileAConnectionHoldsTheGatewaysPort) {
     Poco::Net::ServerSocket peer(Poco::Net::SocketAddress("127.0.0.1", 0));
     Poco::Net::StreamSocket held(Poco::Net::SocketAddress::IPv4);
@@ -775,7 +852,8 @@ TEST_F(Scripts, RunEndsBeforeReadyWhileAConnectionHoldsTheGatewaysPort) {
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_EQ(run.output.find("korvane-portald: ready"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Press Ctrl-C"), std::string::npos) << run.output;
-    for (const char* line : {"run.sh: korvane-portald exited with status 70; its last output:",
+    for (const char* line : {"run.sh: korvane-portald does not listen on port 55000 after 60 s; its last output:",
+                             "systemctl: korvane-portald ended with status 70; restarting in 2 s",
                              "korvane-portald fatal error: Net Exception: Address already in use: 127.0.0.1:55000",
                              "run.sh: port 55000 is held by:", "run.sh: stopping"})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
@@ -810,6 +888,18 @@ TEST_F(Scripts, RunStopsWhenRunShIsKilledAndASecondRunFollowsIt) {
     std::string secondText;
     ASSERT_TRUE(readUntil(secondStream, "run.sh: ", secondText));
     EXPECT_EQ(secondText, "run.sh: another run.sh runs on this machine; waiting for it to end\n");
+    {
+        SCOPED_TRACE("Ctrl-C of a run that waits");
+        Poco::Pipe out;
+        Poco::ProcessHandle waiting = startScript("run.sh", {}, runEnv(), out, KORVANE_SOURCE_DIR, true);
+        Poco::PipeInputStream stream(out);
+        std::string text;
+        ASSERT_TRUE(readUntil(stream, "waiting for it to end", text)) << text;
+        ::kill(-waiting.id(), SIGINT);
+        Poco::StreamCopier::copyToString(stream, text);
+        EXPECT_EQ(waiting.wait(), 0) << text;
+        EXPECT_NE(text.find("run.sh: stopping; nothing of this run had started\n"), std::string::npos) << text;
+    }
 
     ::kill(-first->handle.id(), SIGKILL);
     const bool secondReady = readUntil(secondStream, "Press Ctrl-C to stop.", secondText);
@@ -828,4 +918,45 @@ TEST_F(Scripts, RunStopsWhenRunShIsKilledAndASecondRunFollowsIt) {
     if (!reservedBefore) {
         EXPECT_EQ(reservedPorts().count(55000), 0u);
     }
+}
+
+// SIGKILL to run.sh and to the stack's shell at once leaves the run's cluster running and its
+// port reservations made: the next run stops that cluster (one of run.sh's own, by its folder) and
+// takes the reservations back before it starts its own.
+TEST_F(Scripts, RunStopsTheClusterAndTakesBackThePortsOfARunKilledOutright) {
+    const bool reservedBefore = reservedPorts().count(55000) > 0;
+    auto first = startReadyRun(true);
+    ASSERT_TRUE(first->ready) << first->text;
+    const std::string pgPort = firstMatch(first->text, "pgcluster: PostgreSQL 15 on [^:]+:(\\d+)");
+    const std::string cluster = firstMatch(first->text, "pgcluster: PostgreSQL 15 on [^ ]+ \\(role dbuser\\), data in (\\S+)");
+    const std::string runDir = firstMatch(first->text, "(/tmp/korvane-run\\.\\w+)/");
+    ASSERT_FALSE(pgPort.empty() || cluster.empty() || runDir.empty()) << first->text;
+    const bool reserved = first->text.find("reserved from the outgoing range") != std::string::npos;
+    // The stack's shell is run.sh's one child.
+    const std::string stack = firstMatch(fileText("/proc/" + std::to_string(first->handle.id()) + "/task/" +
+                                                  std::to_string(first->handle.id()) + "/children"), "(\\d+)");
+    ASSERT_FALSE(stack.empty());
+    ::kill(std::stoi(stack), SIGKILL);
+    ::kill(first->handle.id(), SIGKILL);
+    first->handle.wait();
+    const std::string isReady = "/usr/lib/postgresql/15/bin/pg_isready -q -h 127.0.0.1 -p " + pgPort;
+    EXPECT_EQ(runBash(isReady).code, 0) << "the killed run's cluster stays";
+
+    auto second = startReadyRun();
+    RunStopper stopper{second->handle.id()};
+    EXPECT_NE(second->text.find("run.sh: stopped the PostgreSQL server on port " + pgPort +
+                                " that a run killed outright left (data in " + cluster + ")"),
+              std::string::npos) << second->text;
+    EXPECT_EQ(second->text.find("is already served by a PostgreSQL server"), std::string::npos) << second->text;
+    EXPECT_EQ(second->text.find("taking back the ports") != std::string::npos, reserved) << second->text;
+    EXPECT_TRUE(second->ready) << second->text;
+    EXPECT_NE(runBash(isReady).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(cluster));
+    stopper.stop();
+    Poco::StreamCopier::copyToString(second->stream, second->text);
+    EXPECT_EQ(second->handle.wait(), 0) << second->text;
+    if (reserved && !reservedBefore) {
+        EXPECT_EQ(reservedPorts().count(55000), 0u);
+    }
+    std::filesystem::remove_all(runDir);  // what such a run leaves besides
 }

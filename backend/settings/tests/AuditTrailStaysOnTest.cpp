@@ -90,8 +90,9 @@ TEST_P(KeepAuditTrailOn, BeforeTheRestoredDatabaseGoesLive) {
     store.GetAuditTrailSettings(&after);
     ASSERT_TRUE(after.status().successfull()) << after.ShortDebugString();
     EXPECT_EQ(after.audittrailsettings().audit_trail_activated(), c.live != Trail::Off || c.restored == Trail::On);
-    if (c.live == Trail::On && c.restored == Trail::Off)
+    if (c.live == Trail::On && c.restored == Trail::Off) {
         EXPECT_EQ(after.audittrailsettings().header().editedbyuseruuid(), LIVE_EDITOR) << "in the activator's name";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
