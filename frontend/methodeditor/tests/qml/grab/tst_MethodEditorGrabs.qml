@@ -99,6 +99,15 @@ Item {
                 }
                 stack.pop()
             }
+            // The German section name stays whole in the side column.
+            verify(_catalogue.use("de_DE"))
+            try {
+                view.openModuleForm(0)
+                save(stack.currentItem, "generalMethodModuleForm_de", { "texts": ["Allgemeine Einstellungen", "Methodenname"] })
+                stack.pop()
+            } finally {
+                verify(_catalogue.use("en_US"))
+            }
         }
 
         function test_measuredValueEditor() {
