@@ -173,6 +173,8 @@ Item {
             logger.runCutMessage = cut
             verify(banner.visible)
             compare(findChild(screen, "runCutText").text, cut)
+            const cards = findChild(screen, "loggerPages")
+            tryVerify(function() { return cards.y + cards.height <= banner.y }, 2000, "the banner covers the cards")
             verify(findChild(screen, "sampleTimer").running)
             const live = resultComponent.createObject(null, { "parentStackView": stack })
             stack.push(live)
