@@ -36,6 +36,8 @@ QString MethodAdapter::displayName() const {
 MethodListModel::MethodListModel(UserMangementController* users, QObject* parent, FirstRead firstRead)
     : QAbstractListModel(parent), client(std::make_unique<MethodSettingServiceClient>()), userManagement(users) {
     if (firstRead == FirstRead::InConstructor) reloadMethods();
+    if (userManagement)
+        connect(userManagement, &UserMangementController::currentUserUuidChanged, this, &MethodListModel::reloadMethods);
 }
 
 MethodListModel::~MethodListModel() = default;

@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE QVariantMap copyMethod(const QString& method_uuid, const QString& name, const QVariantMap& options);
 
     void reloadMethods();
+    // The list again, as another client or an import may have changed the methods; the method
+    // page reads it on opening, and a log-in or log-out reads it too.
+    Q_INVOKABLE void refreshMethodList() { reloadMethods(); }
 
 private:
     std::string currentUserUuid() const;

@@ -20,8 +20,16 @@ Rectangle {
     color: "#F2F3F5"
     border.color: root.iconBorderColor
     border.width: 2
+    FontMetrics {
+        id: captionMetrics
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeSmall
+    }
+    // Placed as for a one-line caption, so that icons and first lines stay level across tiles
+    // whatever height a longer caption takes.
     Column {
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.round((root.height - root.iconHeight - root.textMergin - captionMetrics.height) / 2)
         spacing: root.textMergin
         Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.iconPath; width: root.iconWidth; height: root.iconHeight; sourceSize: Qt.size(root.iconWidth, root.iconHeight) }
         // A long caption wraps onto two lines and shrinks where one word is wider than the tile.

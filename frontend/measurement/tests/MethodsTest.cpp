@@ -549,6 +549,24 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // A method another client or an import stores after the first read is listed when the method
+    // page reads the list on opening, and when the acting user changes (log-in, log-out).
+    void methodsMadeElsewhereAreListedOnTheNextRead() {
+        predefined();
+        MethodListModel model(users.get());
+        const int first = model.rowCount();
+        methods.add("elsewhere", "Made elsewhere", ridUridJson("SOUR", 1, 1.0, "20"), false);
+        QCOMPARE(model.rowCount(), first);
+        QVERIFY(QMetaObject::invokeMethod(&model, "refreshMethodList"));
+        QCOMPARE(model.rowCount(), first + 1);
+        QCOMPARE(model.data(model.index(first), 259).toString(), QString("Made elsewhere"));
+
+        methods.add("imported", "Imported", kGenericPayload, false);
+        emit users->currentUserUuidChanged();
+        QCOMPARE(model.rowCount(), first + 2);
+        QCOMPARE(model.data(model.index(first + 1), 257).toString(), QString("imported"));
+    }
+
     void deleteRefusesPredefinedAndUnknownAndSoftDeletes() {
         predefined();
         methods.add("copy", "Tank 3", ridUridJson("SOUR", 1, 1.0, "20"), false);

@@ -29,6 +29,17 @@ Item {
         }
         KeyValueText { keyText: "Sensor"; valueText: "pH-1 a/b" }
     }
+    // Menu tiles with German captions, one of them longer than the others.
+    Row {
+        id: tiles
+        visible: false
+        x: 20
+        y: 380
+        spacing: 20
+        GenericGridItem { id: oneLine; iconPath: "qrc:/core/assets/images/SystemSlider/communication.svg"; text: "Kommunikation" }
+        GenericGridItem { id: twoLines; iconPath: "qrc:/core/assets/images/SystemSlider/data_transfer.svg"; text: "Datenimport/-export" }
+        GenericGridItem { iconPath: "qrc:/core/assets/images/SystemSlider/service.svg"; text: "Service" }
+    }
 
     TestCase {
         id: pictureCase
@@ -41,6 +52,23 @@ Item {
         function test_controls() {
             waitForRendering(gallery)
             save("gallery", { "texts": ["Sample ID", "Lake 7", "\u00B5S/cm  \u00BB", "Export CSV", "65%"] })
+        }
+
+        // A longer caption keeps its icon and its first line level with the other tiles'.
+        function test_gridTilesLevel() {
+            gallery.visible = false
+            tiles.visible = true
+            try {
+                waitForRendering(tiles)
+                save("grid-tiles", { "texts": ["Kommunikation", "Datenimport/-export", "Service"] })
+                const icon = function(tile) { return tile.children[0].children[0].mapToItem(tiles, 0, 0).y }
+                const caption = function(tile) { return tile.children[0].children[1].mapToItem(tiles, 0, 0).y }
+                compare(icon(twoLines), icon(oneLine))
+                compare(caption(twoLines), caption(oneLine))
+            } finally {
+                tiles.visible = false
+                gallery.visible = true
+            }
         }
 
         function test_openPopup() {

@@ -75,6 +75,9 @@ BaseView {
         }
     }
 
+    // Methods another client or an import made or changed since the last read.
+    Component.onCompleted: if (methodModel) methodModel.refreshMethodList()
+
     SubViewHeader {
         id: header
         objectName: "methodsHeader"

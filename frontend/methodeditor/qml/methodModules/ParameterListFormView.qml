@@ -106,6 +106,7 @@ BaseView {
             Repeater {
                 model: root.pagingMode ? root.visibleSectionIndices : root.parameterSections
                 GenericSubMenuButton {
+                    id: sectionButton
                     readonly property int sectionIndex: root.pagingMode ? modelData : index
                     readonly property bool current: sectionIndex === root.currentSectionIndex
                     objectName: "section_" + sectionIndex
@@ -113,6 +114,16 @@ BaseView {
                     height: 60
                     z: current ? 1 : 0
                     text: root.pagingMode ? root.sectionModel[sectionIndex].name : modelData.name
+                    // A name wider than the column is set smaller, so it stays whole inside it.
+                    TextMetrics {
+                        id: sectionMetrics
+                        font.family: AppStyle.componentFontFamily
+                        font.pixelSize: AppStyle.componentPixelSizeSmall
+                        text: sectionButton.text
+                    }
+                    font.pixelSize: sectionMetrics.width > sectionButton.width - 24
+                                    ? Math.floor(AppStyle.componentPixelSizeSmall * (sectionButton.width - 24) / sectionMetrics.width)
+                                    : AppStyle.componentPixelSizeSmall
                     color: current ? AppStyle.componentHighlightColor : AppStyle.componentBackgroundColor
                     textColor: current ? AppStyle.componentActiveColor : AppStyle.componentTextColor
                     onClicked: root.pagingMode ? root.switchToSection(sectionIndex) : root.scrollToSection(sectionIndex)

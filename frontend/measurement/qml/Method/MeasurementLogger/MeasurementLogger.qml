@@ -228,7 +228,8 @@ BaseView {
         y: topRow.height + 8
         x: 8
         width: root.width - 16
-        height: root.height - topRow.height - bottomRow.height - 16
+        // Ends above the cut banner while it shows, so the banner covers no card.
+        height: root.height - topRow.height - bottomRow.height - 16 - (cutBanner.visible ? cutBanner.height + 8 : 0)
         clip: true
         readonly property bool swiping: contentItem ? contentItem.moving === true : false
         onSwipingChanged: if (!swiping) root.redrawChart()

@@ -177,6 +177,8 @@ Item {
             logger.runCutMessage = cut
             verify(banner.visible)
             compare(findChild(screen, "runCutText").text, cut)
+            const cards = findChild(screen, "loggerPages")
+            tryVerify(function() { return cards.y + cards.height <= banner.y }, 2000, "the banner covers the cards")
             verify(findChild(screen, "sampleTimer").running)
             const live = resultComponent.createObject(null, { "parentStackView": stack })
             stack.push(live)
@@ -252,6 +254,22 @@ Item {
             logger.autoExportFailed()
             tryCompare(popup, "opened", true)
             compare(popup.message, "again")
+        }
+
+        // The result pages follow a swipe, the values page to the chart and back.
+        function test_resultPagesFollowASwipe() {
+            logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.1 }]
+            const result = resultComponent.createObject(null, { "parentStackView": stack })
+            stack.push(result)
+            tryCompare(stack, "busy", false)
+            const pages = findChild(result, "resultPages")
+            waitForRendering(pages)
+            mouseDrag(pages, pages.width - 50, pages.height / 2, -(pages.width - 150), 0)
+            tryCompare(pages, "currentIndex", 1)
+            compare(findChild(result, "resultHeader").text, "Results screen 2 / 2")
+            tryVerify(function() { return findChild(result, "resultChart") !== null }, 30000)
+            mouseDrag(pages, 50, pages.height / 2, pages.width - 150, 0)
+            tryCompare(pages, "currentIndex", 0)
         }
 
         // Temperatures are logged in °C: shown and labelled in the display unit.

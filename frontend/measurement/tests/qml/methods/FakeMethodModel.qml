@@ -6,6 +6,8 @@ ListModel {
     property string failure: "Failed to delete method setting"
     property var copyAnswer: ({ "status": true })
     property var calls: []
+    property int refreshes: 0
+    function refreshMethodList() { refreshes++ }
     function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
     function addMethod(uuid, type, name, editable, predefined) {
         append({ "methodUuid": uuid, "methodType": type, "displayName": name, "isEditable": editable,

@@ -83,6 +83,14 @@ Item {
             compare(ridUrid.calls.length, 2)
         }
 
+        // Opening the page reads the list again, so methods made elsewhere are there.
+        function test_openingReadsTheListAgain() {
+            methods.refreshes = 0
+            const view = createTemporaryObject(measurementComponent, window, { "parentStackView": stack, "mainStackView": stack })
+            waitForRendering(view)
+            compare(methods.refreshes, 1)
+        }
+
         function test_additionalFunctionsOnlyForEditableRows() {
             const view = createTemporaryObject(measurementComponent, window, { "parentStackView": stack, "mainStackView": stack })
             waitForRendering(view)

@@ -87,11 +87,11 @@ GenericSubViewAreaWindow {
         Column {
             x: AppStyle.genericSubViewAreaWindow.leftMargin
             width: root.formWidth
-            // Tight enough that a logger's total time shows whole above the footer.
-            readonly property int choiceHeight: 70
+            // Tight enough that a logger's total time and interval show whole above the footer.
+            readonly property int choiceHeight: 60
             topPadding: 6
             bottomPadding: 20
-            spacing: 10
+            spacing: 6
 
             ModuleSelectionControl {
                 id: slotChoice

@@ -99,6 +99,15 @@ Item {
                 }
                 stack.pop()
             }
+            // The German section name stays whole in the side column.
+            verify(_catalogue.use("de_DE"))
+            try {
+                view.openModuleForm(0)
+                save(stack.currentItem, "generalMethodModuleForm_de", { "texts": ["Allgemeine Einstellungen", "Methodenname"] })
+                stack.pop()
+            } finally {
+                verify(_catalogue.use("en_US"))
+            }
         }
 
         function test_measuredValueEditor() {
@@ -113,6 +122,13 @@ Item {
             // Scrolled to the end: the timing fields below slot, type and mode.
             const window = stack.currentItem
             waitForRendering(window)
+            verify(_catalogue.use("de_DE"))
+            try {
+                waitForRendering(window)
+                save(window, "measuredValueEditorTop_de", { "texts": ["Abbrechen"] })
+            } finally {
+                verify(_catalogue.use("en_US"))
+            }
             window.contentArea.positionViewAtEnd()
             save(window, "measuredValueEditorContinuous", { "title": "Measured Value (Untitled Method)",
                                                             "texts": ["Total Time", "Measuring Interval", "Measuring Points"] })

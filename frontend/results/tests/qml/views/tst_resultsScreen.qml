@@ -67,6 +67,23 @@ Item {
             compare(values(view)[4], "25.0 \u00B0C (m)")
         }
 
+        // A swipe, by mouse or by touch, turns the pages as the dots do.
+        function test_pagesFollowASwipe() {
+            const view = stack.push(screenComponent, {"parentStackView": stack})
+            tryCompare(stack, "busy", false)
+            const pages = view.pages
+            waitForRendering(pages)
+            mouseDrag(pages, pages.width - 50, pages.height / 2, -(pages.width - 150), 0)
+            tryCompare(pages, "currentIndex", 1)
+            compare(view.headerText.text, "Results screen 2 / 2")
+            const y = pages.height / 2
+            let touch = touchEvent(pages)
+            touch.press(0, pages, 60, y).commit()
+            for (let x = 100; x < pages.width - 60; x += 60) touch.move(0, pages, x, y).commit()
+            touch.release(0, pages, pages.width - 60, y).commit()
+            tryCompare(pages, "currentIndex", 0)
+        }
+
         function test_qualityWordsInGerman() {
             verify(_catalogue.use("de_DE"))
             first.sensorQuality = "No Rating"

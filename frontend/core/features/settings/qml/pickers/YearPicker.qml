@@ -1,6 +1,7 @@
 import QtQuick 2.15
 
-// Year from endYear down to startYear.
+// Year from startYear up to endYear, in the day and month wheels' direction: a turn upwards
+// brings the later year.
 PickerWheel {
     objectName: "yearPicker"
     property int year: startYear
@@ -9,9 +10,9 @@ PickerWheel {
     width: 140
     texts: {
         const years = []
-        for (let y = endYear; y >= startYear; --y) years.push(String(y))
+        for (let y = startYear; y <= endYear; ++y) years.push(String(y))
         return years
     }
-    index: Math.max(0, Math.min(endYear - startYear, endYear - year))
-    onPicked: year = endYear - index
+    index: Math.max(0, Math.min(endYear - startYear, year - startYear))
+    onPicked: year = startYear + index
 }

@@ -15,6 +15,7 @@ Item {
     Component { id: menuPage; Item {} }
     Fakes { id: fakes }
     Component { id: dayPickerComponent; DayPicker {} }
+    Component { id: yearPickerComponent; YearPicker { startYear: 2023; endYear: 2050 } }
 
     TestCase {
         name: "DeviceSettingsViews"
@@ -122,6 +123,23 @@ Item {
             compare(picker.day, 28)
             picker.month = 2
             compare(picker.day, 28)
+        }
+
+        // The same turn of the day and the year wheel moves both to a later value.
+        function test_wheelsTurnTheSameWay() {
+            const day = createTemporaryObject(dayPickerComponent, window, { "x": 0, "day": 10, "month": 0, "year": 2024 })
+            const year = createTemporaryObject(yearPickerComponent, window, { "x": 200, "year": 2030 })
+            for (const wheel of [day, year]) {
+                waitForRendering(wheel)
+                mouseDrag(wheel, wheel.width / 2, wheel.rowHeight * 2.5, 0, -wheel.rowHeight * 1.2)
+                tryCompare(wheel, "moving", false)
+            }
+            verify(day.day > 10, "day " + day.day)
+            verify(year.year > 2030, "year " + year.year)
+            const first = createTemporaryObject(yearPickerComponent, window, { "x": 400, "year": 2023 })
+            compare(first.currentIndex, 0)
+            first.year = 2050
+            compare(first.currentItem.text, "2050")
         }
 
         function test_timeApply() {
