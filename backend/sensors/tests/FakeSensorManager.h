@@ -26,8 +26,15 @@ public:
     void setDown(bool down);
     // The live-data route of this sensor answers 500 while broken.
     void breakLiveData(const std::string& id, bool broken);
-    // The read time its live data carry (host monotonic ms); unset, every answer is a reading just taken.
+    // The read time its live data carry (ms of this sensor manager's clock); unset, every answer is
+    // a reading just taken.
     void setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs);
+    // Its clock: the host's monotonic clock moved by offsetMs. Each answer carries its own time on
+    // it ("answeredAtMs") unless withAnswerTime is false, as of an older sensor manager.
+    void setClock(int64_t offsetMs, bool withAnswerTime = true);
+    int64_t nowMs() const;
+    // The JSON text of its values in place of its value (e.g. "null", "\"NaN\"", "1e99"); empty: the value.
+    void setValueText(const std::string& id, const std::string& text);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);
 
@@ -42,7 +49,10 @@ private:
         double value;
         bool broken = false;
         std::optional<int64_t> measuredAtMs;
+        std::string valueText;
     };
+    int64_t clockOffsetMs = 0;
+    bool withAnswerTime = true;
     std::mutex mutex;
     std::map<std::string, Sensor> sensors;
     std::map<std::string, ScriptedHttpServer::Answer> routes;
