@@ -169,6 +169,23 @@ TEST_F(EventDetection, AnAutoReadFinishesOnlyOnRealReadingsOfAnyClock) {
     }
 }
 
+// The values handed out on request carry their read time, on this host's clock.
+TEST_F(EventDetection, SensorDataOnRequestCarryTheirReadTime) {
+    sensors->UpdateSensorList();
+    const int64_t readAt = sensors->GetSensor("P1")->GetLiveData()->measuredAtMs;
+    ASSERT_GT(readAt, 0);
+    smpb::SensorDataRequest request;
+    request.add_uuids("P1");
+    smpb::SensorDataReply reply;
+    manager->getSensorData(request, reply);
+    ASSERT_EQ(reply.sensor_data_size(), 1);
+    EXPECT_EQ(reply.sensor_data(0).measured_at_ms(), readAt);
+    smpb::SensorDataUpdateReply update;
+    manager->sensorDataUpdateRequest(update);
+    ASSERT_EQ(update.sensor_values_size(), 1);
+    EXPECT_EQ(update.sensor_values(0).measured_at_ms(), readAt);
+}
+
 TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
     std::atomic<int> calls{0};
     manager->setCalibrationSummaryProvider([&](const std::vector<std::string>&) -> CalibrationSummaries {
