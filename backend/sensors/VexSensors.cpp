@@ -4,7 +4,6 @@
 
 #include "calculation/ValueCurrency.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -66,18 +65,19 @@ namespace {
 namespace calc = korvane::calculation;
 
 // Carries the sensor manager's read time into this host's clock by its age at the answer. The same
-// reading answered again keeps the time it got first, so that it is known again as the same one; a
-// later reading of the same clock stays later than the one before by as much as it was read after it.
+// reading answered again keeps the time it got first, so that it is known again as the same one. A
+// later reading whose time here falls on or before the one before by no more than this exchange
+// took (the estimates' own uncertainty) is put just after it: it was read at least 1 ms later.
 void carryReadTime(dto::LiveDataDto& data, int64_t requestedAtMs, int64_t arrivedAtMs, const dto::LiveDataDto* previous) {
     data.sentMeasuredAtMs = data.measuredAtMs;
     data.measuredAtMs = calc::readTimeOnThisHost(data.sentMeasuredAtMs, data.answeredAtMs, requestedAtMs);
     if (data.measuredAtMs <= 0 || !previous || previous->measuredAtMs <= 0 || previous->sentMeasuredAtMs <= 0) return;
     if (previous->sentMeasuredAtMs == data.sentMeasuredAtMs) {
         data.measuredAtMs = previous->measuredAtMs;
-    } else if (data.sentMeasuredAtMs > previous->sentMeasuredAtMs) {
-        const int64_t after = data.sentMeasuredAtMs - previous->sentMeasuredAtMs;
-        if (after < arrivedAtMs - previous->measuredAtMs)
-            data.measuredAtMs = std::max(data.measuredAtMs, previous->measuredAtMs + after);
+    } else if (data.sentMeasuredAtMs > previous->sentMeasuredAtMs && data.measuredAtMs <= previous->measuredAtMs &&
+               previous->measuredAtMs - data.measuredAtMs <= arrivedAtMs - requestedAtMs &&
+               previous->measuredAtMs < arrivedAtMs) {
+        data.measuredAtMs = previous->measuredAtMs + 1;
     }
 }
 

@@ -260,12 +260,14 @@ const char* kRampScenario =
 struct TimedReading {
     double mv = 0;
     int64_t measuredAtMs = 0;
+    int64_t answeredAtMs = 0;
 };
 
 TimedReading timedReading(const HttpReply& reply) {
     RequestDocument live(reply.body);
     TimedReading reading;
     reading.measuredAtMs = live.Root()["MeasureInfo"]["measuredAtMs"].GetInt64();
+    reading.answeredAtMs = live.Root()["MeasureInfo"]["answeredAtMs"].GetInt64();
     for (const auto& parameter : live.Root()["parameters"].GetArray())
         for (const auto& mode : parameter["modes"].GetArray())
             if (std::string(parameter["name"].GetString()) == "pH" && std::string(mode["name"].GetString()) == "Voltage")
@@ -292,6 +294,7 @@ TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
     std::this_thread::sleep_for(1s);
     const TimedReading first = timedReading(get("sensors/1105-PH1/livedata"));
     ASSERT_GT(first.measuredAtMs, 0);
+    EXPECT_GE(first.answeredAtMs, first.measuredAtMs);
     EXPECT_TRUE(calc::isCurrent(first.measuredAtMs, 0, calc::monotonicNowMs())) << calc::monotonicNowMs() - first.measuredAtMs;
     std::this_thread::sleep_for(700ms);
     const TimedReading second = timedReading(get("sensors/1105-PH1/livedata"));
@@ -316,6 +319,11 @@ TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
         if (answer.measuredAtMs >= stoppedAt) continue;
         ++old;
         EXPECT_EQ(calc::judgeValue(answer.measuredAtMs, 0, answeredAt), calc::ValueCurrency::TooOld);
+        // Its age at the answer tells the same on any clock: the answer came after the stop.
+        EXPECT_GE(answer.answeredAtMs - answer.measuredAtMs, 3000 - 100);
+        EXPECT_EQ(calc::judgeValue(calc::readTimeOnThisHost(answer.measuredAtMs, answer.answeredAtMs, stoppedAt), 0,
+                                   answeredAt),
+                  calc::ValueCurrency::TooOld);
     }
     EXPECT_GT(old, 0) << "no request was answered from the reading before the stop";
     std::this_thread::sleep_for(1500ms);
