@@ -62,7 +62,6 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
-    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     document.Accept(writer);
     body.assign(buffer.GetString(), buffer.GetSize());
     return true;
