@@ -48,9 +48,11 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
     auto& allocator = document.GetAllocator();
     measureInfo.RemoveMember("measuredAt");
     measureInfo.RemoveMember("ageMs");
-    if (measured > 0 && answered >= measured) {
-        // Its age at the answer, and the time the request took until now: never younger than it is.
-        const int64_t age = (answered - measured) + std::max<int64_t>(0, times.answeringSteadyMs - times.requestedSteadyMs);
+    // Its age at the answer, and the time the request took until now: never younger than it is. An
+    // age beyond the epoch tells no date.
+    const int64_t exchange = std::max<int64_t>(0, times.answeringSteadyMs - times.requestedSteadyMs);
+    if (measured > 0 && answered >= measured && answered - measured <= times.answeringEpochMs - exchange) {
+        const int64_t age = (answered - measured) + exchange;
         const Poco::Timestamp readAt(static_cast<Poco::Timestamp::TimeVal>(times.answeringEpochMs - age) * 1000);
         const std::string text = Poco::DateTimeFormatter::format(readAt, "%Y-%m-%dT%H:%M:%S.%iZ");
         measureInfo.AddMember("measuredAt", rapidjson::Value(text.c_str(), allocator), allocator);

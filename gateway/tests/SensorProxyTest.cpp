@@ -93,6 +93,7 @@ TEST_F(SensorProxy, LiveDataTellTheTimeOfTheReading) {
     upstream.answerJson("/P1/livedata", liveData(R"(,"measuredAtMs":2047311,"answeredAtMs":2047611)"));
     upstream.answerJson("/P2/livedata", liveData(R"(,"measuredAtMs":2047311)"));
     upstream.answerJson("/P3/livedata", liveData(R"(,"measuredAtMs":2047911,"answeredAtMs":2047611)"));
+    upstream.answerJson("/P4/livedata", liveData(R"(,"measuredAtMs":1,"answeredAtMs":9223372036854775807)"));
     const auto before = std::chrono::system_clock::now();
     const Answer answer = gateway.send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer("u-1", {})}});
     const auto after = std::chrono::system_clock::now();
@@ -119,8 +120,8 @@ TEST_F(SensorProxy, LiveDataTellTheTimeOfTheReading) {
     EXPECT_GE(readAtMs, epochMs(before) - 300 - 1);
     EXPECT_LE(readAtMs, epochMs(after) - 300);
 
-    // Without the time of the answer, or read after it: no time the caller could trust.
-    for (const char* id : {"P2", "P3"}) {
+    // Without the time of the answer, read after it, or older than any date: no time the caller could trust.
+    for (const char* id : {"P2", "P3", "P4"}) {
         const Answer other =
             gateway.send("GET", std::string("/api/v1/sensors/") + id + "/livedata", "", {{"Authorization", bearer("u-1", {})}});
         rapidjson::Document parsed;
