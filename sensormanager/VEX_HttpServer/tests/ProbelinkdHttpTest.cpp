@@ -10,8 +10,10 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -330,4 +332,39 @@ TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
     const TimedReading resumed = timedReading(get("sensors/1105-PH1/livedata"));
     EXPECT_GE(resumed.measuredAtMs, stoppedAt + 3000);
     EXPECT_LT(offRamp(resumed, first), 2.0);
+}
+
+// korvane-probelinkd on a monotonic clock an hour ahead of this host's, and one 50 minutes behind:
+// its read times judged on this host's clock say nothing, their age at its answer does.
+TEST_F(ProbelinkdHttp, ReadTimesOfAnotherClockAreJudgedByTheirAgeAtTheAnswer) {
+    namespace calc = korvane::calculation;
+    if (std::system("unshare --time --monotonic 1 --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no time namespaces here";
+    const int64_t behindSeconds = std::min<int64_t>(50 * 60, calc::monotonicNowMs() / 2000);
+    startSimulator(kRampScenario);
+    for (const int64_t offsetSeconds : {int64_t{3600}, -behindSeconds}) {
+        SCOPED_TRACE(offsetSeconds);
+        probelinkdLauncher = {"/usr/bin/unshare", "--time",   "--monotonic", std::to_string(offsetSeconds),
+                              "--fork",           "--kill-child=SIGTERM"};
+        port = freeLoopbackPort();
+        startService();
+        HttpReply reply;
+        for (int i = 0; i < 100 && reply.status != 200; ++i, std::this_thread::sleep_for(100ms))
+            reply = get("sensors/1105-PH1/livedata");
+        ASSERT_EQ(reply.status, 200) << probelinkd->output();
+        std::this_thread::sleep_for(1s);
+        const int64_t requestedAt = calc::monotonicNowMs();
+        const TimedReading reading = timedReading(get("sensors/1105-PH1/livedata"));
+        const int64_t arrivedAt = calc::monotonicNowMs();
+        ASSERT_GT(reading.measuredAtMs, 0);
+        ASSERT_GE(reading.answeredAtMs, reading.measuredAtMs);
+        // Its clock is the offset away from this one.
+        EXPECT_NEAR(static_cast<double>(reading.answeredAtMs - arrivedAt), static_cast<double>(offsetSeconds * 1000), 1000.0);
+        EXPECT_NE(calc::judgeValue(reading.measuredAtMs, 0, arrivedAt), calc::ValueCurrency::Current);
+        const int64_t here = calc::readTimeOnThisHost(reading.measuredAtMs, reading.answeredAtMs, requestedAt);
+        EXPECT_EQ(calc::judgeValue(here, 0, arrivedAt), calc::ValueCurrency::Current) << arrivedAt - here;
+        probelinkd->signal(SIGTERM);
+        probelinkd->waitExit(std::chrono::seconds(5));
+        probelinkd.reset();
+    }
 }
