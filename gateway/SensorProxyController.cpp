@@ -4,7 +4,70 @@
 #include "restkit/JsonHelpers.h"
 #include "restkit/UpstreamProxy.h"
 
+#include <Poco/DateTimeFormatter.h>
+#include <Poco/String.h>
+#include <Poco/Timestamp.h>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
 namespace korvane::gateway {
+
+namespace {
+
+int64_t steadyNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool isLiveDataRead(const restkit::Request& request) {
+    static const std::string suffix = "/livedata";
+    const std::string& path = request.path;
+    return request.method == "GET" && path.rfind("/api/v1/sensors/", 0) == 0 && path.size() > suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times) {
+    rapidjson::Document document;
+    if (!restkit::parseJson(body, document) || !document.IsObject()) return false;
+    auto info = document.FindMember("MeasureInfo");
+    if (info == document.MemberEnd() || !info->value.IsObject()) return false;
+    auto& measureInfo = info->value;
+    const auto number = [&](const char* key) -> int64_t {
+        const auto found = measureInfo.FindMember(key);
+        return found != measureInfo.MemberEnd() && found->value.IsInt64() ? found->value.GetInt64() : 0;
+    };
+    const int64_t measured = number("measuredAtMs");
+    const int64_t answered = number("answeredAtMs");
+    auto& allocator = document.GetAllocator();
+    measureInfo.RemoveMember("measuredAt");
+    measureInfo.RemoveMember("ageMs");
+    // Its age at the answer, and the time the request took until now: never younger than it is. An
+    // age beyond the epoch tells no date.
+    const int64_t exchange = std::max<int64_t>(0, times.answeringSteadyMs - times.requestedSteadyMs);
+    if (measured > 0 && answered >= measured && answered - measured <= times.answeringEpochMs - exchange) {
+        const int64_t age = (answered - measured) + exchange;
+        const Poco::Timestamp readAt(static_cast<Poco::Timestamp::TimeVal>(times.answeringEpochMs - age) * 1000);
+        const std::string text = Poco::DateTimeFormatter::format(readAt, "%Y-%m-%dT%H:%M:%S.%iZ");
+        measureInfo.AddMember("measuredAt", rapidjson::Value(text.c_str(), allocator), allocator);
+        measureInfo.AddMember("ageMs", rapidjson::Value(static_cast<int64_t>(age)), allocator);
+    } else {
+        measureInfo.AddMember("measuredAt", rapidjson::Value(rapidjson::kNullType), allocator);
+        measureInfo.AddMember("ageMs", rapidjson::Value(rapidjson::kNullType), allocator);
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    document.Accept(writer);
+    body.assign(buffer.GetString(), buffer.GetSize());
+    return true;
+}
 
 TokenProxyController::TokenProxyController(std::string prefix, std::string url, int32_t timeout,
                                            std::shared_ptr<const jwt::JwtService> service)
@@ -27,7 +90,17 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
     logging::logInformation() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
                               << baseUrl << " (subject=" << caller.subject << ")";
     caller.authenticated = true;
+    const int64_t requestedSteadyMs = steadyNowMs();
     restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+    if (isLiveDataRead(request) && response.status == 200) {
+        const LiveDataExchangeTimes times{requestedSteadyMs, steadyNowMs(),
+                                          Poco::Timestamp().epochMicroseconds() / 1000};
+        if (addReadTimeForCallers(response.body, times)) {
+            for (auto header = response.headers.begin(); header != response.headers.end();)
+                header = Poco::icompare(header->first, "Content-Length") == 0 ? response.headers.erase(header)
+                                                                                : std::next(header);
+        }
+    }
     logging::logDebug() << logPrefix << ": upstream responded status=" << response.status;
 }
 

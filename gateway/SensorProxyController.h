@@ -9,7 +9,23 @@
 
 namespace korvane::gateway {
 
-// Forwards a request to the sensor manager for a caller whose token names a subject.
+// When the gateway asked for a sensor's live data and when it answers (steady clock, ms) and the
+// date of its answer (ms since the epoch, UTC).
+struct LiveDataExchangeTimes {
+    int64_t requestedSteadyMs = 0;
+    int64_t answeringSteadyMs = 0;
+    int64_t answeringEpochMs = 0;
+};
+
+// Gives the sensor manager's live data the time of its reading in a form a caller can use: to
+// "MeasureInfo" it adds "measuredAt", the date and time in UTC ("2027-01-02T09:52:11.123Z"), and
+// "ageMs", the value's age when the gateway answers; both null when the document gives no read
+// time beside the time of its answer. "measuredAtMs" and "answeredAtMs" stay as sent (the sensor
+// manager's monotonic clock). False, body unchanged, for a body that is no live-data document.
+bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times);
+
+// Forwards a request to the sensor manager for a caller whose token names a subject; the live
+// data of a sensor go out with the time of their reading (addReadTimeForCallers).
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,

@@ -3,6 +3,7 @@
 #include "measurement/BodMeasurementExecutorAutoRead_impl.h"
 #include "measurement/MeasurementExecutorFactory.h"
 
+#include "calculation/ValueCurrency.h"
 #include "constants/SensorKindTable.h"
 #include "logging/Logger.h"
 
@@ -274,7 +275,12 @@ void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
         logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: " << why;
         return;
     }
-    executor->second->Update(getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType())), 0);
+    const MeasValue sample = getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType()));
+    if (!korvane::calculation::isMeasuredNumber(sample.dValue)) {
+        logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: no value";
+        return;
+    }
+    executor->second->Update(sample, 0);
 }
 
 bool MeasurementManager::inAutoReadList(const std::string& id) const {

@@ -82,6 +82,7 @@ smpb::SensorData toSensorData(const dto::LiveDataDto& live, int typeCode, bool f
         out.set_mode_unit(mode.unit);
         out.set_value(mode.value);
     });
+    data.set_measured_at_ms(live.measuredAtMs);
     return data;
 }
 

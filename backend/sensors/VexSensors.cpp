@@ -60,13 +60,46 @@ double findModeValue(const dto::LiveDataDto& live, const std::string& parameter,
 VexBaseSensor::VexBaseSensor(ApiClientPtr apiClient, const std::string& sensorId, SensorType sensorType)
     : client(std::move(apiClient)), id(sensorId), type(sensorType) {}
 
+namespace {
+
+namespace calc = korvane::calculation;
+
+// Carries the sensor manager's read time into this host's clock by its age at the answer. The same
+// reading answered again keeps the time it got first, so that it is known again as the same one. A
+// later reading whose time here falls on or before the one before by no more than this exchange
+// took (the estimates' own uncertainty) is put just after it: it was read at least 1 ms later.
+void carryReadTime(dto::LiveDataDto& data, int64_t requestedAtMs, int64_t arrivedAtMs, const dto::LiveDataDto* previous) {
+    data.sentMeasuredAtMs = data.measuredAtMs;
+    data.measuredAtMs = calc::readTimeOnThisHost(data.sentMeasuredAtMs, data.answeredAtMs, requestedAtMs);
+    if (data.measuredAtMs <= 0 || !previous || previous->measuredAtMs <= 0 || previous->sentMeasuredAtMs <= 0) return;
+    if (previous->sentMeasuredAtMs == data.sentMeasuredAtMs) {
+        data.measuredAtMs = previous->measuredAtMs;
+    } else if (data.sentMeasuredAtMs > previous->sentMeasuredAtMs && data.measuredAtMs <= previous->measuredAtMs &&
+               previous->measuredAtMs - data.measuredAtMs <= arrivedAtMs - requestedAtMs &&
+               previous->measuredAtMs < arrivedAtMs) {
+        data.measuredAtMs = previous->measuredAtMs + 1;
+    }
+}
+
+// Whether the record's main quantity (its first parameter) holds a measured number in any mode.
+bool holdsMeasuredNumber(const dto::LiveDataDto& live) {
+    if (live.parameters.empty()) return true;  // nothing to judge; its user finds no value
+    for (const auto& mode : live.parameters.front().modes)
+        if (calc::isMeasuredNumber(mode.value)) return true;
+    return false;
+}
+
+}  // namespace
+
 VexApiStatus VexBaseSensor::refreshLiveData() {
     auto data = std::make_shared<dto::LiveDataDto>();
+    const int64_t requestedAtMs = calc::monotonicNowMs();
     const VexApiStatus status = client->FetchLiveData(id, *data);
     if (status != VexApiStatus::kSuccess) {
         SetAvailability(kNotAvailable);
         return status;
     }
+    carryReadTime(*data, requestedAtMs, calc::monotonicNowMs(), GetLiveData().get());
     SetLiveData(std::move(data));
     return VexApiStatus::kSuccess;
 }
@@ -85,8 +118,12 @@ std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::TakeCurrentLiveData(int64
         if (why) *why = "sensor not connected";
         return nullptr;
     }
-    namespace calc = korvane::calculation;
-    const auto currency = calc::judgeValue(liveData->measuredAtMs, lastTakenAtMs, calc::monotonicNowMs());
+    auto currency = calc::ValueCurrency::Current;
+    if (liveData->measuredAtMs <= 0 && liveData->sentMeasuredAtMs > 0)
+        currency = calc::judgeAnswer(liveData->sentMeasuredAtMs, liveData->answeredAtMs);
+    if (currency == calc::ValueCurrency::Current)
+        currency = calc::judgeValue(liveData->measuredAtMs, lastTakenAtMs, calc::monotonicNowMs());
+    if (currency == calc::ValueCurrency::Current && !holdsMeasuredNumber(*liveData)) currency = calc::ValueCurrency::NoNumber;
     if (currency != calc::ValueCurrency::Current) {
         if (why) *why = calc::describe(currency);
         return nullptr;

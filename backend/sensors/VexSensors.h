@@ -31,6 +31,8 @@ public:
     virtual ~VexBaseSensor() = default;
 
     // Reads the live data; a failure keeps the previous record and marks the sensor not available.
+    // The record's read time is then on this host's clock (0 where the answer gives none it can
+    // carry over: no read time, no answer time, a read time after the answer).
     virtual VexApiStatus refreshLiveData();
     virtual VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out);
 
@@ -38,8 +40,8 @@ public:
     // The backend's one check of a sensor value before it is used as measured (by a stability
     // read, a calibration step): the live record when the sensor is available and the sensor
     // manager read the record after lastTakenAtMs (the read time of the record this user took
-    // last, 0 for none) and no longer ago than the limit; lastTakenAtMs then becomes its read
-    // time. Otherwise null, and *why (when given) says why not.
+    // last, 0 for none) and no longer ago than the limit, and its main quantity holds a number;
+    // lastTakenAtMs then becomes its read time. Otherwise null, and *why (when given) says why not.
     std::shared_ptr<const dto::LiveDataDto> TakeCurrentLiveData(int64_t& lastTakenAtMs, std::string* why = nullptr) const;
     vexpb::SensorLiveData GetSensorLiveData() const;
     const std::string& GetId() const { return id; }

@@ -159,9 +159,11 @@ QDateTime SensorAdapter::localTime(qint64 monotonicMs) {
 void SensorAdapter::refreshValueCurrent() {
     const qint64 now = korvane::calculation::monotonicNowMs();
     const bool value = valuesCurrent(0, now);
-    if (value)
-        currencyTimer.start(static_cast<int>(std::max<qint64>(1, readAtMs + korvane::calculation::kMaxValueAgeMs + 1 - now)));
-    else
+    if (value) {
+        // Current: the read time is not later than now, so its age cannot overflow.
+        const qint64 left = korvane::calculation::kMaxValueAgeMs + 1 - (now - readAtMs);
+        currencyTimer.start(static_cast<int>(std::clamp<qint64>(left, 1, korvane::calculation::kMaxValueAgeMs + 1)));
+    } else
         currencyTimer.stop();
     assign(this, current, value, &SensorAdapter::valueCurrentChanged);
 }

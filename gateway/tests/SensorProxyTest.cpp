@@ -5,6 +5,12 @@
 #include "TestKeys.h"
 #include "gateway/SensorProxyController.h"
 
+#include <Poco/DateTime.h>
+#include <Poco/DateTimeFormat.h>
+#include <Poco/DateTimeParser.h>
+#include <rapidjson/document.h>
+
+#include <chrono>
 #include <ctime>
 
 using namespace korvane;
@@ -74,6 +80,58 @@ TEST_F(SensorProxy, NoSubjectNoForwarding) {
     EXPECT_TRUE(upstream.seen().empty());
     const Answer unknown = gateway.send("GET", "/unknown", "", {{"Authorization", bearer("u-1", {})}});
     EXPECT_EQ(unknown.status, 500);
+}
+
+// Outside programs get the time of the reading as a date with its zone and as an age; the
+// sensor manager's own clock stays beside it.
+TEST_F(SensorProxy, LiveDataTellTheTimeOfTheReading) {
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url())});
+    const auto liveData = [](const std::string& times) {
+        return R"({"payloadType":"sensorLiveData","MeasureInfo":{"slot":"A","sensor":{"type":"pH"})" + times +
+               R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.123]}]}]})";
+    };
+    upstream.answerJson("/P1/livedata", liveData(R"(,"measuredAtMs":2047311,"answeredAtMs":2047611)"));
+    upstream.answerJson("/P2/livedata", liveData(R"(,"measuredAtMs":2047311)"));
+    upstream.answerJson("/P3/livedata", liveData(R"(,"measuredAtMs":2047911,"answeredAtMs":2047611)"));
+    upstream.answerJson("/P4/livedata", liveData(R"(,"measuredAtMs":1,"answeredAtMs":9223372036854775807)"));
+    const auto before = std::chrono::system_clock::now();
+    const Answer answer = gateway.send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer("u-1", {})}});
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(answer.status, 200);
+    rapidjson::Document document;
+    ASSERT_FALSE(document.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+    const auto& info = document["MeasureInfo"];
+    EXPECT_EQ(info["measuredAtMs"].GetInt64(), 2047311);
+    EXPECT_EQ(info["answeredAtMs"].GetInt64(), 2047611);
+    EXPECT_EQ(document["parameters"][0]["modes"][0]["values"][0].GetDouble(), 7.123);
+    const int64_t age = info["ageMs"].GetInt64();
+    EXPECT_GE(age, 300);
+    EXPECT_LT(age, 300 + std::chrono::duration_cast<std::chrono::milliseconds>(after - before).count() + 1);
+    // An ISO 8601 date and time in UTC, 300 ms and the exchange before the answer.
+    const std::string text = info["measuredAt"].GetString();
+    int tzd = 0;
+    const Poco::DateTime measuredAt = Poco::DateTimeParser::parse(Poco::DateTimeFormat::ISO8601_FRAC_FORMAT, text, tzd);
+    EXPECT_EQ(text.back(), 'Z');
+    EXPECT_EQ(tzd, 0);
+    const auto epochMs = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
+    const int64_t readAtMs = measuredAt.timestamp().epochMicroseconds() / 1000;
+    EXPECT_GE(readAtMs, epochMs(before) - 300 - 1);
+    EXPECT_LE(readAtMs, epochMs(after) - 300);
+
+    // Without the time of the answer, read after it, or older than any date: no time the caller could trust.
+    for (const char* id : {"P2", "P3", "P4"}) {
+        const Answer other =
+            gateway.send("GET", std::string("/api/v1/sensors/") + id + "/livedata", "", {{"Authorization", bearer("u-1", {})}});
+        rapidjson::Document parsed;
+        ASSERT_FALSE(parsed.Parse(other.body.c_str()).HasParseError()) << other.body;
+        EXPECT_TRUE(parsed["MeasureInfo"]["measuredAt"].IsNull()) << id;
+        EXPECT_TRUE(parsed["MeasureInfo"]["ageMs"].IsNull()) << id;
+    }
+    // Other answers pass as they came.
+    EXPECT_EQ(gateway.send("GET", "/api/v1/sensors/P1", "", {{"Authorization", bearer("u-1", {})}}).body,
+              "upstream saw /api/v1/sensors/P1");
 }
 
 }  // namespace

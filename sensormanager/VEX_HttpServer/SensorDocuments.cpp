@@ -1,5 +1,7 @@
 #include "VEX_HttpServer/SensorDocuments.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include "VEX_Comm/VersionInfo.h"
 #include "VEX_HttpServer/ApiModel.h"
 #include "environment/EnvironmentManager.h"
@@ -202,9 +204,13 @@ void WriteSensorDocument(ISensor& sensor, std::string& text, const std::string& 
     member(writer, "serialNo", sensor.GetSerialNo());
     member(writer, "swVersion", sensor.GetSwVersion());
     writer.EndObject();
-    // When the values under "parameters" were read from the sensor (host monotonic ms, 0 unknown).
+    // When the values under "parameters" were read from the sensor (host monotonic ms, 0 unknown)
+    // and when this answer was written, on the same clock: a reader on another host judges the
+    // values by their age at the answer.
     key(writer, "measuredAtMs");
     writer.Int64(sensor.GetMeasuredAtMs());
+    key(writer, "answeredAtMs");
+    writer.Int64(korvane::calculation::monotonicNowMs());
     writer.EndObject();
     key(writer, "settings");
     writeSettings(sensor, writer);

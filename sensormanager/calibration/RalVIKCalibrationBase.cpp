@@ -234,13 +234,19 @@ RalVIKCalibrationBase::WaitResult RalVIKCalibrationBase::waitForStableSample(Cal
     dy.init(15, 0.03, 0.3);
     dz.init(20, 0.04, 0.4);
     const int64_t start = timing.now();
+    int64_t lastTakenAtMs = 0;
     for (;;) {
         RalvixStableSample sample;
         if (!readStabilitySample(s.sensorId, sample)) return WaitResult::Failed;
-        dx.add(sample.x);
-        dy.add(sample.y);
-        dz.add(sample.z);
-        if (dx.isStable() && dy.isStable()) {
+        // Only a reading made since the one taken before: the sensor's last one stays until the next.
+        const bool made = sample.measuredAtMs > lastTakenAtMs;
+        if (made) {
+            lastTakenAtMs = sample.measuredAtMs;
+            dx.add(sample.x);
+            dy.add(sample.y);
+            dz.add(sample.z);
+        }
+        if (made && dx.isStable() && dy.isStable()) {
             out = {static_cast<float>(dx.fittedValue()), static_cast<float>(dy.fittedValue()),
                    static_cast<float>(dz.fittedValue())};
             return WaitResult::Stable;

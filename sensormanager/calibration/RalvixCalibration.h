@@ -34,6 +34,7 @@ struct RalvixCalibrationStatus {
 
 struct RalvixStableSample {
     float x = 0, y = 0, z = 0;  // partial pressure (mbar), temperature (°C), implementation's value
+    int64_t measuredAtMs = 0;   // when the sensor's reading was read (host monotonic ms), 0 never
 };
 
 struct RalvixCalPoint {
@@ -149,7 +150,8 @@ void storeBodCalibrationDocument(const RalvixAcceptRecord& record, bool withMeas
 struct RalvixSensorAccess {
     std::function<bool(const std::string&)> sensorExists;
     std::function<void(const std::string&, bool)> pauseMeasurement;
-    std::function<bool(const std::string&, float&, float&)> readMeasurementPair;  // pO2 mbar, °C
+    // pO2 mbar, °C and when they were read (host monotonic ms, 0 never)
+    std::function<bool(const std::string&, float&, float&, int64_t&)> readMeasurementPair;
     std::function<bool(const std::string&, float&)> readCurrentPhase;
     std::function<bool(const std::string&, float&)> readFactoryT0;
     std::function<bool(const std::string&)> uncalibrate;

@@ -28,13 +28,15 @@ RalVIKAmperometricCalibration::~RalVIKAmperometricCalibration() { stopAllSession
 
 bool RalVIKAmperometricCalibration::readStabilitySample(const std::string& id, RalvixStableSample& sample) {
     std::pair<float, float> live;
-    if (!GetSensorLastMeasurement(id, live)) return false;
+    int64_t measuredAtMs = 0;
+    if (!GetSensorLastMeasurement(id, live, &measuredAtMs)) return false;
     auto probe = lookup ? lookup(id) : nullptr;
     if (!probe) return false;
     probe->feedRawValues(live.first, live.second);
     sample.x = static_cast<float>(probe->partialPressureMbar());
     sample.y = live.second;
     sample.z = static_cast<float>(probe->currentAt20C());
+    sample.measuredAtMs = measuredAtMs;
     DebugOut("RalVIKCal::readStabilitySample uuid=%s pO2=%.2f mbar, temp=%.1f, current=%g nA (I20=%g nA)\n",
              id.c_str(), sample.x, live.second, live.first, sample.z);
     return true;
@@ -86,8 +88,9 @@ RalvixCalibrationMock::~RalvixCalibrationMock() { stopAllSessions(); }
 
 bool RalvixCalibrationMock::readStabilitySample(const std::string& id, RalvixStableSample& sample) {
     std::pair<float, float> live;
-    if (!GetSensorLastMeasurement(id, live)) return false;
-    sample = {live.first, live.second, live.first};
+    int64_t measuredAtMs = 0;
+    if (!GetSensorLastMeasurement(id, live, &measuredAtMs)) return false;
+    sample = {live.first, live.second, live.first, measuredAtMs};
     return true;
 }
 

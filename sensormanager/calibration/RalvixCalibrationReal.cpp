@@ -64,12 +64,13 @@ bool RalvixCalibrationReal::prepareSensor(const std::string& id) {
 
 bool RalvixCalibrationReal::readStabilitySample(const std::string& id, RalvixStableSample& sample) {
     float pO2 = 0, temperature = 0;
-    if (!access.readMeasurementPair(id, pO2, temperature)) {
+    int64_t measuredAtMs = 0;
+    if (!access.readMeasurementPair(id, pO2, temperature, measuredAtMs)) {
         DebugOut("RalvixCalibReal: GetMeasurement failed for %s\n", id.c_str());
         return false;
     }
     DebugOut("RalvixCalibReal: pO2 = %.2f mbar, T = %.1f C for %s\n", pO2, temperature, id.c_str());
-    sample = {pO2, temperature, pO2};
+    sample = {pO2, temperature, pO2, measuredAtMs};
     return true;
 }
 

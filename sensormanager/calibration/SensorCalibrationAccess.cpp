@@ -92,8 +92,13 @@ RalvixSensorAccess makeRalvixSensorAccess() {
     RalvixSensorAccess a;
     a.sensorExists = [](const std::string& id) { return VEX_IsSensorPresent(id); };
     a.pauseMeasurement = [](const std::string& id, bool on) { VEX_SetMeasurementPause(id, on ? 1 : 0); };
-    a.readMeasurementPair = [](const std::string& id, float& pO2, float& temperature) {
-        return VEX_GetMeasurementValues(id, pO2, temperature);
+    a.readMeasurementPair = [](const std::string& id, float& pO2, float& temperature, int64_t& measuredAtMs) {
+        VEX_MEASUREMENT m;
+        if (!VEX_GetMeasurement(id, m)) return false;
+        pO2 = m.value;
+        temperature = m.temperature;
+        measuredAtMs = m.measuredAtMs;
+        return true;
     };
     a.readCurrentPhase = [](const std::string& id, float& v) { return VEX_RalvixReadCurrentPhase(id, v); };
     a.readFactoryT0 = [](const std::string& id, float& v) { return VEX_RalvixReadFactoryT0(id, v); };

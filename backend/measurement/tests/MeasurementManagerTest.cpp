@@ -57,14 +57,18 @@ protected:
 }  // namespace
 
 TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed) {
-    fake.setReadTime("P1", 4711);
+    // Read times on the sensor manager's clock go out on this host's clock, by their age.
+    const int64_t firstRead = fake.nowMs() - 4000;
+    fake.setReadTime("P1", firstRead);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
     const auto connected = next(evpb::SENSOR_CONNECTED);
     ASSERT_TRUE(connected);
-    EXPECT_EQ(connected->sensor().measured_at_ms(), 4711);
+    const int64_t firstOnThisHost = connected->sensor().measured_at_ms();
+    EXPECT_LE(firstOnThisHost, firstRead);
+    EXPECT_GT(firstOnThisHost, firstRead - 500);
     fake.breakLiveData("P1", true);
-    fake.setReadTime("P1", 4712);
+    fake.setReadTime("P1", firstRead + 1000);
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
     std::optional<SensorEvent> update;
@@ -75,7 +79,7 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_DISCONNECTED);
     EXPECT_FALSE(update->sensors(0).is_available());
     EXPECT_FALSE(update->sensors(0).parameters().empty());  // its last values, with their read time
-    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4711);
+    EXPECT_EQ(update->sensors(0).measured_at_ms(), firstOnThisHost);
 
     fake.breakLiveData("P1", false);
     sensors->UpdateSensorList();
@@ -84,7 +88,8 @@ TEST_F(EventDetection, AFailedLiveDataReadShowsTheSensorDisconnectedWhileListed)
         update = next(evpb::SENSOR_DATA_UPDATE);
     EXPECT_EQ(update->sensors(0).connection_state(), evpb::CONN_STATE_CONNECTED);
     EXPECT_TRUE(update->sensors(0).is_available());
-    EXPECT_EQ(update->sensors(0).measured_at_ms(), 4712);
+    EXPECT_LE(update->sensors(0).measured_at_ms(), firstRead + 1000);
+    EXPECT_GT(update->sensors(0).measured_at_ms(), firstOnThisHost + 500);
     // No disconnection was reported while the sensor stayed listed.
     SensorEvent event;
     while (subscription->waitPop(event, 0)) EXPECT_NE(event.event_type(), evpb::SENSOR_DISCONNECTED);
@@ -114,6 +119,71 @@ TEST_F(EventDetection, AnAutoReadTakesEachReadingOnceAndOnlyWhileCurrent) {
     EXPECT_EQ(state(), arpb::AUTOREAD_RUNNING);
     sensors->UpdateSensorList();
     EXPECT_EQ(state(), arpb::AUTOREAD_FINISHED);
+}
+
+// A sensor manager on another clock, read times after its answer and values that are no number:
+// the AutoRead finishes on real readings only, whatever the clock.
+TEST_F(EventDetection, AnAutoReadFinishesOnlyOnRealReadingsOfAnyClock) {
+    constexpr int64_t kHour = 3'600'000;
+    const int64_t behind = -std::min<int64_t>(50 * 60'000, korvane::calculation::monotonicNowMs() / 2);
+    struct Case {
+        const char* what;
+        int64_t clockOffset;
+        int futureAnswers;  // answers with a read time after the answer, before the real ones
+        const char* valueText;
+        bool finishes;
+    } cases[] = {
+        {"an hour ahead", kHour, 0, "", true},
+        {"50 minutes behind", behind, 0, "", true},
+        {"3 s of read times after the answer, then real ones", 0, 3, "", true},
+        {"null values", 0, 0, "null", false},
+        {"values as text", 0, 0, "\"NaN\"", false},
+        {"the stand-in for no value", 0, 0, "1e99", false},
+    };
+    auto state = [&] {
+        arpb::AutoReadStateResp reply;
+        manager->autoReadCheckState(reply);
+        return reply.auto_read(0).status();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.setClock(c.clockOffset);
+        fake.setValueText("P1", c.valueText);
+        fake.setReadTime("P1", std::nullopt);
+        sensors->UpdateSensorList();
+        arpb::AutoReadCmdRequest command;
+        command.set_uuid("P1");
+        command.set_command(arpb::AUTOREAD_CMD_START);
+        arpb::AutoReadCmdReply reply;
+        manager->autoReadCommand(command, reply);
+        ASSERT_EQ(reply.status(), arpb::AUTOREAD_CMD_START_SUCCESSFUL);
+        for (int i = 0; i < c.futureAnswers; ++i) {
+            fake.setReadTime("P1", fake.nowMs() + 3000 - 1000 * i);
+            sensors->UpdateSensorList();
+        }
+        fake.setReadTime("P1", std::nullopt);
+        for (int i = 0; i < 20; ++i) sensors->UpdateSensorList();
+        EXPECT_EQ(state(), c.finishes ? arpb::AUTOREAD_FINISHED : arpb::AUTOREAD_RUNNING);
+        command.set_command(arpb::AUTOREAD_CMD_CLEAR_ALL_AUTOREAD);
+        manager->autoReadCommand(command, reply);
+    }
+}
+
+// The values handed out on request carry their read time, on this host's clock.
+TEST_F(EventDetection, SensorDataOnRequestCarryTheirReadTime) {
+    sensors->UpdateSensorList();
+    const int64_t readAt = sensors->GetSensor("P1")->GetLiveData()->measuredAtMs;
+    ASSERT_GT(readAt, 0);
+    smpb::SensorDataRequest request;
+    request.add_uuids("P1");
+    smpb::SensorDataReply reply;
+    manager->getSensorData(request, reply);
+    ASSERT_EQ(reply.sensor_data_size(), 1);
+    EXPECT_EQ(reply.sensor_data(0).measured_at_ms(), readAt);
+    smpb::SensorDataUpdateReply update;
+    manager->sensorDataUpdateRequest(update);
+    ASSERT_EQ(update.sensor_values_size(), 1);
+    EXPECT_EQ(update.sensor_values(0).measured_at_ms(), readAt);
 }
 
 TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {

@@ -273,5 +273,38 @@ TEST_F(PhMachineTest, AStepThatNeverSettlesTimesOutAfter179Readings) {
     EXPECT_TRUE(calculator->steps.empty());
 }
 
+// A step on the sensor manager's answers as they come over HTTP: a sensor manager an hour ahead
+// gives current readings; values that are no number are no readings, and the step never
+// completes on them.
+TEST_F(PhMachineTest, AStepTakesOnlyReadingsThatAreCurrentNumbersOfAnyClock) {
+    const std::string id = "ph-over-http";
+    struct Case {
+        const char* what;
+        int64_t clockOffset;
+        const char* valueText;
+        bool completes;
+    } cases[] = {
+        {"an hour ahead", 3'600'000, "", true},
+        {"null values", 0, "null", false},
+        {"the stand-in for no value", 0, "1e99", false},
+    };
+    fake.plug(id, "pH", 3.0);
+    knowDevice(id);
+    sensors->add_sensor(id, std::make_shared<vex::VexpHSensor>(fake.client(), id));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.setClock(c.clockOffset);
+        fake.setValueText(id, c.valueText);
+        if (machine) machine->retire();
+        machine = makeMachine(nullptr, [] { return std::optional<double>(25.0); });
+        ASSERT_EQ(initialize(request(2, id)), cal::kOk);
+        ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+        ASSERT_TRUE(reaches(c.completes ? cal::kCalibrating_StepCompleted : cal::kCalibrating_StepFailed));
+        if (!c.completes)
+            EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration step failed: Auto read timeout.");
+        ASSERT_TRUE(calib::test::eventually([&] { return !machine->getContext()->getStepTask()->isRunning(); }));
+    }
+}
+
 }  // namespace
 }  // namespace korvane::phcal::test

@@ -43,6 +43,19 @@ void FakeSensorManager::setReadTime(const std::string& id, std::optional<int64_t
     sensors.at(id).measuredAtMs = measuredAtMs;
 }
 
+void FakeSensorManager::setClock(int64_t offsetMs, bool answerTime) {
+    std::lock_guard lock(mutex);
+    clockOffsetMs = offsetMs;
+    withAnswerTime = answerTime;
+}
+
+int64_t FakeSensorManager::nowMs() const { return calculation::monotonicNowMs() + clockOffsetMs; }
+
+void FakeSensorManager::setValueText(const std::string& id, const std::string& text) {
+    std::lock_guard lock(mutex);
+    sensors.at(id).valueText = text;
+}
+
 void FakeSensorManager::setRouteBody(const std::string& suffix, int status, const std::string& body) {
     std::lock_guard lock(mutex);
     routes[suffix] = {status, body};
@@ -76,13 +89,16 @@ ScriptedHttpServer::Answer FakeSensorManager::routeAnswer(const ScriptedHttpServ
     if (found == sensors.end()) return {404, "Sensor not connected"};
     if (suffix == "/livedata") {
         if (found->second.broken) return {500, "broken"};
-        const int64_t readAt = found->second.measuredAtMs ? *found->second.measuredAtMs : freshReadTime();
-        return {200,
-                R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
-                         R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) +
-                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" +
-                         std::to_string(found->second.value) + R"(]},{"name":"Voltage","units":["mV"],"values":[)" +
-                         std::to_string(found->second.value) + "]}]}]}",
+        const int64_t fresh = freshReadTime() + clockOffsetMs;
+        const int64_t readAt = found->second.measuredAtMs ? *found->second.measuredAtMs : fresh;
+        const int64_t answeredAt = found->second.measuredAtMs ? nowMs() : fresh;
+        const std::string answerTime = withAnswerTime ? R"(,"answeredAtMs":)" + std::to_string(answeredAt) : "";
+        const std::string value =
+            found->second.valueText.empty() ? std::to_string(found->second.value) : found->second.valueText;
+        return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
+                         R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) + answerTime +
+                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" + value +
+                         R"(]},{"name":"Voltage","units":["mV"],"values":[)" + value + "]}]}]}",
                 found->second.stall};
     }
     const auto route = routes.find(suffix);

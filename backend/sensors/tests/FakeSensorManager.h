@@ -31,8 +31,15 @@ public:
     void stallLiveData(const std::string& id, std::chrono::milliseconds delay);
     // Any request for this target (path and query) is answered only after this delay.
     void stallTarget(const std::string& target, std::chrono::milliseconds delay);
-    // The read time its live data carry (host monotonic ms); unset, every answer is a reading just taken.
+    // The read time its live data carry (ms of this sensor manager's clock); unset, every answer is
+    // a reading just taken.
     void setReadTime(const std::string& id, std::optional<int64_t> measuredAtMs);
+    // Its clock: the host's monotonic clock moved by offsetMs. Each answer carries its own time on
+    // it ("answeredAtMs") unless withAnswerTime is false, as of an older sensor manager.
+    void setClock(int64_t offsetMs, bool withAnswerTime = true);
+    int64_t nowMs() const;
+    // The JSON text of its values in place of its value (e.g. "null", "\"NaN\"", "1e99"); empty: the value.
+    void setValueText(const std::string& id, const std::string& text);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);
 
@@ -49,7 +56,10 @@ private:
         bool broken = false;
         std::chrono::milliseconds stall{0};
         std::optional<int64_t> measuredAtMs;
+        std::string valueText;
     };
+    int64_t clockOffsetMs = 0;
+    bool withAnswerTime = true;
     std::mutex mutex;
     std::map<std::string, Sensor> sensors;
     std::map<std::string, ScriptedHttpServer::Answer> routes;

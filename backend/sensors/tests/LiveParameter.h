@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <thread>
 
 namespace korvane::testing {
 
@@ -24,15 +25,18 @@ inline tessaro::vex::dto::ParameterDto liveParameter(const std::string& name, co
 }
 
 // The read time of a reading a scripted sensor takes now: the monotonic clock, later than every
-// read time given before even within one millisecond.
+// read time given before (it waits for the next millisecond where needed), never later than now.
 inline int64_t freshReadTime() {
     static std::atomic<int64_t> last{0};
-    int64_t previous = last.load();
-    int64_t next = 0;
-    do {
-        next = std::max(calculation::monotonicNowMs(), previous + 1);
-    } while (!last.compare_exchange_weak(previous, next));
-    return next;
+    for (;;) {
+        int64_t previous = last.load();
+        const int64_t now = calculation::monotonicNowMs();
+        if (now > previous) {
+            if (last.compare_exchange_weak(previous, now)) return now;
+        } else {
+            std::this_thread::yield();
+        }
+    }
 }
 
 }  // namespace korvane::testing

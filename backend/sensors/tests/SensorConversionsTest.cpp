@@ -46,7 +46,9 @@ TEST(SensorConversions, LiveDataToSensorData) {
     live.parameters[0].modes.resize(2);
     live.parameters[0].modes[1].unit = "mV";
     live.parameters[0].modes[1].value = -3;
+    live.measuredAtMs = 4711;
     const auto data = toSensorData(live, 1, false);
+    EXPECT_EQ(data.measured_at_ms(), 4711);
     const auto& measure = data.measure_info();
     EXPECT_EQ(measure.sensor_info().sensor_type(), smpb::TYPE_PH);
     EXPECT_EQ(measure.channel_type(), smpb::CH_B_VEX);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace korvane::core::lib::measurement::vex;
 using korvane::testing::FakeSensorManager;
@@ -22,7 +24,9 @@ TEST(VexSensors, LiveDataAndAvailability) {
     EXPECT_EQ(sensor.GetAvailability(), kAvailable);
     const auto first = sensor.GetLiveData();
     EXPECT_EQ(first->parameters[0].modes[0].value, 6.5);
-    EXPECT_EQ(first->measuredAtMs, 123456789012);
+    // Read after the answer that carries it: no read time on this host.
+    EXPECT_EQ(first->sentMeasuredAtMs, 123456789012);
+    EXPECT_EQ(first->measuredAtMs, 0);
     EXPECT_EQ(sensor.GetSensorLiveData().sensor_info().sensor_type(), vexpb::kSensor_Ph);
     manager.breakLiveData("P1", true);
     EXPECT_EQ(sensor.refreshLiveData(), VexApiStatus::kFailed);
@@ -64,7 +68,11 @@ TEST(VexSensors, TakesOnlyCurrentReadingsEachOnce) {
         const auto taken = sensor.TakeCurrentLiveData(lastTaken, &why);
         EXPECT_EQ(taken != nullptr, c.taken) << c.what;
         EXPECT_EQ(why, c.why) << c.what;
-        EXPECT_EQ(lastTaken, c.taken ? c.readAt : before) << c.what;
+        if (c.taken)
+            EXPECT_NEAR(static_cast<double>(lastTaken), static_cast<double>(c.readAt), 50.0) << c.what;
+        else
+            EXPECT_EQ(lastTaken, before) << c.what;
+        EXPECT_LE(sensor.GetLiveData()->measuredAtMs, c.readAt) << c.what;  // never newer than it is
     }
     // For a user that took nothing yet, the stale reading is too old.
     int64_t none = 0;
@@ -160,4 +168,71 @@ TEST(VexSensors, InterfaceStatusCodes) {
                   static_cast<VexApiStatus>(status));
     EXPECT_EQ(fromInterfaceStatusCode(4), VexApiStatus::kSensorNotFound);
     EXPECT_EQ(fromInterfaceStatusCode(12), VexApiStatus::kFailed);
+}
+
+// Read times of another host's clock are judged by their age at the answer; a read time after its
+// answer, an answer without its own time and a value that is no number are no reading.
+TEST(VexSensors, JudgesAReadingByItsAgeAtTheAnswerAndItsNumber) {
+    namespace calc = korvane::calculation;
+    constexpr int64_t kHour = 3'600'000;
+    // 50 minutes behind, or as far as this host's clock allows.
+    const int64_t behind = -std::min<int64_t>(50 * 60'000, calc::monotonicNowMs() / 2);
+    struct Case {
+        const char* what;
+        int64_t clockOffset;
+        std::optional<int64_t> readBeforeAnswer;  // unset: read just now
+        bool answerTime;
+        const char* valueText;
+        const char* why;  // empty: taken
+    } cases[] = {
+        {"an hour ahead, fresh", kHour, std::nullopt, true, "", ""},
+        {"an hour ahead, stalled", kHour, kHour, true, "", "older than the limit"},
+        {"50 minutes behind, fresh", behind, std::nullopt, true, "", ""},
+        {"50 minutes behind, 300 ms old", behind, 300, true, "", ""},
+        {"read 3 s after its answer", 0, -3000, true, "", "read time later than the sensor manager's answer"},
+        {"no answer time", 0, std::nullopt, false, "", "no time of the sensor manager's answer"},
+        {"null", 0, std::nullopt, true, "null", "no value"},
+        {"NaN as text", 0, std::nullopt, true, "\"NaN\"", "no value"},
+        {"the stand-in for infinity", 0, std::nullopt, true, "1e99", "no value"},
+        {"the stand-in for minus infinity", 0, std::nullopt, true, "-1e99", "no value"},
+    };
+    for (const auto& c : cases) {
+        FakeSensorManager manager;
+        manager.plug("P1", "pH", 6.5);
+        manager.setClock(c.clockOffset, c.answerTime);
+        if (c.readBeforeAnswer) manager.setReadTime("P1", manager.nowMs() - *c.readBeforeAnswer);
+        if (*c.valueText) manager.setValueText("P1", c.valueText);
+        VexpHSensor sensor(manager.client(), "P1");
+        ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess) << c.what;
+        int64_t lastTaken = 0;
+        std::string why;
+        const auto taken = sensor.TakeCurrentLiveData(lastTaken, &why);
+        EXPECT_EQ(taken != nullptr, !*c.why) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_LE(lastTaken, calc::monotonicNowMs()) << c.what;
+        if (*c.valueText) EXPECT_TRUE(std::isnan(sensor.GetLiveData()->parameters[0].modes[0].value)) << c.what;
+    }
+}
+
+// Read times after the answer (3 s of them) never become the last one taken: the real readings
+// after them are.
+TEST(VexSensors, ReadTimesAfterTheAnswerDoNotBlockTheRealOnesAfterThem) {
+    FakeSensorManager manager;
+    manager.plug("P1", "pH", 6.5);
+    VexpHSensor sensor(manager.client(), "P1");
+    int64_t lastTaken = 0;
+    std::string why;
+    for (int i = 0; i < 3; ++i) {
+        manager.setReadTime("P1", manager.nowMs() + 3000 - i * 1000);
+        ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
+        EXPECT_EQ(sensor.TakeCurrentLiveData(lastTaken, &why), nullptr);
+        EXPECT_EQ(lastTaken, 0);
+    }
+    manager.setReadTime("P1", std::nullopt);
+    for (int i = 0; i < 3; ++i) {
+        const int64_t before = lastTaken;
+        ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
+        EXPECT_NE(sensor.TakeCurrentLiveData(lastTaken, &why), nullptr) << why;
+        EXPECT_GT(lastTaken, before);
+    }
 }

@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <thread>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -222,7 +223,9 @@ struct Stack {
     }
     // A new reading of the sensor, read now by the sensor manager.
     void read(SensorAdapter& sensor) {
-        lastReadAt = std::max<qint64>(korvane::calculation::monotonicNowMs(), lastReadAt + 1);
+        // Later than the reading before, never later than now.
+        while (korvane::calculation::monotonicNowMs() <= lastReadAt) std::this_thread::yield();
+        lastReadAt = korvane::calculation::monotonicNowMs();
         sensor.updateReadTime(lastReadAt, true);
     }
     qint64 lastReadAt = 0;

@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <thread>
 #include <cmath>
 #include <mutex>
 
@@ -265,7 +266,9 @@ class MeasurementLoggerTest : public QObject {
 
     // A new reading of the sensor's values, read now by the sensor manager.
     void fresh(SensorAdapter& sensor, bool backendConnected = true) {
-        lastReadAt = std::max<qint64>(korvane::calculation::monotonicNowMs(), lastReadAt + 1);
+        // Later than the reading before, never later than now.
+        while (korvane::calculation::monotonicNowMs() <= lastReadAt) std::this_thread::yield();
+        lastReadAt = korvane::calculation::monotonicNowMs();
         sensor.updateReadTime(lastReadAt, backendConnected);
     }
     std::shared_ptr<SensorAdapter> addSensor(const std::string& uuid, smpb::CHANNEL_TYPE channel,

@@ -7,7 +7,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "calculation/ValueCurrency.h"
+
 #include <cmath>
+#include <limits>
 
 using fixtures::parameter;
 
@@ -310,6 +313,26 @@ private slots:
         giveParameters(adapter, {fixtures::phParameter(7),
                                  parameter("auxiliaryTemperature", {{"Temperature", "\u00B0C", 23}})});
         QCOMPARE(adapter.sensorTemperature(), 23.0);
+    }
+
+    // A value is current from its read time until the limit; a read time later than now, the
+    // largest one too, is none.
+    void valueCurrentFollowsTheReadTime() {
+        SensorAdapter adapter;
+        adapter.setSensorConnected(true);
+        const qint64 now = korvane::calculation::monotonicNowMs();
+        adapter.updateReadTime(now - 100, true);
+        QVERIFY(adapter.valueCurrent());
+        QTRY_VERIFY_WITH_TIMEOUT(!adapter.valueCurrent(), 4000);
+        for (const qint64 later : {now + 60'000, std::numeric_limits<qint64>::max()}) {
+            adapter.updateReadTime(later, true);
+            QVERIFY(!adapter.valueCurrent());
+            QString why;
+            QVERIFY(!adapter.valuesCurrent(0, korvane::calculation::monotonicNowMs(), &why));
+            QCOMPARE(why, QString("read time later than now"));
+        }
+        adapter.updateReadTime(korvane::calculation::monotonicNowMs(), true);
+        QVERIFY(adapter.valueCurrent());
     }
 
     void colourTableFallsBackForUnknownTypes() {

@@ -8,6 +8,7 @@
 #include <Poco/Net/ServerSocket.h>
 
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return requests;
     }
+    // A JSON body answered in place of the echo to every request whose path ends in suffix.
+    void answerJson(const std::string& suffix, const std::string& body) {
+        std::lock_guard<std::mutex> lock(mutex);
+        jsonAnswers.emplace_back(suffix, body);
+    }
 
 private:
     static Poco::Net::HTTPServerParams::Ptr params(Poco::Timespan idleTimeout) {
@@ -51,9 +57,19 @@ private:
         void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override {
             Seen seen{request.getMethod(), request.getURI(), {}, request.clientAddress().toString()};
             for (const auto& [name, value] : request) seen.headers.add(name, value);
+            std::string json;
             {
                 std::lock_guard<std::mutex> lock(upstream.mutex);
                 upstream.requests.push_back(seen);
+                const std::string& path = request.getURI();
+                for (const auto& [suffix, body] : upstream.jsonAnswers)
+                    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                        json = body;
+            }
+            if (!json.empty()) {
+                response.setContentType("application/json; charset=UTF-8");
+                response.sendBuffer(json.data(), json.size());
+                return;
             }
             if (request.getURI().find("/missing") != std::string::npos) {
                 response.setStatus(Poco::Net::HTTPResponse::HTTP_NOT_FOUND);
@@ -78,6 +94,7 @@ private:
 
     std::mutex mutex;
     std::vector<Seen> requests;
+    std::vector<std::pair<std::string, std::string>> jsonAnswers;
     Poco::Net::ServerSocket socket;
     Poco::Net::HTTPServer server;
 };

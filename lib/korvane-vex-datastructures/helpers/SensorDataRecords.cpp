@@ -30,6 +30,7 @@ smpb::SensorData sensorDataFromEventSensor(const proto::korvane::ds::sensorevent
   settings->set_sensor_name(sensor.sensor_name());
   settings->set_measurement_mode(sensor.measurement_mode());
   *data.mutable_parameters() = sensor.parameters();
+  data.set_measured_at_ms(sensor.measured_at_ms());
   return data;
 }
 

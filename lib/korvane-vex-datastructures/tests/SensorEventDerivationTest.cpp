@@ -177,6 +177,7 @@ TEST(SensorDataRecords, FromEventSensorAndWirelessEntry) {
   s.set_model("M");
   s.set_serial_no("1");
   s.set_measurement_interval(1000);
+  s.set_measured_at_ms(987654);
   const auto data = sensorDataFromEventSensor(s);
   const auto& info = data.measure_info();
   EXPECT_EQ(info.sensor_info().sensor_type(), smpb::TYPE_UNKNOWN);
@@ -187,6 +188,7 @@ TEST(SensorDataRecords, FromEventSensorAndWirelessEntry) {
   EXPECT_EQ(info.sensor_settings().sensor_name(), "");
   EXPECT_EQ(info.measurment_interval(), 1000);
   EXPECT_EQ(data.parameters_size(), 1);
+  EXPECT_EQ(data.measured_at_ms(), 987654);
 
   s.set_sensor_type(vexpb::kSensor_Initializing);
   EXPECT_EQ(sensorDataFromEventSensor(s).measure_info().sensor_info().sensor_type(),

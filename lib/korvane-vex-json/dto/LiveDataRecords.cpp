@@ -1,8 +1,27 @@
 #include "dto/LiveDataRecords.h"
 
+#include <cmath>
+#include <limits>
+
 namespace korvane::tessaro::vex::dto {
 
 namespace lenient = util::json::lenient;
+
+namespace {
+
+// The sensor manager writes NaN and the infinities as +-1e99.
+constexpr double kNoValueStandIn = 1e99;
+
+// A value of the document as a number; NaN for one that is no number: absent, null, text, or the
+// sensor manager's stand-in for none.
+double measuredValue(const JsonValue* value) {
+    if (!value || !value->IsNumber()) return std::numeric_limits<double>::quiet_NaN();
+    const double number = value->GetDouble();
+    return std::isfinite(number) && std::fabs(number) < kNoValueStandIn ? number
+                                                                         : std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
 
 void SensorListDto::toJson(JsonValue& target, JsonAllocator& allocator) const {
     target.SetObject();
@@ -79,7 +98,7 @@ bool ParameterDto::fromJson(const JsonValue& object, JsonErrors& errors) {
             ParameterModeDto mode;
             mode.name = modeName;
             if ((*units)[k].IsString()) mode.unit = (*units)[k].GetString();
-            if ((*values)[k].IsNumber()) mode.value = (*values)[k].GetDouble();
+            mode.value = measuredValue(&(*values)[k]);
             modes.push_back(std::move(mode));
         }
     }
@@ -101,6 +120,7 @@ bool LiveDataDto::fromJson(const JsonValue& object, JsonErrors& errors) {
         lenient::takeInt(*info, "measurementInterval", measurementInterval);
         lenient::takeInt(*info, "measurementIntervalMin", measurementIntervalMin);
         lenient::takeInt64(*info, "measuredAtMs", measuredAtMs);
+        lenient::takeInt64(*info, "answeredAtMs", answeredAtMs);
     } else {
         errors.addFieldError("MeasureInfo", "missing or not an object");
         result = false;

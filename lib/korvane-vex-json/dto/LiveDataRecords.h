@@ -36,6 +36,7 @@ struct SensorInfoDto : JsonUtil {
 struct ParameterModeDto : JsonUtil {
     std::string name;
     std::string unit;
+    // NaN where the sensor manager sent no number (null, text, its stand-in +-1e99 for none).
     double value = 0.0;
 
     void toJson(JsonValue& target, JsonAllocator& allocator) const override;
@@ -58,8 +59,12 @@ struct LiveDataDto : JsonUtil {
     bool autoReadRequested = false;
     int32_t measurementInterval = -1;
     int32_t measurementIntervalMin = -1;
-    // When the sensor manager read the values in parameters: host monotonic ms, 0 when not sent.
+    // When the sensor manager read the values in parameters and when it answered, as it sent them:
+    // ms of its host's monotonic clock, 0 when not sent. The backend carries the read time into
+    // its own clock on arrival; measuredAtMs then holds that and sentMeasuredAtMs the one sent.
     int64_t measuredAtMs = 0;
+    int64_t answeredAtMs = 0;
+    int64_t sentMeasuredAtMs = 0;
     bool isOnDefault = true;
     std::string sensorName;
     std::string measurementMode;

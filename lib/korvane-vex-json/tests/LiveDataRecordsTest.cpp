@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace korvane::tessaro::vex::dto;
 using korvane::testing::readRecord;
 using korvane::util::json::JsonUtil;
@@ -12,7 +14,8 @@ namespace {
 
 const char* kLiveData = R"({"webServer":"x","MeasureInfo":{"connectionType":"VEX","slot":"A",
   "sensor":{"type":"pH","eType":1,"uniqueId":"1105-PH1","model":"PH-SIM","serialNo":"PH1","swVersion":"1"},
-  "autoReadRequested":true,"measurementInterval":1000,"measurementIntervalMin":500,"measuredAtMs":987654321012},
+  "autoReadRequested":true,"measurementInterval":1000,"measurementIntervalMin":500,"measuredAtMs":987654321012,
+  "answeredAtMs":987654321345},
   "settings":{"isOnDefault":false,"sensorName":"Probe","measurementMode":"pH"},
   "parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH","mV"],"values":[7.01,-0.5]}]}, 5]})";
 
@@ -49,6 +52,7 @@ TEST(LiveDataRecords, LiveDataReadsIdentitySettingsAndParallelModes) {
     EXPECT_EQ(live.measurementInterval, 1000);
     EXPECT_EQ(live.measurementIntervalMin, 500);
     EXPECT_EQ(live.measuredAtMs, 987654321012);
+    EXPECT_EQ(live.answeredAtMs, 987654321345);
     EXPECT_FALSE(live.isOnDefault);
     EXPECT_EQ(live.sensorName, "Probe");
     ASSERT_EQ(live.parameters.size(), 1u);
@@ -89,7 +93,7 @@ TEST(LiveDataRecords, LiveDataProblems) {
 TEST(LiveDataRecords, SilentMembersAndMalformedModes) {
     const auto result = readRecord<LiveDataDto>(
         R"({"MeasureInfo":{"sensor":{"type":"pH"},"autoReadRequested":"true","measurementInterval":1000.5,
-                           "measuredAtMs":"12"},
+                           "measuredAtMs":"12","answeredAtMs":13.5},
             "parameters":[{"name":"p","modes":[{"name":"m","units":["a","b","c"],"values":[1,2]},
               {"name":"n","units":["x"]},{"units":[5],"values":["v"]},7]}]})");
     ASSERT_TRUE(result.ok) << result.error;
@@ -97,6 +101,7 @@ TEST(LiveDataRecords, SilentMembersAndMalformedModes) {
     EXPECT_FALSE(live.autoReadRequested);
     EXPECT_EQ(live.measurementInterval, -1);
     EXPECT_EQ(live.measuredAtMs, 0);
+    EXPECT_EQ(live.answeredAtMs, 0);
     EXPECT_TRUE(live.isOnDefault);
     EXPECT_EQ(live.sensorName, "");
     const auto& modes = live.parameters[0].modes;
@@ -105,7 +110,22 @@ TEST(LiveDataRecords, SilentMembersAndMalformedModes) {
     EXPECT_EQ(modes[1].value, 2.0);
     EXPECT_EQ(modes[2].name, "");
     EXPECT_EQ(modes[2].unit, "");
-    EXPECT_EQ(modes[2].value, 0.0);
+    EXPECT_TRUE(std::isnan(modes[2].value));  // a text is no value
+}
+
+// A value that is no number is held as NaN, never as a number the sensor did not measure.
+TEST(LiveDataRecords, ValuesThatAreNoNumberAreNaN) {
+    const auto result = readRecord<LiveDataDto>(
+        R"({"MeasureInfo":{"sensor":{"type":"pH"}},"parameters":[{"name":"pH","modes":[{"name":"m",
+            "units":["a","b","c","d","e","f","g","h"],"values":[null,"NaN",1e99,-1e99,1e300,{},6.5,-0.0]}]}]})");
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto& modes = result.record.parameters[0].modes;
+    ASSERT_EQ(modes.size(), 8u);
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(std::isnan(modes[k].value)) << modes[k].unit;
+    EXPECT_EQ(modes[6].value, 6.5);
+    EXPECT_EQ(modes[7].value, 0.0);
+    // Written back as null, not as a number.
+    EXPECT_NE(JsonUtil::toJsonString(result.record).find(R"("unit":"a","value":null)"), std::string::npos);
 }
 
 TEST(SensorManagerRecords, CalibrationListAirPressureAndDefaults) {

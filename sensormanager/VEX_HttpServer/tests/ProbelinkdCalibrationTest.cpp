@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/ApiJson.h"
 
 #include <csignal>
+#include <regex>
 #include <cstdio>
 #include <thread>
 
@@ -203,6 +204,12 @@ TEST_F(ProbelinkdCalibration, OxygenAndAmperometricBodCalibrationsAreStoredAndRe
 
 TEST_F(ProbelinkdCalibration, LiveDataFollowsEverySettingsChangeAndComesBackByteForByte) {
     const std::string path = "sensors/1105-PH1/livedata";
+    // The live data, less the time of the answer, which is each answer's own.
+    const auto get = [this](const std::string& target) {
+        auto reply = ProbelinkdCalibration::get(target);
+        reply.body = std::regex_replace(reply.body, std::regex(R"("answeredAtMs": \d+)"), R"("answeredAtMs": 0)");
+        return reply;
+    };
     const char* original = R"({"payloadType":"phSettings","payload":{"isOnDefault":true,"sensorName":"Bench 1"}})";
     ASSERT_EQ(post("sensors/1105-PH1/ph/settings", original).status, 200);
     const std::string first = get(path).body;

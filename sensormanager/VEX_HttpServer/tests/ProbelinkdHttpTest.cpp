@@ -10,8 +10,10 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -260,12 +262,14 @@ const char* kRampScenario =
 struct TimedReading {
     double mv = 0;
     int64_t measuredAtMs = 0;
+    int64_t answeredAtMs = 0;
 };
 
 TimedReading timedReading(const HttpReply& reply) {
     RequestDocument live(reply.body);
     TimedReading reading;
     reading.measuredAtMs = live.Root()["MeasureInfo"]["measuredAtMs"].GetInt64();
+    reading.answeredAtMs = live.Root()["MeasureInfo"]["answeredAtMs"].GetInt64();
     for (const auto& parameter : live.Root()["parameters"].GetArray())
         for (const auto& mode : parameter["modes"].GetArray())
             if (std::string(parameter["name"].GetString()) == "pH" && std::string(mode["name"].GetString()) == "Voltage")
@@ -292,6 +296,7 @@ TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
     std::this_thread::sleep_for(1s);
     const TimedReading first = timedReading(get("sensors/1105-PH1/livedata"));
     ASSERT_GT(first.measuredAtMs, 0);
+    EXPECT_GE(first.answeredAtMs, first.measuredAtMs);
     EXPECT_TRUE(calc::isCurrent(first.measuredAtMs, 0, calc::monotonicNowMs())) << calc::monotonicNowMs() - first.measuredAtMs;
     std::this_thread::sleep_for(700ms);
     const TimedReading second = timedReading(get("sensors/1105-PH1/livedata"));
@@ -316,10 +321,50 @@ TEST_F(ProbelinkdHttp, LiveDataCarryTheTimeTheirValuesWereReadAlsoAcrossAStop) {
         if (answer.measuredAtMs >= stoppedAt) continue;
         ++old;
         EXPECT_EQ(calc::judgeValue(answer.measuredAtMs, 0, answeredAt), calc::ValueCurrency::TooOld);
+        // Its age at the answer tells the same on any clock: the answer came after the stop.
+        EXPECT_GE(answer.answeredAtMs - answer.measuredAtMs, 3000 - 100);
+        EXPECT_EQ(calc::judgeValue(calc::readTimeOnThisHost(answer.measuredAtMs, answer.answeredAtMs, stoppedAt), 0,
+                                   answeredAt),
+                  calc::ValueCurrency::TooOld);
     }
     EXPECT_GT(old, 0) << "no request was answered from the reading before the stop";
     std::this_thread::sleep_for(1500ms);
     const TimedReading resumed = timedReading(get("sensors/1105-PH1/livedata"));
     EXPECT_GE(resumed.measuredAtMs, stoppedAt + 3000);
     EXPECT_LT(offRamp(resumed, first), 2.0);
+}
+
+// korvane-probelinkd on a monotonic clock an hour ahead of this host's, and one 50 minutes behind:
+// its read times judged on this host's clock say nothing, their age at its answer does.
+TEST_F(ProbelinkdHttp, ReadTimesOfAnotherClockAreJudgedByTheirAgeAtTheAnswer) {
+    namespace calc = korvane::calculation;
+    if (std::system("unshare --time --monotonic 1 --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no time namespaces here";
+    const int64_t behindSeconds = std::min<int64_t>(50 * 60, calc::monotonicNowMs() / 2000);
+    startSimulator(kRampScenario);
+    for (const int64_t offsetSeconds : {int64_t{3600}, -behindSeconds}) {
+        SCOPED_TRACE(offsetSeconds);
+        probelinkdLauncher = {"/usr/bin/unshare", "--time",   "--monotonic", std::to_string(offsetSeconds),
+                              "--fork",           "--kill-child=SIGTERM"};
+        port = freeLoopbackPort();
+        startService();
+        HttpReply reply;
+        for (int i = 0; i < 100 && reply.status != 200; ++i, std::this_thread::sleep_for(100ms))
+            reply = get("sensors/1105-PH1/livedata");
+        ASSERT_EQ(reply.status, 200) << probelinkd->output();
+        std::this_thread::sleep_for(1s);
+        const int64_t requestedAt = calc::monotonicNowMs();
+        const TimedReading reading = timedReading(get("sensors/1105-PH1/livedata"));
+        const int64_t arrivedAt = calc::monotonicNowMs();
+        ASSERT_GT(reading.measuredAtMs, 0);
+        ASSERT_GE(reading.answeredAtMs, reading.measuredAtMs);
+        // Its clock is the offset away from this one.
+        EXPECT_NEAR(static_cast<double>(reading.answeredAtMs - arrivedAt), static_cast<double>(offsetSeconds * 1000), 1000.0);
+        EXPECT_NE(calc::judgeValue(reading.measuredAtMs, 0, arrivedAt), calc::ValueCurrency::Current);
+        const int64_t here = calc::readTimeOnThisHost(reading.measuredAtMs, reading.answeredAtMs, requestedAt);
+        EXPECT_EQ(calc::judgeValue(here, 0, arrivedAt), calc::ValueCurrency::Current) << arrivedAt - here;
+        probelinkd->signal(SIGTERM);
+        probelinkd->waitExit(std::chrono::seconds(5));
+        probelinkd.reset();
+    }
 }

@@ -2,10 +2,12 @@
 
 #include "VEX_Comm/VersionInfo.h"
 #include "VEX_HttpServer/ApiJson.h"
+#include "calculation/ValueCurrency.h"
 
 #include <Poco/Net/HTTPResponse.h>
 
 #include <limits>
+#include <regex>
 
 using namespace korvane::testing;
 
@@ -36,7 +38,16 @@ TEST(ThreeDecimals, CutOffOnTheMagnitude) {
 
 TEST_F(HttpApiTest, LiveDataDocumentHasItsLayoutAndNumberForms) {
     phSensorInPlaceB(*manager);
-    const auto reply = get("sensors/1105-PH1/livedata");
+    const int64_t before = korvane::calculation::monotonicNowMs();
+    auto reply = get("sensors/1105-PH1/livedata");
+    const int64_t after = korvane::calculation::monotonicNowMs();
+    // The answer's own time, on the clock of the read time.
+    const std::regex answered(R"("answeredAtMs": (\d+))");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(reply.body, found, answered)) << reply.body;
+    EXPECT_GE(std::stoll(found[1]), before);
+    EXPECT_LE(std::stoll(found[1]), after);
+    reply.body = std::regex_replace(reply.body, answered, R"("answeredAtMs": T)");
     ASSERT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.chunked);
     EXPECT_EQ(reply.contentType, "application/json; charset=UTF-8");
@@ -59,7 +70,8 @@ TEST_F(HttpApiTest, LiveDataDocumentHasItsLayoutAndNumberForms) {
       "serialNo": "PH1",
       "swVersion": "1.2.3"
     },
-    "measuredAtMs": 987654321012
+    "measuredAtMs": 987654321012,
+    "answeredAtMs": T
   },
   "settings": {},
   "parameters": [

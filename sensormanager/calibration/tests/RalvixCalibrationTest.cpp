@@ -41,6 +41,8 @@ struct FakeRalvix {
     std::vector<std::vector<uint8_t>> stored;
     std::vector<float> zeroPhases;
     std::atomic<int> pauses{0};
+    std::atomic<int64_t> readings{0};  // the read time of the sensor's last reading
+    std::atomic<bool> stalled{false};  // no new reading: every read gives the last one again
     std::mutex mutex;
     int64_t clock = 0;
 
@@ -48,8 +50,9 @@ struct FakeRalvix {
         RalvixSensorAccess a;
         a.sensorExists = [](const std::string& id) { return id == "R1" || id == "R2"; };
         a.pauseMeasurement = [this](const std::string&, bool on) { pauses += on ? 1 : -1; };
-        a.readMeasurementPair = [this](const std::string& id, float& p, float& t) {
+        a.readMeasurementPair = [this](const std::string& id, float& p, float& t, int64_t& measuredAtMs) {
             if (id != "R1" && id != "R2") return false;
+            measuredAtMs = stalled ? readings.load() : ++readings;
             p = ramp ? (pO2 = pO2 + 1.0f) : pO2.load();
             t = 20.0f;
             return true;
@@ -94,6 +97,7 @@ using RalvixMockTest = StoreTest;
 
 TEST_F(RalvixMockTest, PointAcceptAndTheStoredDocument) {
     FakeSensor& probe = addSensor("B1", 7, 30593);
+    probe.readsAnew = true;
     probe.first = 180.0f;
     probe.second = 21.0f;
     RalvixCalibrationMock calibration(fastTiming());
@@ -116,6 +120,7 @@ TEST_F(RalvixMockTest, PointAcceptAndTheStoredDocument) {
 
 TEST_F(RalvixMockTest, AutoreadSettlesOrTimesOutAndCancels) {
     FakeSensor& probe = addSensor("B2", 7, 30593);
+    probe.readsAnew = true;
     probe.first = 190.0f;
     probe.second = 20.0f;
     RalvixCalibrationMock calibration(fastTiming());
@@ -231,6 +236,33 @@ TEST(RalvixRealTest, UnsettledReadingsTimeOutAndCancelEndsTheWorker) {
     EXPECT_EQ(s.state, kBodIdle);
 }
 
+// The sensor's last reading read again and again is one reading: a stalled sensor never settles,
+// and neither does a probe whose last measurement stays the same.
+TEST(RalvixRealTest, OnlyReadingsMadeSinceThePreviousOneCount) {
+    FakeRalvix probe;
+    probe.stalled = true;
+    probe.readings = 1;
+    RalvixCalibrationReal calibration(probe.access(), fastTiming(300));
+    ASSERT_EQ(calibration.DoAutoread("R1"), 0);
+    EXPECT_EQ(settled(calibration, "R1").state, kBodArTimeout);
+    probe.stalled = false;
+    ASSERT_EQ(calibration.DoAutoread("R1"), 0);
+    EXPECT_EQ(settled(calibration, "R1").state, kBodArDone);
+}
+
+TEST_F(RalvixMockTest, AProbeWithoutNewReadingsDoesNotSettle) {
+    FakeSensor& probe = addSensor("B3", 7, 30593);
+    probe.first = 190.0f;
+    probe.second = 20.0f;
+    probe.measuredAtMs = 5000;
+    RalvixCalibrationMock calibration(fastTiming(300));
+    ASSERT_EQ(calibration.DoAutoread("B3"), 0);
+    EXPECT_EQ(settled(calibration, "B3").state, kBodArTimeout);
+    probe.readsAnew = true;
+    ASSERT_EQ(calibration.DoAutoread("B3"), 0);
+    EXPECT_EQ(settled(calibration, "B3").state, kBodArDone);
+}
+
 TEST(AmperometricCalibrationTest, JudgesZeroCurrentAndRelativeSlope) {
     RalvixAcceptRecord zero;
     zero.zeroCal = true;
@@ -279,6 +311,7 @@ struct FakeAmperometricProbe : IAmperometricProbe {
 
 TEST_F(RalvixMockTest, InvalidAmperometricCalibrationIsFiledAsInvalid) {
     FakeSensor& live = addSensor("K1", 7, 10113);
+    live.readsAnew = true;
     live.first = 500;
     live.second = 20;
     auto probe = std::make_shared<FakeAmperometricProbe>();

@@ -21,6 +21,7 @@ bool FakePortFacade::VEX_GetLastMeasurement(const std::string& id, float& a, flo
     if (!s || !s->hasMeasurement) return false;
     a = s->first;
     b = s->second;
+    if (s->readsAnew) ++s->measuredAtMs;
     measuredAtMs = s->measuredAtMs;
     return true;
 }

@@ -18,6 +18,7 @@ struct FakeSensor {
     sensorstore::SensorIdentityRecord identity;
     float first = -1, second = -1;
     int64_t measuredAtMs = 0;
+    bool readsAnew = false;  // every read of the last measurement is a new reading (measuredAtMs moves on)
     bool hasMeasurement = true;
     sensorstore::OxygenCapRecord cap;
     bool capKnown = true;

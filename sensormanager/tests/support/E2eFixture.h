@@ -77,7 +77,14 @@ protected:
         env.emplace("VEX_TRACE_COMM", "1");
         // A free port of its own, unless the test names one: cases run side by side.
         env.emplace("KORVANE_PROBELINKD_HTTP_PORT", "0");
-        probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
+        if (probelinkdLauncher.empty()) {
+            probelinkd = std::make_unique<ChildProcess>(KORVANE_PROBELINKD_PATH, arguments, env);
+            return;
+        }
+        std::vector<std::string> launched(probelinkdLauncher.begin() + 1, probelinkdLauncher.end());
+        launched.push_back(KORVANE_PROBELINKD_PATH);
+        launched.insert(launched.end(), arguments.begin(), arguments.end());
+        probelinkd = std::make_unique<ChildProcess>(probelinkdLauncher.front(), launched, env);
     }
 
     // korvane-probelinkd on both adapters, its API on `port`, its data below the directory. A
@@ -98,6 +105,8 @@ protected:
     }
 
     std::string dir, uartA, uartB;
+    // A program and its arguments that korvane-probelinkd is started through (e.g. unshare); empty: none.
+    std::vector<std::string> probelinkdLauncher;
     std::unique_ptr<ChildProcess> sim, probelinkd;
 };
 
