@@ -128,6 +128,25 @@ protected:
         return !finished.isEmpty() && finished.at(0).at(0).toBool();
     }
 
+    // Dumps a database where a system import takes its file from.
+    void dumpAsTheImportsFile(const std::string& database) {
+        ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
+        const auto pg = testsupport::PgServer::fromEnvironment();
+        QProcess pgDump;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSWORD", pg.password);
+        pgDump.setProcessEnvironment(environment);
+        pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
+                                 utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(database)});
+        ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
+    }
+    // The database utilities of the master service, with its restore rule.
+    static std::shared_ptr<utils::DbUtils> ruledDbUtils(const std::shared_ptr<dbtest::ClusterConfigFactory>& configFactory,
+                                                        const std::shared_ptr<applicationsettings::SystemImportRestore>& rule) {
+        return std::make_shared<utils::DbUtils>(configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
+                                                applicationsettings::SystemImportRestore::ruleOf(rule));
+    }
+
     QTemporaryDir home;
     QTemporaryDir state;
 };
@@ -218,23 +237,12 @@ TEST_F(ResetImportJob, AnImportTheRestoreRuleRefusesLeavesTheLiveDatabaseAndSays
     dbtest::ScratchDatabase source("ms_refused_src");
     createSettingsDatabase(system.name, true, true, "('live')");
     createSettingsDatabase(source.name, false, false, "('exported')");
-    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
-    const auto pg = testsupport::PgServer::fromEnvironment();
-    QProcess pgDump;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", pg.password);
-    pgDump.setProcessEnvironment(environment);
-    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
-                             utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(source.name)});
-    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
-
+    dumpAsTheImportsFile(source.name);
+    if (HasFatalFailure()) return;
     MasterServiceController master(nullptr, {}, false);
     auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
     auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
-    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
-                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
-                                                    applicationsettings::SystemImportRestore::ruleOf(rule));
-    SystemImportController import(nullptr, &master, dbUtils, configFactory->create(), rule);
+    SystemImportController import(nullptr, &master, ruledDbUtils(configFactory, rule), configFactory->create(), rule);
     QSignalSpy finished(&import, &SystemImportController::importFinished);
     emit import.systemDatabaseImportRequested();
     emit import.confirmedSystemImport(true);
@@ -252,23 +260,12 @@ TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {
     dbtest::ScratchDatabase source("ms_recorded_src");
     createSettingsDatabase(system.name, true, true, "('live')");
     createSettingsDatabase(source.name, false, true, "('exported')");
-    ASSERT_TRUE(utils::DbUtils::preparePrivateDumpDirectory());
-    const auto pg = testsupport::PgServer::fromEnvironment();
-    QProcess pgDump;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PGPASSWORD", pg.password);
-    pgDump.setProcessEnvironment(environment);
-    pgDump.start("pg_dump", {"-Fc", "-h", pg.host, "-p", QString::number(pg.port), "-U", pg.user, "-f",
-                             utils::DbUtils::getTempDumpFilePath(), QString::fromStdString(source.name)});
-    ASSERT_TRUE(pgDump.waitForFinished(30000) && pgDump.exitCode() == 0) << pgDump.readAllStandardError().data();
-
+    dumpAsTheImportsFile(source.name);
+    if (HasFatalFailure()) return;
     MasterServiceController master(nullptr, {}, false);
     auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
     auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
-    auto dbUtils = std::make_shared<utils::DbUtils>(configFactory,
-                                                    std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
-                                                    applicationsettings::SystemImportRestore::ruleOf(rule));
-    SystemImportController import(nullptr, &master, dbUtils, configFactory->create(), rule);
+    SystemImportController import(nullptr, &master, ruledDbUtils(configFactory, rule), configFactory->create(), rule);
     QSignalSpy asked(&import, &SystemImportController::confirmSystemImport);
     QSignalSpy finished(&import, &SystemImportController::importFinished);
     for (const char* file : {"/media/usb/Orvel/Exports/System_first.json", "/media/usb/Orvel/Exports/System_second.json"}) {

@@ -107,9 +107,24 @@ protected:
         Poco::File(home).createDirectories();
     }
     void TearDown() override {
+        if (callersTemporary) qputenv("TMPDIR", *callersTemporary);
         PgTestDatabase::runOnMaintenance(pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)")
                                                  .arg(QString::fromStdString(databaseName)));
         if (Poco::File(home).exists()) Poco::File(home).remove(true);
+    }
+
+    // The export's files and the dump that the backend and the restore share stay in the test's
+    // home: returns the storage root; the test's own TMPDIR is the backend's until TearDown.
+    std::optional<QByteArray> callersTemporary;
+    std::string useImportFolders() {
+        const std::string storage = home + "/storage";
+        const std::string temporary = home + "/tmp";
+        Poco::File(storage).createDirectories();
+        Poco::File(temporary).createDirectories();
+        moreEnvironment = {{"KORVANE_STORAGE_ROOT", storage}, {"TMPDIR", temporary}};
+        callersTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.c_str());
+        return storage;
     }
 
     // A running backend with its console output collected.
@@ -493,7 +508,6 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
 // factory reset's database step (the stored database dropped) brings back the delivered state.
 TEST_F(LedgerdStart, TheAuditTrailStaysOnUntilAFactoryResetDropsTheDatabase) {
     namespace appsettings = proto::korvane::ds::appsettings;
-    using Stub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
     // Runs the backend, switches the trail as asked (when asked), and answers what it then reads.
     const auto withBackend = [this](std::optional<bool> switchTo, std::string* refusal) {
         auto backend = start();
@@ -543,14 +557,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     namespace dt = proto::korvane::ds::datatransfer;
     using Settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
     using Transfer = ::grpc::korvane::datatransfer::DataTransferService::Stub;
-    // The export's files and the dump that the backend and the restore share stay in the test's home.
-    const std::string storage = home + "/storage";
-    const std::string temporary = home + "/tmp";
-    Poco::File(storage).createDirectories();
-    Poco::File(temporary).createDirectories();
-    moreEnvironment = {{"KORVANE_STORAGE_ROOT", storage}, {"TMPDIR", temporary}};
-    const QByteArray callersTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temporary.c_str());
+    const std::string storage = useImportFolders();
     auto master = startMasterService();
 
     auto backend = start();
@@ -630,7 +637,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
                                     korvane::applicationsettings::SystemImportRestore::ruleOf(
                                         std::make_shared<korvane::applicationsettings::SystemImportRestore>()));
     const bool restored = restore.importDatabase(QString::fromStdString(databaseName));
-    qputenv("TMPDIR", callersTemporary);
+    qputenv("TMPDIR", *callersTemporary);
     ASSERT_TRUE(restored);
 
     backend = start();
@@ -657,13 +664,7 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
     namespace appsettings = proto::korvane::ds::appsettings;
     namespace dt = proto::korvane::ds::datatransfer;
     namespace at = proto::korvane::ds::audittrail;
-    const std::string storage = home + "/storage";
-    const std::string temporary = home + "/tmp";
-    Poco::File(storage).createDirectories();
-    Poco::File(temporary).createDirectories();
-    moreEnvironment = {{"KORVANE_STORAGE_ROOT", storage}, {"TMPDIR", temporary}};
-    const QByteArray callersTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temporary.c_str());
+    const std::string storage = useImportFolders();
     auto master = startMasterService();
     auto backend = start();
     ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
@@ -792,7 +793,7 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
     EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");
 
     ASSERT_TRUE(import(withManagement));
-    qputenv("TMPDIR", callersTemporary);
+    qputenv("TMPDIR", *callersTemporary);
     EXPECT_EQ(rule->refusal(), "");
     EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
     EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");

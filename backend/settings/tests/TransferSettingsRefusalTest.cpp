@@ -5,7 +5,6 @@
 
 #include "SettingsDb.h"
 #include "UnaryCall.h"
-#include "clients/ApplicationSettingsServiceClient.h"
 #include "grpcserver/GrpcHost.h"
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 
@@ -30,7 +29,6 @@ protected:
         host->addService(std::make_shared<ApplicationSettingsManagementServiceImpl>(
             store, korvane::settingstest::anyActingUser(), false));
         ASSERT_TRUE(host->initialize());
-        client = std::make_unique<korvane::clients::ApplicationSettingsServiceClient>(host->address());
         stub = grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(
             grpc::CreateChannel(host->address(), grpc::InsecureChannelCredentials()));
     }
@@ -39,20 +37,15 @@ protected:
         SettingsDb::TearDown();
     }
     app::DateTimeSettings storedClock() {
-        app::DateTimeSettingsResponse reply;
-        EXPECT_TRUE(client->GetDateTimeSettings(&reply));
-        return reply.datetimesettings();
+        return unaryCall(*stub, &Stub::GetDateTimeSettings, google::protobuf::Empty()).datetimesettings();
     }
     app::DataTransferSetting storedExport() {
         app::DataTransferSettingRequest request;
         request.set_datatype(common::kSystem);
-        app::DataTransferSettingResponse reply;
-        EXPECT_TRUE(client->GetDataExportSettings(request, &reply));
-        return reply.datatransfer_setting();
+        return unaryCall(*stub, &Stub::GetDataExportSettings, request).datatransfer_setting();
     }
 
     std::shared_ptr<korvane::grpcserver::GrpcHost> host;
-    std::unique_ptr<korvane::clients::ApplicationSettingsServiceClient> client;
     std::unique_ptr<Stub> stub;
 };
 
@@ -70,8 +63,7 @@ TEST_F(TransferSettingsRefusal, ATimeZoneIsStoredOnlyWhenItIsOne) {
         app::DateTimeSettings changed = before;
         changed.set_timezone(c.zone);
         changed.mutable_header()->set_createdbyuseruuid(USER);
-        RequestStatus reply;
-        ASSERT_TRUE(client->UpdateDateTimeSettings(changed, &reply));
+        const RequestStatus reply = unaryCall(*stub, &Stub::UpdateDateTimeSettings, changed);
         EXPECT_EQ(reply.successfull(), c.stored);
         EXPECT_EQ(reply.error().text(), c.stored ? "" : "Unknown time zone: \"" + std::string(c.zone) + "\"");
         EXPECT_EQ(storedClock().timezone(), c.stored ? c.zone : before.timezone());
@@ -93,8 +85,7 @@ TEST_F(TransferSettingsRefusal, AStoredZoneOutsideTheDatabaseStaysWritable) {
     ASSERT_EQ(changed.timezone(), "Old/Zone");
     changed.set_dateformat("1");
     changed.mutable_header()->set_createdbyuseruuid(USER);
-    RequestStatus reply;
-    ASSERT_TRUE(client->UpdateDateTimeSettings(changed, &reply));
+    const RequestStatus reply = unaryCall(*stub, &Stub::UpdateDateTimeSettings, changed);
     EXPECT_TRUE(reply.successfull()) << reply.ShortDebugString();
     EXPECT_EQ(storedClock().dateformat(), "1");
 }
@@ -114,8 +105,7 @@ TEST_F(TransferSettingsRefusal, AScheduleTypeIsStoredOnlyWhenItIsOneOfTheList) {
         changed.mutable_export_setting()->set_datascheduletype(static_cast<common::DataScheduleType>(c.type));
         changed.mutable_export_setting()->set_datalocation("MTP");
         changed.mutable_header()->set_createdbyuseruuid(USER);
-        RequestStatus reply;
-        ASSERT_TRUE(client->UpdateDataExportSettings(changed, &reply));
+        const RequestStatus reply = unaryCall(*stub, &Stub::UpdateDataExportSettings, changed);
         EXPECT_EQ(reply.successfull(), c.stored) << reply.ShortDebugString();
         EXPECT_EQ(reply.error().text(), c.stored ? "" : "Unknown schedule type: " + std::to_string(c.type));
         EXPECT_EQ(static_cast<int>(storedExport().export_setting().datascheduletype()),

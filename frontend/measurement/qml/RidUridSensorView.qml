@@ -40,6 +40,7 @@ Rectangle {
         const check = settingsCtrl ? settingsCtrl.checkMeasurementValueAndResolution(sensor.sensorType, sensor.currentSensorMode,
                                                                                    sensor.sensorUnit, value)
                                    : ({ "isOverflow": false, "resolution": 2 })
+        if (isNaN(value)) return "--"
         if (check.isOverflow) return qsTr("T_Overflow", "OFL")
         return Number(value).toFixed(check.resolution ?? 2)
     }

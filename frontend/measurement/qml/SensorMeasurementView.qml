@@ -88,8 +88,9 @@ Rectangle {
         const check = typeof sensorSettingCtrl !== "undefined" && sensorSettingCtrl
                       ? sensorSettingCtrl.checkMeasurementValueAndResolution(sensorType, shownMode, shownUnit, value)
                       : ({ isOverflow: false, resolution: 2 })
-        if (check.isOverflow) return qsTranslate("TessaroSensorView", "T_Overflow", "OFL")
+        // A value that is no number is no reading, not one out of range.
         if (isNaN(value)) return "--"
+        if (check.isOverflow) return qsTranslate("TessaroSensorView", "T_Overflow", "OFL")
         return Number(value).toFixed(shownMode === "pH" ? phValuePrecision : (check.resolution ?? 2))
     }
     readonly property string modeLabel: {

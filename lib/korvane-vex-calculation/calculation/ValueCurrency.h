@@ -13,9 +13,9 @@ namespace korvane::calculation {
 // (readTimeOnThisHost); from there on every read time is on the clock of the instrument's host,
 // shared by the backend and the touch interface.
 //
-// The sensor manager reads each sensor about every 0.5 s and the backend takes its values once a
-// second, so a value is normally less than 1.7 s old where it is used; twice the backend's reading
-// period is the limit.
+// The sensor manager reads each sensor about every 0.5 s; the backend runs its sensor cycle once a
+// second and takes the live data in between every 250 ms, so a value is normally well under a second
+// old where it is used; twice the backend's cycle is the limit.
 constexpr int64_t kSensorReadingPeriodMs = 1000;
 constexpr int64_t kMaxValueAgeMs = 2 * kSensorReadingPeriodMs;
 

@@ -19,7 +19,8 @@ QtObject {
 
     function record(call) { const copy = calls.slice(); copy.push(call); calls = copy }
     function checkMeasurementValueAndResolution(type, mode, unit, value) {
-        return { "isOverflow": value > overflowAbove, "resolution": resolution }
+        // As the range table: a value that is no number lies in no range.
+        return { "isOverflow": isNaN(value) || value > overflowAbove, "resolution": resolution }
     }
     function convertVexModeToModeShortForm(mode) { return mode }
     function convertVexModeToModeShortFormSelectionText(mode) { return mode }

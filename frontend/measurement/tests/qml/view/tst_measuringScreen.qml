@@ -234,6 +234,7 @@ Item {
                 { tag: "resolution of the range", sensor: { uuid: "c", type: "Conductivity", mode: "Conductivity", unit: "\u00B5S/cm", value: 1413.04 },
                   decimals: 2, text: "1413.0", mode: "Conductivity", unit: "\u00B5S/cm" },
                 { tag: "overflow", sensor: { uuid: "x", value: 15 }, overflow: 14, decimals: 2, text: "OFL", mode: "", unit: "pH" },
+                { tag: "no number", sensor: { uuid: "n", value: NaN }, decimals: 2, text: "--", mode: "", unit: "pH" },
                 { tag: "NTU once", sensor: { uuid: "t", type: "Turbidity", mode: "NTU", unit: "NTU", value: 3.3 },
                   decimals: 2, text: "3.3", mode: "", unit: "NTU" }
             ]
