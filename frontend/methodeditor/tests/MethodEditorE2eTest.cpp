@@ -31,7 +31,7 @@ const QPoint kFooterRight(934, 506), kFooterLeft(754, 506), kActionEdit(512, 445
 const int kValueEditX = 909, kListTop = 70, kRowHeight = 80, kRowSettingsX = 988;
 const QRect kScreen(0, 0, 1024, 600), kPalette(0, 70, 340, 450), kFlow(340, 70, 520, 450), kForm(257, 0, 767, 520),
     kMethodList(300, 70, 724, 420), kHeader(0, 0, 1024, 70),
-    kValueSlotField(594, 82, 400, 57), kValueTypeField(594, 162, 400, 57), kStatusMessage(162, 220, 700, 80),
+    kValueSlotField(594, 82, 400, 57), kValueTypeField(594, 143, 400, 57), kStatusMessage(162, 220, 700, 80),
     kNameMark(0, 170, 660, 36);
 
 }  // namespace
