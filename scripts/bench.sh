@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the tree and runs every benchmark program (build/bench/**/*_bench) one after another.
+# Builds the benchmarks and runs every benchmark program (build/bench/**/*_bench) one after another.
 # Benchmarks that need PostgreSQL get the private cluster. Pass names to run only those; a name
 # that is no benchmark fails before anything runs (--help prints the usage).
 # KORVANE_NO_BUILD=1 runs what is built already. A failing program does not stop the others;
@@ -30,7 +30,10 @@ if [ ${#unknown[@]} -gt 0 ]; then
   echo "bench.sh: no benchmark named ${unknown[*]}; the benchmarks:${names% }" >&2
   exit 1
 fi
-[ "${KORVANE_NO_BUILD:-0}" = 1 ] || bash "$ROOT/scripts/build.sh"
+# Only the benchmarks asked for (all of them without a name) are built, with what they need.
+if [ "${KORVANE_NO_BUILD:-0}" != 1 ]; then
+  if [ $# -gt 0 ]; then bash "$ROOT/scripts/build.sh" "$@"; else bash "$ROOT/scripts/build.sh" "${defined[@]}"; fi
+fi
 mapfile -t programs < <(built)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "bench.sh: no benchmark is built in $BUILD/bench" >&2

@@ -24,7 +24,7 @@ fi
 case " $* " in
   *" --help "*|*" -h "*)
     echo "usage: scripts/run.sh   (builds what it runs and starts the stack on simulated hardware; Ctrl-C stops it)"
-    echo "KORVANE_NO_BUILD=1 runs what is built already; DISPLAY set: the interface in a window, else offscreen;"
+    echo "KORVANE_NO_BUILD=1 runs what is built already; an X server on DISPLAY: the interface in a window, else offscreen;"
     echo "the ports: KORVANE_PROBELINKD_HTTP_PORT, KORVANE_LEDGERD_GRPC_PORT, KORVANE_SYSGOVD_GRPC_PORT,"
     echo "KORVANE_KEYSTONED_GRPC_PORT, KORVANE_UPDATER_PORT (0 picks a free one) and PG_PORT (5443)."
     exit 0 ;;
@@ -111,6 +111,28 @@ port_setting KORVANE_UPDATER_PORT 8080
 HTTP_PORT=$KORVANE_PROBELINKD_HTTP_PORT
 GRPC_PORT=$KORVANE_LEDGERD_GRPC_PORT
 GATEWAY_PORT=55000  # the gateway's built-in configuration; the run gives it no other
+# A port another program listens on ends the run before anything starts, naming the holder and
+# the setting that moves the port (a unit would otherwise fail on it, or talk to that program).
+taken_ports() {  # taken_ports PORT:SETTING...: says which ports something listens on; fails if any
+  local entry port setting holders taken=0
+  for entry in "$@"; do
+    port=${entry%%:*} setting=${entry#*:}
+    holders=$(ss -Hltnp "sport = :$port" 2>/dev/null)
+    [ -n "$holders" ] || continue
+    taken=1
+    echo "run.sh: port $port is taken by another program:" >&2
+    awk '{ print "  " $4 (NF > 5 ? " " $6 : "") }' <<<"$holders" >&2
+    if [ "$setting" = - ]; then
+      echo "run.sh: it is the gateway's built-in port and cannot be moved; stop that program first" >&2
+    else
+      echo "run.sh: stop that program, or set $setting to another port (0 picks a free one)" >&2
+    fi
+  done
+  return "$taken"
+}
+taken_ports "$HTTP_PORT:KORVANE_PROBELINKD_HTTP_PORT" "$GRPC_PORT:KORVANE_LEDGERD_GRPC_PORT" \
+  "$KORVANE_SYSGOVD_GRPC_PORT:KORVANE_SYSGOVD_GRPC_PORT" "$KORVANE_KEYSTONED_GRPC_PORT:KORVANE_KEYSTONED_GRPC_PORT" \
+  "$KORVANE_UPDATER_PORT:KORVANE_UPDATER_PORT" "$GATEWAY_PORT:-" "$PG_PORT:PG_PORT" || exit 1
 # The units that serve a port, each with its port: the run is ready once each listens on it.
 UNIT_PORTS=("korvane-probelinkd:$HTTP_PORT" "korvane-sysgovd:$KORVANE_SYSGOVD_GRPC_PORT" "korvane-ledgerd:$GRPC_PORT"
   "korvane-portald:$GATEWAY_PORT")
@@ -239,7 +261,16 @@ UNITS="$RUN_DIR/units"
 UNIT_STATE="$RUN_DIR/platform"
 mkdir -p "$UNITS" "$UNIT_STATE"
 PANELUI_DIR="$BUILD/frontend/app"
-if [ -n "${DISPLAY:-}" ]; then PANELUI_PLATFORM=xcb; else PANELUI_PLATFORM=offscreen; fi
+# A window where an X server answers on DISPLAY (a stale DISPLAY of an ended ssh session names none).
+PANELUI_PLATFORM=offscreen
+if [ -z "${DISPLAY:-}" ]; then
+  echo "run.sh: DISPLAY is not set; the interface runs offscreen"
+elif timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+  PANELUI_PLATFORM=xcb
+  echo "run.sh: the interface shows in a window on DISPLAY=$DISPLAY"
+else
+  echo "run.sh: no X server answers on DISPLAY=$DISPLAY; the interface runs offscreen"
+fi
 dev_unit() {  # dev_unit NAME UNIT_FILE EXEC_START [LINE...]: the unit with ExecStart replaced and lines added
   local name=$1 file=$2 exec=$3; shift 3
   { grep -v -e '^ExecStart=' -e '^User=' -e '^LoadCredential=' "$file"; echo "ExecStart=$exec"; printf '%s\n' "$@"; } \

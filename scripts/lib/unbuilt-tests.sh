@@ -3,6 +3,8 @@
 # "<target>_NOT_BUILT"; its cases are named here as its sources declare them, so that a filter
 # or a label is matched against every name the tree defines, built or not.
 
+UNBUILT_TESTS_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 # unbuilt_programs: the targets that make a test program's cases, one a line, for those not built
 unbuilt_programs() {
   ctest --test-dir "$BUILD" -N 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: \(.*\)_NOT_BUILT$/\1/p'
@@ -63,35 +65,10 @@ declared_cases() {
   # Their cases, each source read once.
   awk -F'\t' '$1 == "GS" { print $3 }' "$work/programs" | sort -u | existing_files > "$work/gtest-sources"
   if [ -s "$work/gtest-sources" ]; then
-    xargs -d '\n' -r grep -zoHE \
-        '\b(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_(TEST_SUITE|TEST_CASE|TYPED_TEST_SUITE)_P)[[:space:]]*\([[:space:]]*[A-Za-z0-9_]+[[:space:]]*,[[:space:]]*[A-Za-z0-9_]+' \
-        < "$work/gtest-sources" 2>/dev/null | tr '\n\0' ' \n' > "$work/gtest-macros" || true
+    xargs -d '\n' -r perl "$UNBUILT_TESTS_LIB/gtest-cases.pl" < "$work/gtest-sources" > "$work/gtest-cases" || true
     awk -F'\t' -v OFS='\t' '
-      FILENAME == ARGV[1] { if ($1 == "GS") { of[$3] = of[$3] SUBSEP $2 }; next }
-      {
-        file = $0; sub(/:[A-Z_]+[[:space:]]*\(.*/, "", file)
-        macro = substr($0, length(file) + 2); kind = macro; sub(/[[:space:]]*\(.*/, "", kind)
-        args = macro; sub(/^[^(]*\([[:space:]]*/, "", args); gsub(/[[:space:]]/, "", args)
-        split(args, a, ","); first = a[1]; second = a[2]
-        if (kind ~ /^INSTANTIATE_/) { prefixes[file SUBSEP second] = prefixes[file SUBSEP second] " " first; next }
-        count++; kinds[count] = kind; files[count] = file; suites[count] = first; names[count] = second
-      }
-      END {
-        for (i = 1; i <= count; i++) {
-          file = files[i]; suite = suites[i]; kind = kinds[i]; c = names[i]
-          p = prefixes[file SUBSEP suite]; np = split(p, ps, " ")
-          if (kind == "TEST_P") { if (np == 0) { np = 1; ps[1] = "" } }
-          else if (kind == "TYPED_TEST_P") { if (np == 0) continue }
-          else { np = 1; ps[1] = "" }
-          for (k = 1; k <= np; k++) {
-            if (kind == "TEST_P") case_name = (ps[k] == "" ? "" : ps[k] "/") suite "." c "/0"
-            else if (kind == "TYPED_TEST") case_name = suite "/0." c
-            else if (kind == "TYPED_TEST_P") case_name = ps[k] "/" suite "/0." c
-            else case_name = suite "." c
-            nt = split(of[file], ts, SUBSEP)
-            for (j = 2; j <= nt; j++) print ts[j], case_name
-          }
-        } }' "$work/programs" "$work/gtest-macros" |
+      FILENAME == ARGV[1] { if ($1 == "GS") of[$3] = of[$3] SUBSEP $2; next }
+      { nt = split(of[$1], ts, SUBSEP); for (j = 2; j <= nt; j++) print ts[j], $2 }' "$work/programs" "$work/gtest-cases" |
       while IFS=$'\t' read -r target rest; do printf '%s\t%s\t%s.%s\n' "$target" "${labels[$target]}" "$target" "$rest"; done
   fi
   # QtTest programs: the private slots of their test classes, declared in their sources or in the
@@ -136,24 +113,64 @@ quick_cases() {  # quick_cases FOLDER: <TestCase>::<function> of the tst_*.qml f
       if (f !~ /_data$/) print name "::" f }'
 }
 
-# missing_programs ARGS...: "TARGET<tab>TEST" for each test the ctest arguments select whose program,
-# one the build tree makes, is not built: a test command that is not there, or the program of the
-# unit file a unit file check verifies.
-missing_programs() {
-  ctest --test-dir "$BUILD" -N -V "$@" 2>&1 | awk -v build="$BUILD/" '
-    function built(program) { return substr(program, 1, length(build)) != build || system("test -x \"" program "\"") == 0 }
-    /^Could not find executable \// { if (!built($5)) missing = $5; next }
-    /^[0-9]+: Test command: .*systemd-analyze"? "verify" "/ {
-      unit = $0; sub(/.*"verify" "/, "", unit); sub(/".*/, "", unit)
-      program = ""
-      while ((getline setting < unit) > 0) if (setting ~ /^ExecStart=/) { program = setting; break }
-      close(unit)
-      sub(/^ExecStart=[-@:+!]*/, "", program); sub(/ .*/, "", program)
-      if (program ~ /^\// && !built(program)) missing = program
+# test_programs: every target that makes a test program's cases, built or not (GoogleTest
+# programs, and the case listings "<name>_cases" of QtTest programs and Qt Quick tests)
+test_programs() {
+  {
+    find "$BUILD" -name '*\[1\]_include.cmake' -printf '%f\n' 2>/dev/null | sed 's/\[1\]_include\.cmake$//'
+    sed -n 's/.* -D PREFIX=\([^ ]*\) -D LABEL=.*/\1_cases/p' "$BUILD/build.ninja" 2>/dev/null
+  } | sort -u
+}
+
+# declared_selection TARGET... -- ARGS...: "TARGET<tab>NAME" for each case these programs' sources
+# declare that the ctest arguments select (ctest applies them to a test tree of those names)
+declared_selection() {
+  local programs=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do programs+=("$1"); shift; done
+  shift
+  [ ${#programs[@]} -gt 0 ] || return 0
+  local tree target label name
+  tree=$(mktemp -d)
+  local -A owner=()
+  while IFS=$'\t' read -r target label name; do
+    owner[$name]=$target
+    printf 'add_test([=[%s]=] true)\n' "$name"
+    [ "$label" = - ] || printf 'set_tests_properties([=[%s]=] PROPERTIES LABELS %s)\n' "$name" "$label"
+  done < <(declared_cases "${programs[@]}") > "$tree/CTestTestfile.cmake"
+  while read -r name; do printf '%s\t%s\n' "${owner[$name]:-}" "$name"; done < <(
+    ctest --test-dir "$tree" -N "$@" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
+  rm -rf "$tree"
+}
+
+# test_commands_programs all|missing ARGS...: "TARGET<tab>TEST" for each test the ctest arguments
+# select and each program of the build tree it runs (all), or only those not built (missing): its
+# test command, or the program of the unit file a unit file check verifies
+test_commands_programs() {
+  local mode=$1; shift
+  ctest --test-dir "$BUILD" -N -V "$@" 2>&1 | awk -v build="$BUILD/" -v mode="$mode" '
+    function built(program) { return system("test -x \"" program "\"") == 0 }
+    function wanted(program) {
+      if (substr(program, 1, length(build)) != build) return
+      if (mode == "all" || !built(program)) { sub(/.*\//, "", program); programs[program] = 1 } }
+    /^Could not find executable \// { wanted($5); next }
+    /^[0-9]+: Test command: / {
+      line = $0; sub(/^[0-9]+: Test command: /, "", line)
+      n = split(line, words, /"/)  # quoted words at even places, the unquoted between
+      for (i = 1; i <= n; i++) {
+        if (i % 2 == 0) { wanted(words[i]); continue }
+        m = split(words[i], plain, " "); for (j = 1; j <= m; j++) if (plain[j] ~ /^\//) wanted(plain[j]) }
+      if (line ~ /systemd-analyze"? "verify" "/) {
+        unit = line; sub(/.*"verify" "/, "", unit); sub(/".*/, "", unit)
+        program = ""
+        while ((getline setting < unit) > 0) if (setting ~ /^ExecStart=/) { program = setting; break }
+        close(unit)
+        sub(/^ExecStart=[-@:+!]*/, "", program); sub(/ .*/, "", program)
+        if (program ~ /^\//) wanted(program) }
       next }
     /^ *Test *#[0-9]+: / {
-      if (missing != "") { name = $0; sub(/^ *Test *#[0-9]+: /, "", name); target = missing; sub(/.*\//, "", target); print target "\t" name }
-      missing = "" }'
+      name = $0; sub(/^ *Test *#[0-9]+: /, "", name)
+      for (program in programs) print program "\t" name
+      delete programs }'
 }
 
 # unbuilt_selection ARGS...: the targets to build for the tests the ctest arguments select, one
@@ -163,20 +180,49 @@ unbuilt_selection() {
   local programs
   mapfile -t programs < <(unbuilt_programs)
   {
-    if [ ${#programs[@]} -gt 0 ]; then
-      # The declared cases as a test tree of their own, where ctest itself applies the arguments.
-      local tree target label name
-      tree=$(mktemp -d)
-      local -A owner=()
-      while IFS=$'\t' read -r target label name; do
-        owner[$name]=$target
-        printf 'add_test([=[%s]=] true)\n' "$name"
-        [ "$label" = - ] || printf 'set_tests_properties([=[%s]=] PROPERTIES LABELS %s)\n' "$name" "$label"
-      done < <(declared_cases "${programs[@]}") > "$tree/CTestTestfile.cmake"
-      while read -r name; do echo "${owner[$name]:-}"; done < <(
-        ctest --test-dir "$tree" -N "$@" 2>/dev/null | sed -n 's/^ *Test *#[0-9]*: //p')
-      rm -rf "$tree"
-    fi
-    missing_programs "$@" | cut -f 1
+    declared_selection "${programs[@]}" -- "$@" | cut -f 1
+    test_commands_programs missing "$@" | cut -f 1
   } | awk 'NF && !seen[$0]++'
+}
+
+# selection_targets ARGS...: the targets that make what the tests the ctest arguments select run,
+# built or not: the programs whose declared cases they select (so that a case added since the last
+# build counts) and the programs of the build tree their commands run
+selection_targets() {
+  local programs
+  mapfile -t programs < <(test_programs)
+  {
+    declared_selection "${programs[@]}" -- "$@" | cut -f 1
+    test_commands_programs all "$@" | cut -f 1
+  } | awk 'FILENAME == ARGV[1] { known[$1] = 1; next } NF && ($0 in known) && !seen[$0]++' \
+        <(ninja -C "$BUILD" -t targets all 2>/dev/null | sed -n 's/^\([^/:]*\): .*/\1/p') -
+}
+
+# list_tests ARGS...: ctest's listing of the tests the arguments select, where a program not built
+# stands for the cases its sources declare, each named with the target that builds it
+list_tests() {
+  local programs built
+  mapfile -t programs < <(unbuilt_programs)
+  built=$(ctest --test-dir "$BUILD" -N "$@" 2>&1 | awk -F'\t' '
+    FILENAME == ARGV[1] { missing[$2] = missing[$2] (missing[$2] == "" ? "" : " ") $1; next }
+    /^Could not find executable |^Looked in the following places:$/ { searching = 1; next }
+    /^ *Test *#[0-9]+: / {
+      searching = 0; if ($0 ~ /_NOT_BUILT$/) next
+      name = $0; sub(/^ *Test *#[0-9]+: /, "", name)
+      if (name in missing) { print $0 "   [" missing[name] ", not built]"; next } }
+    searching || /^Total Tests: / { next }
+    { print }' <(test_commands_programs missing "$@") -)
+  printf '%s\n' "$built" | sed '/^$/d'
+  local count declared
+  count=$(grep -c '^ *Test *#[0-9]*: ' <<<"$built" || true)
+  declared=$(declared_selection "${programs[@]}" -- "$@" | awk -F'\t' '$2 !~ /_NOT_BUILT$/ { printf "  %s   [%s]\n", $2, $1 }')
+  if [ -n "$declared" ]; then
+    echo "Not built: the cases their sources declare (bash scripts/build.sh TARGET builds the program in brackets):"
+    printf '%s\n' "$declared"
+    echo
+    echo "Total Tests: $((count + $(wc -l <<<"$declared"))) ($(wc -l <<<"$declared") declared by programs not built)"
+  else
+    echo
+    echo "Total Tests: $count"
+  fi
 }

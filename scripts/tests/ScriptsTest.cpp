@@ -171,10 +171,12 @@ protected:
 
     // The cases of scripts/tests/selection (a GoogleTest and a QtTest program), configured in
     // their own tree, and built.
+    // With the build type the scripts configure for, they take it as configured.
     static void configureSelectionCases(const std::string& build) {
         const std::vector<std::string> configure{"-S", std::string(KORVANE_SOURCE_DIR) + "/scripts/tests/selection",
                                                  "-B", build, "-G", "Ninja",
-                                                 "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR)};
+                                                 "-DKORVANE_ROOT=" + std::string(KORVANE_SOURCE_DIR),
+                                                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo"};
         ASSERT_EQ(Poco::Process::launch("cmake", configure).wait(), 0);
     }
     static void buildSelectionCases(const std::string& build) {
@@ -235,9 +237,12 @@ TEST_F(Scripts, TestScriptNamesTheTargetsASelectionNeedsInATreeBuiltInPart) {
                           Case{{"-L", "db"}, 1, "", {"selection_db_test"}},
                           Case{{"-L", "unit"}, 1, "", {"selection_qt_test_cases", "selection_replay"}},
                           Case{{"-R", "selection"}, 1, "", unbuilt},
+                          Case{{"-R", "Ends/Replace$"}, 1, "", {"selection_db_test"}},
+                          Case{{"-R", "Counts/2$"}, 1, "", {"selection_db_test"}},
                           Case{{"-R", "^selection_test\\.NoSuchCase$"}, 1,
                                "test.sh: no test matches, neither a built one nor one that the 2 test programs not built declare", {}},
-                          Case{{"-N"}, 0, "Total Tests: 6", {}},
+                          Case{{"-N"}, 0, "Total Tests: 11 (7 declared by programs not built)", {}},
+                          Case{{"-N", "-R", "Replace"}, 0, "selection_db_test.Runs/SelectionEnd.Ends/Replace   [selection_db_test]", {}},
                           Case{{"--help"}, 0, "usage: scripts/test.sh", {}}}) {
         SCOPED_TRACE(c.args.back());
         const ScriptRun run = runScript("test.sh", c.args, {{"KORVANE_BUILD_DIR", build}});
@@ -248,13 +253,41 @@ TEST_F(Scripts, TestScriptNamesTheTargetsASelectionNeedsInATreeBuiltInPart) {
         std::set<std::string> targets{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
         EXPECT_EQ(targets, c.named) << run.output;
         if (!c.named.empty()) {
-            EXPECT_NE(run.output.find("(bash scripts/build.sh " + named + ")"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("\nbash scripts/build.sh " + named + "\n"), std::string::npos) << run.output;
         }
         EXPECT_EQ(run.output.find("CMake Error"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Could not find executable"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Not Run"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("pgcluster:") != std::string::npos, c.code == 0 && c.args[0] == "-R")
             << "a cluster only for a run of tests\n" << run.output;
     }
+}
+
+// Without KORVANE_NO_BUILD a listing builds nothing and a selection builds only the programs its
+// cases need.
+TEST_F(Scripts, TestScriptBuildsOnlyWhatASelectionRuns) {
+    const std::string build = scratch + "/build";
+    ASSERT_NO_FATAL_FAILURE(configureSelectionCases(build));
+    const Poco::Process::Env env{{"KORVANE_BUILD_DIR", build}, {"KORVANE_NO_BUILD", "0"}, {"KORVANE_JOBS", "2"}};
+    const auto built = [&](const char* program) { return Poco::File(build + "/" + program).exists(); };
+
+    const ScriptRun listed = runScript("test.sh", {"-N"}, env);
+    EXPECT_EQ(listed.code, 0) << listed.output;
+    EXPECT_NE(listed.output.find("selection_test.Selection.Picked   [selection_test]"), std::string::npos) << listed.output;
+    for (const char* program : {"selection_test", "selection_db_test", "selection_qt_test", "selection_replay"})
+        EXPECT_FALSE(built(program)) << program << " built for a listing\n" << listed.output;
+
+    const ScriptRun picked = runScript("test.sh", {"-R", "^selection_test\\.Selection\\.Picked$"}, env);
+    EXPECT_EQ(picked.code, 0) << picked.output;
+    EXPECT_NE(picked.output.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << picked.output;
+    EXPECT_TRUE(built("selection_test")) << picked.output;
+    for (const char* program : {"selection_db_test", "selection_qt_test", "selection_replay"})
+        EXPECT_FALSE(built(program)) << program << " built for another program's case\n" << picked.output;
+
+    const ScriptRun replay = runScript("test.sh", {"-R", "^selection_replay_check$"}, env);
+    EXPECT_EQ(replay.code, 0) << replay.output;
+    EXPECT_TRUE(built("selection_replay")) << replay.output;
+    EXPECT_FALSE(built("selection_db_test")) << replay.output;
 }
 
 // Under CI a failing case runs once more and is named when it passes then; elsewhere it fails the run.
@@ -279,8 +312,11 @@ TEST_F(Scripts, TestScriptRunsAFailingCaseOnceMoreOnlyUnderCi) {
 TEST_F(Scripts, RunEndsWithTheBackendsLastLinesWhenTheBackendCannotStart) {
     Poco::Process::Env env = runEnv();
     env["KORVANE_DB_NAME"] = "template0";  // accepts no connections: the backend's database start fails
+    env["DISPLAY"] = ":971";                // names no X server (a stale one): the interface runs offscreen
     const ScriptRun run = runToItsEnd(env);
     EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("run.sh: no X server answers on DISPLAY=:971; the interface runs offscreen"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("run.sh: korvane-ledgerd exited with status 1; its last output:"), std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("Database initialization failed"), std::string::npos) << run.output;
@@ -376,6 +412,22 @@ TEST_F(Scripts, RunPrintsItsUsageAndStartsNothing) {
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output.rfind("usage: scripts/run.sh", 0), 0u) << run.output;
     for (const char* step : {"started", "pgcluster:", "run.sh: "})
+        EXPECT_EQ(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+}
+
+// A port another program listens on ends the run before anything starts, naming the setting
+// that moves it.
+TEST_F(Scripts, RunRefusesAPortAnotherProgramListensOnBeforeItStartsAnything) {
+    Poco::Net::ServerSocket other(Poco::Net::SocketAddress("127.0.0.1", 0));
+    const std::string port = std::to_string(other.address().port());
+    Poco::Process::Env env = runEnv();
+    env["KORVANE_PROBELINKD_HTTP_PORT"] = port;
+    const ScriptRun run = runScript("run.sh", {}, env);
+    EXPECT_EQ(run.code, 1) << run.output;
+    for (const std::string line : {"run.sh: port " + port + " is taken by another program:",
+                                   std::string("run.sh: stop that program, or set KORVANE_PROBELINKD_HTTP_PORT to another port")})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    for (const char* step : {"started", "pgcluster: PostgreSQL"})
         EXPECT_EQ(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
 
