@@ -11,6 +11,7 @@
 #include "sensors/VexSensors.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
 #include "dto/SensorManagerRecords.h"
 
@@ -81,9 +82,14 @@ public:
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
     }
+    vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) override {
+        if (detailsWritesRefused) return vex::VexApiStatus::kCommunicationError;
+        return VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in);
+    }
 
     std::atomic<AirPressure> airPressure{AirPressure::Real};
     std::atomic<bool> runtimeWritesRefused{false};
+    std::atomic<bool> detailsWritesRefused{false};
     std::atomic<bool> bodBusy{false};
     std::atomic<bool> bodHistoryHeld{false};
     std::atomic<History> history{History::Real};
