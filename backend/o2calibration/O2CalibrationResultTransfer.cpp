@@ -104,6 +104,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         return;
     }
     if (current.capSerial != saved->capSerial) {
+        capChanged = true;
         failTransfer(run, cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.");
         return;
     }

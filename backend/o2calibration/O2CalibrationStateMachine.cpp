@@ -179,6 +179,12 @@ bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& r
     const auto saved = run.getRuntimeSettings();
     const auto sensor = run.getSensor();
     if (!saved || !sensor) return true;
+    // Settings go back only onto the cap they were read from.
+    if (capChanged) {
+        logging::logWarning() << logPrefix() << "The settings read from cap \"" << saved->capSerial
+                              << "\" are not written onto the cap fitted since.";
+        return true;
+    }
     std::lock_guard<std::mutex> guard(sensorWrites);
     return sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
 }

@@ -133,7 +133,8 @@ protected:
     // wait for a write in flight, so nothing of a finished step reaches the sensor after them.
     core::lib::measurement::vex::VexApiStatus writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
                                                                 const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // The saved runtime settings back to the sensor; false only when the write failed.
+    // The saved runtime settings back to the sensor, unless the run found another cap on it;
+    // false only when the write failed.
     bool restoreSavedSettings(O2CalStateMachineContext& run);
     // The end of a run that did not succeed: a result it kept is settled (the sensor took it:
     // completed and stored; otherwise the settings back), else the saved settings go back; what
@@ -167,6 +168,8 @@ private:
 
     std::mutex sensorWrites;
     std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
+    // The run found another cap on the sensor than the one it read at initialisation.
+    std::atomic<bool> capChanged{false};
     // Set once the record is kept, until the run is done with it.
     std::atomic<bool> owning{false};
     // What is kept on disk for the run (hooks only, under the machine's mutex).

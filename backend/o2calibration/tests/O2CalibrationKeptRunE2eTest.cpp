@@ -306,5 +306,28 @@ INSTANTIATE_TEST_SUITE_P(
                        false, "is no regular file", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The restorer's exchange with the sensor holds none of the service's calls.
+TEST_F(O2CalibrationKept, TheRestorersWriteToTheSensorHoldsNoCallOfTheService) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(1.0, 180.0);
+    const std::string restore = dir + "/kept";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(restore)));
+    const auto list = calibrationList();
+    keptRecord(0.97, 45.0)(restore + "/" + QByteArray(kSensorId).toHex().toStdString() + ".json",
+                           runtimeSettings().capSerial, list.empty() ? std::string() : list.front());
+    client->runtimeWriteDelayMs = 3000;
+    startManager(restore);
+    std::this_thread::sleep_for(1s);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(currentResult().status().successfull());
+    storedResults();
+    o2pb::O2CalibrationSettingResponse setting;
+    ::grpc::ClientContext context;
+    EXPECT_TRUE(stub->GetO2CalibrationSetting(&context, {}, &setting).ok());
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
+}
+
 }  // namespace
 }  // namespace korvane::o2cal::test
