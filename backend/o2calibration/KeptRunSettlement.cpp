@@ -15,7 +15,6 @@
 #include <Poco/DateTimeParser.h>
 #include <Poco/Timestamp.h>
 
-#include <cmath>
 #include <optional>
 #include <sstream>
 

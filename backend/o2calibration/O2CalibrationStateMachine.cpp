@@ -99,6 +99,8 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
                 logging::logWarning() << logPrefix() << "Keeping the settings a cut calibration left to restore on "
                                       << sensorId << ".";
                 keptRecord = left.record;
+                // The cut run's result was not taken (else it would have been completed).
+                keptRecord.clear_result();
                 owning = true;
                 return std::make_shared<const dto::LyrRuntimeSettingsDto>(vex::toLyrRuntimeSettingsDto(left.record.settings()));
             }
