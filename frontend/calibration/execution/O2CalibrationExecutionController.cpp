@@ -198,7 +198,7 @@ QString O2CalibrationExecutionController::initializationRefusal(const o2cal::O2C
     case calibration::kFailed_CalibInitalization:
         return tr("T_O2_cut_run_settings_not_restored_",
                   "Not started: the settings a cut calibration left could not be restored. Check the sensor's t90 "
-                  "and slope adjustment, then start again.");
+                  "and relative slope, then start again.");
     case calibration::kFailed_SensorCommunication:
         return tr("T_O2_cut_run_not_settled_",
                   "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment.");
