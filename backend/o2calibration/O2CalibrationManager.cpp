@@ -20,12 +20,6 @@ namespace cal = proto::korvane::ds::calibration;
 namespace o2pb = proto::korvane::ds::o2cal;
 namespace vex = core::lib::measurement::vex;
 
-namespace {
-// After a sensor refused the restore: requests that may each wait for the client's time-out
-// must not hold the manager's operations every second.
-constexpr std::chrono::seconds kRetryPause{15};
-}  // namespace
-
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
@@ -54,69 +48,26 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
       settingsDb(std::move(settingsDb)),
       sensorManager(sensorManager),
       savedSettings(store) {
-    restorer = std::thread([this] { restoreLoop(); });
+    restorer = std::make_unique<KeptSettingsRestorer>(
+        savedSettings, this->sensorManager, this->calibrationDb,
+        [this](const std::string& sensorId) { return currentMachine()->keepsSavedSettingsOf(sensorId); },
+        [this](const std::string& sensorId) {
+            if (onCalibrationResultAdded) onCalibrationResultAdded(sensorId);
+        });
 }
 
-O2CalibrationManager::~O2CalibrationManager() {
-    {
-        std::lock_guard<std::mutex> guard(restorerMutex);
-        stopping = true;
-    }
-    restorerWake.notify_all();
-    if (restorer.joinable()) restorer.join();
-}
-
-void O2CalibrationManager::restoreLoop() {
-    std::unique_lock<std::mutex> wait(restorerMutex);
-    while (!stopping) {
-        wait.unlock();
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            restoreLeftSettings();
-        }
-        wait.lock();
-        restorerWake.wait_for(wait, std::chrono::seconds(1), [this] { return stopping; });
-    }
-}
-
-void O2CalibrationManager::restoreLeftSettings(const std::string& onlySensor) {
-    for (const std::string& id : savedSettings->sensors()) {
-        if (!onlySensor.empty() && id != onlySensor) continue;
-        if (stateMachine->keepsSavedSettingsOf(id)) continue;
-        const auto settings = savedSettings->load(id);
-        if (!settings) {
-            // An unreadable record cannot be restored; it would only stop a new run from keeping its own.
-            savedSettings->remove(id);
-            continue;
-        }
-        const auto now = std::chrono::steady_clock::now();
-        const auto pause = retryAt.find(id);
-        if (onlySensor.empty() && pause != retryAt.end() && now < pause->second) continue;
-        // A sensor not listed yet is looked for again at the next pass.
-        const auto sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensorManager->GetSensor(id));
-        if (!sensor) continue;
-        if (sensor->SetLyrRuntimeSettings(*settings) == vex::VexApiStatus::kSuccess) {
-            logging::logWarning() << "O2CalibrationManager: the runtime settings a cut calibration changed on " << id
-                                  << " are restored (slopeAdjust " << settings->slopeAdjust << ", t90 "
-                                  << settings->t90 << ").";
-            savedSettings->remove(id);
-            retryAt.erase(id);
-            continue;
-        }
-        if (pause == retryAt.end()) {
-            logging::logWarning() << "O2CalibrationManager: the runtime settings a cut calibration changed on " << id
-                                  << " could not be restored yet; trying again.";
-        }
-        retryAt[id] = now + kRetryPause;
-    }
-}
+O2CalibrationManager::~O2CalibrationManager() { restorer.reset(); }
 
 void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (!request.sensorid().empty()) restoreLeftSettings(request.sensorid());
-    }
     initialize(request, response);
+    const auto machine = currentMachine();
+    const std::string& refusal = machine->initializationRefusal();
+    if (refusal.empty()) return;
+    cal::CalibRequestStatus reason;
+    reason.set_status(machine->getContext()->getStatus());
+    reason.set_text(refusal);
+    response.mutable_status()->set_successfull(false);
+    response.mutable_status()->mutable_extended_status()->PackFrom(reason);
 }
 
 void O2CalibrationManager::GetO2CalibrationSetting(o2pb::O2CalibrationSettingResponse& response) {

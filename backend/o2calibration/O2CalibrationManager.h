@@ -1,18 +1,14 @@
 #pragma once
 
 #include "calibration/CalibrationKindManager.h"
+#include "o2calibration/KeptSettingsRestorer.h"
 #include "o2calibration/O2CalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_o2calibration.pb.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <chrono>
-#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace korvane::dblayer {
 class DbO2CalibrationManagement;
@@ -64,8 +60,9 @@ public:
     }
     void GetCurrentO2CalibrationStatus(O2Kind::StatusResponse& response) { status(response); }
     void GetCurrentO2CalibrationResult(GenericResponse& response) { currentResult(response); }
-    // A calibration, a check or a BOD-probe calibration, as the request asks.
-    // Settings a cut run left kept for the sensor are written back first.
+    // A calibration, a check or a BOD-probe calibration, as the request asks. What a cut run left
+    // kept for the sensor is settled first; a run refused before it touched the sensor (what is
+    // kept could not be kept, read or settled) answers not successful, with the reason.
     void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response);
     void StartO2Calibration(RequestStatus& response) { start(response); }
     void ExecuteNextO2CalibrationStep(RequestStatus& response) { executeNextStep(response); }
@@ -85,23 +82,11 @@ private:
                          std::shared_ptr<usermanagement::ActingUserCheck> actingUser, O2StepTiming timing,
                          std::shared_ptr<SavedRuntimeSettingsStore> savedSettings);
 
-    // Writes back what is kept for a sensor that no run under way answers for (left by a run the
-    // backend lost when it ended abruptly); those that cannot be written yet stay for the next
-    // pass (a sensor that refused the write after a pause). onlySensor: that sensor only, at once.
-    // Caller holds mutex.
-    void restoreLeftSettings(const std::string& onlySensor = std::string());
-    // Once a second while something is kept.
-    void restoreLoop();
-
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
     const std::shared_ptr<SavedRuntimeSettingsStore> savedSettings;
-    // Sensors whose left settings could not be written yet: when the restorer tries again.
-    std::map<std::string, std::chrono::steady_clock::time_point> retryAt;
-    std::mutex restorerMutex;
-    std::condition_variable restorerWake;
-    bool stopping = false;
-    std::thread restorer;
+    // Last: it stops before the rest goes.
+    std::unique_ptr<KeptSettingsRestorer> restorer;
 };
 
 }  // namespace korvane::o2cal

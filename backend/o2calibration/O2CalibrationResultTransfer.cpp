@@ -91,8 +91,9 @@ void O2CalibrationStateMachine::State_ResultReady_EnterCb(O2CalStateMachineConte
     run.clearStatus();
 }
 
-// The cap checked, the details once, the new slope adjustment, the sensor's calibration id and
-// the store; a retry skips the details and the store where they succeeded.
+// The cap checked, the result kept and its details written once, the new slope adjustment, the
+// sensor's calibration id and the store; a retry skips the details and the store where they
+// succeeded.
 void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     const auto saved = run.getRuntimeSettings();
@@ -103,6 +104,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         return;
     }
     if (current.capSerial != saved->capSerial) {
+        capChanged = true;
         failTransfer(run, cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.");
         return;
     }
@@ -111,6 +113,9 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
     result->calib_data().UnpackTo(&info);
     vexpb::LyrCalibrationDetails& details = *info.mutable_lyr_calibration_details();
     if (!run.isResultSentToSensor()) {
+        // Kept first: should the run be cut once the sensor may hold it, the result is stored
+        // when the backend is back (or the settings go back when the sensor did not take it).
+        if (!keepResult(run, *result)) return;
         dto::LyrCalibrationDetailsDto record;
         record.completedAt = details.ts();
         record.userName = details.user_name();
@@ -143,7 +148,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         !storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) {
         return;
     }
-    // The sensor works with the result now: nothing more to restore.
+    // The sensor works with the result and the history holds it: nothing more to settle.
     dropKeptSettings(run);
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);

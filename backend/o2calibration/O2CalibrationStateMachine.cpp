@@ -1,8 +1,12 @@
 #include "O2CalibrationStateMachine.h"
 
+#include "o2calibration/KeptRunSettlement.h"
+#include "sensors/SensorConversions.h"
+
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 #include "dto/LiveDataRecords.h"
 #include "dto/RuntimeRecords.h"
+#include "dto/SensorManagerRecords.h"
 #include "constants/CalibrationNames.h"
 
 namespace korvane::o2cal {
@@ -50,48 +54,122 @@ void O2CalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineConte
                            "O2 Calibration initialization failed: Unknown calibration procedure.");
         return;
     }
-    const auto saved = settingsToRestore(run, init->request->sensorid(), init->settings);
+    std::string notice;
+    const auto saved = settingsToRestore(run, *init, notice);
     if (!saved) return;
     run.setSensor(init->sensor);
     run.setExecutor(executor);
     run.setInitRequest(init->request);
     run.setRuntimeSettings(saved);
     run.clearStatus();
+    // What became of a cut run's settings, said with the new run.
+    if (!notice.empty()) run.setStatusMessage(texts.name + ": " + notice);
+}
+
+void O2CalibrationStateMachine::refuseInitialization(O2CalStateMachineContext& run, Status status,
+                                                     const std::string& message) {
+    refusal = message;
+    failInitialization(run, status, message);
 }
 
 std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::settingsToRestore(
-    O2CalStateMachineContext& run, const std::string& sensorId, const std::shared_ptr<dto::LyrRuntimeSettingsDto>& read) {
-    if (!savedSettingsStore) return read;
-    if (auto left = savedSettingsStore->load(sensorId)) {
-        if (left->capSerial == read->capSerial) {
-            logging::logWarning() << logPrefix() << "Keeping the settings a cut calibration left to restore on "
-                                  << sensorId << " (slopeAdjust " << left->slopeAdjust << ", t90 " << left->t90 << ").";
-            keptOnDisk = true;
-            return std::make_shared<const dto::LyrRuntimeSettingsDto>(*left);
+    O2CalStateMachineContext& run, const InitData& init, std::string& notice) {
+    if (!savedSettingsStore) return init.settings;
+    const std::string& sensorId = init.request->sensorid();
+    const std::string failed = texts.name + " initialization failed: ";
+    const std::string checkSettings = " Check the sensor's t90 and slope adjustment, then start again.";
+    const auto claim = savedSettingsStore->claim(sensorId);
+    const auto left = savedSettingsStore->load(sensorId);
+    auto settings = init.settings;
+    switch (left.found) {
+        case SavedRuntimeSettingsStore::Found::NotAFile:
+            refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + left.why);
+            return nullptr;
+        case SavedRuntimeSettingsStore::Found::Unreadable:
+            // Told once; the next start takes the sensor as it is then.
+            savedSettingsStore->setAside(sensorId);
+            refuseInitialization(run, cal::kFailed_CalibInitalization,
+                                 failed + "The sensor's settings could not be restored after a cut calibration (" +
+                                     left.why + ")." + checkSettings);
+            return nullptr;
+        case SavedRuntimeSettingsStore::Found::Record: {
+            const Settlement settled = settleKeptRun(*init.sensor, left.record, calibrationDb.get(), onResultStored);
+            if (settled.outcome == Settlement::Outcome::WriteRefused) {
+                // This run takes them over and restores them at its end.
+                logging::logWarning() << logPrefix() << "Keeping the settings a cut calibration left to restore on "
+                                      << sensorId << ".";
+                keptRecord = left.record;
+                // The cut run's result was not taken (else it would have been completed).
+                keptRecord.clear_result();
+                owning = true;
+                return std::make_shared<const dto::LyrRuntimeSettingsDto>(vex::toLyrRuntimeSettingsDto(left.record.settings()));
+            }
+            if (settled.outcome == Settlement::Outcome::Dropped) {
+                savedSettingsStore->setAside(sensorId);
+                refuseInitialization(run, cal::kFailed_CalibInitalization, failed + settled.notice + checkSettings);
+                return nullptr;
+            }
+            if (!settled.done()) {
+                refuseInitialization(run, cal::kFailed_SensorCommunication,
+                                     failed + "What a cut calibration left for the sensor could not be settled yet "
+                                              "(the sensor or the database did not answer).");
+                return nullptr;
+            }
+            savedSettingsStore->remove(sensorId);
+            notice = settled.notice;
+            settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
+            if (init.sensor->FetchLyrRuntimeSettings(*settings) != vex::VexApiStatus::kSuccess) {
+                failInitialization(run, cal::kFailed_SensorCommunication, failed + "Failed to fetch sensor settings.");
+                return nullptr;
+            }
+            break;
         }
-        logging::logWarning() << logPrefix() << "The cap of " << sensorId
-                              << " changed since a cut calibration: its kept settings are dropped.";
+        case SavedRuntimeSettingsStore::Found::Nothing: break;
     }
-    if (!savedSettingsStore->save(sensorId, *read)) {
-        failInitialization(run, cal::kFailed_InternalError,
-                           texts.name + " initialization failed: Failed to keep the sensor settings.");
+    const std::string earlier = savedSettingsStore->takeNotices(sensorId);
+    if (!earlier.empty()) notice = notice.empty() ? earlier : earlier + "\n" + notice;
+    dto::CalibrationListDto calibrations;
+    if (init.sensor->FetchCalibrationList(calibrations) != vex::VexApiStatus::kSuccess) {
+        failInitialization(run, cal::kFailed_SensorCommunication, failed + "Failed to fetch sensor settings.");
         return nullptr;
     }
-    keptOnDisk = true;
-    return read;
+    KeptO2Calibration record;
+    *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(*settings);
+    record.set_calibration_in_force(calibrations.payload.empty() ? std::string() : calibrations.payload.front());
+    if (const std::string why = savedSettingsStore->save(sensorId, record); !why.empty()) {
+        refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + why);
+        return nullptr;
+    }
+    keptRecord = record;
+    owning = true;
+    return settings;
+}
+
+bool O2CalibrationStateMachine::keepResult(O2CalStateMachineContext& run, const cal::CalibrationResult& result) {
+    if (!savedSettingsStore || !owning) return true;
+    KeptO2Calibration record = keptRecord;
+    *record.mutable_result() = result;
+    const auto request = run.getInitRequest();
+    if (const std::string why = savedSettingsStore->save(request->sensorid(), record); !why.empty()) {
+        failTransfer(run, cal::kFailed_InternalError,
+                     "O2 Calibration result transferring failed: Failed to keep the result before writing it to the sensor: " +
+                         why);
+        return false;
+    }
+    keptRecord = record;
+    return true;
 }
 
 void O2CalibrationStateMachine::dropKeptSettings(O2CalStateMachineContext& run) {
-    if (!keptOnDisk.exchange(false)) return;
+    if (!owning) return;
     if (const auto request = run.getInitRequest()) savedSettingsStore->remove(request->sensorid());
+    owning = false;
 }
 
 bool O2CalibrationStateMachine::keepsSavedSettingsOf(const std::string& sensorId) const {
-    if (!keptOnDisk) return false;
+    if (!owning) return false;
     const auto request = context->getInitRequest();
-    if (!request || request->sensorid() != sensorId) return false;
-    const StateId state = getCurrentState();
-    return state != cal::kIdle && !calib::CalibrationState::isEndState(state);
+    return request && request->sensorid() == sensorId;
 }
 
 void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
@@ -99,14 +177,40 @@ void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
     if (checkSensorConnection(*run, step)) executeCalibrationStep(*run, step);
 }
 
-bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run, bool runEnds) {
+bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run) {
     const auto saved = run.getRuntimeSettings();
     const auto sensor = run.getSensor();
     if (!saved || !sensor) return true;
+    // Settings go back only onto the cap they were read from.
+    if (capChanged) {
+        logging::logWarning() << logPrefix() << "The settings read from cap \"" << saved->capSerial
+                              << "\" are not written onto the cap fitted since.";
+        return true;
+    }
     std::lock_guard<std::mutex> guard(sensorWrites);
-    if (sensor->SetLyrRuntimeSettings(*saved) != vex::VexApiStatus::kSuccess) return false;
-    if (runEnds) dropKeptSettings(run);
-    return true;
+    return sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
+}
+
+bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
+    const auto request = run.getInitRequest();
+    if (!savedSettingsStore || !owning || !request) return restoreSavedSettings(run);
+    const auto claim = savedSettingsStore->claim(request->sensorid());
+    bool settled = false;
+    if (keptRecord.has_result()) {
+        std::lock_guard<std::mutex> guard(sensorWrites);
+        const Settlement end = settleKeptRun(*run.getSensor(), keptRecord, calibrationDb.get(), onResultStored);
+        settled = end.done();
+        run.setStatusMessage(texts.name + ": " +
+                             (settled ? end.notice
+                                      : "The sensor may keep the calibration cut during its transfer: it is settled "
+                                        "as soon as the sensor and the database answer."));
+    } else {
+        settled = restoreSavedSettings(run);
+    }
+    if (settled) savedSettingsStore->remove(request->sensorid());
+    // What stays is the restorer's now.
+    owning = false;
+    return settled;
 }
 
 vex::VexApiStatus O2CalibrationStateMachine::writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
@@ -122,25 +226,25 @@ constexpr const char* kCancelRestoreFailed = "O2 Calibration cancelled: Failed t
 
 void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) {
     // The step can be repeated: what is kept on disk stays until the run ends.
-    if (!restoreSavedSettings(run, false)) {
+    if (!restoreSavedSettings(run)) {
         logging::logError() << logPrefix()
                             << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
     }
 }
 
 void O2CalibrationStateMachine::State_Failed_EnterCb(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run, true)) {
+    if (!endRun(run)) {
         logging::logError() << logPrefix()
                             << "O2 Calibration failed: Failed to restore sensor settings.(VEX Manager communication error)";
     }
 }
 
 void O2CalibrationStateMachine::State_Canceled_EnterCb(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run, true)) logging::logError() << logPrefix() << kCancelRestoreFailed;
+    if (!endRun(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 void O2CalibrationStateMachine::endReplacedRun(O2CalStateMachineContext& run) {
-    if (!restoreSavedSettings(run, true)) logging::logError() << logPrefix() << kCancelRestoreFailed;
+    if (!endRun(run)) logging::logError() << logPrefix() << kCancelRestoreFailed;
 }
 
 }  // namespace korvane::o2cal

@@ -57,11 +57,14 @@ public:
     // "Temperature"/"Temperature" in °C.
     static std::optional<OxygenReading> extractPartialPressureAndTemperature(const LiveDataPtr& liveData);
 
-    // Where a calibration run keeps the settings it found until it has written them back; none
-    // unless set before the initialisation.
+    // Where a calibration run keeps the settings it found (and, from the transfer on, its
+    // result) until the sensor and the history agree; none unless set before the initialisation.
     void keepSavedSettingsIn(std::shared_ptr<SavedRuntimeSettingsStore> store) { savedSettingsStore = std::move(store); }
-    // Whether this run, still under way, answers for what is kept for the sensor.
+    // Whether this run answers for what is kept for the sensor.
     bool keepsSavedSettingsOf(const std::string& sensorId) const;
+    // Why the initialisation refused the run before it touched the sensor (what is kept for it
+    // could not be kept, read or settled); empty otherwise. Read on the initialising thread.
+    const std::string& initializationRefusal() const { return refusal; }
 
 protected:
     // A derived run with its own name.
@@ -130,17 +133,27 @@ protected:
     // wait for a write in flight, so nothing of a finished step reaches the sensor after them.
     core::lib::measurement::vex::VexApiStatus writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
                                                                 const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // The saved runtime settings back to the sensor; false only when the write failed. When the
-    // run ends with it, what was kept for it on disk goes once the write succeeded.
-    bool restoreSavedSettings(O2CalStateMachineContext& run, bool runEnds);
-    // The settings a calibration run restores: those a cut run left kept for the sensor (same
-    // cap), else those read now, kept on disk before the run changes anything. Empty after
-    // failing the run when they cannot be kept.
-    std::shared_ptr<const tessaro::vex::dto::LyrRuntimeSettingsDto> settingsToRestore(
-        O2CalStateMachineContext& run, const std::string& sensorId,
-        const std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto>& read);
+    // The saved runtime settings back to the sensor, unless the run found another cap on it;
+    // false only when the write failed.
+    bool restoreSavedSettings(O2CalStateMachineContext& run);
+    // The end of a run that did not succeed: a result it kept is settled (the sensor took it:
+    // completed and stored; otherwise the settings back), else the saved settings go back; what
+    // is kept goes once that is done, or stays for the restorer. False when nothing could be
+    // written back.
+    bool endRun(O2CalStateMachineContext& run);
+    // The settings a calibration run restores: those read now, kept on disk with the calibration
+    // in force before the run changes anything, after what a cut run left kept has been settled
+    // (or those left, when the sensor refused them back). Empty after failing the run.
+    std::shared_ptr<const tessaro::vex::dto::LyrRuntimeSettingsDto> settingsToRestore(O2CalStateMachineContext& run,
+                                                                                     const InitData& init,
+                                                                                     std::string& notice);
+    // The result kept with the settings before it is written into the sensor; false after
+    // failing the transfer.
+    bool keepResult(O2CalStateMachineContext& run, const proto::korvane::ds::calibration::CalibrationResult& result);
     // The run is done with what it kept on disk.
     void dropKeptSettings(O2CalStateMachineContext& run);
+    // Fails the initialisation before the sensor was touched, and says so in its answer.
+    void refuseInitialization(O2CalStateMachineContext& run, Status status, const std::string& message);
     // The mean temperature of the stable readings; 0 without any.
     static double meanTemperature(const O2CalStateMachineContext& run);
     // The result record of a run with this slope adjustment, rating and air pressure.
@@ -155,7 +168,13 @@ private:
 
     std::mutex sensorWrites;
     std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
-    std::atomic<bool> keptOnDisk{false};
+    // The run found another cap on the sensor than the one it read at initialisation.
+    std::atomic<bool> capChanged{false};
+    // Set once the record is kept, until the run is done with it.
+    std::atomic<bool> owning{false};
+    // What is kept on disk for the run (hooks only, under the machine's mutex).
+    KeptO2Calibration keptRecord;
+    std::string refusal;
 };
 
 }  // namespace korvane::o2cal

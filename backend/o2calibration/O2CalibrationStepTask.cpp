@@ -85,6 +85,7 @@ bool O2CalibrationStateMachine::checkSensorCap(O2CalStateMachineContext& run, co
     dto::LyrRuntimeSettingsDto current;
     if (!fetchSensorRuntimeSettings(run, step, current)) return false;
     if (current.capSerial == run.getRuntimeSettings()->capSerial) return true;
+    capChanged = true;
     failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
     return false;
 }

@@ -1,27 +1,32 @@
 #include "SavedRuntimeSettingsStore.h"
 
 #include "logging/Logger.h"
+#include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
 
 #include "dto/RuntimeRecords.h"
 
+#include <google/protobuf/util/json_util.h>
+
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane::o2cal {
 
 namespace dto = tessaro::vex::dto;
+namespace vex = core::lib::measurement::vex;
 
 namespace {
 
 constexpr const char* kSuffix = ".json";
-constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+constexpr const char* kSetAsideSuffix = ".set-aside";
+constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 
 bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
@@ -34,8 +39,21 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// Empty after reading the whole file (at most limit + 1 bytes); otherwise why not.
+std::string readAll(int fd, std::string& text) {
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::strerror(errno);
+        if (n == 0) return "";
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxRecordBytes) return "larger than a record can be";
+    }
+}
+
 void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -54,46 +72,89 @@ std::string SavedRuntimeSettingsStore::pathOf(const std::string& sensorId) const
     return dir + "/" + QByteArray::fromStdString(sensorId).toHex().toStdString() + kSuffix;
 }
 
-bool SavedRuntimeSettingsStore::save(const std::string& sensorId, const dto::LyrRuntimeSettingsDto& settings) {
-    if (dir.empty()) return true;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (!QDir().mkpath(QString::fromStdString(dir))) {
-        logging::logError() << "SavedRuntimeSettingsStore: cannot create " << dir;
-        return false;
-    }
-    const std::string path = pathOf(sensorId);
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        logging::logError() << "SavedRuntimeSettingsStore: cannot create " << temporary << ": " << std::strerror(errno);
-        return false;
-    }
-    const bool written = writeAll(fd, dto::LyrRuntimeSettingsDto::toJsonString(settings)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        logging::logError() << "SavedRuntimeSettingsStore: cannot write " << path;
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncDirectory(dir);
-    return true;
+std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
+    google::protobuf::util::JsonPrintOptions options;
+    options.add_whitespace = true;
+    options.always_print_primitive_fields = true;
+    options.preserve_proto_field_names = true;
+    std::string text;
+    google::protobuf::util::MessageToJsonString(record, &text, options);
+    return text;
 }
 
-std::optional<dto::LyrRuntimeSettingsDto> SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
-    if (dir.empty()) return std::nullopt;
-    std::lock_guard<std::mutex> guard(mutex);
-    QFile file(QString::fromStdString(pathOf(sensorId)));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray text = file.read(kMaxRecordBytes + 1);
-    dto::LyrRuntimeSettingsDto settings;
-    std::string why;
-    if (text.size() > static_cast<int>(kMaxRecordBytes) ||
-        !dto::LyrRuntimeSettingsDto::fromJsonString(settings, text.toStdString(), &why)) {
-        logging::logError() << "SavedRuntimeSettingsStore: unreadable record for " << sensorId << ": " << why;
-        return std::nullopt;
+bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibration& record, std::string& why) {
+    record.Clear();
+    const auto parsed = google::protobuf::util::JsonStringToMessage(text, &record);
+    if (parsed.ok()) {
+        if (record.has_settings()) return true;
+        why = "no settings";
+        return false;
     }
-    return settings;
+    // An earlier release kept the sensor's own settings record alone.
+    dto::LyrRuntimeSettingsDto settings;
+    std::string earlier;
+    if (text.find("\"payloadType\"") != std::string::npos && dto::LyrRuntimeSettingsDto::fromJsonString(settings, text, &earlier)) {
+        record.Clear();
+        *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(settings);
+        return true;
+    }
+    why = parsed.ToString();
+    return false;
+}
+
+std::string SavedRuntimeSettingsStore::save(const std::string& sensorId, const KeptO2Calibration& record) {
+    if (dir.empty()) return "";
+    if (!record.has_settings()) return "a record without settings";
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!QDir().mkpath(QString::fromStdString(dir))) return "cannot create " + dir;
+    const std::string path = pathOf(sensorId);
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return path + " is no regular file";
+    const std::string temporary = path + ".new";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
+    const bool written = writeAll(fd, toText(record)) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return "cannot write " + path + ": " + why;
+    }
+    syncDirectory(dir);
+    return "";
+}
+
+SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
+    Loaded loaded;
+    if (dir.empty()) return loaded;
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string path = pathOf(sensorId);
+    // Not blocking: a FIFO at the path must not hold the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return loaded;
+        loaded.found = errno == ELOOP ? Found::NotAFile : Found::Unreadable;
+        loaded.why = path + (errno == ELOOP ? std::string(" is no regular file") : ": " + std::string(std::strerror(errno)));
+        return loaded;
+    }
+    struct stat there {};
+    std::string text;
+    if (::fstat(fd, &there) != 0 || !S_ISREG(there.st_mode)) {
+        loaded.found = Found::NotAFile;
+        loaded.why = path + " is no regular file";
+    } else if (const std::string failed = readAll(fd, text); !failed.empty()) {
+        loaded.found = Found::Unreadable;
+        loaded.why = path + ": " + failed;
+    } else if (std::string why; !fromText(text, loaded.record, why)) {
+        loaded.found = Found::Unreadable;
+        loaded.why = path + ": " + why;
+    } else {
+        loaded.found = Found::Record;
+    }
+    ::close(fd);
+    if (loaded.found != Found::Record) logging::logError() << "SavedRuntimeSettingsStore: " << loaded.why;
+    return loaded;
 }
 
 void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
@@ -103,11 +164,49 @@ void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
     if (::unlink(path.c_str()) == 0) syncDirectory(dir);
 }
 
+void SavedRuntimeSettingsStore::setAside(const std::string& sensorId) {
+    if (dir.empty()) return;
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string path = pathOf(sensorId);
+    struct stat there {};
+    if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return;
+    if (::rename(path.c_str(), (path + kSetAsideSuffix).c_str()) == 0) syncDirectory(dir);
+}
+
+std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {
+    std::shared_ptr<std::mutex> lock;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        auto& entry = claims[sensorId];
+        if (!entry) entry = std::make_shared<std::mutex>();
+        lock = entry;
+    }
+    // Claims live as long as the store.
+    return std::unique_lock<std::mutex>(*lock);
+}
+
+void SavedRuntimeSettingsStore::addNotice(const std::string& sensorId, const std::string& notice) {
+    if (notice.empty()) return;
+    std::lock_guard<std::mutex> guard(mutex);
+    std::string& kept = notices[sensorId];
+    kept += (kept.empty() ? "" : "\n") + notice;
+}
+
+std::string SavedRuntimeSettingsStore::takeNotices(const std::string& sensorId) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto found = notices.find(sensorId);
+    if (found == notices.end()) return "";
+    std::string taken = std::move(found->second);
+    notices.erase(found);
+    return taken;
+}
+
 std::vector<std::string> SavedRuntimeSettingsStore::sensors() const {
     std::vector<std::string> ids;
     if (dir.empty()) return ids;
     std::lock_guard<std::mutex> guard(mutex);
-    const QStringList names = QDir(QString::fromStdString(dir)).entryList({QString("*") + kSuffix}, QDir::Files);
+    const QStringList names =
+        QDir(QString::fromStdString(dir)).entryList({QString("*") + kSuffix}, QDir::Files | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QByteArray hex = name.left(name.size() - static_cast<int>(std::strlen(kSuffix))).toLatin1();
         const QByteArray id = QByteArray::fromHex(hex);

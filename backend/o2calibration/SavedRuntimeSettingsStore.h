@@ -1,44 +1,73 @@
 #pragma once
 
+#include "korvane_o2calibration_kept.pb.h"
+
+#include <map>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace korvane::tessaro::vex::dto {
-struct LyrRuntimeSettingsDto;
-}
-
 namespace korvane::o2cal {
 
-// The runtime settings an oxygen calibration found on its sensor, kept on disk from its
-// initialisation until the run has written them (or its result) back, so that a backend that
-// ends abruptly can still return the sensor to them when it starts again. One file per sensor,
-// named by the hex form of its id, written whole or not at all.
-// Threads: any; mutex serialises the file operations.
+using KeptO2Calibration = kept::KeptO2Calibration;
+
+// What an oxygen calibration keeps on disk for its sensor (the runtime settings it found, the
+// calibration then in force and, from the transfer on, its result) until the sensor, its settings
+// and the stored results agree again, so that a backend that ends abruptly can settle the run
+// when it starts again. One regular file per sensor, named by the hex form of its id, written
+// whole or not at all.
+// It also holds, in memory, what the user is to be told of the records settled without a run
+// (the next run on the sensor says it).
+// Threads: any; mutex serialises the file operations and the notices. claim(id) is the lock
+// under which a run or the restorer decides about a sensor's record and acts on it.
 class SavedRuntimeSettingsStore {
 public:
+    enum class Found { Nothing, Record, Unreadable, NotAFile };
+    struct Loaded {
+        Found found = Found::Nothing;
+        KeptO2Calibration record;
+        // Why the record cannot be used (Unreadable, NotAFile).
+        std::string why;
+    };
+
     // directory: created on the first save; an empty text keeps nothing and saves successfully.
     explicit SavedRuntimeSettingsStore(std::string directory);
 
     // "<application data directory>/calibration/oxygen-restore".
     static std::string defaultDirectory();
 
-    // Durable once true.
-    bool save(const std::string& sensorId, const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // Empty when nothing (or nothing readable) is kept for the sensor.
-    std::optional<tessaro::vex::dto::LyrRuntimeSettingsDto> load(const std::string& sensorId) const;
+    // Durable once it answers an empty text; otherwise the reason it failed. A record needs its
+    // settings.
+    std::string save(const std::string& sensorId, const KeptO2Calibration& record);
+    // Never waits on what stands at the record's path.
+    Loaded load(const std::string& sensorId) const;
     void remove(const std::string& sensorId);
-    // The sensors something is kept for.
+    // A record that cannot serve (unreadable, or not fitting the sensor) moved beside the kept
+    // ones, out of the restorer's way.
+    void setAside(const std::string& sensorId);
+    // The sensors a regular file is kept for.
     std::vector<std::string> sensors() const;
 
+    std::unique_lock<std::mutex> claim(const std::string& sensorId) const;
+
+    void addNotice(const std::string& sensorId, const std::string& notice);
+    // The notices kept for the sensor, one a line, and forgets them.
+    std::string takeNotices(const std::string& sensorId);
+
     const std::string& directory() const { return dir; }
+
+    // The record's text and back (the text of an earlier release's record is read too).
+    static std::string toText(const KeptO2Calibration& record);
+    static bool fromText(const std::string& text, KeptO2Calibration& record, std::string& why);
 
 private:
     std::string pathOf(const std::string& sensorId) const;
 
     const std::string dir;
     mutable std::mutex mutex;
+    mutable std::map<std::string, std::shared_ptr<std::mutex>> claims;
+    std::map<std::string, std::string> notices;
 };
 
 }  // namespace korvane::o2cal

@@ -11,6 +11,7 @@
 #include "sensors/VexSensors.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
 #include "dto/SensorManagerRecords.h"
 
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <cstdio>
+#include <thread>
 
 namespace korvane::o2cal::test {
 
@@ -79,11 +81,19 @@ public:
 
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
+        std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
+    }
+    vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) override {
+        if (detailsWritesRefused) return vex::VexApiStatus::kCommunicationError;
+        return VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in);
     }
 
     std::atomic<AirPressure> airPressure{AirPressure::Real};
     std::atomic<bool> runtimeWritesRefused{false};
+    std::atomic<bool> detailsWritesRefused{false};
+    // A sensor manager slow to answer the writes of runtime settings.
+    std::atomic<int> runtimeWriteDelayMs{0};
     std::atomic<bool> bodBusy{false};
     std::atomic<bool> bodHistoryHeld{false};
     std::atomic<History> history{History::Real};

@@ -1,6 +1,10 @@
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 
+#include "sensors/SensorConversions.h"
+
 #include "dto/RuntimeRecords.h"
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,18 +12,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
+
 namespace korvane::o2cal {
 namespace {
 
 namespace dto = tessaro::vex::dto;
 
-dto::LyrRuntimeSettingsDto settings(double slopeAdjust, double t90) {
-    dto::LyrRuntimeSettingsDto record;
-    record.slopeAdjust = slopeAdjust;
-    record.t90 = t90;
-    record.capName = "Cap";
-    record.capSerial = "C-1";
-    return record;
+KeptO2Calibration record(double slopeAdjust, double t90, const std::string& capSerial = "C-1") {
+    KeptO2Calibration kept;
+    auto& settings = *kept.mutable_settings();
+    settings.set_slope(slopeAdjust);
+    settings.set_t90(t90);
+    settings.set_cap_name("Cap");
+    settings.set_cap_serial(capSerial);
+    kept.set_calibration_in_force("cal-1");
+    return kept;
+}
+
+std::string fileOf(const QTemporaryDir& root, const std::string& sensorId) {
+    return root.path().toStdString() + "/" + QByteArray::fromStdString(sensorId).toHex().toStdString() + ".json";
 }
 
 // Any sensor id, one a request could make up included, is a file inside the directory, and
@@ -29,8 +44,8 @@ TEST(SavedRuntimeSettingsStore, KeepsOneRecordPerSensorInsideItsDirectoryUntilRe
     const std::string dir = root.path().toStdString() + "/restore";
     SavedRuntimeSettingsStore store(dir);
     const std::vector<std::string> ids = {"7001-SIMB1", "../../escape", "a/b\\c d"};
-    for (std::size_t i = 0; i < ids.size(); ++i) ASSERT_TRUE(store.save(ids[i], settings(0.98 + 0.01 * i, 30.0)));
-    ASSERT_TRUE(store.save(ids[0], settings(0.98545, 30.0)));
+    for (std::size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(store.save(ids[i], record(0.98 + 0.01 * i, 30.0)), "");
+    ASSERT_EQ(store.save(ids[0], record(0.98545, 30.0)), "");
     auto kept = store.sensors();
     std::sort(kept.begin(), kept.end());
     auto expected = ids;
@@ -38,29 +53,130 @@ TEST(SavedRuntimeSettingsStore, KeepsOneRecordPerSensorInsideItsDirectoryUntilRe
     EXPECT_EQ(kept, expected);
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"restore"});
     const auto first = store.load(ids[0]);
-    ASSERT_TRUE(first);
-    EXPECT_DOUBLE_EQ(first->slopeAdjust, 0.98545);
-    EXPECT_DOUBLE_EQ(first->t90, 30.0);
-    EXPECT_EQ(first->capSerial, "C-1");
+    ASSERT_EQ(first.found, SavedRuntimeSettingsStore::Found::Record);
+    EXPECT_DOUBLE_EQ(first.record.settings().slope(), 0.98545);
     store.remove(ids[0]);
-    EXPECT_FALSE(store.load(ids[0]));
+    EXPECT_EQ(store.load(ids[0]).found, SavedRuntimeSettingsStore::Found::Nothing);
     EXPECT_EQ(store.sensors().size(), 2u);
 }
 
-TEST(SavedRuntimeSettingsStore, AnUnreadableRecordIsNoneAndAStoreWithoutDirectoryKeepsNothing) {
+// Every field at its edges reads back as it was written, the settings as the sensor's record
+// has them too: an empty cap, a slope or t90 of 0, optional texts present but empty, a
+// calibration in force that is empty, and a kept result.
+TEST(SavedRuntimeSettingsStore, EveryRecordWrittenReadsBackEqual) {
     QTemporaryDir root;
     SavedRuntimeSettingsStore store(root.path().toStdString());
-    ASSERT_TRUE(store.save("S1", settings(1.02, 45.0)));
-    QFile file(root.path() + "/" + QByteArray("S1").toHex() + ".json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("{\"payload\": ");
-    file.close();
-    EXPECT_FALSE(store.load("S1"));
+    std::vector<KeptO2Calibration> records;
+    {
+        KeptO2Calibration empty;
+        empty.mutable_settings()->set_slope(0.0);
+        empty.mutable_settings()->set_t90(0.0);
+        empty.mutable_settings()->set_cap_name("");
+        empty.mutable_settings()->set_cap_serial("");
+        empty.set_calibration_in_force("");
+        records.push_back(empty);
+    }
+    {
+        KeptO2Calibration extreme = record(std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                           "Kappe \"7\" \\ ü");
+        extreme.mutable_settings()->set_salinity_providing_sensor("");
+        extreme.mutable_settings()->set_salinity_adjustment_state("manual");
+        extreme.mutable_settings()->set_salinity_adjustment(0.0);
+        records.push_back(extreme);
+    }
+    {
+        KeptO2Calibration withResult = record(-0.0, 1.0 / 3.0);
+        withResult.clear_calibration_in_force();
+        withResult.mutable_result()->set_device_id("7001-O1");
+        withResult.mutable_result()->mutable_header()->set_itemuuid("{00000000-0000-4000-8000-000000000009}");
+        records.push_back(withResult);
+    }
+    for (const auto& written : records) {
+        ASSERT_EQ(store.save("S1", written), "");
+        const auto read = store.load("S1");
+        ASSERT_EQ(read.found, SavedRuntimeSettingsStore::Found::Record) << read.why;
+        EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(read.record, written))
+            << read.record.DebugString() << "\nwritten:\n" << written.DebugString();
+        EXPECT_EQ(read.record.has_calibration_in_force(), written.has_calibration_in_force());
+        // The settings as the sensor's record has them: every field, present ones included.
+        const auto back = core::lib::measurement::vex::toLyrRuntimeSettingsDto(read.record.settings());
+        const auto sent = core::lib::measurement::vex::toLyrRuntimeSettingsDto(written.settings());
+        EXPECT_EQ(back.slopeAdjust, sent.slopeAdjust);
+        EXPECT_EQ(back.t90, sent.t90);
+        EXPECT_EQ(back.capName, sent.capName);
+        EXPECT_EQ(back.capSerial, sent.capSerial);
+        EXPECT_EQ(back.salinityProvidingSensor, sent.salinityProvidingSensor);
+        EXPECT_EQ(back.salinityAdjustmentState, sent.salinityAdjustmentState);
+        EXPECT_EQ(back.salinityAdjustment, sent.salinityAdjustment);
+    }
+}
 
+// A record a cut left half written is unreadable, not none; one of an earlier release (the
+// sensor's settings record alone) is read with no calibration in force noted.
+TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRelease) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    ASSERT_EQ(store.save("S1", record(1.02, 45.0)), "");
+    QFile file(QString::fromStdString(fileOf(root, "S1")));
+    const QByteArray whole = [&] {
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        return text;
+    }();
+    for (const int length : {0, 1, whole.size() / 2, whole.size() - 2}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(whole.left(length));
+        file.close();
+        const auto read = store.load("S1");
+        EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable) << length;
+        EXPECT_FALSE(read.why.empty());
+    }
+    store.setAside("S1");
+    EXPECT_EQ(store.load("S1").found, SavedRuntimeSettingsStore::Found::Nothing);
+    EXPECT_TRUE(store.sensors().empty());
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"payloadType": "lyrRuntimeSettings", "payloadVersion": "0.0.1",
+                   "payload": {"capName": "Cap", "capSerial": "C-1", "slopeAdjust": 0.97, "t90": 60}})");
+    file.close();
+    const auto earlier = store.load("S1");
+    ASSERT_EQ(earlier.found, SavedRuntimeSettingsStore::Found::Record) << earlier.why;
+    EXPECT_DOUBLE_EQ(earlier.record.settings().slope(), 0.97);
+    EXPECT_DOUBLE_EQ(earlier.record.settings().t90(), 60.0);
+    EXPECT_FALSE(earlier.record.has_calibration_in_force());
+}
+
+// What stands at a record's path and is no regular file is refused at once, with the reason,
+// whether it is read or written; a FIFO holds neither.
+TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(fileOf(root, "DIR"))));
+    ASSERT_EQ(::mkfifo(fileOf(root, "FIFO").c_str(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QString::fromStdString(fileOf(root, "DIR")), QString::fromStdString(fileOf(root, "LINK"))));
+    for (const std::string id : {"DIR", "FIFO", "LINK"}) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto read = store.load(id);
+        EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::NotAFile) << id;
+        EXPECT_NE(read.why.find("is no regular file"), std::string::npos) << read.why;
+        const std::string refused = store.save(id, record(1.0, 30.0));
+        EXPECT_NE(refused.find("is no regular file"), std::string::npos) << id << ": " << refused;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << id;
+    }
+    EXPECT_TRUE(store.sensors().empty());
+}
+
+TEST(SavedRuntimeSettingsStore, WithoutDirectoryKeepsNothingAndKeepsNoticesUntilTaken) {
     SavedRuntimeSettingsStore none("");
-    EXPECT_TRUE(none.save("S1", settings(1.02, 45.0)));
-    EXPECT_FALSE(none.load("S1"));
+    EXPECT_EQ(none.save("S1", record(1.02, 45.0)), "");
+    EXPECT_EQ(none.load("S1").found, SavedRuntimeSettingsStore::Found::Nothing);
     EXPECT_TRUE(none.sensors().empty());
+    none.addNotice("S1", "first");
+    none.addNotice("S1", "second");
+    EXPECT_EQ(none.takeNotices("S2"), "");
+    EXPECT_EQ(none.takeNotices("S1"), "first\nsecond");
+    EXPECT_EQ(none.takeNotices("S1"), "");
 }
 
 }  // namespace

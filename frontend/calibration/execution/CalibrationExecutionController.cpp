@@ -125,8 +125,11 @@ void CalibrationExecutionController::loseRun() {
     logWarning() << traits.logPrefix << " The backend no longer knows the running calibration.";
     runInBackend = false;
     stopFetchBackendDataTimer();
-    setError(true, tr("T_Calibration_cut_by_backend_loss",
-                      "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
+    const QString cutInTransfer = lostInTransferText();
+    setError(true, !cutInTransfer.isEmpty() && (lastRunState == kTransferringResult || lastRunState == kResultTransferFailed)
+                       ? cutInTransfer
+                       : tr("T_Calibration_cut_by_backend_loss",
+                            "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
     setRunLost(true);
 }
 
@@ -343,6 +346,7 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
             setCommunicationError(tr("T_Failed_to_fetch_backend_data_", "Failed to fetch backend data."));
         return false;
     }
+    lastRunState = backendStatus.state;
     backendStatus = takeStatus(*reply);
     fetchFailureCount = 0;
     applyBackendState();
@@ -573,8 +577,10 @@ void CalibrationExecutionController::initializeSent(const QString& sensorId, con
         return;
     }
     if (!outcome.successful) {
-        setError(true, tr("T_Calibration_failed_initialization_not_possible_",
-                            "Calibration failed: initialization not possible."));
+        // The kind's reason, where its backend gave one.
+        setError(true, !outcome.refusal.isEmpty() ? outcome.refusal
+                                                  : tr("T_Calibration_failed_initialization_not_possible_",
+                                                       "Calibration failed: initialization not possible."));
         logWarning() << traits.logPrefix << " Initialization failed: Failed to initialize calibration. (backend res)";
         done(false);
         return;
@@ -619,8 +625,10 @@ void CalibrationExecutionController::stepSent(const CallOutcome& outcome, const 
         return;
     }
     if (!outcome.successful) {
-        setError(true, tr("T_Calibration_failed_initialization_not_possible_",
-                            "Calibration failed: initialization not possible."));
+        // The kind's reason, where its backend gave one.
+        setError(true, !outcome.refusal.isEmpty() ? outcome.refusal
+                                                  : tr("T_Calibration_failed_initialization_not_possible_",
+                                                       "Calibration failed: initialization not possible."));
         done(false);
         return;
     }

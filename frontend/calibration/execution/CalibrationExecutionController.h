@@ -203,6 +203,8 @@ protected:
     }
     // The kind's clean-up before a reset or a cancel.
     virtual void cleanUp() {}
+    // What a run lost in its transfer is said to have become; empty: the text of any lost run.
+    virtual QString lostInTransferText() const { return {}; }
     // Takes the performing user of the result.
     virtual void takePerformingUser() {}
     // Called after an accepted initialization, before the timer starts.
@@ -353,6 +355,8 @@ private:
     // Between an accepted initialization and the run's end or reset.
     bool runInBackend = false;
     bool m_runLost = false;
+    // The backend state the poll before the last one saw.
+    int lastRunState = 0;
     void setRunLost(bool value);
     void loseRun();
     BackendStatus backendStatus;

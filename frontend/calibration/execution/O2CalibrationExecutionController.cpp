@@ -137,7 +137,7 @@ CalibrationExecutionController::InitializeCall O2CalibrationExecutionController:
         *request.mutable_o2calibrationsetting() = setting;
         o2cal::O2CalibrationInitResponse reply;
         const bool transport = client.InitializeO2Calibration(request, &reply);
-        return {transport, transport && reply.status().successfull(), false, {},
+        return {transport, transport && reply.status().successfull(), false, initializationRefusal(reply),
                 [this, read, answered, settingReply, setting] {
                     if (read) settingController->takeSetting(answered, settingReply);
                     pendingSetting = setting;
@@ -186,6 +186,33 @@ bool O2CalibrationExecutionController::handleStepOutcome(bool& stop) {
         return followUp(tr("T_Unable_to_transfer_calibration_result_RR_", "Unable to transfer calibration result. (RR)"), stop);
     default: return false;
     }
+}
+
+QString O2CalibrationExecutionController::initializationRefusal(const o2cal::O2CalibrationInitResponse& reply) {
+    calibration::CalibRequestStatus reason;
+    if (reply.status().successfull() || !reply.status().has_extended_status() ||
+        !reply.status().extended_status().UnpackTo(&reason) || !reason.has_text()) {
+        return {};
+    }
+    switch (reason.status()) {
+    case calibration::kFailed_CalibInitalization:
+        return tr("T_O2_cut_run_settings_not_restored_",
+                  "Not started: the settings a cut calibration left could not be restored. Check the sensor's t90 "
+                  "and relative slope, then start again.");
+    case calibration::kFailed_SensorCommunication:
+        return tr("T_O2_cut_run_not_settled_",
+                  "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment.");
+    case calibration::kFailed_InternalError:
+        return tr("T_O2_settings_cannot_be_kept_",
+                  "Not started: the sensor's settings cannot be kept while it is calibrated.");
+    default: return {};
+    }
+}
+
+QString O2CalibrationExecutionController::lostInTransferText() const {
+    return tr("T_O2_calibration_cut_in_transfer_",
+              "The calibration was cut by the loss of the backend during its transfer. If the sensor had taken it, it "
+              "is stored; otherwise the sensor is back on its settings before.");
 }
 
 QString O2CalibrationExecutionController::kindStatusText(int status, bool shortForm) const {

@@ -80,12 +80,16 @@ protected:
     FollowUpCall prepareFollowUp() override;
     bool handleStepOutcome(bool& stop) override;
     QString kindStatusText(int status, bool shortForm) const override;
+    QString lostInTransferText() const override;
     void takePerformingUser() override;
     void initializationAccepted() override;
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
 
 private:
+    // Why the backend refused a run before it touched the sensor (what a cut run left for it);
+    // empty when it did not say.
+    static QString initializationRefusal(const proto::korvane::ds::o2cal::O2CalibrationInitResponse& reply);
     void setPerformedBy(const QString& value);
     void setRelativeSlope(double value);
     void setQualityIndex(int value);

@@ -451,6 +451,61 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to recover from error."));
     }
 
+    // An oxygen run lost in its transfer is not said to have stored nothing: the backend settles
+    // it when it is back. Lost before the transfer, it is.
+    void o2RunLostInItsTransferSaysWhatTheBackendMakesOfIt_data() {
+        QTest::addColumn<int>("lastState");
+        QTest::addColumn<QString>("text");
+        const QString nothing = "The calibration was cut by the loss of the backend. Nothing was stored; start it again.";
+        const QString settled = "The calibration was cut by the loss of the backend during its transfer. If the sensor "
+                                "had taken it, it is stored; otherwise the sensor is back on its settings before.";
+        QTest::newRow("step") << 3 << nothing;
+        QTest::newRow("transferring") << 8 << settled;
+        QTest::newRow("transfer failed") << 9 << settled;
+    }
+    void o2RunLostInItsTransferSaysWhatTheBackendMakesOfIt() {
+        QFETCH(int, lastState);
+        QFETCH(QString, text);
+        Rig rig("O2");
+        rig.running();
+        rig.setStatus(lastState, lastState == 9 ? 13 : 0);
+        rig.poll();
+        rig.setStatus(0);
+        rig.poll();
+        QVERIFY(rig.controller->runLost());
+        QCOMPARE(rig.controller->errorMessage(), text);
+    }
+
+    // An oxygen run the backend refuses before touching the sensor says why, by the reason's
+    // status; without a reason the frame's text stands.
+    void o2InitialisationRefusedForWhatACutRunLeftSaysWhy_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not restored") << 8
+                                      << "Not started: the settings a cut calibration left could not be restored. Check "
+                                         "the sensor's t90 and relative slope, then start again.";
+        QTest::newRow("not settled") << 13
+                                     << "Not started: a cut calibration of this sensor is not settled yet. Try again in a "
+                                        "moment.";
+        QTest::newRow("not kept") << 12 << "Not started: the sensor's settings cannot be kept while it is calibrated.";
+        QTest::newRow("no reason") << -1 << "Calibration failed: initialization not possible.";
+    }
+    void o2InitialisationRefusedForWhatACutRunLeftSaysWhy() {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        Rig rig("O2");
+        if (status >= 0) {
+            proto::korvane::ds::calibration::CalibRequestStatus reason;
+            reason.set_status(static_cast<proto::korvane::ds::calibration::Status>(status));
+            reason.set_text("O2 Calibration initialization failed: ...");
+            rig.backend.o2.run.initReply.mutable_status()->mutable_extended_status()->PackFrom(reason);
+        }
+        rig.book->refused.insert("Initialize");
+        QVERIFY(!rig.init());
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QCOMPARE(rig.controller->errorMessage(), text);
+    }
+
     // A backend started again answers idle mid-run: after the communication error, Retry ends
     // on the start page with the run named lost, and a new start clears it. Idle outside a run
     // loses nothing; polls while the backend is known to be gone end in the lost run too.

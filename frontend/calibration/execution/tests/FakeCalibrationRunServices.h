@@ -96,6 +96,8 @@ struct RunScript {
     CallBook book;
     StatusReply statusReply;
     InitRequest lastInit;
+    // What the initialisation answers besides its success.
+    InitReply initReply;
     common::GenericResponse resultReply;
     calibration::CalibrationResult lastUpdate;
     UpdateReply updateReply;
@@ -120,7 +122,12 @@ struct RunScript {
             std::lock_guard<std::mutex> lock(book.mutex);
             lastInit = request;
         }
-        return book.reply("Initialize", InitReply(), reply);
+        InitReply scripted;
+        {
+            std::lock_guard<std::mutex> lock(book.mutex);
+            scripted = initReply;
+        }
+        return book.reply("Initialize", scripted, reply);
     }
     grpc::Status result(common::GenericResponse* reply) { return book.reply("Result", resultReply, reply); }
     grpc::Status update(const calibration::CalibrationResult& request, UpdateReply* reply) {

@@ -168,6 +168,48 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // What the oxygen page says of a run cut in its transfer, and of a start refused for what a
+        // cut run left, in English and in German: the controller's texts as it sets them.
+        function test_oxygenCutRun_data() {
+            return [{ tag: "transfer-en", language: "en_US", lost: true,
+                      text: "The calibration was cut by the loss of the backend during its transfer. If the sensor had taken it, it is stored; otherwise the sensor is back on its settings before." },
+                    { tag: "transfer-de", language: "de_DE", lost: true,
+                      text: "Die Kalibrierung wurde während ihrer Übertragung durch den Verlust des Backends abgebrochen. Hatte der Sensor sie übernommen, ist sie gespeichert; sonst hat der Sensor wieder seine vorherigen Einstellungen." },
+                    { tag: "not-restored-en", language: "en_US", lost: false,
+                      text: "Not started: the settings a cut calibration left could not be restored. Check the sensor's t90 and relative slope, then start again." },
+                    { tag: "not-restored-de", language: "de_DE", lost: false,
+                      text: "Nicht gestartet: Die Einstellungen, die eine abgebrochene Kalibrierung hinterließ, konnten nicht wiederhergestellt werden. Bitte t90 und relative Steilheit des Sensors prüfen und dann neu starten." },
+                    { tag: "not-settled-en", language: "en_US", lost: false,
+                      text: "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment." },
+                    { tag: "not-settled-de", language: "de_DE", lost: false,
+                      text: "Nicht gestartet: Eine abgebrochene Kalibrierung dieses Sensors ist noch nicht abgeschlossen. Bitte gleich noch einmal versuchen." },
+                    { tag: "not-kept-en", language: "en_US", lost: false,
+                      text: "Not started: the sensor's settings cannot be kept while it is calibrated." },
+                    { tag: "not-kept-de", language: "de_DE", lost: false,
+                      text: "Nicht gestartet: Die Einstellungen des Sensors können während der Kalibrierung nicht gesichert werden." }]
+        }
+        function test_oxygenCutRun(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                                  { "sensor": bed.sensor("LYR_Oxygen") })
+            if (!data.lost) {
+                bed.o2.error_message = data.text
+                bed.o2.answers = { "initializeCalibration": false }
+                page.footerStartClicked()
+            } else {
+                bed.o2.state = "STATE_STEP_IN_PROGRESS"
+                bed.o2.error_message = data.text
+                bed.o2.runLost = true
+                bed.o2.state = "STATE_IDLE"
+            }
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.text)
+            verify(!status.truncated)
+            save("O2CalibrationPreView_cut_run-" + data.tag, { "texts": [status.text] })
+            bed.o2.answers = {}
+            verify(_catalogue.use("en_US"))
+        }
+
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {
             return [{ tag: "en", language: "en_US", text: "The sensors' values are not current; waiting for new readings." },

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "o2calibration/SavedRuntimeSettingsStore.h"
+
+#include <functional>
+#include <string>
+
+namespace korvane::core::lib::measurement::vex {
+class VexLyrSensor;
+}
+namespace korvane::dblayer {
+class DbCalibrationManagement;
+}
+namespace korvane::tessaro::vex::dto {
+struct LyrRuntimeSettingsDto;
+}
+
+namespace korvane::o2cal {
+
+// What settling a sensor's kept record came to, and what the user is told of it.
+struct Settlement {
+    enum class Outcome {
+        Restored,      // the kept settings are back on the sensor
+        Stored,        // the sensor had taken the run's result: its settings follow it, the history holds it
+        Dropped,       // the record does not fit the sensor now: nothing written
+        Unreachable,   // the sensor or the database could not be asked or written: later again
+        WriteRefused,  // the record fits, but the sensor refused the settings
+    };
+    Outcome outcome = Outcome::Unreachable;
+    std::string notice;
+
+    // The record has served: it can go.
+    bool done() const { return outcome == Outcome::Restored || outcome == Outcome::Stored || outcome == Outcome::Dropped; }
+};
+
+// Why settings lie outside what the sensor works with (slope adjustment 0.90 to 1.10, as a valid
+// calibration gives, t90 above 0 up to 300 s); empty when within.
+std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+
+// Makes the sensor, its runtime settings and the stored results agree after a run that kept
+// this record and did not end it. A result the sensor took (its newest calibration, which was
+// not the one in force at the run's start) is completed: the kept settings with the result's
+// slope adjustment, the result stored once with the sensor's id for it. Otherwise the kept
+// settings go back when they fit: the same cap, values within the sensor's ranges, and the
+// calibration in force when they were kept still in force. results may be null (nothing stored:
+// a taken result stays Unreachable); onStored is called with the sensor id after a store.
+Settlement settleKeptRun(core::lib::measurement::vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
+                         dblayer::DbCalibrationManagement* results,
+                         const std::function<void(const std::string&)>& onStored);
+
+}  // namespace korvane::o2cal

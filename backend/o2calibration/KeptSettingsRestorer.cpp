@@ -1,0 +1,84 @@
+#include "KeptSettingsRestorer.h"
+
+#include "o2calibration/KeptRunSettlement.h"
+
+#include "dblayer/DbCalibrationManagement.h"
+#include "logging/Logger.h"
+#include "sensors/VexSensorManager.h"
+#include "sensors/VexSensors.h"
+
+namespace korvane::o2cal {
+
+namespace vex = core::lib::measurement::vex;
+
+namespace {
+// After a sensor or the database refused: requests that may each wait for the client's time-out
+// are not repeated every second.
+constexpr std::chrono::seconds kRetryPause{15};
+}  // namespace
+
+KeptSettingsRestorer::KeptSettingsRestorer(std::shared_ptr<SavedRuntimeSettingsStore> store,
+                                           std::shared_ptr<vex::VexSensorManager> sensors,
+                                           std::shared_ptr<dblayer::DbCalibrationManagement> results, Owned owned,
+                                           std::function<void(const std::string&)> onStored)
+    : store(std::move(store)),
+      sensors(std::move(sensors)),
+      results(std::move(results)),
+      owned(std::move(owned)),
+      onStored(std::move(onStored)) {
+    thread = std::thread([this] { loop(); });
+}
+
+KeptSettingsRestorer::~KeptSettingsRestorer() {
+    {
+        std::lock_guard<std::mutex> guard(wakeMutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+void KeptSettingsRestorer::loop() {
+    std::unique_lock<std::mutex> wait(wakeMutex);
+    while (!stopping) {
+        wait.unlock();
+        pass();
+        wait.lock();
+        wake.wait_for(wait, std::chrono::seconds(1), [this] { return stopping; });
+    }
+}
+
+void KeptSettingsRestorer::pass() {
+    for (const std::string& id : store->sensors()) {
+        const auto pause = retryAt.find(id);
+        if (pause != retryAt.end() && std::chrono::steady_clock::now() < pause->second) continue;
+        settle(id);
+    }
+}
+
+void KeptSettingsRestorer::settle(const std::string& id) {
+    const auto claim = store->claim(id);
+    if (owned(id)) return;
+    const auto loaded = store->load(id);
+    // An unreadable record stays for the next run on the sensor to report.
+    if (loaded.found != SavedRuntimeSettingsStore::Found::Record) return;
+    // A sensor not listed yet is looked for again at the next pass.
+    const auto sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(id));
+    if (!sensor) return;
+    const Settlement settled = settleKeptRun(*sensor, loaded.record, results.get(), onStored);
+    // A record that does not fit stays for the next run on the sensor to report.
+    if (settled.done() && settled.outcome != Settlement::Outcome::Dropped) {
+        logging::logWarning() << "KeptSettingsRestorer: " << id << ": " << settled.notice;
+        store->remove(id);
+        store->addNotice(id, settled.notice);
+        retryAt.erase(id);
+        return;
+    }
+    if (retryAt.find(id) == retryAt.end()) {
+        logging::logWarning() << "KeptSettingsRestorer: what a cut calibration left for " << id << " is not settled: "
+                              << (settled.notice.empty() ? std::string("trying again.") : settled.notice);
+    }
+    retryAt[id] = std::chrono::steady_clock::now() + kRetryPause;
+}
+
+}  // namespace korvane::o2cal

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "o2calibration/SavedRuntimeSettingsStore.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace korvane::core::lib::measurement::vex {
+class VexSensorManager;
+}
+namespace korvane::dblayer {
+class DbCalibrationManagement;
+}
+
+namespace korvane::o2cal {
+
+// Settles, once a second, what runs the backend lost (it ended abruptly, or a run ended before
+// the sensor could be written) left kept for sensors that no run under way answers for: the
+// kept settings back or a result the sensor took stored (settleKeptRun). What could not be
+// settled yet waits a pause before it is tried again; an unreadable record, or one that does not
+// fit the sensor, is left for the next run on its sensor to report. What the user must know goes into the store's notices.
+// Threads: its own; never the oxygen manager's lock, each sensor under the store's claim.
+class KeptSettingsRestorer {
+public:
+    // Whether a run under way answers for the sensor's record.
+    using Owned = std::function<bool(const std::string& sensorId)>;
+
+    KeptSettingsRestorer(std::shared_ptr<SavedRuntimeSettingsStore> store,
+                         std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensors,
+                         std::shared_ptr<dblayer::DbCalibrationManagement> results, Owned owned,
+                         std::function<void(const std::string&)> onStored);
+    // Stops the thread.
+    ~KeptSettingsRestorer();
+
+private:
+    void loop();
+    void pass();
+    void settle(const std::string& sensorId);
+
+    const std::shared_ptr<SavedRuntimeSettingsStore> store;
+    const std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensors;
+    const std::shared_ptr<dblayer::DbCalibrationManagement> results;
+    const Owned owned;
+    const std::function<void(const std::string&)> onStored;
+    // Sensors whose record could not be settled yet: when to try again (restorer thread only).
+    std::map<std::string, std::chrono::steady_clock::time_point> retryAt;
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread thread;
+};
+
+}  // namespace korvane::o2cal

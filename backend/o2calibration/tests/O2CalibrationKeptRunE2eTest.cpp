@@ -1,0 +1,333 @@
+// What an oxygen calibration keeps for its sensor, against the real sensor manager: a transfer
+// cut at each of its points ends with the sensor's calibration, its runtime settings and the
+// history in agreement, and a kept record goes back only onto the sensor it fits.
+#include "O2CalibrationFixture.h"
+
+#include "o2calibration/SavedRuntimeSettingsStore.h"
+#include "sensors/SensorConversions.h"
+#include "testsupport/ServiceProcess.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+
+namespace korvane::o2cal::test {
+namespace {
+
+constexpr double kSlopeBefore = 0.98545;
+constexpr double kT90Before = 60.0;
+
+class O2CalibrationKept : public O2CalibrationService {
+protected:
+    // The sensor reads 1.03 times air-saturated water; its settings are slopeAdjust 0.98545, t90 60.
+    void startCalibratedSensor() {
+        startBackend(0.0);
+        if (HasFatalFailure()) return;
+        const double saturated = saturatedPartialPressure();
+        ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.03) + ",temperature=25"), "ok\n");
+        setRuntimeSettings(kSlopeBefore, kT90Before);
+    }
+
+    // A run up to its result, ready for the transfer.
+    void runToResult() {
+        ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+        ASSERT_TRUE(command(&Stub::StartO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted, 30s)) << describe();
+        ASSERT_TRUE(command(&Stub::ContinueToNextO2CalibrationStep));
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << describe();
+        ASSERT_TRUE(command(&Stub::GenerateO2CalibrationResult));
+    }
+
+    std::vector<std::string> calibrationList() {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(sensor->FetchCalibrationList(list), vex::VexApiStatus::kSuccess);
+        return list.payload;
+    }
+
+    void refuseStores(bool refused) {
+        if (refused) {
+            entitytest::runSql(pg->database(),
+                               "CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE "
+                               "EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+            entitytest::runSql(pg->database(), "CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                                               "FOR EACH ROW EXECUTE FUNCTION refuse_results()");
+        } else {
+            entitytest::runSql(pg->database(), "DROP TRIGGER IF EXISTS refuse_results ON t_CalibrationResults");
+        }
+    }
+
+    std::optional<cal::CalibrationResult> storedResult() {
+        const auto ids = storedResults();
+        if (ids.size() != 1) return std::nullopt;
+        proto::korvane::ds::common::UniqueID id;
+        id.set_uuid(ids.front());
+        proto::korvane::ds::common::GenericResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetASpecificO2CalibrationResult(&context, id, &reply).ok());
+        cal::CalibrationResult stored;
+        if (!reply.status().successfull() || !reply.data().UnpackTo(&stored)) return std::nullopt;
+        return stored;
+    }
+
+    // The new calibration in all three: the sensor's newest record is the stored result, the
+    // sensor's runtime slope is its slope, and the t90 is the one before the run.
+    void expectNewCalibrationInAll(const std::vector<std::string>& listBefore) {
+        ASSERT_TRUE(eventually([&] { return storedResult().has_value(); }, 40s)) << storedResults().size();
+        const auto stored = *storedResult();
+        const auto details = lyrResultOf(stored).lyr_calibration_details();
+        const auto list = calibrationList();
+        ASSERT_EQ(list.size(), listBefore.size() + 1);
+        EXPECT_EQ(details.calid(), list.front());
+        dto::LyrCalibrationDetailsDto record;
+        ASSERT_EQ(sensor->FetchLyrCalibrationDetails(list.front(), record), vex::VexApiStatus::kSuccess);
+        EXPECT_NEAR(record.dSlopeAdjust, details.slope(), 1e-6);
+        EXPECT_TRUE(sensorSettingsBecome(details.slope(), kT90Before)) << runtimeSettings().slopeAdjust;
+        EXPECT_NEAR(details.slope(), 1.03, 0.01);
+        // Nothing is left to settle, and nothing writes the settings before the run back.
+        EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 5s));
+        std::this_thread::sleep_for(2s);
+        EXPECT_NEAR(runtimeSettings().slopeAdjust, details.slope(), 1e-4);
+    }
+
+    // The new calibration in none: the sensor's newest record, its settings and the history as before.
+    void expectNewCalibrationInNone(const std::vector<std::string>& listBefore) {
+        EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before));
+        EXPECT_EQ(calibrationList(), listBefore);
+        EXPECT_TRUE(storedResults().empty());
+    }
+};
+
+// Where the transfer is cut, and how the run then ends.
+enum class Fault { DetailsRefused, SettingsRefused, ListReadFailed, StoreRefused };
+enum class End { Cancel, BackendCut };
+struct TransferCut {
+    const char* name;
+    Fault fault;
+    End end;
+    bool sensorTookIt;
+};
+
+class O2CalibrationTransferCut : public O2CalibrationKept, public ::testing::WithParamInterface<TransferCut> {};
+
+TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreement) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    runToResult();
+    if (HasFatalFailure()) return;
+    const TransferCut& cut = GetParam();
+    switch (cut.fault) {
+        case Fault::DetailsRefused: client->detailsWritesRefused = true; break;
+        case Fault::SettingsRefused: client->runtimeWritesRefused = true; break;
+        case Fault::ListReadFailed: client->history = SwitchableSensorManagerClient::History::Failed; break;
+        case Fault::StoreRefused: refuseStores(true); break;
+    }
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    client->runtimeWritesRefused = false;
+    client->detailsWritesRefused = false;
+    client->history = SwitchableSensorManagerClient::History::Real;
+    if (cut.end == End::Cancel) {
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+        if (cut.fault == Fault::StoreRefused) {
+            // The sensor keeps it; the database takes it once it can.
+            EXPECT_NE(status().current_status_message().find("settled as soon as"), std::string::npos) << describe();
+            std::this_thread::sleep_for(2s);
+            EXPECT_TRUE(storedResults().empty());
+        }
+    } else {
+        // The backend goes while the sensor cannot be asked, and comes back.
+        client->history = SwitchableSensorManagerClient::History::Failed;
+        startManager(dir + "/o2-restore");
+        client->history = SwitchableSensorManagerClient::History::Real;
+    }
+    refuseStores(false);
+    if (cut.sensorTookIt) {
+        expectNewCalibrationInAll(listBefore);
+    } else {
+        expectNewCalibrationInNone(listBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, O2CalibrationTransferCut,
+    ::testing::Values(TransferCut{"DetailsRefusedThenCancel", Fault::DetailsRefused, End::Cancel, false},
+                      TransferCut{"DetailsRefusedThenBackendCut", Fault::DetailsRefused, End::BackendCut, false},
+                      TransferCut{"SensorTookTheRecordThenCancel", Fault::SettingsRefused, End::Cancel, true},
+                      TransferCut{"SensorTookTheRecordThenBackendCut", Fault::SettingsRefused, End::BackendCut, true},
+                      TransferCut{"AfterTheSettingsThenCancel", Fault::ListReadFailed, End::Cancel, true},
+                      TransferCut{"AfterTheSettingsThenBackendCut", Fault::ListReadFailed, End::BackendCut, true},
+                      TransferCut{"StoreRefusedThenCancel", Fault::StoreRefused, End::Cancel, true},
+                      TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// korvane-ledgerd killed in its transfer, the sensor holding the new record and settings: back,
+// the backend stores the result, and the next run says so.
+TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorTookWhenItIsBack) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    const std::string cutDirectory = dir + "/o2-restore";
+    {
+        testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
+                                        {baseUrl(), kSensorId, cutDirectory, "transfer"});
+        ASSERT_TRUE(eventually([&] { return run.text().find("IN_TRANSFER") != std::string::npos; }, 90s)) << run.text();
+        ::kill(run.pid(), SIGKILL);
+        run.wait();
+    }
+    ASSERT_EQ(calibrationList().size(), listBefore.size() + 1);
+    ASSERT_EQ(SavedRuntimeSettingsStore(cutDirectory).sensors(), std::vector<std::string>{kSensorId});
+    startManager(cutDirectory);
+    expectNewCalibrationInAll(listBefore);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    EXPECT_NE(status().current_status_message().find("The calibration cut during its transfer is stored"),
+              std::string::npos)
+        << describe();
+}
+
+// A kept record, as a cut run (or an earlier release, or something else at its path) left it,
+// and what becomes of it.
+struct KeptRecordCase {
+    const char* name;
+    // Writes what stands at the record's path, given the sensor's cap and its newest calibration.
+    std::function<void(const std::string& path, const std::string& cap, const std::string& inForce)> place;
+    bool restored;
+    // Part of the text of the next initialisation's refusal; empty: it goes ahead.
+    const char* refusal;
+    // The refusal comes again at the initialisation after.
+    bool refusedAgain = false;
+};
+
+void writeText(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.c_str(), static_cast<qint64>(text.size()));
+}
+
+std::function<void(const std::string&, const std::string&, const std::string&)> keptRecord(
+    double slope, double t90, std::optional<std::string> cap = std::nullopt,
+    std::optional<std::string> inForce = std::nullopt) {
+    return [=](const std::string& path, const std::string& sensorCap, const std::string& sensorInForce) {
+        KeptO2Calibration record;
+        record.mutable_settings()->set_slope(slope);
+        record.mutable_settings()->set_t90(t90);
+        record.mutable_settings()->set_cap_name("Optical Oxygen Cap");
+        record.mutable_settings()->set_cap_serial(cap.value_or(sensorCap));
+        record.set_calibration_in_force(inForce.value_or(sensorInForce));
+        writeText(path, SavedRuntimeSettingsStore::toText(record));
+    };
+}
+
+class O2CalibrationKeptRecord : public O2CalibrationKept, public ::testing::WithParamInterface<KeptRecordCase> {};
+
+TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKeptFor) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    // The sensor as a cut run's step left it.
+    setRuntimeSettings(1.0, 180.0);
+    const std::string restore = dir + "/kept";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(restore)));
+    const std::string path = restore + "/" + QByteArray(kSensorId).toHex().toStdString() + ".json";
+    const auto list = calibrationList();
+    GetParam().place(path, runtimeSettings().capSerial, list.empty() ? std::string() : list.front());
+    if (HasFatalFailure()) return;
+    startManager(restore);
+    if (GetParam().restored) {
+        EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
+    } else {
+        std::this_thread::sleep_for(3s);
+        const auto now = runtimeSettings();
+        EXPECT_DOUBLE_EQ(now.slopeAdjust, 1.0);
+        EXPECT_DOUBLE_EQ(now.t90, 180.0);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    const std::string refusal = GetParam().refusal;
+    if (refusal.empty()) {
+        EXPECT_TRUE(answer.successfull()) << describe();
+        EXPECT_EQ(status().current_state(), cal::kInitialized) << describe();
+        if (GetParam().restored)
+            EXPECT_NE(status().current_status_message().find("restored"), std::string::npos) << describe();
+        return;
+    }
+    EXPECT_FALSE(answer.successfull());
+    cal::CalibRequestStatus reason;
+    ASSERT_TRUE(answer.extended_status().UnpackTo(&reason));
+    EXPECT_NE(reason.text().find(refusal), std::string::npos) << reason.text();
+    EXPECT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status_message(), reason.text());
+    // Told once, the record is set aside (what is no file of ours stays, and is said each time).
+    const auto again = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    EXPECT_EQ(again.successfull(), !GetParam().refusedAgain) << describe();
+    const auto after = runtimeSettings();
+    EXPECT_DOUBLE_EQ(after.slopeAdjust, 1.0);
+    EXPECT_DOUBLE_EQ(after.t90, 180.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, O2CalibrationKeptRecord,
+    ::testing::Values(
+        KeptRecordCase{"Fitting", keptRecord(0.97, 45.0), true, ""},
+        KeptRecordCase{"OfAnEarlierRelease",
+                       [](const std::string& path, const std::string& cap, const std::string&) {
+                           writeText(path, R"({"payloadType": "lyrRuntimeSettings", "payloadVersion": "0.0.1",
+                               "payload": {"capName": "Optical Oxygen Cap", "capSerial": ")" +
+                                               cap + R"(", "slopeAdjust": 0.97, "t90": 45}})");
+                       },
+                       true, ""},
+        KeptRecordCase{"OfAnotherCap", keptRecord(0.8, 120.0, std::string("CS-OTHER")), false,
+                       "they were kept for cap \"CS-OTHER\""},
+        KeptRecordCase{"WithASlopeOutOfRange", keptRecord(0.2, 45.0), false, "the slope adjustment 0.2 lies outside"},
+        KeptRecordCase{"WithAT90OutOfRange", keptRecord(0.97, 3000.0), false, "the t90 of 3000 s lies outside"},
+        KeptRecordCase{"OverACalibrationSince", keptRecord(0.97, 45.0, std::nullopt, std::string("an-older-one")), false,
+                       "the sensor was calibrated since"},
+        KeptRecordCase{"Truncated",
+                       [](const std::string& path, const std::string&, const std::string&) {
+                           writeText(path, "{\"settings\": {\"slope\": 0.97, \"t9");
+                       },
+                       false, "The sensor's settings could not be restored after a cut calibration"},
+        KeptRecordCase{"ADirectory",
+                       [](const std::string& path, const std::string&, const std::string&) {
+                           ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+                       },
+                       false, "is no regular file", true},
+        KeptRecordCase{"AFifo",
+                       [](const std::string& path, const std::string&, const std::string&) {
+                           ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                       },
+                       false, "is no regular file", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The restorer's exchange with the sensor holds none of the service's calls.
+TEST_F(O2CalibrationKept, TheRestorersWriteToTheSensorHoldsNoCallOfTheService) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(1.0, 180.0);
+    const std::string restore = dir + "/kept";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(restore)));
+    const auto list = calibrationList();
+    keptRecord(0.97, 45.0)(restore + "/" + QByteArray(kSensorId).toHex().toStdString() + ".json",
+                           runtimeSettings().capSerial, list.empty() ? std::string() : list.front());
+    client->runtimeWriteDelayMs = 3000;
+    startManager(restore);
+    std::this_thread::sleep_for(1s);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(currentResult().status().successfull());
+    storedResults();
+    o2pb::O2CalibrationSettingResponse setting;
+    ::grpc::ClientContext context;
+    EXPECT_TRUE(stub->GetO2CalibrationSetting(&context, {}, &setting).ok());
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
+}
+
+}  // namespace
+}  // namespace korvane::o2cal::test
