@@ -3,6 +3,7 @@
 #include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
+#include "settings/AuditTrailNeedsUserManagement.h"
 #include "settings/AuditTrailStaysOn.h"
 #include "settings/TransferSettingsCheck.h"
 
@@ -99,8 +100,11 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateUserManagementSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateUserManagementSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        if (!request->enabled() && korvane::applicationsettings::auditTrailCountsAsOn(*store))
+            return refuse(response, USER_MANAGEMENT_STAYS_ON_TEXT);
+        create(&Store::CreateUserManagementSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetGenericSetting(
@@ -162,6 +166,8 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
             refuse(response, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
             return;
         }
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(request->audit_trail_activated(), *store))
+            return refuse(response, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
         store->UpdateAuditTrailSettings(*request, response);
     });
 }
@@ -169,8 +175,11 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateAuditTrailSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateAuditTrailSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(request->audit_trail_activated(), *store))
+            return refuse(response, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
+        create(&Store::CreateAuditTrailSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDataExportSettings(
@@ -250,14 +259,27 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response, [&] { store->UpdateLanguageSettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal = languageRefusal(request->active_language());
+        if (!refusal.empty()) return refuse(response, refusal);
+        store->UpdateLanguageSettings(*request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateLanguageSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal = korvane::applicationsettings::languageRefusal(request->active_language(), {});
+        if (!refusal.empty()) return refuse(response, refusal);
+        create(&Store::CreateLanguageSettings, *request, response);
+    });
+}
+
+std::string ApplicationSettingsManagementServiceImpl::languageRefusal(const std::string& language) const {
+    Store::LanguageSettingsResponse stored;
+    store->GetLanguageSettings(&stored);
+    return korvane::applicationsettings::languageRefusal(language, stored.languagesettings().active_language());
 }
 
 bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
@@ -279,6 +301,21 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
                                 written.audit_trail_activated();
         if (korvane::applicationsettings::auditTrailWriteRefused(switchesOn, *store)) {
             refuse(status, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
+            return false;
+        }
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(switchesOn, *store)) {
+            refuse(status, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
+            return false;
+        }
+    }
+    if (setting.name() == constants::LANGUAGE_SETTINGS) {
+        Store::LanguageSettings written;
+        const std::string refusal =
+            korvane::datastructures::settingsFromJson(setting.json_payload(), &written)
+                ? languageRefusal(written.active_language())
+                : "The language settings cannot be read";
+        if (!refusal.empty()) {
+            refuse(status, refusal);
             return false;
         }
     }

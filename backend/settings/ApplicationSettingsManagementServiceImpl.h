@@ -114,6 +114,8 @@ private:
     void disableWithServiceCode(const std::string& otp, Store::RequestStatus* status);
     bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
                                Store::RequestStatus* status) const;
+    // Why the language record cannot take this language; empty when it can.
+    std::string languageRefusal(const std::string& language) const;
     // A Create makes the new record's item identifier first, then its first version's.
     template <class Settings>
     void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),
