@@ -86,6 +86,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME,
                                  response))
             return;
@@ -101,6 +102,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (!request->enabled() && korvane::applicationsettings::auditTrailCountsAsOn(*store))
             return refuse(response, USER_MANAGEMENT_STAYS_ON_TEXT);
         create(&Store::CreateUserManagementSettings, *request, response);
@@ -117,6 +119,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (genericWritePermitted(*request, response)) store->UpdateGenericSetting(*request, response);
     });
 }
@@ -125,6 +128,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (genericWritePermitted(*request, response)) create(&Store::CreateGenericSetting, *request, response);
     });
 }
@@ -159,6 +163,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_AUDIT_TRAIL_NAME,
                                  response))
             return;
@@ -176,6 +181,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (korvane::applicationsettings::auditTrailSwitchOnRefused(request->audit_trail_activated(), *store))
             return refuse(response, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
         create(&Store::CreateAuditTrailSettings, *request, response);
@@ -325,7 +331,10 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
 ::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::ServiceCodeRequest* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response, [&] { disableWithServiceCode(request->otp(), response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
+        disableWithServiceCode(request->otp(), response);
+    });
 }
 
 void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std::string& otp,

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <memory>
+#include <mutex>
 
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "dblayer/ApplicationSettingsDatabaseInterface.h"
@@ -134,6 +135,9 @@ private:
     }
 
     std::shared_ptr<Store> store;
+    // Held from the check to the write of the user-management and audit-trail records, so that two
+    // writes at once cannot leave the trail on with user management off.
+    std::mutex switchesMutex;
     std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser;
     std::shared_ptr<const korvane::applicationsettings::ServiceCodeValidator> serviceCode;
 };
