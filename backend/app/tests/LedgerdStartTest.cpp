@@ -668,9 +668,9 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     EXPECT_EQ(backend->wait(), 0);
 }
 
-// With the audit trail and user management on, two system imports as the master service runs
-// them: an export made at the first start (user management off) is refused before anything is
-// replaced; an export made with user management on goes live with user management and the trail
+// With the audit trail and user management on, two system imports: an export made at the first
+// start (user management off) is refused by the backend before the master service hears of it;
+// one made with user management on goes live with user management and the trail
 // on, the live trail's entries under their own numbers and the import's entry after them.
 TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveTrail) {
     namespace appsettings = proto::korvane::ds::appsettings;
@@ -800,10 +800,24 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
                          name)
             .toStdString();
     };
-    EXPECT_FALSE(import(withoutManagement));
-    EXPECT_NE(liveTrail.find("third"), std::string::npos) << liveTrail;
-    EXPECT_EQ(rule->refusal(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-    EXPECT_EQ(trail(), liveTrail) << "nothing replaced";
+    {
+        // The backend reads the export and refuses it before the master service hears of it.
+        const std::string before = trail();
+        dt::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(withoutManagement);
+        request.set_useruuid(admin);
+        request.add_approveruuids(approver);
+        request.add_approveruuids(secondApprover);
+        ::grpc::ClientContext context;
+        dt::DataTransferResponse reply;
+        ASSERT_TRUE(transfer->ImportData(&context, request, &reply).ok());
+        EXPECT_FALSE(reply.status().successfull());
+        EXPECT_EQ(reply.status().error().text(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+        EXPECT_TRUE(korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl").empty());
+        EXPECT_NE(before.find("third"), std::string::npos) << before;
+        EXPECT_EQ(trail(), before) << "nothing replaced";
+    }
     EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
     EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");
 
