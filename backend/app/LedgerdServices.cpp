@@ -8,6 +8,7 @@
 #include "apiaccess/ApiAccessServiceImpl.h"
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "clients/ApplicationSettingsServiceClient.h"
+#include "constants/UserManagementDefaults.h"
 #include "clients/SystemServiceClient.h"
 #include "datatransfer/DataTransferServiceImpl.h"
 #include "datatransfer/DataTransferWiring.h"
@@ -30,6 +31,7 @@
 #include "network/NetworkServiceImpl.h"
 #include "projectconfig/ApplicationSettingsConfig.h"
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
+#include "settings/AuditTrailStaysOn.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
@@ -100,8 +102,15 @@ bool LedgerdServices::initialize() {
     scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(
         datatransfer::SCHEDULER_LAUNCH_HOUR, [] { return Poco::Timestamp(); },
         [] { return datatransfer::configuredTimeZone(utils::grpc::backendTarget()); });
+    // An import needs its approvals while the live trail counts as on.
+    datatransfer::ImportApprovalRule approvals{
+        [settings = layers->applicationSettings] { return korvane::applicationsettings::auditTrailCountsAsOn(*settings); },
+        [check = actingUser](const std::string& user) {
+            return check->checkApprover(user, constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME) ==
+                   proto::korvane::ds::usermanagement::kOk;
+        }};
     dataTransfer = datatransfer::makeDataTransferManager(scheduler, database->coreManager(), database->schemaVersions(),
-                                                         permits);
+                                                         permits, std::move(approvals));
     auto dataTransferService = std::make_shared<DataTransferServiceImpl>(dataTransfer, LOG_PAYLOADS);
     auto deviceResetService =
         std::make_shared<DeviceResetServiceImpl>(std::make_shared<devicereset::DeviceResetManager>(permits), LOG_PAYLOADS);

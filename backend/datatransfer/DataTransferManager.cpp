@@ -113,6 +113,8 @@ DataTransferManager::DataTransferManager(std::shared_ptr<utils::scheduler::Sched
       permits(std::move(permits)),
       locations(std::move(locations)) {}
 
+void DataTransferManager::requireApprovals(ImportApprovalRule rule) { approvals = std::move(rule); }
+
 void DataTransferManager::addExporterFactory(std::shared_ptr<IDataExporterFactory> factory) {
     if (factory) exporterFactories.push_back(std::move(factory));
 }
@@ -151,9 +153,16 @@ StatusType DataTransferManager::checkLocation(Request& request, std::string& rea
     return common::kNoError;
 }
 
-// The user, the location and, before any importer is asked for it, the file itself.
+// The user, the approvers, the location and, before any importer is asked for it, the file itself.
 StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std::string& reason) const {
     StatusType status = checkUser(request.useruuid(), importPermission(request.datatype()));
+    if (status == common::kNoError && approvals) {
+        reason = importApprovalRefusal(request, *approvals);
+        if (!reason.empty()) {
+            logging::logWarning() << "DataTransferManager: import refused: " << reason;
+            return common::kNoUserPermission;
+        }
+    }
     if (status == common::kNoError) status = checkLocation(request, reason);
     if (status != common::kNoError) return status;
     if (request.datalocation().empty()) {

@@ -2,6 +2,7 @@
 
 #include "datatransfer/DataExporter.h"
 #include "datatransfer/DataImporter.h"
+#include "datatransfer/ImportApprovals.h"
 #include "datatransfer/SystemExportScheduledTask.h"
 #include "korvane_datastructures_status.pb.h"
 #include "korvane_datastructures_system_service.pb.h"
@@ -38,6 +39,8 @@ public:
     DataTransferManager(std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler, PermissionCheck permits,
                         LocationCheck locations);
 
+    // The approvals every import is held to from now on (checked after its user).
+    void requireApprovals(ImportApprovalRule rule);
     void addExporterFactory(std::shared_ptr<IDataExporterFactory> factory);
     void addImporterFactory(std::shared_ptr<IDataImporterFactory> factory);
     void addBufferFactories(std::shared_ptr<IDataExporterFactory> exporter, std::shared_ptr<IDataImporterFactory> importer);
@@ -76,6 +79,7 @@ private:
     std::string settingsTarget = utils::grpc::backendTarget();  // of the date and time settings
     PermissionCheck permits;
     LocationCheck locations;
+    std::optional<ImportApprovalRule> approvals;
 };
 
 }  // namespace korvane::datatransfer

@@ -2,9 +2,11 @@
 
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
+#include "datatransfer/DumpedUserManagement.h"
 #include "datatransfer/StreamingFileHash.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
+#include "settings/SystemImportRestore.h"
 #include "utils/FileCompressionUtil.h"
 #include "utils/FileReading.h"
 #include "utils/VersionParsingException.h"
@@ -19,12 +21,15 @@ namespace {
 
 void removeDump() { QFile::remove(utils::DbUtils::getTempDumpFilePath()); }
 
+const char* const USER_MANAGEMENT_OFF_TEXT = applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT;
+
 }  // namespace
 
 SystemImporter::SystemImporter(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,
                                std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement,
-                               std::string masterTarget)
+                               std::string masterTarget, std::function<bool()> trailOn)
     : BaseImporter(request, std::move(productInfo)),
+      trailOn(std::move(trailOn)),
       dbInfoManagement(std::move(dbInfoManagement)),
       masterTarget(std::move(masterTarget)) {}
 
@@ -111,7 +116,18 @@ StatusType SystemImporter::verifyDataIntegrity() {
     return common::kNoError;
 }
 
+// The restore's own check refuses such a dump as well, but only once every service has stopped.
+StatusType SystemImporter::checkUserManagement() {
+    if (!trailOn || !trailOn()) return common::kNoError;
+    if (dumpedUserManagementEnabled(utils::DbUtils::getTempDumpFilePath()).value_or(true)) return common::kNoError;
+    logging::logWarning() << "SystemImporter: " << USER_MANAGEMENT_OFF_TEXT;
+    removeDump();
+    refusal = USER_MANAGEMENT_OFF_TEXT;
+    return common::kInvalidFileContent;
+}
+
 StatusType SystemImporter::performImport() {
+    if (const StatusType refused = checkUserManagement(); refused != common::kNoError) return refused;
     if (!clients::MasterServiceClient(masterTarget).ImportDatabase(getRequest())) {
         logging::logError() << "SystemImporter: Failed to send database import request to Master Service";
         return common::kUnknownError;
@@ -122,11 +138,13 @@ StatusType SystemImporter::performImport() {
 
 SystemDataImporterFactory::SystemDataImporterFactory(std::shared_ptr<dbcore::DbCoreManager> coreManager,
                                                      std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement,
-                                                     std::shared_ptr<IProductInfo> productInfo, std::string masterTarget)
+                                                     std::shared_ptr<IProductInfo> productInfo, std::string masterTarget,
+                                                     std::function<bool()> trailOn)
     : coreManager(std::move(coreManager)),
       dbInfoManagement(std::move(dbInfoManagement)),
       productInfo(std::move(productInfo)),
-      masterTarget(std::move(masterTarget)) {}
+      masterTarget(std::move(masterTarget)),
+      trailOn(std::move(trailOn)) {}
 
 std::unique_ptr<IDataImporter> SystemDataImporterFactory::createImporter(const dt::DataImportRequest& request) {
     if (!supportsDataType(request.datatype())) return nullptr;
@@ -137,7 +155,7 @@ std::unique_ptr<IDataImporter> SystemDataImporterFactory::createImporter(const d
         file.systemdata().metadata().formatversion() == datastructures::SYSTEM_EXPORT_FORMAT_VERSION) {
         logging::logInformation() << "SystemDataImporterFactory: Detected system import format (formatVersion="
                                   << file.systemdata().metadata().formatversion() << ")";
-        return std::make_unique<SystemImporter>(request, productInfo, dbInfoManagement, masterTarget);
+        return std::make_unique<SystemImporter>(request, productInfo, dbInfoManagement, masterTarget, trailOn);
     }
     logging::logInformation() << "SystemDataImporterFactory: Unsupported system import format";
     return nullptr;

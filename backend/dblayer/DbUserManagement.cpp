@@ -214,7 +214,7 @@ bool DbUserManagement::GetCurrentVersionIdOfUser(const std::string& userId, std:
     return readCurrentVersion("SELECT current_version_id FROM t_user WHERE User_id = ?", userId, versionId);
 }
 
-std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::string& username) {
+std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::string& username, bool* readFailed) {
     std::optional<std::string> id;
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
@@ -222,6 +222,7 @@ std::optional<std::string> DbUserManagement::GetUserIdByUsername(const std::stri
                           {QString::fromStdString(username)});
         id = firstText(q);
     });
+    if (readFailed) *readFailed = status.has_error();
     return id;
 }
 

@@ -37,7 +37,7 @@ public:
     bool GetUserItems(std::vector<ItemCompact>& items) override;
     std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) override;
     bool GetCurrentVersionIdOfUser(const std::string& userId, std::string& versionId) override;
-    std::optional<std::string> GetUserIdByUsername(const std::string& username) override;
+    std::optional<std::string> GetUserIdByUsername(const std::string& username, bool* readFailed = nullptr) override;
     bool GetPasswordHashAndSalt(const std::string& versionId, usermanagement::um::UserCredentials& credentials) override;
     void ReplacePasswordHash(const std::string& versionUuid, const std::string& hash, const std::string& salt,
                              RequestStatus* status) override;

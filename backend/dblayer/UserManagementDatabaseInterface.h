@@ -55,7 +55,9 @@ public:
     virtual std::optional<long> GetNumberOfVersionsOfUser(const std::string& itemUuid) = 0;
     // The current version of a stored user; false (and the null identifier) when it cannot be read.
     virtual bool GetCurrentVersionIdOfUser(const std::string& userId, std::string& versionId) = 0;
-    virtual std::optional<std::string> GetUserIdByUsername(const std::string& username) = 0;
+    // The item id of the user of that name; nothing when there is none or the table cannot be read
+    // (then readFailed, when given, is set).
+    virtual std::optional<std::string> GetUserIdByUsername(const std::string& username, bool* readFailed = nullptr) = 0;
     // The stored hash and salt of one user version; false when there is none or it cannot be read.
     virtual bool GetPasswordHashAndSalt(const std::string& versionId, um::UserCredentials& credentials) = 0;
     // Rewrites hash and salt of a stored version in place (the upgrade of an older hash form).

@@ -3,6 +3,7 @@
 #include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
+#include "settings/AuditTrailNeedsUserManagement.h"
 #include "settings/AuditTrailStaysOn.h"
 #include "settings/TransferSettingsCheck.h"
 
@@ -85,6 +86,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_USER_MANAGEMENT_NAME,
                                  response))
             return;
@@ -99,8 +101,12 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateUserManagementSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::UserManagementSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateUserManagementSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
+        if (!request->enabled() && korvane::applicationsettings::auditTrailCountsAsOn(*store))
+            return refuse(response, USER_MANAGEMENT_STAYS_ON_TEXT);
+        create(&Store::CreateUserManagementSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetGenericSetting(
@@ -113,6 +119,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (genericWritePermitted(*request, response)) store->UpdateGenericSetting(*request, response);
     });
 }
@@ -121,6 +128,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::GenericSetting* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (genericWritePermitted(*request, response)) create(&Store::CreateGenericSetting, *request, response);
     });
 }
@@ -155,6 +163,7 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
     return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
         if (!actingUser->permits(request->header().createdbyuseruuid(), constants::PERMISSION_AUDIT_TRAIL_NAME,
                                  response))
             return;
@@ -162,6 +171,8 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
             refuse(response, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
             return;
         }
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(request->audit_trail_activated(), *store))
+            return refuse(response, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
         store->UpdateAuditTrailSettings(*request, response);
     });
 }
@@ -169,8 +180,12 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateAuditTrailSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::AuditTrailSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateAuditTrailSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(request->audit_trail_activated(), *store))
+            return refuse(response, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
+        create(&Store::CreateAuditTrailSettings, *request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::GetDataExportSettings(
@@ -250,14 +265,27 @@ ApplicationSettingsManagementServiceImpl::ApplicationSettingsManagementServiceIm
 ::grpc::Status ApplicationSettingsManagementServiceImpl::UpdateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response, [&] { store->UpdateLanguageSettings(*request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal = languageRefusal(request->active_language());
+        if (!refusal.empty()) return refuse(response, refusal);
+        store->UpdateLanguageSettings(*request, response);
+    });
 }
 
 ::grpc::Status ApplicationSettingsManagementServiceImpl::CreateLanguageSettings(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::LanguageSettings* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response,
-                      [&] { create(&Store::CreateLanguageSettings, *request, response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::string refusal = korvane::applicationsettings::languageRefusal(request->active_language(), {});
+        if (!refusal.empty()) return refuse(response, refusal);
+        create(&Store::CreateLanguageSettings, *request, response);
+    });
+}
+
+std::string ApplicationSettingsManagementServiceImpl::languageRefusal(const std::string& language) const {
+    Store::LanguageSettingsResponse stored;
+    store->GetLanguageSettings(&stored);
+    return korvane::applicationsettings::languageRefusal(language, stored.languagesettings().active_language());
 }
 
 bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
@@ -281,6 +309,21 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
             refuse(status, korvane::applicationsettings::AUDIT_TRAIL_STAYS_ON_TEXT);
             return false;
         }
+        if (korvane::applicationsettings::auditTrailSwitchOnRefused(switchesOn, *store)) {
+            refuse(status, korvane::applicationsettings::AUDIT_TRAIL_NEEDS_USER_MANAGEMENT_TEXT);
+            return false;
+        }
+    }
+    if (setting.name() == constants::LANGUAGE_SETTINGS) {
+        Store::LanguageSettings written;
+        const std::string refusal =
+            korvane::datastructures::settingsFromJson(setting.json_payload(), &written)
+                ? languageRefusal(written.active_language())
+                : "The language settings cannot be read";
+        if (!refusal.empty()) {
+            refuse(status, refusal);
+            return false;
+        }
     }
     return true;
 }
@@ -288,7 +331,10 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
 ::grpc::Status ApplicationSettingsManagementServiceImpl::DisableUserManagementWithServiceCode(
     ::grpc::ServerContext*, const ::proto::korvane::ds::appsettings::ServiceCodeRequest* request,
     ::proto::korvane::ds::status::RequestStatus* response) {
-    return serveAs(logName(__func__), request, response, [&] { disableWithServiceCode(request->otp(), response); });
+    return serveAs(logName(__func__), request, response, [&] {
+        const std::lock_guard<std::mutex> lock(switchesMutex);
+        disableWithServiceCode(request->otp(), response);
+    });
 }
 
 void ApplicationSettingsManagementServiceImpl::disableWithServiceCode(const std::string& otp,

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <memory>
+#include <mutex>
 
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "dblayer/ApplicationSettingsDatabaseInterface.h"
@@ -114,6 +115,8 @@ private:
     void disableWithServiceCode(const std::string& otp, Store::RequestStatus* status);
     bool genericWritePermitted(const ::proto::korvane::ds::appsettings::GenericSetting& setting,
                                Store::RequestStatus* status) const;
+    // Why the language record cannot take this language; empty when it can.
+    std::string languageRefusal(const std::string& language) const;
     // A Create makes the new record's item identifier first, then its first version's.
     template <class Settings>
     void create(void (Store::*operation)(const Settings&, Store::RequestStatus*, const QUuid&, const QUuid&),
@@ -132,6 +135,9 @@ private:
     }
 
     std::shared_ptr<Store> store;
+    // Held from the check to the write of the user-management and audit-trail records, so that two
+    // writes at once cannot leave the trail on with user management off.
+    std::mutex switchesMutex;
     std::shared_ptr<const korvane::usermanagement::ActingUserCheck> actingUser;
     std::shared_ptr<const korvane::applicationsettings::ServiceCodeValidator> serviceCode;
 };

@@ -45,9 +45,17 @@ um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid, bool
 
 um::StatusCode ActingUserCheck::check(const std::string& actingUserUuid, const std::string& permissionName) const {
     if (!enabled()) return um::kOk;
-    if (const auto code = standing(actingUserUuid); code != um::kOk) return code;
+    return standingWith(actingUserUuid, permissionName);
+}
+
+um::StatusCode ActingUserCheck::checkApprover(const std::string& approverUuid, const std::string& permissionName) const {
+    return standingWith(approverUuid, permissionName);
+}
+
+um::StatusCode ActingUserCheck::standingWith(const std::string& userUuid, const std::string& permissionName) const {
+    if (const auto code = standing(userUuid); code != um::kOk) return code;
     common::UniqueID id;
-    id.set_uuid(actingUserUuid);
+    id.set_uuid(userUuid);
     common::GenericResponse reply;
     database->GetAllPermisionsOfASpecificUser(id, &reply);
     um::PermissionList permissions;

@@ -33,6 +33,9 @@ public:
     // be on a temporary one, which is what the change is for.
     um::StatusCode checkPasswordChange(const std::string& actingUserUuid, const std::string& targetUserUuid,
                                        const std::string& permissionName) const;
+    // kOk when the user may approve an operation guarded by the permission of that name: as
+    // check(), whether user management is on or off.
+    um::StatusCode checkApprover(const std::string& approverUuid, const std::string& permissionName) const;
     // For writes outside user management: true when the check passes; otherwise the reply is
     // marked refused with the check's code and the refusal logged.
     bool permits(const std::string& actingUserUuid, const std::string& permissionName,
@@ -41,6 +44,7 @@ public:
 private:
     bool enabled() const;
     um::StatusCode standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed = false) const;
+    um::StatusCode standingWith(const std::string& userUuid, const std::string& permissionName) const;
 
     std::shared_ptr<UserManagementDatabaseInterface> database;
     std::shared_ptr<UserManagementSetting> setting;

@@ -18,6 +18,7 @@ const std::string& DETAILS_NOT_ACTIVE = constants::AUTH_DETAILS_NOT_ACTIVE;
 const std::string& DETAILS_BLOCKED = constants::AUTH_DETAILS_BLOCKED;
 const std::string& DETAILS_LOCKED = constants::AUTH_DETAILS_LOCKED;
 const std::string& DETAILS_PASSWORD_INCORRECT = constants::AUTH_DETAILS_PASSWORD_INCORRECT;
+const char* const UNKNOWN_USER_TEXT = "No user of that name";
 
 // Whole days between the calendar dates of a stored time stamp and now (local time).
 std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system_clock::time_point now) {
@@ -33,6 +34,11 @@ std::optional<std::int64_t> daysSince(const std::string& ts, std::chrono::system
 const std::string& refusalDetails(um::StatusCode code) {
     if (code == um::kUserIsNotActive) return DETAILS_NOT_ACTIVE;
     return code == um::kUserBlocked ? DETAILS_BLOCKED : DETAILS_LOCKED;
+}
+// A refusal of a log-in or an approval before the user is known; an unknown name says so.
+void refuseUnknown(um::StatusCode code, proto::korvane::ds::status::RequestStatus* response) {
+    if (code == um::kNotFound) response->mutable_error()->set_text(UNKNOWN_USER_TEXT);
+    setExtendedStatus(response, code);
 }
 // A fetched user made ready to become its next version, written by the acting user.
 void asNextVersionBy(um::User& user, const std::string& actingUser) {
@@ -50,8 +56,14 @@ bool UsermanagementManager::resolveUserIdsByName(const std::string& name, std::s
         code = um::kInvalidInput;
         return false;
     }
-    const auto item = database->GetUserIdByUsername(name);
-    if (!item || !database->GetCurrentVersionIdOfUser(*item, versionId)) {
+    bool readFailed = false;
+    const auto item = database->GetUserIdByUsername(name, &readFailed);
+    if (!item) {
+        // No user of that name (one an import removed among them) is an unknown user.
+        code = readFailed ? um::kErrorDb : um::kNotFound;
+        return false;
+    }
+    if (!database->GetCurrentVersionIdOfUser(*item, versionId)) {
         code = um::kErrorDb;
         return false;
     }
@@ -118,7 +130,7 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
         }
     }
     if (!check.user) {
-        if (!recordSuccess) return setExtendedStatus(response, check.code);
+        if (!recordSuccess || check.code == um::kNotFound) return refuseUnknown(check.code, response);
         common::GenericResponse reply;
         fetchUser("", reply);
         *response = reply.status();

@@ -508,12 +508,19 @@ TEST_F(LedgerdStart, ServesItsServicesInRegistrationOrderEachAnsweringARead) {
 // factory reset's database step (the stored database dropped) brings back the delivered state.
 TEST_F(LedgerdStart, TheAuditTrailStaysOnUntilAFactoryResetDropsTheDatabase) {
     namespace appsettings = proto::korvane::ds::appsettings;
-    // Runs the backend, switches the trail as asked (when asked), and answers what it then reads.
-    const auto withBackend = [this](std::optional<bool> switchTo, std::string* refusal) {
+    // Runs the backend, switches the trail as asked (when asked; on after user management, as the
+    // administrator), and answers what it then reads.
+    std::string admin;
+    const auto withBackend = [this, &admin](std::optional<bool> switchTo, std::string* refusal) {
         auto backend = start();
         EXPECT_TRUE(waitUntilReady(*backend)) << backend->text();
-        auto stub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(::grpc::CreateChannel(
-            "localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials()));
+        auto channel = ::grpc::CreateChannel("localhost:" + std::to_string(backend->reportedPort()),
+                                             ::grpc::InsecureChannelCredentials());
+        auto stub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        if (switchTo && admin.empty()) {
+            admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
+            korvane::testsupport::enableLedgerdUserManagement(channel, admin);
+        }
         const auto read = [&stub] {
             ::grpc::ClientContext context;
             appsettings::AuditTrailSettingsResponse reply;
@@ -524,6 +531,7 @@ TEST_F(LedgerdStart, TheAuditTrailStaysOnUntilAFactoryResetDropsTheDatabase) {
         if (switchTo) {
             appsettings::AuditTrailSettings settings = read();
             settings.set_audit_trail_activated(*switchTo);
+            settings.mutable_header()->set_createdbyuseruuid(admin);
             ::grpc::ClientContext context;
             proto::korvane::ds::status::RequestStatus reply;
             EXPECT_TRUE(stub->UpdateAuditTrailSettings(&context, settings, &reply).ok());
@@ -588,6 +596,9 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     const appsettings::LanguageSettings exported = language();
     // With the trail on only an export made with user management on may go live.
     const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
+    const std::vector<std::string> approvers{
+        korvane::testsupport::createLedgerdUser(channel, "approver1", korvane::constants::ROLE_ADMIN_ID),
+        korvane::testsupport::createLedgerdUser(channel, "approver2", korvane::constants::ROLE_ADMIN_ID)};
     korvane::testsupport::enableLedgerdUserManagement(channel, admin);
 
     dt::DataExportRequest exportRequest;
@@ -602,7 +613,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     ASSERT_FALSE(metadata.empty());
 
     appsettings::LanguageSettings changed = exported;
-    changed.set_active_language(exported.active_language() == "de" ? "en" : "de");
+    changed.set_active_language(exported.active_language() == "de_DE" ? "en_US" : "de_DE");
     EXPECT_TRUE(succeeds(&Settings::UpdateLanguageSettings, settings.get(), changed,
                          proto::korvane::ds::status::RequestStatus())
                     .successfull());
@@ -623,6 +634,7 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     importRequest.set_datatype(proto::korvane::ds::common::kSystem);
     importRequest.set_datalocation(metadata);
     importRequest.set_useruuid(admin);
+    for (const std::string& approver : approvers) importRequest.add_approveruuids(approver);
     const auto importReply = succeeds(&Transfer::ImportData, transfer.get(), importRequest, dt::DataTransferResponse());
     ASSERT_TRUE(importReply.status().successfull()) << importReply.ShortDebugString() << backend->text();
     ::kill(backend->handle.id(), SIGTERM);
@@ -656,9 +668,9 @@ TEST_F(LedgerdStart, ASystemImportOfAnExportMadeWithTheTrailOffKeepsTheTrailOn) 
     EXPECT_EQ(backend->wait(), 0);
 }
 
-// With the audit trail and user management on, two system imports as the master service runs
-// them: an export made at the first start (user management off) is refused before anything is
-// replaced; an export made with user management on goes live with user management and the trail
+// With the audit trail and user management on, two system imports: an export made at the first
+// start (user management off) is refused by the backend before the master service hears of it;
+// one made with user management on goes live with user management and the trail
 // on, the live trail's entries under their own numbers and the import's entry after them.
 TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveTrail) {
     namespace appsettings = proto::korvane::ds::appsettings;
@@ -692,6 +704,8 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
 
     const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
     const std::string approver = korvane::testsupport::createLedgerdUser(channel, "approver1", korvane::constants::ROLE_ADMIN_ID);
+    const std::string secondApprover =
+        korvane::testsupport::createLedgerdUser(channel, "approver2", korvane::constants::ROLE_ADMIN_ID);
     korvane::testsupport::enableLedgerdUserManagement(channel, admin);
     const std::string withManagement = systemExport(admin);
     ASSERT_FALSE(withManagement.empty());
@@ -765,6 +779,7 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
         request.set_datalocation(metadata);
         request.set_useruuid(admin);
         request.add_approveruuids(approver);
+        request.add_approveruuids(secondApprover);
         ::grpc::ClientContext context;
         dt::DataTransferResponse reply;
         EXPECT_TRUE(transfer->ImportData(&context, request, &reply).ok());
@@ -785,10 +800,24 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
                          name)
             .toStdString();
     };
-    EXPECT_FALSE(import(withoutManagement));
-    EXPECT_NE(liveTrail.find("third"), std::string::npos) << liveTrail;
-    EXPECT_EQ(rule->refusal(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-    EXPECT_EQ(trail(), liveTrail) << "nothing replaced";
+    {
+        // The backend reads the export and refuses it before the master service hears of it.
+        const std::string before = trail();
+        dt::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation(withoutManagement);
+        request.set_useruuid(admin);
+        request.add_approveruuids(approver);
+        request.add_approveruuids(secondApprover);
+        ::grpc::ClientContext context;
+        dt::DataTransferResponse reply;
+        ASSERT_TRUE(transfer->ImportData(&context, request, &reply).ok());
+        EXPECT_FALSE(reply.status().successfull());
+        EXPECT_EQ(reply.status().error().text(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+        EXPECT_TRUE(korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl").empty());
+        EXPECT_NE(before.find("third"), std::string::npos) << before;
+        EXPECT_EQ(trail(), before) << "nothing replaced";
+    }
     EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
     EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");
 

@@ -135,6 +135,12 @@ TEST_F(SettingsService, TheAuditTrailOnceSwitchedOnIsNeverSwitchedOff) {
     settings.set_audit_trail_activated(false);  // off while off is no change of rule
     ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &status));
     EXPECT_TRUE(status.successfull());
+    appsettings::UserManagementSettingsResponse users;  // the trail goes on after user management
+    ASSERT_TRUE(platformClient->GetUserManagementSettings(&users));
+    appsettings::UserManagementSettings management = users.usermanagementsettings();
+    management.set_enabled(true);
+    ASSERT_TRUE(platformClient->UpdateUserManagementSettings(management, &status));
+    ASSERT_TRUE(status.successfull()) << status.ShortDebugString();
     settings.set_audit_trail_activated(true);
     ASSERT_TRUE(platformClient->UpdateAuditTrailSettings(settings, &status));
     ASSERT_TRUE(status.successfull());

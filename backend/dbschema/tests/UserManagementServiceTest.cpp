@@ -161,7 +161,7 @@ TEST_F(UserManagement, LogInChecksInOrderAndRecordsEachOutcome) {
         EXPECT_EQ(login(c.name, c.password), c.code) << c.name;
         EXPECT_EQ(eventDetails(id).front(), c.recorded) << c.name;
     }
-    EXPECT_EQ(login("nobody", PASSWORD), um::kErrorDb);
+    EXPECT_EQ(login("nobody", PASSWORD), um::kNotFound) << "an unknown user, as one an import removed";
     EXPECT_EQ(scalar("SELECT count(*) FROM t_user_auth_logs WHERE event_type LIKE 'Login%' AND details = ''"), "1");
 
     um::UserCredentials credentials;
@@ -253,7 +253,7 @@ TEST_F(UserManagement, ApproversAreCheckedAndTheirWrongPasswordsLockThemOut) {
         EXPECT_EQ(approve("tech", PASSWORD, import), um::kInvalidPermission);
         EXPECT_EQ(approve("locked", PASSWORD, reset), um::kUserLocked);
         EXPECT_EQ(approve("temporary", PASSWORD, reset), um::KUserHasToChangePassword);
-        EXPECT_EQ(approve("nobody", PASSWORD, reset), um::kErrorDb);
+        EXPECT_EQ(approve("nobody", PASSWORD, reset), um::kNotFound);
         EXPECT_EQ(approve("approver", "", reset), um::kInvalidInput);
     }
     EXPECT_EQ(eventDetails(tech).size(), 1u);  // approvals record no log-in

@@ -11,6 +11,7 @@
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
 #include "SimulatorControl.h"
+#include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "frontend/measurement/tests/StoredResults.h"
 
@@ -263,12 +264,9 @@ private slots:
         QVERIFY(settings.GetDateTimeSettings(&clock));
         clock.mutable_datetimesettings()->set_dateformat("3");
         QVERIFY(settings.UpdateDateTimeSettings(clock.datetimesettings(), &status) && status.successfull());
-        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
-        QVERIFY(settings.GetAuditTrailSettings(&trail));
-        trail.mutable_audittrailsettings()->set_audit_trail_activated(true);
-        QVERIFY(settings.UpdateAuditTrailSettings(trail.audittrailsettings(), &status) && status.successfull());
+        QVERIFY(korvane::frontend::test::switchTrailOnWithAdministrator(target(), "labor1", "secret-1"));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(output()));
+        QVERIFY2(korvane::frontend::test::logInByTaps("labor1", "secret-1"), qPrintable(output()));
     }
 
     void cleanupTestCase() {

@@ -8,6 +8,7 @@
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
+#include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "clients/TessaroApplicationSettingsServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
@@ -45,6 +46,9 @@ const QPoint kStopButton(932, 26), kOkBesideCancel(422, 474), kSearchField(330, 
 const QPoint kTargetBox(824, 157), kPickerApply(752, 396);
 const QRect kTargetBoxText(500, 130, 500, 55), kPickerRows(0, 20, 700, 300);
 const int kPickerCheckX = 968;
+// The administrator the test logs in as once the trail is on.
+const char* const kOperator = "anna";
+const char* const kOperatorPassword = "secret-1";
 const QRect kOurSourStatus(600, 480, 424, 72);
 const QString kSearch = "Pump";
 
@@ -107,7 +111,8 @@ class SeamsE2eTest : public QObject {
     QStringList filesOnStick(const QString& suffix) const { return ServiceStack::filesBelow(stick, suffix); }
     bool restartPanelui() {
         panelui.stop();
-        return panelui.start(stack().paneluiEnvironment()) && korvane::frontend::test::awaitHomeScreen();
+        return panelui.start(stack().paneluiEnvironment()) &&
+               korvane::frontend::test::logInByTaps(kOperator, kOperatorPassword);
     }
     // From the home screen itself the button changes nothing: a short wait for a change.
     void goHome() { screen.tap(kHome, "home", 2000); }
@@ -132,15 +137,8 @@ private slots:
         stackHolder = ServiceStack::startWhenFree(why, true, SimulatedHardware{"", false, {"A1=oxygen"}},
                                                   [&](ServiceStack& fresh) { stick = fresh.addStick(); });
         QVERIFY2(stackHolder, qPrintable(why));
-        // The audit trail on, with entries of the test's own.
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse current;
-        settings.GetAuditTrailSettings(&current);
-        auto activated = current.audittrailsettings();
-        activated.set_audit_trail_activated(true);
-        proto::korvane::ds::status::RequestStatus status;
-        QVERIFY(settings.UpdateAuditTrailSettings(activated, &status));
-        QVERIFY2(status.successfull(), status.ShortDebugString().c_str());
+        // The audit trail on after user management, with entries of the test's own.
+        QVERIFY(korvane::frontend::test::switchTrailOnWithAdministrator(target(), kOperator, kOperatorPassword));
         AuditTrailManagementServiceClient audit(target());
         for (const char* item : {"Pump A serviced", "Pump B serviced", "Filter replaced"}) {
             at::AuditTrail entry;
@@ -153,7 +151,7 @@ private slots:
             QVERIFY2(logged.successfull(), logged.ShortDebugString().c_str());
         }
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-        QVERIFY(korvane::frontend::test::awaitHomeScreen());
+        QVERIFY(korvane::frontend::test::logInByTaps(kOperator, kOperatorPassword));
     }
 
     void cleanupTestCase() {

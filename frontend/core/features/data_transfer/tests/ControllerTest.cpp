@@ -63,13 +63,14 @@ private slots:
         QTest::addColumn<int>("statusType");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("auditEntries");
-        // The restore writes a system import's entry, once it took place.
+        // The restore writes a system import's entry, once it took place; one the backend refused
+        // is recorded at once.
         QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 0;
         QTest::newRow("export ok") << false << false << true << 0 << int(CoreEnums::ExportSuccessul) << 1;
-        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 0;
-        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 0;
+        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 1;
+        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 1;
         QTest::newRow("refused without a type") << false << false << false << 0 << int(CoreEnums::UnknownError) << 0;
-        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 0;
+        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 1;
         QTest::newRow("backend down import") << true << true << true << 0 << int(CoreEnums::UnknownError) << 0;
         QTest::newRow("backend down export") << false << true << true << 0 << int(CoreEnums::UnknownError) << 0;
     }
@@ -301,6 +302,10 @@ private slots:
         QTest::newRow("tampered, general text")
             << 5 << "the file's integrity hash does not match its content" << "File is tampered.";
         QTest::newRow("no text") << 9 << "" << "Unknown error occurred.";
+        QTest::newRow("made with user management off")
+            << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
+            << "Invalid file content.\nThe export was made with user management off. It cannot be imported while the "
+               "audit trail is on.";
     }
     void aFailedImportSaysWhy() {
         QFETCH(int, statusType);

@@ -129,7 +129,7 @@ BaseView {
     }
 
     function refused(name, code) {
-        if (code === 1 || code === 19) {
+        if (code === 1 || code === 2 || code === 19) {
             user.fieldError = qsTr("T_Please_enter_a_valid_username", "msgedfi#Please enter a valid username")
         } else if (code === 4) {
             wrongPassword(name)

@@ -201,6 +201,7 @@ Item {
         function test_refusalCodes_data() {
             return [
                 {tag: "1", code: 1, user: "Please enter a valid username", pause: false},
+                {tag: "2 unknown user", code: 2, user: "Please enter a valid username", pause: false},
                 {tag: "19 inactive", code: 19, user: "Please enter a valid username", pause: false},
                 {tag: "16 locked", code: 16, user: "User is locked", pause: false},
                 {tag: "16 pause", code: 16, user: "", pause: true},

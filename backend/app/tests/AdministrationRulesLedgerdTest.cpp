@@ -1,0 +1,309 @@
+// The rules of the administration side through korvane-ledgerd as a real process: the audit trail
+// goes on only while user management is on, by every settings write; a language is stored only
+// when the touch interface offers it; a log-in by an unknown user is told so; and a system import
+// while the trail is on reaches the master service only with two approvers who may approve it.
+#include "KeystoneCalls.h"
+#include "KeystoneSim.h"
+#include "LedgerdEnvironment.h"
+#include "LedgerdUserSetup.h"
+#include "PgTestDatabase.h"
+#include "ServiceProcess.h"
+#include "UnaryCall.h"
+
+#include "constants/UserManagementDefaults.h"
+#include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_datatransfer_service.grpc.pb.h"
+#include "korvane_usermanagement_service.grpc.pb.h"
+#include "serviceinit/NamedMutex.h"
+#include "usermanagement/ManagerStatus.h"
+
+#include <QString>
+#include <QUuid>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace {
+
+namespace app = proto::korvane::ds::appsettings;
+namespace common = proto::korvane::ds::common;
+namespace dt = proto::korvane::ds::datatransfer;
+namespace um = proto::korvane::ds::usermanagement;
+using RequestStatus = proto::korvane::ds::status::RequestStatus;
+using Settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+using Transfer = ::grpc::korvane::datatransfer::DataTransferService::Stub;
+using korvane::testsupport::PgServer;
+using korvane::testsupport::PgTestDatabase;
+using korvane::testsupport::unaryCall;
+
+const char* const TRAIL_NEEDS_USER_MANAGEMENT = "The audit trail can be switched on only while user management is on";
+const char* const USER_MANAGEMENT_STAYS_ON = "User management stays on while the audit trail is active";
+
+class AdministrationRulesOverLedgerd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::setenv("GRPC_CLIENT_CHANNEL_BACKUP_POLL_INTERVAL_MS", "100", 1); }
+
+    void SetUp() override {
+        std::filesystem::create_directories(storage);
+        std::filesystem::create_directories(home / "tmp");
+        korvane::sim::keystone::KeystoneOptions options;
+        options.listen = "127.0.0.1:0";
+        options.recordPath = callsPath();
+        master = std::make_unique<korvane::sim::keystone::KeystoneSim>(options);
+        ASSERT_TRUE(master->start());
+        auto env = korvane::testsupport::ledgerdEnvironment(home.string(), databaseName, pg, "0");
+        const std::string target = master->target();
+        env["KORVANE_KEYSTONED_GRPC_PORT"] = target.substr(target.rfind(':') + 1);
+        env["KORVANE_STORAGE_ROOT"] = storage.string();
+        env["TMPDIR"] = (home / "tmp").string();
+        int port = 0;
+        for (int attempt = 0; attempt < 10 && port == 0; ++attempt) port = startLedgerd(env);
+        ASSERT_NE(port, 0) << ledgerd->text();
+        channel = ::grpc::CreateChannel("127.0.0.1:" + std::to_string(port), ::grpc::InsecureChannelCredentials());
+        settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
+        transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
+    }
+    // One korvane-ledgerd runs on a machine at a time: another test's is waited for.
+    int startLedgerd(const std::map<std::string, std::string>& env) {
+        for (int i = 0; i < 1200 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ledgerd = std::make_unique<korvane::testsupport::ServiceProcess>(KORVANE_LEDGERD_PATH, home.string(), env);
+        for (int i = 0; i < 3000 && ledgerd->running(); ++i) {
+            if (const int port = ledgerd->reportedPort()) return port;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+    void TearDown() override {
+        ledgerd.reset();
+        master.reset();
+        PgTestDatabase::runOnMaintenance(
+            pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(QString::fromStdString(databaseName)));
+        std::filesystem::remove_all(home);
+    }
+
+    std::string callsPath() const { return (home / "keystone-calls.jsonl").string(); }
+    int importsReceived() const {
+        int imports = 0;
+        for (const auto& call : korvane::sim::keystone::test::recordedCalls(callsPath()))
+            imports += call.rpc == "ImportDatabase" ? 1 : 0;
+        return imports;
+    }
+
+    app::AuditTrailSettings storedTrail() {
+        return unaryCall(*settings, &Settings::GetAuditTrailSettings, google::protobuf::Empty()).audittrailsettings();
+    }
+    RequestStatus switchTrail(bool on, const std::string& by) {
+        app::AuditTrailSettings trail = storedTrail();
+        trail.set_audit_trail_activated(on);
+        trail.mutable_header()->set_createdbyuseruuid(by);
+        return unaryCall(*settings, &Settings::UpdateAuditTrailSettings, trail);
+    }
+    RequestStatus writeGeneric(const std::string& name, const std::string& payload, const std::string& by) {
+        app::GenericSettingRequest request;
+        request.set_name(name);
+        app::GenericSetting setting = unaryCall(*settings, &Settings::GetGenericSetting, request).setting();
+        setting.set_json_payload(payload);
+        setting.mutable_header()->set_createdbyuseruuid(by);
+        return unaryCall(*settings, &Settings::UpdateGenericSetting, setting);
+    }
+
+    // A system export made by the user; its metadata file.
+    std::string systemExport(const std::string& by) {
+        dt::DataExportRequest request;
+        request.set_datatype(common::kSystem);
+        request.set_datalocation(storage.string());
+        request.set_useruuid(by);
+        const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ExportData, request);
+        EXPECT_TRUE(reply.status().successfull()) << reply.ShortDebugString() << ledgerd->text();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(storage))
+            if (entry.path().extension() == ".json") return entry.path().string();
+        return {};
+    }
+
+    std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("administration-rules-" + std::to_string(::getpid()));
+    std::filesystem::path storage = home / "storage";
+    std::string databaseName = "t_administration_rules_" + std::to_string(::getpid());
+    PgServer pg = PgServer::fromEnvironment();
+    std::unique_ptr<korvane::sim::keystone::KeystoneSim> master;
+    std::unique_ptr<korvane::testsupport::ServiceProcess> ledgerd;
+    std::shared_ptr<::grpc::Channel> channel;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Transfer> transfer;
+};
+
+// Every write that would leave "trail on, user management off" is refused with its reason, on a
+// fresh instrument (both off) and once both are on.
+TEST_F(AdministrationRulesOverLedgerd, TheAuditTrailGoesOnOnlyWhileUserManagementIsOn) {
+    const auto refusedWith = [](const RequestStatus& reply, const char* text) {
+        EXPECT_FALSE(reply.successfull());
+        EXPECT_EQ(reply.error().text(), text);
+    };
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin1", korvane::constants::ROLE_ADMIN_ID);
+    refusedWith(switchTrail(true, admin), TRAIL_NEEDS_USER_MANAGEMENT);
+    refusedWith(writeGeneric("AuditTrailSettings", R"({"auditTrailActive":true})", admin), TRAIL_NEEDS_USER_MANAGEMENT);
+    app::AuditTrailSettings created = storedTrail();
+    created.set_audit_trail_activated(true);
+    refusedWith(unaryCall(*settings, &Settings::CreateAuditTrailSettings, created), TRAIL_NEEDS_USER_MANAGEMENT);
+    EXPECT_FALSE(storedTrail().audit_trail_activated());
+    EXPECT_TRUE(switchTrail(false, admin).successfull()) << "off while off passes";
+
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
+    const RequestStatus on = switchTrail(true, admin);
+    ASSERT_TRUE(on.successfull()) << on.ShortDebugString();
+    EXPECT_TRUE(storedTrail().audit_trail_activated());
+
+    app::UserManagementSettings off =
+        unaryCall(*settings, &Settings::GetUserManagementSettings, google::protobuf::Empty()).usermanagementsettings();
+    off.set_enabled(false);
+    off.mutable_header()->set_createdbyuseruuid(admin);
+    refusedWith(unaryCall(*settings, &Settings::UpdateUserManagementSettings, off), USER_MANAGEMENT_STAYS_ON);
+    refusedWith(writeGeneric("UserManagementSettings", R"({"userManagementEnabled":false})", admin),
+                USER_MANAGEMENT_STAYS_ON);
+    refusedWith(unaryCall(*settings, &Settings::CreateUserManagementSettings, off), USER_MANAGEMENT_STAYS_ON);
+    EXPECT_TRUE(unaryCall(*settings, &Settings::GetUserManagementSettings, google::protobuf::Empty())
+                    .usermanagementsettings()
+                    .enabled());
+}
+
+TEST_F(AdministrationRulesOverLedgerd, ALanguageIsStoredOnlyWhenTheInterfaceOffersIt) {
+    const auto stored = [this] {
+        return unaryCall(*settings, &Settings::GetLanguageSettings, google::protobuf::Empty())
+            .languagesettings()
+            .active_language();
+    };
+    const struct {
+        const char* language;
+        bool stored;
+    } cases[] = {
+        {"de", false}, {"it_IT", false}, {"", false}, {"de_DE ", false}, {"DE_DE", false},
+        {"de_DE", true}, {"fr_FR", true}, {"en_US_develop", true}, {"en_US", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const std::string before = stored();
+        app::LanguageSettings changed =
+            unaryCall(*settings, &Settings::GetLanguageSettings, google::protobuf::Empty()).languagesettings();
+        changed.set_active_language(c.language);
+        const RequestStatus reply = unaryCall(*settings, &Settings::UpdateLanguageSettings, changed);
+        EXPECT_EQ(reply.successfull(), c.stored) << reply.ShortDebugString();
+        EXPECT_EQ(reply.error().text(), c.stored ? "" : "Unknown language: \"" + std::string(c.language) + "\"");
+        EXPECT_EQ(stored(), c.stored ? c.language : before);
+        if (c.stored) continue;
+        const RequestStatus generic =
+            writeGeneric("LanguageSettings", "{\"active_language\":\"" + std::string(c.language) + "\"}", "");
+        EXPECT_FALSE(generic.successfull());
+        EXPECT_EQ(generic.error().text(), reply.error().text());
+        EXPECT_EQ(stored(), before);
+    }
+}
+
+// A log-in or an approval by a name no user holds (one that an import removed among them) is
+// answered as an unknown user, not as a database fault.
+TEST_F(AdministrationRulesOverLedgerd, ALogInOrApprovalByNoUserIsAnUnknownUser) {
+    auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+    um::UserCredentials credentials;
+    credentials.set_username("removed");
+    credentials.set_password_plantext("Secret-1");
+    const RequestStatus login =
+        unaryCall(*users, &::grpc::korvane::usermanagement::UserManagementService::Stub::AuthenticateUserAndLoginAuthLogs,
+                  credentials);
+    EXPECT_FALSE(login.successfull());
+    EXPECT_EQ(korvane::usermanagement::extendedStatusOf(login), um::kNotFound);
+    EXPECT_EQ(login.error().text(), "No user of that name");
+    um::ApproverCredentials approver;
+    *approver.mutable_credentials() = credentials;
+    approver.add_permission_names(korvane::constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME);
+    const RequestStatus approval = unaryCall(
+        *users, &::grpc::korvane::usermanagement::UserManagementService::Stub::AuthenticateApprover, approver);
+    EXPECT_FALSE(approval.successfull());
+    EXPECT_EQ(korvane::usermanagement::extendedStatusOf(approval), um::kNotFound);
+}
+
+// While the trail is on, a system import is refused before the master service hears of it unless
+// it names two distinct approvers who may approve it, neither of them the importer.
+TEST_F(AdministrationRulesOverLedgerd, ASystemImportWithTheTrailOnNeedsTwoApproversWhoMayApprove) {
+    const auto user = [this](const char* name, const std::string& role) {
+        return korvane::testsupport::createLedgerdUser(channel, name, role);
+    };
+    const std::string importer = user("importer", korvane::constants::ROLE_ADMIN_ID);
+    const std::string first = user("approver1", korvane::constants::ROLE_ADMIN_ID);
+    const std::string second = user("approver2", korvane::constants::ROLE_ADMIN_ID);
+    const std::string guest = user("guest", korvane::constants::ROLE_GUEST_ID);
+    const std::string locked = user("locked", korvane::constants::ROLE_ADMIN_ID);
+    {
+        auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+        common::UniqueID id;
+        id.set_uuid(locked);
+        um::User stored;
+        ASSERT_TRUE(unaryCall(*users, &::grpc::korvane::usermanagement::UserManagementService::Stub::GetASpecificUser, id)
+                        .data()
+                        .UnpackTo(&stored));
+        stored.set_is_locked(true);
+        ASSERT_TRUE(unaryCall(*users, &::grpc::korvane::usermanagement::UserManagementService::Stub::UpdateUser, stored)
+                        .status()
+                        .successfull());
+    }
+    korvane::testsupport::enableLedgerdUserManagement(channel, importer);
+    const std::string metadata = systemExport(importer);
+    ASSERT_FALSE(metadata.empty());
+    ASSERT_TRUE(switchTrail(true, importer).successfull());
+
+    const std::string nobody = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const std::string firstOtherwise =
+        QUuid::fromString(QString::fromStdString(first)).toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const std::string noUser = "is no user who may approve the import";
+    const struct {
+        const char* what;
+        std::vector<std::string> approvers;
+        std::string refusal;  // a part of it
+    } refused[] = {
+        {"none", {}, "needs the approval of two users; the request names 0"},
+        {"one", {first}, "the request names 1"},
+        {"three", {first, second, second}, "the request names 3"},
+        {"a name, no user", {"Niemand Echtes", second}, "The first approver " + noUser},
+        {"an unknown id", {first, nobody}, "The second approver " + noUser},
+        {"the default user", {korvane::constants::DEFAULT_USER_ID, second}, "The first approver " + noUser},
+        {"without the permission", {first, guest}, "The second approver " + noUser},
+        {"locked", {locked, second}, "The first approver " + noUser},
+        {"the importer second", {first, importer}, "The importing user cannot approve the import as second approver"},
+        {"one user twice", {first, first}, "two different users"},
+        {"one user twice, written otherwise", {first, firstOtherwise}, "two different users"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        dt::DataImportRequest request;
+        request.set_datatype(common::kSystem);
+        request.set_datalocation(metadata);
+        request.set_useruuid(importer);
+        for (const std::string& approver : c.approvers) request.add_approveruuids(approver);
+        const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ImportData, request);
+        EXPECT_FALSE(reply.status().successfull());
+        EXPECT_EQ(reply.statustype(), common::kNoUserPermission);
+        EXPECT_NE(reply.status().error().text().find(c.refusal), std::string::npos) << reply.status().error().text();
+    }
+    EXPECT_EQ(importsReceived(), 0) << "nothing reached the master service";
+
+    dt::DataImportRequest request;
+    request.set_datatype(common::kSystem);
+    request.set_datalocation(metadata);
+    request.set_useruuid(importer);
+    request.add_approveruuids(first);
+    request.add_approveruuids(second);
+    const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ImportData, request);
+    ASSERT_TRUE(reply.status().successfull()) << reply.ShortDebugString() << ledgerd->text();
+    const auto calls = korvane::sim::keystone::test::recordedCalls(callsPath());
+    ASSERT_EQ(importsReceived(), 1);
+    const auto received = korvane::sim::keystone::test::recordedRequest<dt::DataImportRequest>(calls.back());
+    ASSERT_EQ(received.approveruuids_size(), 2);
+    EXPECT_EQ(received.approveruuids(0), first);
+    EXPECT_EQ(received.approveruuids(1), second);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "datatransfer/ImportApprovals.h"
+
+#include "constants/UserManagementDefaults.h"
+
+#include <QString>
+#include <QUuid>
+
+namespace korvane::datatransfer {
+
+namespace {
+
+constexpr int APPROVERS_NEEDED = 2;
+
+QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+
+std::string approverRefusal(const std::string& ordinal, const std::string& approver, const QUuid& importer,
+                            const ImportApprovalRule& rule) {
+    const QUuid id = uuidOf(approver);
+    if (!id.isNull() && id == importer) return "The importing user cannot approve the import as " + ordinal + " approver";
+    if (id.isNull() || id == uuidOf(constants::DEFAULT_USER_ID) || !rule.mayApprove || !rule.mayApprove(approver))
+        return "The " + ordinal + " approver is no user who may approve the import";
+    return {};
+}
+
+}  // namespace
+
+std::string importApprovalRefusal(const dt::DataImportRequest& request, const ImportApprovalRule& rule) {
+    if (request.datatype() != common::kSystem || (rule.needed && !rule.needed())) return {};
+    if (request.approveruuids_size() != APPROVERS_NEEDED)
+        return "A system import needs the approval of two users; the request names " +
+               std::to_string(request.approveruuids_size());
+    const QUuid firstId = uuidOf(request.approveruuids(0));
+    if (!firstId.isNull() && firstId == uuidOf(request.approveruuids(1)))
+        return "The two approvers of the import must be two different users";
+    const QUuid importer = uuidOf(request.useruuid());
+    const char* const ordinals[] = {"first", "second"};
+    for (int i = 0; i < APPROVERS_NEEDED; ++i) {
+        const std::string refusal = approverRefusal(ordinals[i], request.approveruuids(i), importer, rule);
+        if (!refusal.empty()) return refusal;
+    }
+    return {};
+}
+
+}  // namespace korvane::datatransfer

@@ -1,0 +1,59 @@
+#pragma once
+// The audit trail on over a running stack's backend, as the touch interface switches it: user
+// management first, with an administrator of its own; and the log-in page then filled by taps.
+#include "ScreenSteps.h"
+#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "backend/clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+
+#include <QString>
+
+#include <string>
+
+namespace korvane::frontend::test {
+
+// An administrator whose password needs no change, then user management and the audit trail on
+// in that user's name. False when the backend refused any of it.
+inline bool switchTrailOnWithAdministrator(const std::string& target, const std::string& name,
+                                           const std::string& password) {
+    korvane::gRPC::UsermanagementServiceClient users(target);
+    proto::korvane::ds::usermanagement::User user;
+    user.mutable_header()->set_name(name);
+    user.set_fullname(name);
+    user.mutable_role_uuid()->set_itemuuid(korvane::constants::ROLE_ADMIN_ID);
+    user.set_password_plantext(password);
+    user.set_has_to_change_password(false);
+    proto::korvane::ds::common::CreateUpateResponse created;
+    if (!users.CreateUser(user, &created) || !created.status().successfull()) return false;
+    const std::string by = created.itemversionuuidpair().itemuuid();
+
+    korvane::clients::ApplicationSettingsServiceClient settings(target);
+    korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse management;
+    korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
+    if (!settings.GetUserManagementSettings(&management) || !settings.GetAuditTrailSettings(&trail)) return false;
+    auto enabled = management.usermanagementsettings();
+    enabled.set_enabled(true);
+    enabled.mutable_header()->set_createdbyuseruuid(by);
+    auto activated = trail.audittrailsettings();
+    activated.set_audit_trail_activated(true);
+    activated.mutable_header()->set_createdbyuseruuid(by);
+    proto::korvane::ds::status::RequestStatus first, second;
+    return settings.UpdateUserManagementSettings(enabled, &first) && first.successfull() &&
+           settings.UpdateAuditTrailSettings(activated, &second) && second.successfull();
+}
+
+// The log-in page shown (its Apply button filled in the accent colour).
+inline bool loginPageShown(const QImage& screen) {
+    return pixelsOf(screen, QRect(860, 495, 140, 40), QColor("#0085AD"), 30) > 3000;
+}
+
+// Waits for the log-in page, logs in by taps (lower-case name and password the on-screen keyboard
+// can type) and waits for the home screen. False when either never shows.
+inline bool logInByTaps(const QString& name, const QString& password, int limitMs = 60000) {
+    if (!eventually([] { return loginPageShown(grabScreen()); }, limitMs) || !awaitStill()) return false;
+    if (!tapKeysInto(QPoint(512, 190), name) || !tapKeysInto(QPoint(512, 320), password)) return false;
+    tap(QPoint(933, 515));
+    return awaitHomeScreen(limitMs);
+}
+
+}  // namespace korvane::frontend::test
