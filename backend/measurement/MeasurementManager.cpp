@@ -276,7 +276,8 @@ void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
     const auto live = sensor->TakeCurrentLiveData(autoReadLastTakenAtMs[sensor->GetId()], &why,
                                                   {vex::kShownQuantity, {main.parameter, main.mode, main.unit}});
     const MeasValue sample = live ? getAutoReadSample(*live, kind) : MeasValue{};
-    if (live && !korvane::calculation::isMeasuredNumber(sample.dValue)) why = "no value: " + main.mode;
+    if (live && !korvane::calculation::isMeasuredNumber(sample.dValue))
+        why = "no value: " + (main.mode.empty() ? main.parameter : main.mode);
     if (!live || !why.empty()) {
         logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: " << why;
         return;
