@@ -5,6 +5,8 @@
 #include "restkit/UpstreamProxy.h"
 
 #include <Poco/DateTimeFormatter.h>
+#include <Poco/Exception.h>
+#include <Poco/Net/NetException.h>
 #include <Poco/String.h>
 #include <Poco/Timestamp.h>
 
@@ -48,11 +50,11 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
     auto& allocator = document.GetAllocator();
     measureInfo.RemoveMember("measuredAt");
     measureInfo.RemoveMember("ageMs");
-    // Its age at the answer, and the time the request took until now: never younger than it is. An
-    // age beyond the epoch tells no date.
-    const int64_t exchange = std::max<int64_t>(0, times.answeringSteadyMs - times.requestedSteadyMs);
-    if (measured > 0 && answered >= measured && answered - measured <= times.answeringEpochMs - exchange) {
-        const int64_t age = (answered - measured) + exchange;
+    // Its age at the sensor manager's answer and the time since that answer was in. An age beyond
+    // the epoch tells no date.
+    const int64_t sinceAnswer = std::max<int64_t>(0, times.answeringSteadyMs - times.receivedSteadyMs);
+    if (measured > 0 && answered >= measured && answered - measured <= times.answeringEpochMs - sinceAnswer) {
+        const int64_t age = (answered - measured) + sinceAnswer;
         const Poco::Timestamp readAt(static_cast<Poco::Timestamp::TimeVal>(times.answeringEpochMs - age) * 1000);
         const std::string text = Poco::DateTimeFormatter::format(readAt, "%Y-%m-%dT%H:%M:%S.%iZ");
         measureInfo.AddMember("measuredAt", rapidjson::Value(text.c_str(), allocator), allocator);
@@ -73,6 +75,37 @@ TokenProxyController::TokenProxyController(std::string prefix, std::string url, 
                                            std::shared_ptr<const jwt::JwtService> service)
     : logPrefix(std::move(prefix)), baseUrl(std::move(url)), timeoutMs(timeout), jwtService(std::move(service)) {}
 
+bool TokenProxyController::forwardToUpstream(const restkit::Request& request, restkit::Response& response,
+                                             const restkit::RequestContext& caller) const {
+    // A route without an upstream is a fault of the configuration, not of the sensor manager.
+    if (baseUrl.empty()) {
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+        return true;
+    }
+    try {
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+        return true;
+    } catch (const Poco::Net::MessageException&) {
+        throw;  // it answered, malformed or cut short: refused as before
+    } catch (const Poco::TimeoutException& e) {
+        refuseUnanswered(request, response, 504, "upstream_timeout",
+                         "The sensor manager did not answer within " + std::to_string(timeoutMs) + " ms.", e);
+    } catch (const Poco::IOException& e) {
+        refuseUnanswered(request, response, 503, "upstream_unavailable",
+                         "The sensor manager did not answer: " + e.displayText(), e);
+    }
+    return false;
+}
+
+void TokenProxyController::refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,
+                                            const std::string& code, const std::string& detail,
+                                            const Poco::Exception& cause) const {
+    logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> " << status << ", "
+                          << baseUrl << " did not answer: " << cause.displayText();
+    response.status = status;
+    response.json(restkit::errorBody(code, detail));
+}
+
 void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
     restkit::RequestContext caller;
     if (request.headers.has("Authorization")) {
@@ -90,11 +123,10 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
     logging::logInformation() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
                               << baseUrl << " (subject=" << caller.subject << ")";
     caller.authenticated = true;
-    const int64_t requestedSteadyMs = steadyNowMs();
-    restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+    if (!forwardToUpstream(request, response, caller)) return;
     if (isLiveDataRead(request) && response.status == 200) {
-        const LiveDataExchangeTimes times{requestedSteadyMs, steadyNowMs(),
-                                          Poco::Timestamp().epochMicroseconds() / 1000};
+        const int64_t receivedSteadyMs = steadyNowMs();
+        const LiveDataExchangeTimes times{receivedSteadyMs, steadyNowMs(), Poco::Timestamp().epochMicroseconds() / 1000};
         if (addReadTimeForCallers(response.body, times)) {
             for (auto header = response.headers.begin(); header != response.headers.end();)
                 header = Poco::icompare(header->first, "Content-Length") == 0 ? response.headers.erase(header)

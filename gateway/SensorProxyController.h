@@ -3,29 +3,35 @@
 #include "jwt/JwtService.h"
 #include "restkit/Route.h"
 
+#include <Poco/Exception.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace korvane::gateway {
 
-// When the gateway asked for a sensor's live data and when it answers (steady clock, ms) and the
-// date of its answer (ms since the epoch, UTC).
+// When the sensor manager's answer with a sensor's live data was in and when the gateway answers
+// (steady clock, ms), and the date of its answer (ms since the epoch, UTC).
 struct LiveDataExchangeTimes {
-    int64_t requestedSteadyMs = 0;
+    int64_t receivedSteadyMs = 0;
     int64_t answeringSteadyMs = 0;
     int64_t answeringEpochMs = 0;
 };
 
 // Gives the sensor manager's live data the time of its reading in a form a caller can use: to
 // "MeasureInfo" it adds "measuredAt", the date and time in UTC ("2027-01-02T09:52:11.123Z"), and
-// "ageMs", the value's age when the gateway answers; both null when the document gives no read
-// time beside the time of its answer. "measuredAtMs" and "answeredAtMs" stay as sent (the sensor
-// manager's monotonic clock). False, body unchanged, for a body that is no live-data document.
+// "ageMs", the value's age when the gateway answers: its age at the sensor manager's answer (which
+// holds however long the sensor manager took) and the time since that answer was in; both null
+// when the document gives no read time beside the time of its answer. "measuredAtMs" and
+// "answeredAtMs" stay as sent (the sensor manager's monotonic clock). False, body unchanged, for a
+// body that is no live-data document.
 bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times);
 
 // Forwards a request to the sensor manager for a caller whose token names a subject; the live
-// data of a sensor go out with the time of their reading (addReadTimeForCallers).
+// data of a sensor go out with the time of their reading (addReadTimeForCallers). A sensor manager
+// that does not answer is said as such: 504 when it did not within the time-out, 503 when it could
+// not be reached or closed the connection without an answer, the reason in the JSON body.
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,
@@ -40,6 +46,11 @@ public:
 
 private:
     void forward(const restkit::Request& request, restkit::Response& response) const;
+    // False, the response saying so, when the upstream did not answer.
+    bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
+                           const restkit::RequestContext& caller) const;
+    void refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,
+                          const std::string& code, const std::string& detail, const Poco::Exception& cause) const;
 
     std::string logPrefix;
     std::string baseUrl;

@@ -26,6 +26,10 @@ struct KindTexts {
     std::string logPrefix;
 
     std::string stepFailed() const { return name + " step failed: "; }
+    // The status of a step that skipped its last reading, with the reason.
+    std::string waitsForReading(const std::string& why) const {
+        return name + " step waits for a current reading (" + why + ").";
+    }
 };
 
 // The run of one calibration kind over the thirteen states, written once: the states' hooks call

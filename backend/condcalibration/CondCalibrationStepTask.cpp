@@ -90,14 +90,16 @@ void CondCalibrationStateMachine::runAutoReadLoop(CondCalStateMachineContext& ru
         // A reading that is not current (the same again after a blocked read, too old) is skipped;
         // it still counts towards the time-out.
         std::string why;
-        const auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
+        const auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why, {{"Conductivity", "Conductance", "µS"}});
         CondReading values{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
         if (!liveData) {
             logging::logInformation() << "CondCalibrationStateMachine: reading skipped: " << why;
+            run.setStatusMessage(texts.waitsForReading(why));
         } else if (!readConductanceAndTemperature(liveData, values)) {
             fail(cal::kFailed_InternalError, "Required parameters not found in live data.");
             return;
         } else {
+            run.setStatusMessage({});
             autoRead->Update(measurement::MeasValue{values.first, values.second}, 0.0);
         }
         ++count;

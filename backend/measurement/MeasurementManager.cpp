@@ -269,15 +269,17 @@ void MeasurementManager::onSensorUpdated(const vex::SensorPtr& sensor) {
     const auto executor = autoReadExecutors.find(sensor->GetId());
     if (executor == autoReadExecutors.end()) return;
     // Only a current reading goes to the stability read: not one taken before, nor a stale one.
+    // The value shown, the value judged and the temperature the record carries must be numbers.
+    const int kind = sensorKindCode(sensor->GetSensorType());
+    const MainValue main = autoReadMainValue(sensor->GetLiveData().get(), kind);
     std::string why;
-    const auto live = sensor->TakeCurrentLiveData(autoReadLastTakenAtMs[sensor->GetId()], &why);
-    if (!live) {
+    const auto live = sensor->TakeCurrentLiveData(autoReadLastTakenAtMs[sensor->GetId()], &why,
+                                                  {vex::kShownQuantity, {main.parameter, main.mode, main.unit}});
+    const MeasValue sample = live ? getAutoReadSample(*live, kind) : MeasValue{};
+    if (live && !korvane::calculation::isMeasuredNumber(sample.dValue))
+        why = "no value: " + (main.mode.empty() ? main.parameter : main.mode);
+    if (!live || !why.empty()) {
         logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: " << why;
-        return;
-    }
-    const MeasValue sample = getAutoReadSample(*live, sensorKindCode(sensor->GetSensorType()));
-    if (!korvane::calculation::isMeasuredNumber(sample.dValue)) {
-        logInformation() << "AutoRead of sensor " << sensor->GetId() << ": reading skipped: no value";
         return;
     }
     executor->second->Update(sample, 0);

@@ -110,11 +110,13 @@ std::optional<O2CalibrationStateMachine::OxygenSample> O2CalibrationStateMachine
     }
     std::string why;
     OxygenSample sample;
-    sample.live = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
+    sample.live = sensor->TakeCurrentLiveData(lastTakenAtMs, &why, {{"DissolvedOxygen", "PartialPressure", "mbar"}});
     if (!sample.live) {
         logging::logInformation() << "O2CalibStateMachine: reading skipped: " << why;
+        run.setStatusMessage(texts.waitsForReading(why));
         return sample;
     }
+    run.setStatusMessage({});
     const auto reading = readPartialPressureAndTemperature(run, step, sample.live);
     if (!reading) return std::nullopt;
     sample.reading = *reading;

@@ -3,6 +3,7 @@
 #include "measurement/MeasurementExecutorFactory.h"
 #include "sensors/VexSensors.h"
 
+#include "calculation/ValueCurrency.h"
 #include "logging/Logger.h"
 
 #include "dto/LiveDataRecords.h"
@@ -17,6 +18,7 @@ namespace cal = proto::korvane::ds::calibration;
 namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::signaling_NaN();
+const core::lib::measurement::vex::LiveQuantity kVoltage{"pH", "Voltage", "mV"};
 
 // The value of the first mode with that name and unit.
 std::optional<double> modeValue(const tessaro::vex::dto::ParameterDto& parameter, const std::string& mode,
@@ -67,13 +69,20 @@ void PhCalibrationStateMachine::runAutoRead(PhCalStateMachineContext& run, const
         // A reading that is not current is skipped; it still counts towards the time-out.
         measurement::MeasValue reading{kNoValue, kNoValue};
         std::string why;
-        const auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why);
-        if (!liveData) {
-            logging::logInformation() << "PhCalibrationStateMachine: reading skipped: " << why;
-        } else if (!extractVoltageAndTemperature(liveData, reading)) {
+        auto liveData = sensor->TakeCurrentLiveData(lastTakenAtMs, &why, {kVoltage});
+        if (liveData && !extractVoltageAndTemperature(liveData, reading)) {
             fail(cal::kFailed_InternalError, "Required parameters not found in live data.");
             return;
+        }
+        if (liveData && !calculation::isMeasuredNumber(reading.dTemperatureInDegC)) {
+            why = "no value: temperature";
+            liveData.reset();
+        }
+        if (!liveData) {
+            logging::logInformation() << "PhCalibrationStateMachine: reading skipped: " << why;
+            run.setStatusMessage(texts.waitsForReading(why));
         } else {
+            run.setStatusMessage({});
             reader->Update(reading, 0.0);
         }
         ++counter;

@@ -3,12 +3,14 @@
 #include "logging/Logger.h"
 
 #include "calculation/ValueCurrency.h"
+#include "constants/MeasuredQuantities.h"
 
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // One trace line with the operation's own signature.
 #define KORVANE_TRACE_CALL() korvane::logging::logTrace() << __PRETTY_FUNCTION__
@@ -81,12 +83,64 @@ void carryReadTime(dto::LiveDataDto& data, int64_t requestedAtMs, int64_t arrive
     }
 }
 
-// Whether the record's main quantity (its first parameter) holds a measured number in any mode.
-bool holdsMeasuredNumber(const dto::LiveDataDto& live) {
-    if (live.parameters.empty()) return true;  // nothing to judge; its user finds no value
-    for (const auto& mode : live.parameters.front().modes)
-        if (calc::isMeasuredNumber(mode.value)) return true;
-    return false;
+// The modes shown first when the record names none of its main quantity's, in their order.
+const std::vector<std::string>& shownFirst() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const QString& name : korvane::constants::QUANTITIES_SHOWN_FIRST) list.push_back(name.toStdString());
+        return list;
+    }();
+    return names;
+}
+
+const dto::ParameterModeDto* findMode(const dto::ParameterDto& parameter, const std::string& name,
+                                      const std::string& unit = {}) {
+    for (const auto& mode : parameter.modes)
+        if (mode.name == name && (unit.empty() || mode.unit == unit)) return &mode;
+    return nullptr;
+}
+
+// The mode the record shows of its main quantity (its first parameter): the one its measurement
+// mode names, else the first the screen prefers, else its first.
+const dto::ParameterModeDto* shownMode(const dto::LiveDataDto& live) {
+    if (live.parameters.empty() || live.parameters.front().modes.empty()) return nullptr;
+    const auto& main = live.parameters.front();
+    if (const auto* named = findMode(main, live.measurementMode)) return named;
+    for (const std::string& name : shownFirst())
+        if (const auto* preferred = findMode(main, name)) return preferred;
+    return &main.modes.front();
+}
+
+// The temperature the record carries: the sensor's own, else the auxiliary one; null when none.
+const dto::ParameterModeDto* temperatureMode(const dto::LiveDataDto& live) {
+    for (const char* name : {"Temperature", "auxiliaryTemperature"})
+        for (const auto& parameter : live.parameters)
+            if (parameter.name == name)
+                if (const auto* mode = findMode(parameter, "Temperature", "\u00b0C")) return mode;
+    return nullptr;
+}
+
+// The quantity of the record a user reads; null when the record has none such.
+const dto::ParameterModeDto* usedMode(const dto::LiveDataDto& live, const LiveQuantity& quantity) {
+    if (quantity.parameter.empty()) return shownMode(live);
+    for (const auto& parameter : live.parameters)
+        if (parameter.name == quantity.parameter)
+            if (const auto* mode = findMode(parameter, quantity.mode, quantity.unit)) return mode;
+    return nullptr;
+}
+
+// Empty when every quantity used and the temperature are numbers; else the first that is not. A
+// quantity the record lacks is its user's to miss (it says which); a record without parameters
+// has nothing to judge.
+std::string firstNoNumber(const dto::LiveDataDto& live, const std::vector<LiveQuantity>& used) {
+    if (live.parameters.empty()) return {};
+    for (const auto& quantity : used) {
+        const auto* mode = usedMode(live, quantity);
+        if (mode && !calc::isMeasuredNumber(mode->value)) return mode->name;
+    }
+    const auto* temperature = temperatureMode(live);
+    if (temperature && !calc::isMeasuredNumber(temperature->value)) return "temperature";
+    return {};
 }
 
 }  // namespace
@@ -111,8 +165,8 @@ std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::GetLiveData() const {
     return liveData;
 }
 
-std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::TakeCurrentLiveData(int64_t& lastTakenAtMs,
-                                                                           std::string* why) const {
+std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::TakeCurrentLiveData(int64_t& lastTakenAtMs, std::string* why,
+                                                                           const std::vector<LiveQuantity>& used) const {
     std::shared_lock guard(lock);
     if (!liveData || availability.load() != kAvailable) {
         if (why) *why = "sensor not connected";
@@ -123,9 +177,12 @@ std::shared_ptr<const dto::LiveDataDto> VexBaseSensor::TakeCurrentLiveData(int64
         currency = calc::judgeAnswer(liveData->sentMeasuredAtMs, liveData->answeredAtMs);
     if (currency == calc::ValueCurrency::Current)
         currency = calc::judgeValue(liveData->measuredAtMs, lastTakenAtMs, calc::monotonicNowMs());
-    if (currency == calc::ValueCurrency::Current && !holdsMeasuredNumber(*liveData)) currency = calc::ValueCurrency::NoNumber;
     if (currency != calc::ValueCurrency::Current) {
         if (why) *why = calc::describe(currency);
+        return nullptr;
+    }
+    if (const std::string none = firstNoNumber(*liveData, used); !none.empty()) {
+        if (why) *why = std::string(calc::describe(calc::ValueCurrency::NoNumber)) + ": " + none;
         return nullptr;
     }
     lastTakenAtMs = liveData->measuredAtMs;

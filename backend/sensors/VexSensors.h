@@ -9,12 +9,20 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 // The backend's handle on one sensor the sensor manager lists: its live data and availability,
 // and one operation per route of its type. Operations return the client's status unchanged.
 namespace korvane::core::lib::measurement::vex {
 
 using ApiClientPtr = std::shared_ptr<korvane::tessaro::vex::IVexSensorManagerApiClient>;
+
+// A quantity its user reads from a live record: parameter, mode and unit (an empty unit: any).
+// The empty quantity stands for the one the record shows: the mode its measurement mode names.
+struct LiveQuantity {
+    std::string parameter, mode, unit;
+};
+inline const LiveQuantity kShownQuantity{};
 
 // VexApiStatus as the messages' InterfaceStatusCode, and back.
 vexpb::InterfaceStatusCode toInterfaceStatusCode(VexApiStatus status);
@@ -40,9 +48,12 @@ public:
     // The backend's one check of a sensor value before it is used as measured (by a stability
     // read, a calibration step): the live record when the sensor is available and the sensor
     // manager read the record after lastTakenAtMs (the read time of the record this user took
-    // last, 0 for none) and no longer ago than the limit, and its main quantity holds a number;
-    // lastTakenAtMs then becomes its read time. Otherwise null, and *why (when given) says why not.
-    std::shared_ptr<const dto::LiveDataDto> TakeCurrentLiveData(int64_t& lastTakenAtMs, std::string* why = nullptr) const;
+    // last, 0 for none) and no longer ago than the limit, and every quantity its user reads
+    // (used) and the temperature the record carries are numbers; lastTakenAtMs then becomes its
+    // read time. Otherwise null, and *why (when given) says why not.
+    std::shared_ptr<const dto::LiveDataDto> TakeCurrentLiveData(int64_t& lastTakenAtMs, std::string* why = nullptr,
+                                                                const std::vector<LiveQuantity>& used = {
+                                                                    kShownQuantity}) const;
     vexpb::SensorLiveData GetSensorLiveData() const;
     const std::string& GetId() const { return id; }
     SensorType GetSensorType() const { return type; }

@@ -85,11 +85,13 @@ void TurbCalibrationStateMachine::runSensorCalibrationPoint(TurbCalStateMachineC
             if (!pointDoneAtMs) pointDoneAtMs = calculation::monotonicNowMs();
             std::int64_t after = *pointDoneAtMs;
             std::string why;
-            if (const auto live = sensor->TakeCurrentLiveData(after, &why)) {
+            if (const auto live = sensor->TakeCurrentLiveData(after, &why, {{"Turbidity", "FNU", "FNU"}})) {
+                run.setStatusMessage({});
                 judgePoint(run, step, *live);
                 return;
             }
             logging::logDebug() << "TurbCalibrationStateMachine: no reading after the point yet: " << why;
+            run.setStatusMessage(texts.waitsForReading(why));
         }
         if (poll >= timing.maxPolls) {
             failStep(run, step, cal::kFailed, cal::kFailed_InternalError, texts.stepFailed() + "Auto read timeout.");

@@ -3,6 +3,7 @@
 #include "constants/SensorKindTable.h"
 
 #include <QString>
+#include <QStringList>
 
 // Sensor-type names and the measured quantities: name, symbol, label and units.
 namespace korvane::constants {
@@ -83,6 +84,11 @@ inline const QString QUANTITY_REDOX_POTENTIAL_NAME = QStringLiteral("ORP");
 inline const QString QUANTITY_REDOX_POTENTIAL_SYMBOL = QStringLiteral("U ");
 inline const QString QUANTITY_REDOX_POTENTIAL_LABEL = QStringLiteral("Redox Potential (U)");
 inline const QString QUANTITY_REDOX_POTENTIAL_UNIT = QStringLiteral("mV");
+
+// The mode a sensor shows when its settings name none of its main quantity's: the first of these
+// it has, else its first.
+inline const QStringList QUANTITIES_SHOWN_FIRST{QUANTITY_CONCENTRATION_NAME, QUANTITY_PH_NAME, QUANTITY_CONDUCTIVITY_NAME,
+                                               QUANTITY_REDOX_POTENTIAL_NAME};
 
 inline const QString QUANTITY_SHE_POTENTIAL_NAME = QStringLiteral("SHEP");
 inline const QString QUANTITY_SHE_POTENTIAL_SYMBOL = QStringLiteral("U\u029C");

@@ -55,6 +55,8 @@ constexpr qint64 kMaxSampleWaitMs = 1000;
 
 QString isoText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
 QString nowIso() { return isoText(QDateTime::currentDateTime()); }
+// A reading's time keeps its milliseconds: readings half a second apart are told apart.
+QString readTimeText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 std::string text(const QString& value) { return value.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -631,7 +633,7 @@ double MeasurementLoggerController::storeSample() {
         entry.set_value(reading);
         entry.set_temperature(temperature);
         entry.set_errorcode(0);
-        entry.set_measuredatts(text(isoText(value.sensor->measuredAt())));
+        entry.set_measuredatts(text(readTimeText(value.sensor->measuredAt())));
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }

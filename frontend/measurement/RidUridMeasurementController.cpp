@@ -171,6 +171,8 @@ bool RidUridMeasurementController::stopMeasurement(const QString& sensor_uuid, c
 
     std::shared_ptr<SensorAdapter> sensor =
         sensorList ? sensorList->connectedSensorModel()->findSensorByUuid(sensor_uuid) : nullptr;
+    // The run ends now; the sensor's end time before is another measurement's.
+    if (sensor) sensor->setAutoReadEndTime(isoText(QDateTime::currentDateTime()));
     // The run's values are those of its last sample: the sensor's value now may not be current.
     if (sensor && !doValues.isEmpty()) {
         const QString valueText = QString::number(doValues.last(), 'f', 1);

@@ -1,6 +1,7 @@
 #include "frontend/sensors/SensorAdapter.h"
 
 #include "calculation/ValueCurrency.h"
+#include "constants/MeasuredQuantities.h"
 #include "frontend/constants/SensorUnits.h"
 #include "frontend/sensors/SensorTypeColors.h"
 #include "helpers/CalibrationRatings.h"
@@ -38,8 +39,7 @@ void assignFuzzy(SensorAdapter* adapter, double& field, double value, Signal sig
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-const QStringList kPreferredModes{ui::PARAMETER_CONCENTRATION, ui::PARAMETER_PH, ui::PARAMETER_CONDUCTIVITY,
-                                  ui::PARAMETER_ORP};
+const QStringList& kPreferredModes = korvane::constants::QUANTITIES_SHOWN_FIRST;
 
 }  // namespace
 

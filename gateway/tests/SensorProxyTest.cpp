@@ -134,4 +134,66 @@ TEST_F(SensorProxy, LiveDataTellTheTimeOfTheReading) {
               "upstream saw /api/v1/sensors/P1");
 }
 
+// A sensor manager that took its time: the age it gives at its answer holds the wait, which the
+// gateway does not count again; the date is the answer's less that age.
+TEST_F(SensorProxy, AStalledAnswerKeepsTheAgeTheSensorManagerGives) {
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url())});
+    const std::string document = R"({"MeasureInfo":{"measuredAtMs":2047311,"answeredAtMs":2047611},"parameters":[]})";
+    upstream.answerJson("/P1/livedata", document);
+    upstream.answerJson("/P2/livedata", document, std::chrono::milliseconds(1500));
+    const auto read = [&](const char* id) {
+        const Answer answer = gateway.send("GET", std::string("/api/v1/sensors/") + id + "/livedata", "",
+                                           {{"Authorization", bearer("u-1", {})}});
+        rapidjson::Document parsed;
+        parsed.Parse(answer.body.c_str());
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        const auto& info = parsed["MeasureInfo"];
+        int tzd = 0;
+        const Poco::DateTime at =
+            Poco::DateTimeParser::parse(Poco::DateTimeFormat::ISO8601_FRAC_FORMAT, info["measuredAt"].GetString(), tzd);
+        return std::make_pair(info["ageMs"].GetInt64(), at.timestamp().epochMicroseconds() / 1000);
+    };
+    const auto prompt = read("P1");
+    const auto stalled = read("P2");
+    for (const auto& [age, readAt] : {prompt, stalled}) {
+        EXPECT_GE(age, 300);
+        EXPECT_LT(age, 300 + 200);
+    }
+    // The second answer came 1.5 s later with the same age: a date 1.5 s later.
+    EXPECT_GE(stalled.second - prompt.second, 1500 - 200);
+    EXPECT_LE(stalled.second - prompt.second, 1500 + 400);
+}
+
+// A sensor manager that is stopped or does not answer within the time-out: the caller is told so,
+// with the standard reason in the status line and the reason in the body.
+TEST_F(SensorProxy, ASensorManagerThatDoesNotAnswerIsSaidSo) {
+    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(2600));
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url()),
+                       proxyRoute<gateway::WirelessSensorProxyController>(
+                           "/api/v1/wireless-sensors{*}", "http://127.0.0.1:" + std::to_string(freePort()))});
+    struct Case {
+        const char* target;
+        int status;
+        const char* reason;
+        const char* error;
+        const char* detail;
+    } cases[] = {
+        {"/api/v1/wireless-sensors", 503, "Service Unavailable", "upstream_unavailable",
+         "The sensor manager did not answer: "},
+        {"/api/v1/sensors/P1/livedata", 504, "Gateway Time-Out", "upstream_timeout",
+         "The sensor manager did not answer within 2000 ms."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const Answer answer = gateway.send("GET", c.target, "", {{"Authorization", bearer("u-1", {})}});
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.head.getReason(), c.reason);
+        EXPECT_EQ(answer.header("Content-Type"), "application/json");
+        rapidjson::Document parsed;
+        ASSERT_FALSE(parsed.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        EXPECT_STREQ(parsed["error"].GetString(), c.error);
+        EXPECT_EQ(std::string(parsed["detail"].GetString()).rfind(c.detail, 0), 0u) << answer.body;
+    }
+}
+
 }  // namespace

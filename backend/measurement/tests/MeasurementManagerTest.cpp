@@ -122,7 +122,8 @@ TEST_F(EventDetection, AnAutoReadTakesEachReadingOnceAndOnlyWhileCurrent) {
 }
 
 // A sensor manager on another clock, read times after its answer and values that are no number:
-// the AutoRead finishes on real readings only, whatever the clock.
+// the AutoRead finishes on real readings only, whatever the clock. A record whose shown pH, judged
+// voltage or temperature is no number is no reading.
 TEST_F(EventDetection, AnAutoReadFinishesOnlyOnRealReadingsOfAnyClock) {
     constexpr int64_t kHour = 3'600'000;
     const int64_t behind = -std::min<int64_t>(50 * 60'000, korvane::calculation::monotonicNowMs() / 2);
@@ -131,14 +132,23 @@ TEST_F(EventDetection, AnAutoReadFinishesOnlyOnRealReadingsOfAnyClock) {
         int64_t clockOffset;
         int futureAnswers;  // answers with a read time after the answer, before the real ones
         const char* valueText;
+        const char* pHText;
+        const char* voltageText;
+        const char* temperatureText;  // a "Temperature" parameter; empty: none
         bool finishes;
     } cases[] = {
-        {"an hour ahead", kHour, 0, "", true},
-        {"50 minutes behind", behind, 0, "", true},
-        {"3 s of read times after the answer, then real ones", 0, 3, "", true},
-        {"null values", 0, 0, "null", false},
-        {"values as text", 0, 0, "\"NaN\"", false},
-        {"the stand-in for no value", 0, 0, "1e99", false},
+        {"an hour ahead", kHour, 0, "", "", "", "", true},
+        {"50 minutes behind", behind, 0, "", "", "", "", true},
+        {"3 s of read times after the answer, then real ones", 0, 3, "", "", "", "", true},
+        {"with a temperature", 0, 0, "", "", "", "25.0", true},
+        {"null values", 0, 0, "null", "", "", "", false},
+        {"values as text", 0, 0, "\"NaN\"", "", "", "", false},
+        {"the stand-in for no value", 0, 0, "1e99", "", "", "", false},
+        {"the shown pH null, the voltage a number", 0, 0, "", "null", "", "25.0", false},
+        {"the shown pH the stand-in, the voltage a number", 0, 0, "", "-1e99", "", "25.0", false},
+        {"the voltage null, the pH a number", 0, 0, "", "", "null", "25.0", false},
+        {"the temperature null", 0, 0, "", "", "", "null", false},
+        {"the temperature the stand-in", 0, 0, "", "", "", "1e99", false},
     };
     auto state = [&] {
         arpb::AutoReadStateResp reply;
@@ -149,6 +159,9 @@ TEST_F(EventDetection, AnAutoReadFinishesOnlyOnRealReadingsOfAnyClock) {
         SCOPED_TRACE(c.what);
         fake.setClock(c.clockOffset);
         fake.setValueText("P1", c.valueText);
+        fake.setModeText("P1", "pH", c.pHText);
+        fake.setModeText("P1", "Voltage", c.voltageText);
+        fake.setModeText("P1", "Temperature", c.temperatureText);
         fake.setReadTime("P1", std::nullopt);
         sensors->UpdateSensorList();
         arpb::AutoReadCmdRequest command;

@@ -65,12 +65,14 @@ protected:
         EXPECT_TRUE(reply.status().successfull()) << reply.status().DebugString();
         return reply.uuid();
     }
-    proto::korvane::ds::status::RequestStatus append(const std::string& session, double value) {
+    proto::korvane::ds::status::RequestStatus append(const std::string& session, double value,
+                                                     const std::string& readAt = {}) {
         logpb::AppendLogRecordRequest request;
         request.set_sessionuuid(session);
         auto* v = request.mutable_data()->add_values();
         v->set_channel("A1");
         v->set_value(value);
+        v->set_measuredatts(readAt);
         proto::korvane::ds::status::RequestStatus reply;
         ::grpc::ClientContext context;
         EXPECT_TRUE(stub->AppendLogRecord(&context, request, &reply).ok());
@@ -173,13 +175,19 @@ TEST_F(MeasurementLogService, UnknownSessionsAreRefusedAndNothingIsStored) {
 TEST_F(MeasurementLogService, RecordsAppendedWithinOneSecondReadBackInOrder) {
     const std::string id = createSession();
     constexpr int kRecords = 40;
-    for (int i = 0; i < kRecords; ++i) ASSERT_TRUE(append(id, i).successfull());
+    // Read times half a second apart keep their milliseconds; one to the second, as older
+    // interfaces wrote them, comes back as it was.
+    const auto readAt = [](int i) {
+        return i == 0 ? std::string("2027-01-02T13:33:18") : i % 2 ? "2027-01-02T13:33:18.500" : "2027-01-02T13:33:19.000";
+    };
+    for (int i = 0; i < kRecords; ++i) ASSERT_TRUE(append(id, i, readAt(i)).successfull());
     // The caller's id text comes back as given, here without braces.
     const auto list = records(unbraced(id));
     ASSERT_TRUE(list.status().successfull());
     ASSERT_EQ(list.records_size(), kRecords);
     for (int i = 0; i < kRecords; ++i) {
         EXPECT_EQ(list.records(i).data().values(0).value(), i);
+        EXPECT_EQ(list.records(i).data().values(0).measuredatts(), readAt(i));
         EXPECT_EQ(list.records(i).sessionuuid(), unbraced(id));
     }
 }

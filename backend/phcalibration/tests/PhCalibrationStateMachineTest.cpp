@@ -274,19 +274,28 @@ TEST_F(PhMachineTest, AStepThatNeverSettlesTimesOutAfter179Readings) {
 }
 
 // A step on the sensor manager's answers as they come over HTTP: a sensor manager an hour ahead
-// gives current readings; values that are no number are no readings, and the step never
-// completes on them.
+// gives current readings; a record whose voltage or temperature is no number is no reading, the
+// step never completes on it and its status says why it waits. The pH the sensor shows is not
+// the step's: a sensor whose pH is no number (its calibration out of bounds) is still calibrated.
 TEST_F(PhMachineTest, AStepTakesOnlyReadingsThatAreCurrentNumbersOfAnyClock) {
     const std::string id = "ph-over-http";
     struct Case {
         const char* what;
         int64_t clockOffset;
-        const char* valueText;
-        bool completes;
+        const char* valueText;     // both modes of the pH
+        const char* pHText;        // the shown pH alone
+        const char* voltageText;   // the voltage alone
+        const char* temperatureText;  // a "Temperature" parameter; empty: none
+        const char* waitsFor;      // empty: completes
     } cases[] = {
-        {"an hour ahead", 3'600'000, "", true},
-        {"null values", 0, "null", false},
-        {"the stand-in for no value", 0, "1e99", false},
+        {"an hour ahead", 3'600'000, "", "", "", "", ""},
+        {"a temperature", 0, "", "", "", "24.5", ""},
+        {"the pH no number, the voltage one", 0, "", "null", "", "24.5", ""},
+        {"null values", 0, "null", "", "", "", "no value: Voltage"},
+        {"the stand-in for no value", 0, "1e99", "", "", "", "no value: Voltage"},
+        {"the voltage null", 0, "", "", "null", "24.5", "no value: Voltage"},
+        {"the temperature null", 0, "", "", "", "null", "no value: temperature"},
+        {"the temperature NaN as text", 0, "", "", "", "\"NaN\"", "no value: temperature"},
     };
     fake.plug(id, "pH", 3.0);
     knowDevice(id);
@@ -295,13 +304,23 @@ TEST_F(PhMachineTest, AStepTakesOnlyReadingsThatAreCurrentNumbersOfAnyClock) {
         SCOPED_TRACE(c.what);
         fake.setClock(c.clockOffset);
         fake.setValueText(id, c.valueText);
+        fake.setModeText(id, "pH", c.pHText);
+        fake.setModeText(id, "Voltage", c.voltageText);
+        fake.setModeText(id, "Temperature", c.temperatureText);
         if (machine) machine->retire();
         machine = makeMachine(nullptr, [] { return std::optional<double>(25.0); });
         ASSERT_EQ(initialize(request(2, id)), cal::kOk);
         ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
-        ASSERT_TRUE(reaches(c.completes ? cal::kCalibrating_StepCompleted : cal::kCalibrating_StepFailed));
-        if (!c.completes)
-            EXPECT_EQ(machine->getContext()->getStatusMessage(), "pH Calibration step failed: Auto read timeout.");
+        if (*c.waitsFor) {
+            const std::string waiting = std::string("pH Calibration step waits for a current reading (") + c.waitsFor + ").";
+            EXPECT_TRUE(calib::test::eventually([&] { return machine->getContext()->getStatusMessage() == waiting; }))
+                << machine->getContext()->getStatusMessage();
+            EXPECT_EQ(machine->getCurrentState(), cal::kCalibrating_StepInProgress);
+        }
+        ASSERT_TRUE(reaches(*c.waitsFor ? cal::kCalibrating_StepFailed : cal::kCalibrating_StepCompleted))
+            << machine->getContext()->getStatusMessage();
+        EXPECT_EQ(machine->getContext()->getStatusMessage(),
+                  *c.waitsFor ? "pH Calibration step failed: Auto read timeout." : "pH Calibration step completed");
         ASSERT_TRUE(calib::test::eventually([&] { return !machine->getContext()->getStepTask()->isRunning(); }));
     }
 }

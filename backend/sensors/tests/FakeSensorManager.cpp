@@ -56,6 +56,11 @@ void FakeSensorManager::setValueText(const std::string& id, const std::string& t
     sensors.at(id).valueText = text;
 }
 
+void FakeSensorManager::setModeText(const std::string& id, const std::string& mode, const std::string& text) {
+    std::lock_guard lock(mutex);
+    sensors.at(id).modeTexts[mode] = text;
+}
+
 void FakeSensorManager::setRouteBody(const std::string& suffix, int status, const std::string& body) {
     std::lock_guard lock(mutex);
     routes[suffix] = {status, body};
@@ -95,10 +100,21 @@ ScriptedHttpServer::Answer FakeSensorManager::routeAnswer(const ScriptedHttpServ
         const std::string answerTime = withAnswerTime ? R"(,"answeredAtMs":)" + std::to_string(answeredAt) : "";
         const std::string value =
             found->second.valueText.empty() ? std::to_string(found->second.value) : found->second.valueText;
+        auto modeText = [&](const std::string& mode) {
+            const auto text = found->second.modeTexts.find(mode);
+            return text == found->second.modeTexts.end() || text->second.empty() ? value : text->second;
+        };
+        const auto temperature = found->second.modeTexts.find("Temperature");
+        const std::string temperatureParameter =
+            temperature == found->second.modeTexts.end() || temperature->second.empty()
+                ? ""
+                : R"(,{"name":"Temperature","modes":[{"name":"Temperature","units":["°C"],"values":[)" +
+                      temperature->second + "]}]}";
         return {200, R"({"MeasureInfo":{"slot":"A","sensor":{"type":")" + found->second.type + R"(","uniqueId":")" + id +
                          R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + std::to_string(readAt) + answerTime +
-                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" + value +
-                         R"(]},{"name":"Voltage","units":["mV"],"values":[)" + value + "]}]}]}",
+                         R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[)" +
+                         modeText("pH") + R"(]},{"name":"Voltage","units":["mV"],"values":[)" + modeText("Voltage") +
+                         "]}]}" + temperatureParameter + "]}",
                 found->second.stall};
     }
     const auto route = routes.find(suffix);

@@ -40,6 +40,9 @@ public:
     int64_t nowMs() const;
     // The JSON text of its values in place of its value (e.g. "null", "\"NaN\"", "1e99"); empty: the value.
     void setValueText(const std::string& id, const std::string& text);
+    // The JSON text of one mode ("pH", "Voltage", or "Temperature", which adds a parameter
+    // "Temperature" in °C); empty: as setValueText says, and no temperature.
+    void setModeText(const std::string& id, const std::string& mode, const std::string& text);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);
 
@@ -57,6 +60,7 @@ private:
         std::chrono::milliseconds stall{0};
         std::optional<int64_t> measuredAtMs;
         std::string valueText;
+        std::map<std::string, std::string> modeTexts;
     };
     int64_t clockOffsetMs = 0;
     bool withAnswerTime = true;

@@ -191,10 +191,10 @@ TEST(VexSensors, JudgesAReadingByItsAgeAtTheAnswerAndItsNumber) {
         {"50 minutes behind, 300 ms old", behind, 300, true, "", ""},
         {"read 3 s after its answer", 0, -3000, true, "", "read time later than the sensor manager's answer"},
         {"no answer time", 0, std::nullopt, false, "", "no time of the sensor manager's answer"},
-        {"null", 0, std::nullopt, true, "null", "no value"},
-        {"NaN as text", 0, std::nullopt, true, "\"NaN\"", "no value"},
-        {"the stand-in for infinity", 0, std::nullopt, true, "1e99", "no value"},
-        {"the stand-in for minus infinity", 0, std::nullopt, true, "-1e99", "no value"},
+        {"null", 0, std::nullopt, true, "null", "no value: pH"},
+        {"NaN as text", 0, std::nullopt, true, "\"NaN\"", "no value: pH"},
+        {"the stand-in for infinity", 0, std::nullopt, true, "1e99", "no value: pH"},
+        {"the stand-in for minus infinity", 0, std::nullopt, true, "-1e99", "no value: pH"},
     };
     for (const auto& c : cases) {
         FakeSensorManager manager;
@@ -234,5 +234,72 @@ TEST(VexSensors, ReadTimesAfterTheAnswerDoNotBlockTheRealOnesAfterThem) {
         ASSERT_EQ(sensor.refreshLiveData(), VexApiStatus::kSuccess);
         EXPECT_NE(sensor.TakeCurrentLiveData(lastTaken, &why), nullptr) << why;
         EXPECT_GT(lastTaken, before);
+    }
+}
+
+// A reading is one only when the quantity its user reads (by default the one the record shows:
+// the mode its measurement mode names, else the pH) and the temperature it carries are numbers.
+TEST(VexSensors, AReadingNeedsItsUsedQuantityAndItsTemperatureAsNumbers) {
+    namespace calc = korvane::calculation;
+    const double none = std::nan("");
+    const LiveQuantity voltage{"pH", "Voltage", "mV"};
+    struct Case {
+        const char* what;
+        const char* measurementMode;
+        double pH, millivolts;
+        std::optional<double> temperature, auxiliary;
+        std::vector<LiveQuantity> used;
+        const char* why;  // empty: taken
+    } cases[] = {
+        {"all numbers", "", 7.0, 3.0, 25.0, std::nullopt, {kShownQuantity}, ""},
+        {"no temperature at all", "", 7.0, 3.0, std::nullopt, std::nullopt, {kShownQuantity}, ""},
+        {"the shown pH no number", "", none, 3.0, 25.0, std::nullopt, {kShownQuantity}, "no value: pH"},
+        {"the stand-in as the pH", "pH", 1e99, 3.0, 25.0, std::nullopt, {kShownQuantity}, "no value: pH"},
+        {"shown in mV, the pH no number", "Voltage", none, 3.0, 25.0, std::nullopt, {kShownQuantity}, ""},
+        {"shown in mV, the voltage no number", "Voltage", 7.0, none, 25.0, std::nullopt, {kShownQuantity},
+         "no value: Voltage"},
+        {"the temperature no number", "", 7.0, 3.0, none, std::nullopt, {kShownQuantity}, "no value: temperature"},
+        {"the auxiliary temperature no number", "", 7.0, 3.0, std::nullopt, -1e99, {kShownQuantity},
+         "no value: temperature"},
+        {"a step on the voltage, the pH no number", "", none, 3.0, 25.0, std::nullopt, {voltage}, ""},
+        {"a step on the voltage, the voltage no number", "", 7.0, none, 25.0, std::nullopt, {voltage},
+         "no value: Voltage"},
+        {"both asked, the voltage no number", "", 7.0, none, 25.0, std::nullopt, {kShownQuantity, voltage},
+         "no value: Voltage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSensorManager manager;
+        VexpHSensor sensor(manager.client(), "P1");
+        auto live = std::make_shared<dto::LiveDataDto>();
+        live->measurementMode = c.measurementMode;
+        dto::ParameterDto pH;
+        pH.name = "pH";
+        auto mode = [](const char* name, const char* unit, double value) {
+            dto::ParameterModeDto reading;
+            reading.name = name;
+            reading.unit = unit;
+            reading.value = value;
+            return reading;
+        };
+        pH.modes = {mode("pH", "pH", c.pH), mode("Voltage", "mV", c.millivolts)};
+        live->parameters.push_back(pH);
+        auto addTemperature = [&](const char* name, std::optional<double> value) {
+            if (!value) return;
+            dto::ParameterDto parameter;
+            parameter.name = name;
+            parameter.modes = {mode("Temperature", "\u00b0C", *value)};
+            live->parameters.push_back(parameter);
+        };
+        addTemperature("Temperature", c.temperature);
+        addTemperature("auxiliaryTemperature", c.auxiliary);
+        live->measuredAtMs = calc::monotonicNowMs();
+        sensor.SetLiveData(live);
+        sensor.SetAvailability(kAvailable);
+        int64_t lastTaken = 0;
+        std::string why;
+        EXPECT_EQ(sensor.TakeCurrentLiveData(lastTaken, &why, c.used) != nullptr, !*c.why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(lastTaken, *c.why ? 0 : live->measuredAtMs);
     }
 }

@@ -338,7 +338,7 @@ private slots:
             QCOMPARE(record.data().values_size(), 1);
             const auto& value = record.data().values(0);
             QCOMPARE(value.errorcode(), 0);
-            // Read within the second the stored time names (it drops the milliseconds).
+            // Read within the second the stored time names.
             const QDateTime readAt = localTimeOf(value.measuredatts());
             const double earliest = ramp.phAt(readAt), latest = ramp.phAt(readAt.addSecs(1));
             const QString what = QString("%1 read at %2, the ramp gives %3 to %4, taken at %5")

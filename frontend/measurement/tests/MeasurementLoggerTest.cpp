@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <QTranslator>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <thread>
@@ -718,8 +719,12 @@ private slots:
         QTRY_COMPARE(calls.all().count("AppendLogRecord"), 1);
         QCOMPARE(logger->runCutMessage(), QString());
         QCOMPARE(cutSpy.count(), 0);
-        const QDateTime readAt = QDateTime::fromString(
-            QString::fromStdString(logs.appended.at(0).data().values(0).measuredatts()), "yyyy-MM-ddTHH:mm:ss");
+        // To the millisecond of the reading (its local time is worked out anew at each look).
+        const QString readText = QString::fromStdString(logs.appended.at(0).data().values(0).measuredatts());
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(readText).hasMatch(),
+                 qPrintable(readText));
+        const QDateTime readAt = QDateTime::fromString(readText, Qt::ISODateWithMs);
+        QVERIFY2(std::abs(readAt.msecsTo(a->measuredAt())) <= 2, qPrintable(readText));
         QVERIFY2(readAt.msecsTo(sampledAt) >= 900 && readAt.msecsTo(sampledAt) <= 2900,
                  qPrintable(readAt.toString(Qt::ISODateWithMs) + " for a sample at " + sampledAt.toString(Qt::ISODateWithMs)));
 

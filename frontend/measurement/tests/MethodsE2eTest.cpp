@@ -350,11 +350,15 @@ private:
         settings.setRidUridMethodDefaultSettings(recordId("OUR_SOUR"));
         QCOMPARE(settings.currentMethodId(), recordId("OUR_SOUR"));
         korvane::frontend::RidUridMeasurementController controller(&users, nullptr, &list, &settings);
+        // A free measurement's AutoRead ended on the sensor before the run.
+        const QString earlier = QDateTime::currentDateTime().addSecs(-480).toString(Qt::ISODate).left(19);
+        adapter->setAutoReadEndTime(earlier);
         controller.startMeasurement(oxygen);
         controller.addMeasurementValue(8.0, 20.0, 1000);
         controller.addMeasurementValue(7.5, 20.0, 16000);
         QCOMPARE(controller.ourValue(), 120.0);
         QVERIFY(controller.stopMeasurement(oxygen, "15", "900", "e2e"));
+        const QDateTime stoppedAt = QDateTime::currentDateTime();
 
         const QString stored = psql("SELECT results_value FROM t_MeasurementResults_version WHERE method_name = 'Our and Sour'");
         // The OUR/SOUR block is stored as JSON text inside the record, its quotes escaped.
@@ -363,6 +367,16 @@ private:
         QVERIFY2(value.hasMatch(), qPrintable(stored));
         QCOMPARE(value.captured(1), QString("120"));
         QVERIFY2(stored.contains(oxygen), qPrintable(stored));
+        // Stored with the run's own start and end, not the earlier AutoRead's end.
+        const auto storedTime = [&](const char* key) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QString("\\\\?\"%1\\\\?\"\\s*:\\s*\\\\?\"([^\"\\\\]*)").arg(key)).match(stored);
+            return QDateTime::fromString(match.captured(1), Qt::ISODate);
+        };
+        const QDateTime start = storedTime("autoReadStartTime"), end = storedTime("autoReadEndTime");
+        QVERIFY2(start.isValid() && end.isValid(), qPrintable(stored));
+        QVERIFY2(end >= start && std::abs(end.secsTo(stoppedAt)) <= 2, qPrintable(stored));
+        QCOMPARE(storedTime("autoReadEndDateTime"), end);
     }
 };
 

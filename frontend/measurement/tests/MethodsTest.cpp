@@ -871,6 +871,8 @@ private slots:
         auto sensor = oxygenSensor(list, 8.0, 21.0);
         RidUridMeasurementController controller(users.get(), audit, &list, &settingsController);
         QSignalSpy refusals(&controller, &RidUridMeasurementController::refusedSamplesChanged);
+        // An AutoRead of the free measurement ended before the run.
+        sensor->setAutoReadEndTime("2027-01-02T13:25:27");
         controller.startMeasurement("o2-1");
         QVERIFY(controller.measurementRunning());
         QCOMPARE(sensor->autoReadStartTime().size(), 19);
@@ -908,6 +910,12 @@ private slots:
         QCOMPARE(result.measuredvalue(), std::string("7.5"));
         QCOMPARE(result.measuredtemperature(), std::string("21.01"));
         QCOMPARE(result.sensortype(), std::string("LYR_Oxygen"));
+        // The run's own start and end.
+        const QDateTime runStart = QDateTime::fromString(QString::fromStdString(result.autoreadstarttime()), Qt::ISODate);
+        const QDateTime runEnd = QDateTime::fromString(QString::fromStdString(result.autoreadendtime()), Qt::ISODate);
+        QVERIFY2(runEnd.isValid() && runEnd >= runStart, result.autoreadendtime().c_str());
+        QVERIFY(std::abs(runEnd.secsTo(QDateTime::currentDateTime())) <= 2);
+        QCOMPARE(result.autoreadenddatetime(), result.autoreadendtime());
         const mpb::RidUridResult& block = result.riduridresult();
         // SOUR method: the SOUR value, in %g: 0.54 mg/l in 15 s, per 2 g.
         QCOMPARE(block.riduridvalue(), std::string("64.8"));

@@ -7,7 +7,9 @@
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <string>
 #include <vector>
@@ -39,10 +41,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return requests;
     }
-    // A JSON body answered in place of the echo to every request whose path ends in suffix.
-    void answerJson(const std::string& suffix, const std::string& body) {
+    // A JSON body answered in place of the echo to every request whose path ends in suffix, after
+    // the delay.
+    void answerJson(const std::string& suffix, const std::string& body,
+                    std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
         std::lock_guard<std::mutex> lock(mutex);
-        jsonAnswers.emplace_back(suffix, body);
+        jsonAnswers.push_back({suffix, body, delay});
     }
 
 private:
@@ -58,14 +62,19 @@ private:
             Seen seen{request.getMethod(), request.getURI(), {}, request.clientAddress().toString()};
             for (const auto& [name, value] : request) seen.headers.add(name, value);
             std::string json;
+            std::chrono::milliseconds delay{0};
             {
                 std::lock_guard<std::mutex> lock(upstream.mutex);
                 upstream.requests.push_back(seen);
                 const std::string& path = request.getURI();
-                for (const auto& [suffix, body] : upstream.jsonAnswers)
-                    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-                        json = body;
+                for (const auto& answer : upstream.jsonAnswers)
+                    if (path.size() >= answer.suffix.size() &&
+                        path.compare(path.size() - answer.suffix.size(), answer.suffix.size(), answer.suffix) == 0) {
+                        json = answer.body;
+                        delay = answer.delay;
+                    }
             }
+            std::this_thread::sleep_for(delay);
             if (!json.empty()) {
                 response.setContentType("application/json; charset=UTF-8");
                 response.sendBuffer(json.data(), json.size());
@@ -94,7 +103,11 @@ private:
 
     std::mutex mutex;
     std::vector<Seen> requests;
-    std::vector<std::pair<std::string, std::string>> jsonAnswers;
+    struct JsonAnswer {
+        std::string suffix, body;
+        std::chrono::milliseconds delay;
+    };
+    std::vector<JsonAnswer> jsonAnswers;
     Poco::Net::ServerSocket socket;
     Poco::Net::HTTPServer server;
 };
