@@ -112,6 +112,7 @@ public:
         unsigned int repeatInterval;     // timer after an accepted repeat
         const char* commentFailedWarning;  // a comment save that did not reach the backend
         bool commentRefusalWarned;         // the same warning when the backend refuses the save
+        bool cutTransferStored;            // a calibration the sensor took in a cut transfer reaches the history
     };
 
     CalibrationExecutionController(const Traits& traits, UserMangementController* userManagement,
@@ -352,6 +353,8 @@ private:
     QString m_lastSensorId;
     // Between an accepted initialization and the run's end or reset.
     bool runInBackend = false;
+    // The run's result transfer has begun: the sensor may hold its calibration.
+    bool transferBegun = false;
     bool m_runLost = false;
     void setRunLost(bool value);
     void loseRun();
