@@ -37,12 +37,12 @@ void LeftCalibrationResults::stopPasses() {
 
 void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::chrono::milliseconds interval) {
     loop = std::thread([this, passOnce = std::move(passOnce), interval] {
+        // The first pass after one interval: the owner is wired by then.
         std::unique_lock<std::mutex> wait(loopMutex);
-        while (!stopping) {
+        while (!wake.wait_for(wait, interval, [this] { return stopping; })) {
             wait.unlock();
             passOnce();
             wait.lock();
-            wake.wait_for(wait, interval, [this] { return stopping; });
         }
     });
 }

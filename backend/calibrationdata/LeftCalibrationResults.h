@@ -39,7 +39,7 @@ public:
                            std::string logName);
     ~LeftCalibrationResults();
 
-    // Calls pass every interval on a thread of its own (the caller's pass takes its locks).
+    // Calls pass every interval, the first after one, on a thread of its own (the pass takes its locks).
     void startPasses(std::function<void()> pass, std::chrono::milliseconds interval);
     // Waits for a pass under way; no pass starts after it.
     void stopPasses();
