@@ -46,7 +46,9 @@ public:
 
     CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                           CondStepTiming timing = CondStepTiming());
+                           CondStepTiming timing = CondStepTiming(),
+                           std::string pendingResultsDirectory = std::string());
+    ~CondCalibrationManager();
 
     void GetCondCalibrationSetting(proto::korvane::ds::condcal::CondCalibrationSettingResponse& response);
     void GetAllVersionsOfCondCalibrationSetting(UniqueIDListResponse& response);
@@ -70,9 +72,8 @@ public:
     }
     void GetCurrentCondCalibrationStatus(CondKind::StatusResponse& response) { status(response); }
     void GetCurrentCondCalibrationResult(GenericResponse& response) { currentResult(response); }
-    void InitializeCondCalibration(const CondKind::InitRequest& request, CondKind::InitResponse& response) {
-        initialize(request, response);
-    }
+    // A result a cut run left for the sensor is settled first.
+    void InitializeCondCalibration(const CondKind::InitRequest& request, CondKind::InitResponse& response);
     void StartCondCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextCondCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatCondCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -87,8 +88,16 @@ protected:
     const std::string& updatingUser(const proto::korvane::ds::common::VersionHeader& header) const override;
 
 private:
+    CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser, CondStepTiming timing,
+                           std::shared_ptr<sensor::PendingCalibrationResults> kept);
+
+    // Stores or drops what cut runs left kept (caller holds mutex).
+    void settleLeftResults(const std::string& onlySensor = std::string());
+
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
+    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::condcal

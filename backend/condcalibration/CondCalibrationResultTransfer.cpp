@@ -13,8 +13,28 @@ namespace cal = proto::korvane::ds::calibration;
 namespace condpb = proto::korvane::ds::condcal;
 namespace dto = tessaro::vex::dto;
 namespace vex = core::lib::measurement::vex;
+using Holding = sensor::LeftCalibrationResults::Holding;
 
 namespace {
+
+// The sensor leaves its defaults; a manual cell constant takes effect only through this write.
+vex::VexApiStatus makeSettingsFollow(vex::VexConductivitySensor& sensor, bool manual, double cellConstant) {
+    dto::CondSettingsDto settings;
+    auto status = sensor.GetCondSettings(settings);
+    if (status == vex::VexApiStatus::kSuccess) {
+        settings.isOnDefault = false;
+        settings.useManualSetCellConstant = manual;
+        if (manual) settings.manualSetCellConstant = cellConstant;
+        status = sensor.UpdateCondSettings(settings);
+    }
+    return status;
+}
+
+void setCalibrationId(cal::CalibrationResult& result, condpb::CondCalibrationResultInfo& info, const std::string& calId) {
+    result.set_sensor_calibration_internal_id(calId);
+    info.mutable_payload()->set_calid(calId);
+    result.mutable_calib_data()->PackFrom(info);
+}
 
 // Conductance of the newest reading and mean temperature of all readings that carry both.
 CondReading summarise(const std::vector<CondCalStateMachineContext::ReadingPtr>& readings) {
@@ -32,6 +52,26 @@ CondReading summarise(const std::vector<CondCalStateMachineContext::ReadingPtr>&
 }
 
 }  // namespace
+
+Holding CondCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors, cal::CalibrationResult& result) {
+    const auto sensor = std::dynamic_pointer_cast<vex::VexConductivitySensor>(sensors.GetSensor(result.device_id()));
+    if (!sensor) return Holding::kUnknown;
+    condpb::CondCalibrationResultInfo info;
+    result.calib_data().UnpackTo(&info);
+    const auto& kept = info.payload();
+    std::string calId;
+    const Holding holding = sensor::newestCalibrationIs<dto::CondCalibrationDetailsDto>(
+        *sensor, [&](const std::string& id, dto::CondCalibrationDetailsDto& details) {
+            return sensor->FetchCondSensorCalibrationDetails(id, details);
+        },
+        kept.username(), kept.completedat(), calId);
+    if (holding != Holding::kHeld) return holding;
+    if (makeSettingsFollow(*sensor, !kept.bautocal(), kept.cellconstant()) != vex::VexApiStatus::kSuccess) {
+        return Holding::kUnknown;
+    }
+    setCalibrationId(result, info, calId);
+    return Holding::kHeld;
+}
 
 std::shared_ptr<cal::CalibrationResult> CondCalibrationStateMachine::buildResult(CondCalStateMachineContext& run) const {
     const auto request = run.getInitRequest();
@@ -64,7 +104,8 @@ void CondCalibrationStateMachine::State_ResultReady_EnterCb(CondCalStateMachineC
     run.clearStatus();
 }
 
-// Each write that succeeded is skipped by a retry: details, then list id and store, then settings.
+// Each write that succeeded is skipped by a retry: the result kept, details, then list id and
+// store, then settings. A kept result outlives a cut between the sensor write and the store.
 void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(CondCalStateMachineContext& run) {
     const auto result = run.getResult();
     if (!result) {
@@ -73,43 +114,42 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
     }
     condpb::CondCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run.isResultSentToSensor() &&
-        !sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
-                      "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
-        return;
+    if (!run.isResultSentToSensor()) {
+        const auto request = run.getInitRequest();
+        auto& payload = *info.mutable_payload();
+        payload.mutable_device()->set_type(request->calideviceinfo().type());
+        payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
+        result->mutable_calib_data()->PackFrom(info);
+        if (pending && !pending->keep(*result)) {
+            failTransfer(run, cal::kFailed_InternalError,
+                         "Cond Calibration result transferring failed: The result could not be kept before the sensor "
+                         "write.");
+            return;
+        }
+        if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
+                          "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
+            return;
+        }
     }
     if (!run.isResultPersisted()) {
         const auto calId = readSensorCalibrationId(run, *run.getSensor());
         if (!calId) return;
-        const auto request = run.getInitRequest();
-        result->set_sensor_calibration_internal_id(*calId);
-        auto& payload = *info.mutable_payload();
-        payload.set_calid(*calId);
-        payload.mutable_device()->set_type(request->calideviceinfo().type());
-        payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
-        result->mutable_calib_data()->PackFrom(info);
+        setCalibrationId(*result, info, *calId);
         if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
     }
     if (!run.isSensorSettingsUpdated()) {
         if (!updateSensorSettings(run, info)) return;
         run.setSensorSettingsUpdated(true);
     }
+    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }
 
-// The sensor leaves its defaults; a manual cell constant takes effect only through this write.
 bool CondCalibrationStateMachine::updateSensorSettings(CondCalStateMachineContext& run,
                                                        const condpb::CondCalibrationResultInfo& info) {
-    const auto sensor = run.getSensor();
-    dto::CondSettingsDto settings;
-    auto status = sensor->GetCondSettings(settings);
-    if (status == vex::VexApiStatus::kSuccess) {
-        settings.isOnDefault = false;
-        settings.useManualSetCellConstant = !run.getExecutor()->IsAutoCalibration();
-        if (settings.useManualSetCellConstant) settings.manualSetCellConstant = info.payload().cellconstant();
-        status = sensor->UpdateCondSettings(settings);
-    }
+    const auto status = makeSettingsFollow(*run.getSensor(), !run.getExecutor()->IsAutoCalibration(),
+                                           info.payload().cellconstant());
     if (status == vex::VexApiStatus::kSuccess) return true;
     failTransfer(run, cal::kFailed_SensorCommunication,
                  "Cond Calibration transfer failed: Failed to update conductivity settings of sensor.", status);

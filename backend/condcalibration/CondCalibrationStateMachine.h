@@ -2,6 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 
 #include "korvane_datastructures_condcalibration.pb.h"
 
@@ -37,6 +38,14 @@ public:
     // "Temperature" (°C) of parameter "Temperature"; false unless both are there.
     static bool extractConductanceAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, CondReading& values);
 
+    // Where a result is kept from before its sensor write until it is stored; none by default.
+    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
+
+    // Whether the sensor holds a kept result as its calibration in force (its settings then
+    // made to follow it); on kHeld the result carries the sensor's id for it.
+    static sensor::LeftCalibrationResults::Holding sensorHolds(core::lib::measurement::vex::VexSensorManager& sensors,
+                                                              proto::korvane::ds::calibration::CalibrationResult& result);
+
 protected:
     void State_Initialized_EnterCb(CondCalStateMachineContext& run) override;
     // A manual run's result is the one the manager sets.
@@ -61,6 +70,7 @@ private:
     bool updateSensorSettings(CondCalStateMachineContext& run, const proto::korvane::ds::condcal::CondCalibrationResultInfo& info);
 
     const CondStepTiming timing;
+    std::shared_ptr<sensor::PendingCalibrationResults> pending;
 };
 
 }  // namespace korvane::condcal

@@ -64,7 +64,8 @@ public:
 
     PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                          PhCalculatorFactory calculatorFactory, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                         PhStepTiming timing = PhStepTiming());
+                         PhStepTiming timing = PhStepTiming(), std::string pendingResultsDirectory = std::string());
+    ~PhCalibrationManager();
 
     // Buffers (PhCalibrationManagerBuffers.cpp).
     void GetAllPhBuffers(UniqueIDListResponse& response);
@@ -111,9 +112,8 @@ public:
     }
     void GetCurrentPhCalibrationStatus(PhKind::StatusResponse& response) { status(response); }
     void GetCurrentPhCalibrationResult(GenericResponse& response) { currentResult(response); }
-    void InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response) {
-        initialize(request, response);
-    }
+    // A result a cut run left for the sensor is settled first.
+    void InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response);
     void StartPhCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextPhCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatPhCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -128,6 +128,11 @@ protected:
     void addStatusDetails(const PhKind::Machine& machine, PhKind::StatusResponse& response) const override;
 
 private:
+    PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+                         TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
+                         std::shared_ptr<usermanagement::ActingUserCheck> actingUser, PhStepTiming timing,
+                         std::shared_ptr<sensor::PendingCalibrationResults> kept);
+
     // The writes of the operations above, without the lock and the acting-user check. A new
     // record's name is held to the name cap and refused while a record of that name is in
     // force; a new version's only when it changes the stored name.
@@ -144,8 +149,12 @@ private:
     // are pinned already; lookupFailed is set when a current version could not be read.
     std::optional<PhBufferset> resolveBufferVersions(const PhBufferset& set, bool& lookupFailed) const;
 
+    // Stores or drops what cut runs left kept (caller holds mutex).
+    void settleLeftResults(const std::string& onlySensor = std::string());
+
     const PhCalibrationDbPtr phCalibrationDb;
     const SensorManagerPtr sensorManager;
+    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::phcal

@@ -6,7 +6,9 @@ namespace korvane::phcal {
 
 namespace cal = proto::korvane::ds::calibration;
 namespace dto = tessaro::vex::dto;
+namespace vex = core::lib::measurement::vex;
 using proto::korvane::ds::phcal::PhCalibrationResultInfo;
+using Holding = sensor::LeftCalibrationResults::Holding;
 
 namespace {
 
@@ -64,7 +66,29 @@ dto::PhCalibrationDetailsDto detailsOf(const proto::korvane::ds::phcal::PhPayloa
     return details;
 }
 
+// The sensor's id for the calibration, in the result and in its payload.
+void setCalibrationId(cal::CalibrationResult& result, PhCalibrationResultInfo& info, const std::string& calId) {
+    result.set_sensor_calibration_internal_id(calId);
+    info.mutable_payload()->set_calid(calId);
+    result.mutable_calib_data()->PackFrom(info);
+}
+
 }  // namespace
+
+Holding PhCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors, cal::CalibrationResult& result) {
+    const auto sensor = std::dynamic_pointer_cast<vex::VexpHSensor>(sensors.GetSensor(result.device_id()));
+    if (!sensor) return Holding::kUnknown;
+    PhCalibrationResultInfo info;
+    result.calib_data().UnpackTo(&info);
+    std::string calId;
+    const Holding holding = sensor::newestCalibrationIs<dto::PhCalibrationDetailsDto>(
+        *sensor, [&](const std::string& id, dto::PhCalibrationDetailsDto& details) {
+            return sensor->FetchPhCalibrationDetails(id, details);
+        },
+        info.payload().username(), info.payload().completedat(), calId);
+    if (holding == Holding::kHeld) setCalibrationId(result, info, calId);
+    return holding;
+}
 
 std::shared_ptr<cal::CalibrationResult> PhCalibrationStateMachine::buildResult(PhCalStateMachineContext& run) const {
     const std::string now = calib::currentTimeText();
@@ -89,23 +113,30 @@ void PhCalibrationStateMachine::State_ResultReady_EnterCb(PhCalStateMachineConte
     run.clearStatus();
 }
 
-// The details once, then the sensor's calibration id and the store; a retry skips what succeeded.
+// The result kept, the details once, then the sensor's calibration id and the store; a retry
+// skips what succeeded. A kept result outlives a cut between the sensor write and the store.
 void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(PhCalStateMachineContext& run) {
     const auto result = run.getResult();
     PhCalibrationResultInfo info;
     result->calib_data().UnpackTo(&info);
-    if (!run.isResultSentToSensor() &&
-        !sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
-                      "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
-        return;
+    if (!run.isResultSentToSensor()) {
+        info.mutable_payload()->set_ismanualtemperaturecomp(result->ismanualtemperaturecomp());
+        result->mutable_calib_data()->PackFrom(info);
+        if (pending && !pending->keep(*result)) {
+            failTransfer(run, cal::kFailed_InternalError,
+                         "pH Calibration result transfer failed: The result could not be kept before the sensor write.");
+            return;
+        }
+        if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
+                          "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
+            return;
+        }
     }
     const auto calId = readSensorCalibrationId(run, *run.getSensor());
     if (!calId) return;
-    result->set_sensor_calibration_internal_id(*calId);
-    info.mutable_payload()->set_calid(*calId);
-    info.mutable_payload()->set_ismanualtemperaturecomp(result->ismanualtemperaturecomp());
-    result->mutable_calib_data()->PackFrom(info);
+    setCalibrationId(*result, info, *calId);
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
+    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }

@@ -2,6 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "phcalibration/PhCalculator.h"
 
 #include "measurement/StableMeasurementExecutor.h"
@@ -35,6 +36,14 @@ public:
                               TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
                               StepTiming timing = PhStepTiming());
 
+    // Where a result is kept from before its sensor write until it is stored; none by default.
+    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
+
+    // Whether the sensor holds a kept result as its calibration in force; on kHeld the result
+    // carries the sensor's id for it (PhCalibrationResultTransfer.cpp).
+    static sensor::LeftCalibrationResults::Holding sensorHolds(core::lib::measurement::vex::VexSensorManager& sensors,
+                                                              proto::korvane::ds::calibration::CalibrationResult& result);
+
 protected:
     void State_Initialized_EnterCb(PhCalStateMachineContext& run) override;
     void countStep(PhCalStateMachineContext& run) override { run.advanceStep(); }
@@ -54,6 +63,7 @@ private:
     // Result and transfer (PhCalibrationResultTransfer.cpp).
     std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult> buildResult(PhCalStateMachineContext& run) const;
 
+    std::shared_ptr<sensor::PendingCalibrationResults> pending;
     const TemperatureSource temperatureSource;
     const PhCalculatorFactory calculatorFactory;
     const StepTiming timing;

@@ -149,9 +149,10 @@ void SensorBackendModule::Impl::createCalibrationManagers() {
     };
     phCalibrationManager = std::make_shared<phcal::PhCalibrationManager>(
         phCalibrationDb, calibrationDb, sensorManager, temperature, phcal::phExecutorCalculatorFactory(),
-        config.actingUser);
-    condCalibrationManager =
-        std::make_shared<condcal::CondCalibrationManager>(condCalibrationDb, calibrationDb, sensorManager, config.actingUser);
+        config.actingUser, phcal::PhStepTiming(), sensor::PendingCalibrationResults::defaultDirectory());
+    condCalibrationManager = std::make_shared<condcal::CondCalibrationManager>(
+        condCalibrationDb, calibrationDb, sensorManager, config.actingUser, condcal::CondStepTiming(),
+        sensor::PendingCalibrationResults::defaultDirectory());
     o2CalibrationManager =
         std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
     turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,

@@ -31,6 +31,7 @@
 #include <csignal>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -64,12 +65,26 @@ protected:
         SimulatedStack::SetUp();
         startStack(R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}}})");
         ASSERT_EQ(control("sensor A1 course=constant,value=" + std::to_string(kConductance) + ",temperature=25"), "ok\n");
-        const std::string home = dir + "/home";
-        std::filesystem::create_directories(home);
+        startLedgerd();
+        ASSERT_EQ(sensorManager.FetchCondSettings(kSensorId, sensorSettings), VexApiStatus::kSuccess);
+        // Until the sensor list holds the simulated sensor, an initialisation fails (its move to
+        // kFailed follows later); a run that took the request names its sensor at once.
+        ASSERT_TRUE(eventually(
+            [&] {
+                initialize(request(factorySetting()));
+                return status().sensor_id() == kSensorId;
+            },
+            30s))
+            << ledgerd->output();
+    }
+
+    // korvane-ledgerd on the test's database and home, told where the sensor manager is.
+    void startLedgerd() {
+        std::filesystem::create_directories(home());
         const auto& pg = database.server();
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            korvane::testsupport::ledgerdEnvironment(home, database.name().toStdString(), pg, "0"));
+            korvane::testsupport::ledgerdEnvironment(home(), database.name().toStdString(), pg, "0"));
         const std::string marker = "is listening on: localhost:";
         ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
         const std::string out = ledgerd->output();
@@ -85,17 +100,8 @@ protected:
         ::grpc::ClientContext context;
         ASSERT_TRUE(measurement->SetSensorManagerIpAddress(&context, address, &set).ok());
         ASSERT_TRUE(set.successfull());
-        ASSERT_EQ(sensorManager.FetchCondSettings(kSensorId, sensorSettings), VexApiStatus::kSuccess);
-        // Until the sensor list holds the simulated sensor, an initialisation fails (its move to
-        // kFailed follows later); a run that took the request names its sensor at once.
-        ASSERT_TRUE(eventually(
-            [&] {
-                initialize(request(factorySetting()));
-                return status().sensor_id() == kSensorId;
-            },
-            30s))
-            << ledgerd->output();
     }
+    std::string home() const { return dir + "/home"; }
 
     void TearDown() override {
         if (ledgerd) ledgerd->signal(SIGKILL);
@@ -113,9 +119,10 @@ protected:
     }
     void prepareSensor() { korvane::testsupport::prepareLedgerdSensor(channel, kSensorId); }
     // The database refuses, then takes, calibration results.
-    void refuseResults() {
-        ASSERT_EQ(sql("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                      "'refused by the test'; END $$ LANGUAGE plpgsql"),
+    void refuseResults(int pauseSeconds = 0) {
+        ASSERT_EQ(sql(QString("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN PERFORM "
+                              "pg_sleep(%1); RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql")
+                          .arg(pauseSeconds)),
                   "");
         ASSERT_EQ(sql("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
                       "FOR EACH ROW EXECUTE FUNCTION refuse_results()"),
@@ -239,6 +246,124 @@ protected:
         dto::CondSettingsDto settings;
         EXPECT_EQ(sensorManager.FetchCondSettings(kSensorId, settings), VexApiStatus::kSuccess);
         return settings;
+    }
+
+    // The sensor's calibration ids the history holds, in any order.
+    std::multiset<std::string> storedSensorCalibrations() {
+        QSqlQuery query(database.database());
+        std::multiset<std::string> ids;
+        if (!query.exec("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'")) return ids;
+        while (query.next()) ids.insert(query.value(0).toString().toStdString());
+        return ids;
+    }
+    bool nothingKept() {
+        const std::filesystem::path kept = home() + "/calibration/pending-results";
+        return !std::filesystem::exists(kept) || std::filesystem::is_empty(kept);
+    }
+    std::vector<std::string> sensorCalibrations() {
+        dto::CalibrationListDto list;
+        return sensorManager.FetchCalibrationList(kSensorId, list) == VexApiStatus::kSuccess ? list.payload
+                                                                                              : std::vector<std::string>{};
+    }
+
+    enum class Cut { kRefusedThenCancel, kRefusedThenLedgerdKilled, kLedgerdKilledDuringTheStore,
+                     kRefusedThenSensorManagerKilledThenCancel, kSensorManagerDownThenCancel };
+    struct CutCase {
+        const char* name;
+        Cut cut;
+        bool sensorTakesIt;
+    };
+
+    void restartLedgerd() {
+        ledgerd->signal(SIGKILL);
+        ledgerd->waitExit(10s);
+        acceptResults();
+        startLedgerd();
+    }
+
+    // A manual run up to its transfer, cut there; then the sensor's newest calibration is the
+    // one the history holds, its settings following it (or both are as before when the sensor
+    // did not take it).
+    void cutTransferAndCompare(const CutCase& c) {
+        const std::multiset<std::string> history = storedSensorCalibrations();
+        const double cellConstant = 0.46 + 0.005 * static_cast<double>(history.size());
+        auto setting = factorySetting();
+        setting.set_calibtype(condpb::COND_CALIB_MANUAL);
+        ASSERT_TRUE(eventually(
+            [&] { return initialize(request(setting)).status().successfull() && reaches(cal::kInitialized, 2s); }, 30s));
+        ASSERT_TRUE(command(&Stub::StartCondCalibration).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted, 5s));
+        ASSERT_TRUE(setManual(cellConstant).successfull());
+        ASSERT_EQ(status().current_state(), cal::kResultReady);
+        const auto before = sensorCalibrations();
+        const bool refused = c.cut != Cut::kLedgerdKilledDuringTheStore && c.cut != Cut::kSensorManagerDownThenCancel;
+        if (refused) {
+            refuseResults();
+            ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+            ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s));
+            EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+        }
+        switch (c.cut) {
+            case Cut::kRefusedThenLedgerdKilled:
+                restartLedgerd();
+                break;
+            case Cut::kRefusedThenCancel:
+                ASSERT_TRUE(command(&Stub::CancelCondCalibration).successfull());
+                acceptResults();
+                break;
+            case Cut::kRefusedThenSensorManagerKilledThenCancel:
+                probelinkd->signal(SIGKILL);
+                probelinkd->waitExit(10s);
+                ASSERT_TRUE(command(&Stub::CancelCondCalibration).successfull());
+                acceptResults();
+                // Nothing is settled while the sensor cannot say what it holds.
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedSensorCalibrations(), history);
+                EXPECT_FALSE(nothingKept());
+                startManager();
+                break;
+            case Cut::kLedgerdKilledDuringTheStore: {
+                refuseResults(3);
+                std::thread transfer([&] {
+                    ::grpc::ClientContext context;
+                    context.set_deadline(std::chrono::system_clock::now() + 20s);
+                    RequestStatus answer;
+                    stub->TransferCondCalibrationResult(&context, google::protobuf::Empty(), &answer);
+                });
+                const bool written = eventually([&] { return sensorCalibrations().size() == before.size() + 1; }, 10s);
+                ledgerd->signal(SIGKILL);
+                transfer.join();
+                ASSERT_TRUE(written);
+                restartLedgerd();
+                break;
+            }
+            case Cut::kSensorManagerDownThenCancel:
+                probelinkd->signal(SIGKILL);
+                probelinkd->waitExit(10s);
+                ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 30s));
+                EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+                ASSERT_TRUE(command(&Stub::CancelCondCalibration).successfull());
+                startManager();
+                break;
+        }
+        ASSERT_TRUE(eventually([&] { return !sensorCalibrations().empty(); }, 30s));
+        const auto after = sensorCalibrations();
+        std::multiset<std::string> expected = history;
+        if (c.sensorTakesIt) {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            expected.insert(after.front());
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(eventually([&] { return storedSensorCalibrations() == expected && nothingKept(); }, 40s))
+            << "the sensor's newest " << after.front() << ", the history " << storedSensorCalibrations().size()
+            << " results";
+        if (!c.sensorTakesIt) return;
+        EXPECT_NEAR(sensorDetails(after.front()).cellConstant, cellConstant, 1e-6);
+        const auto settings = currentSensorSettings();
+        EXPECT_TRUE(settings.useManualSetCellConstant);
+        EXPECT_NEAR(settings.manualSetCellConstant, cellConstant, 1e-6);
     }
 
     PgTestDatabase database{"ledgerd_cond_calibration"};
@@ -368,6 +493,36 @@ TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefuses
     const auto info = storedInfo(results.uuids(0), stored);
     EXPECT_FALSE(info.payload().bautocal());
     EXPECT_NEAR(info.payload().cellconstant(), 0.48, 1e-9);
+}
+
+// A transfer cut after the sensor took the new calibration and before its result was stored
+// ends with the history holding the calibration the sensor measures with, and the sensor's
+// settings following it; a write the sensor never took leaves both as they were.
+TEST_F(CondCalibrationOverLedgerd, ATransferCutByACancelEndsWithTheSensorAndTheHistoryAgreeing) {
+    const CutCase cases[] = {
+        {"store refused, then Cancel", Cut::kRefusedThenCancel, true},
+        {"store refused, sensor manager killed, then Cancel", Cut::kRefusedThenSensorManagerKilledThenCancel, true},
+        {"sensor manager down at the write, then Cancel", Cut::kSensorManagerDownThenCancel, false},
+    };
+    prepareSensor();
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutTransferAndCompare(c);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(CondCalibrationOverLedgerd, ATransferCutByABackendLossEndsWithTheSensorAndTheHistoryAgreeing) {
+    const CutCase cases[] = {
+        {"store refused, then korvane-ledgerd killed", Cut::kRefusedThenLedgerdKilled, true},
+        {"korvane-ledgerd killed during the store", Cut::kLedgerdKilledDuringTheStore, true},
+    };
+    prepareSensor();
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutTransferAndCompare(c);
+        if (HasFatalFailure()) return;
+    }
 }
 
 // The sensor manager stops answering for 6 s while the step reads the standard, and the

@@ -32,6 +32,9 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
 
 using namespace std::chrono_literals;
 namespace cal = proto::korvane::ds::calibration;
@@ -63,12 +66,24 @@ protected:
         SimulatedStack::SetUp();
         startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
         setMillivolts(millivoltsAt(7.0));
-        const std::string home = dir + "/home";
-        std::filesystem::create_directories(home);
+        startLedgerd();
+        // Until the sensor list holds the simulated sensor, an initialised run fails at once.
+        ASSERT_TRUE(eventually(
+            [&] {
+                initialize(request(2));
+                return status().sensor_id() == kSensorId;
+            },
+            30s))
+            << ledgerd->output();
+    }
+
+    // korvane-ledgerd on the test's database and home, told where the sensor manager is.
+    void startLedgerd() {
+        std::filesystem::create_directories(home());
         const auto& pg = database.server();
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(
             KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            korvane::testsupport::ledgerdEnvironment(home, database.name().toStdString(), pg, "0"));
+            korvane::testsupport::ledgerdEnvironment(home(), database.name().toStdString(), pg, "0"));
         const std::string marker = "is listening on: localhost:";
         ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
         const std::string out = ledgerd->output();
@@ -84,15 +99,8 @@ protected:
         ::grpc::ClientContext context;
         ASSERT_TRUE(measurement->SetSensorManagerIpAddress(&context, address, &set).ok());
         ASSERT_TRUE(set.successfull());
-        // Until the sensor list holds the simulated sensor, an initialised run fails at once.
-        ASSERT_TRUE(eventually(
-            [&] {
-                initialize(request(2));
-                return status().sensor_id() == kSensorId;
-            },
-            30s))
-            << ledgerd->output();
     }
+    std::string home() const { return dir + "/home"; }
 
     void TearDown() override {
         if (ledgerd) ledgerd->signal(SIGKILL);
@@ -186,6 +194,141 @@ protected:
         if (document.Parse(body.c_str()).HasParseError() || !document.HasMember("payload")) return ids;
         for (const auto& id : document["payload"].GetArray()) ids.emplace_back(id.GetString());
         return ids;
+    }
+
+    // The database refuses calibration results (after a pause of the given seconds), then takes them.
+    void refuseResults(int pauseSeconds = 0) {
+        ASSERT_EQ(sql(QString("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN PERFORM "
+                              "pg_sleep(%1); RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql")
+                          .arg(pauseSeconds)),
+                  "");
+        ASSERT_EQ(sql("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                      "FOR EACH ROW EXECUTE FUNCTION refuse_results()"),
+                  "");
+    }
+    void acceptResults() { ASSERT_EQ(sql("DROP TRIGGER refuse_results ON t_CalibrationResults"), ""); }
+
+    // The sensor's calibration ids the history holds, in any order.
+    std::multiset<std::string> storedSensorCalibrations() {
+        QSqlQuery query(database.database());
+        std::multiset<std::string> ids;
+        if (!query.exec("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Ph'")) return ids;
+        while (query.next()) ids.insert(query.value(0).toString().toStdString());
+        return ids;
+    }
+    bool nothingKept() {
+        const std::filesystem::path kept = home() + "/calibration/pending-results";
+        return !std::filesystem::exists(kept) || std::filesystem::is_empty(kept);
+    }
+
+    static std::string linesWith(const std::string& text, const std::string& part) {
+        std::istringstream lines(text);
+        std::string line, found;
+        while (std::getline(lines, line))
+            if (line.find(part) != std::string::npos) found += line + "\n";
+        return found;
+    }
+
+    enum class Cut { kRefusedThenCancel, kRefusedThenLedgerdKilled, kLedgerdKilledDuringTheStore,
+                     kRefusedThenSensorManagerKilledThenCancel, kSensorManagerDownThenCancel };
+    struct CutCase {
+        const char* name;
+        Cut cut;
+        bool sensorTakesIt;
+    };
+
+    void restartLedgerd() {
+        ledgerd->signal(SIGKILL);
+        ledgerd->waitExit(10s);
+        acceptResults();
+        startLedgerd();
+    }
+
+    // A run up to its transfer, cut there; then the sensor's newest calibration is the one
+    // the history holds once more (or both are as before when the sensor did not take it).
+    void cutTransferAndCompare(const CutCase& c) {
+        const std::multiset<std::string> history = storedSensorCalibrations();
+        runToResult(10.0 + 2.0 * history.size());
+        if (HasFatalFailure()) return;
+        const auto before = calibrationList();
+        const bool refused = c.cut != Cut::kLedgerdKilledDuringTheStore && c.cut != Cut::kSensorManagerDownThenCancel;
+        if (refused) {
+            refuseResults();
+            ASSERT_TRUE(command(&Stub::TransferPhCalibrationResult).successfull());
+            ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s));
+            EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+        }
+        switch (c.cut) {
+            case Cut::kRefusedThenLedgerdKilled:
+                restartLedgerd();
+                break;
+            case Cut::kRefusedThenCancel:
+                ASSERT_TRUE(command(&Stub::CancelPhCalibration).successfull());
+                acceptResults();
+                break;
+            case Cut::kRefusedThenSensorManagerKilledThenCancel:
+                probelinkd->signal(SIGKILL);
+                probelinkd->waitExit(10s);
+                ASSERT_TRUE(command(&Stub::CancelPhCalibration).successfull());
+                acceptResults();
+                // Nothing is settled while the sensor cannot say what it holds.
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedSensorCalibrations(), history);
+                EXPECT_FALSE(nothingKept());
+                startManager();
+                break;
+            case Cut::kLedgerdKilledDuringTheStore: {
+                refuseResults(3);
+                std::thread transfer([&] {
+                    ::grpc::ClientContext context;
+                    context.set_deadline(std::chrono::system_clock::now() + 20s);
+                    RequestStatus answer;
+                    stub->TransferPhCalibrationResult(&context, google::protobuf::Empty(), &answer);
+                });
+                const bool written = eventually([&] { return calibrationList().size() == before.size() + 1; }, 10s);
+                ledgerd->signal(SIGKILL);
+                transfer.join();
+                ASSERT_TRUE(written);
+                restartLedgerd();
+                break;
+            }
+            case Cut::kSensorManagerDownThenCancel:
+                probelinkd->signal(SIGKILL);
+                probelinkd->waitExit(10s);
+                ASSERT_TRUE(command(&Stub::TransferPhCalibrationResult).successfull());
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 30s));
+                EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+                ASSERT_TRUE(command(&Stub::CancelPhCalibration).successfull());
+                startManager();
+                break;
+        }
+        ASSERT_TRUE(eventually([&] { return !calibrationList().empty(); }, 30s));
+        const auto after = calibrationList();
+        std::multiset<std::string> expected = history;
+        if (c.sensorTakesIt) {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            expected.insert(after.front());
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(eventually([&] { return storedSensorCalibrations() == expected && nothingKept(); }, 40s))
+            << "the sensor's newest " << after.front() << ", the history " << storedSensorCalibrations().size()
+            << " results; korvane-ledgerd: " << linesWith(ledgerd->output(), "cut run");
+    }
+
+    // A one-point run at pH 7 up to its result.
+    void runToResult(double offsetMillivolts) {
+        auto r = request(1);
+        r.mutable_bufferset()->mutable_header()->set_name("7.00");
+        *r.mutable_phbufferlist()->add_buffers() = storedBuffer(7.00);
+        setMillivolts(offsetMillivolts);
+        ASSERT_TRUE(eventually([&] { return initialize(r).status().successfull() && reaches(cal::kInitialized, 2s); },
+                               30s))
+            << status().current_status_message();
+        ASSERT_TRUE(command(&Stub::StartPhCalibration).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << status().current_status_message();
+        ASSERT_TRUE(command(&Stub::GeneratePhCalibrationResult).successfull());
+        ASSERT_TRUE(reaches(cal::kResultReady, 5s));
     }
 
     PgTestDatabase database{"ledgerd_ph_calibration"};
@@ -325,6 +468,37 @@ TEST_F(PhCalibrationOverLedgerd, ANewSensorsRunIsStoredAndShownByTheLiveStream) 
     while (reader->Read(&rest)) {
     }
     reader->Finish();
+}
+
+// A transfer cut after the sensor took the new calibration and before its result was stored
+// (the store refused or under way, then a cancel or a killed korvane-ledgerd or sensor manager)
+// ends with the history holding the calibration the sensor measures with; a write the sensor
+// never took leaves both as they were.
+TEST_F(PhCalibrationOverLedgerd, ATransferCutByACancelEndsWithTheSensorAndTheHistoryAgreeing) {
+    const CutCase cases[] = {
+        {"store refused, then Cancel", Cut::kRefusedThenCancel, true},
+        {"store refused, sensor manager killed, then Cancel", Cut::kRefusedThenSensorManagerKilledThenCancel, true},
+        {"sensor manager down at the write, then Cancel", Cut::kSensorManagerDownThenCancel, false},
+    };
+    prepareSensor();
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutTransferAndCompare(c);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(PhCalibrationOverLedgerd, ATransferCutByABackendLossEndsWithTheSensorAndTheHistoryAgreeing) {
+    const CutCase cases[] = {
+        {"store refused, then korvane-ledgerd killed", Cut::kRefusedThenLedgerdKilled, true},
+        {"korvane-ledgerd killed during the store", Cut::kLedgerdKilledDuringTheStore, true},
+    };
+    prepareSensor();
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        cutTransferAndCompare(c);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(PhCalibrationOverLedgerd, CancelDuringAStepEndsTheRun) {

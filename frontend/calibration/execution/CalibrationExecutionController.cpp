@@ -121,12 +121,20 @@ void CalibrationExecutionController::setRunLost(bool value) {
 
 // ---- errors
 
+QString CalibrationExecutionController::lostInTransferText() const {
+    if (!traits.cutTransferStored) return {};
+    return tr("T_Calibration_cut_by_backend_loss_in_transfer",
+              "The calibration was cut by the loss of the backend during the transfer of its result. "
+              "A calibration the sensor took is entered in the calibration history once the backend is back.");
+}
+
 void CalibrationExecutionController::loseRun() {
     logWarning() << traits.logPrefix << " The backend no longer knows the running calibration.";
     runInBackend = false;
     stopFetchBackendDataTimer();
     const QString cutInTransfer = lostInTransferText();
-    setError(true, !cutInTransfer.isEmpty() && (lastRunState == kTransferringResult || lastRunState == kResultTransferFailed)
+    const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
+    setError(true, inTransfer && !cutInTransfer.isEmpty()
                        ? cutInTransfer
                        : tr("T_Calibration_cut_by_backend_loss",
                             "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
@@ -216,6 +224,10 @@ void CalibrationExecutionController::showStatusError() {
         case 15:
             message = shortForm ? tr("T_Result_not_saved_", "Result not saved.")
                                 : tr("T_Calibration_failed_result_not_saved_", "Calibration failed: result not saved.");
+            if (traits.cutTransferStored && status.state == kResultTransferFailed)
+                message += " " + tr("T_Sensor_took_the_calibration_history_follows_",
+                                    "The sensor has taken the new calibration; the calibration history enters it "
+                                    "as soon as the database takes it, also after Cancel.");
             break;
         default:
             message = tr("T_Calibration_failed_", "Calibration failed.");
@@ -373,10 +385,16 @@ void CalibrationExecutionController::applyBackendState() {
     case kDeterminingNextStep:
     case kStepInProgress:
     case kCalibrationCompleted:
-    case kResultReady:
-    case kTransferringResult: setState(s.stepInProgress); break;
-    case kStepFailed:
-    case kResultTransferFailed: setState(s.stepFailed); break;
+    case kResultReady: setState(s.stepInProgress); break;
+    case kTransferringResult:
+        transferBegun = true;
+        setState(s.stepInProgress);
+        break;
+    case kStepFailed: setState(s.stepFailed); break;
+    case kResultTransferFailed:
+        transferBegun = true;
+        setState(s.stepFailed);
+        break;
     case kStepCompleted:
         if (!traits.stepCompletedState)
             setState(s.stepInProgress);
@@ -587,6 +605,7 @@ void CalibrationExecutionController::initializeSent(const QString& sensorId, con
     }
     setRunLost(false);
     runInBackend = true;
+    transferBegun = false;
     fetchAsync([this, sensorId, done](bool) {
         m_lastSensorId = sensorId;
         initializationAccepted();

@@ -112,6 +112,7 @@ public:
         unsigned int repeatInterval;     // timer after an accepted repeat
         const char* commentFailedWarning;  // a comment save that did not reach the backend
         bool commentRefusalWarned;         // the same warning when the backend refuses the save
+        bool cutTransferStored;            // a calibration the sensor took in a cut transfer reaches the history
     };
 
     CalibrationExecutionController(const Traits& traits, UserMangementController* userManagement,
@@ -204,7 +205,7 @@ protected:
     // The kind's clean-up before a reset or a cancel.
     virtual void cleanUp() {}
     // What a run lost in its transfer is said to have become; empty: the text of any lost run.
-    virtual QString lostInTransferText() const { return {}; }
+    virtual QString lostInTransferText() const;
     // Takes the performing user of the result.
     virtual void takePerformingUser() {}
     // Called after an accepted initialization, before the timer starts.
@@ -354,6 +355,8 @@ private:
     QString m_lastSensorId;
     // Between an accepted initialization and the run's end or reset.
     bool runInBackend = false;
+    // The run's result transfer has begun: the sensor may hold its calibration.
+    bool transferBegun = false;
     bool m_runLost = false;
     // The backend state the poll before the last one saw.
     int lastRunState = 0;

@@ -46,6 +46,7 @@ CalibrationExecutionController::Traits condTraits() {
     t.twoStepCommands = false;
     t.maxIterationNote = false;
     t.userBeforeCancelCheck = false;
+    t.cutTransferStored = true;
     t.repeatInterval = 1000;
     t.commentFailedWarning = "CondCalibrationExecutionController::updateCondCalibrationResultWithComment grpc failed !";
     t.commentRefusalWarned = false;

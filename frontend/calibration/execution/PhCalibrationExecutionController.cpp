@@ -46,6 +46,7 @@ CalibrationExecutionController::Traits phTraits() {
     t.twoStepCommands = true;
     t.maxIterationNote = false;
     t.userBeforeCancelCheck = false;
+    t.cutTransferStored = true;
     t.repeatInterval = 200;
     t.commentFailedWarning = "CalibrationExecutionController::updatePhCalibrationResultWithComment() grpc failed !";
     t.commentRefusalWarned = true;

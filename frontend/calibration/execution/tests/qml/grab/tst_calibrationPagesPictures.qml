@@ -210,6 +210,41 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A pH or conductivity run cut in its transfer, said on its page, in English and in German:
+        // the backend lost during the transfer (start page), and the store refused (failed step).
+        function test_transferCut_data() {
+            const rows = []
+            const texts = {
+                "en": ["The calibration was cut by the loss of the backend during the transfer of its result. A calibration the sensor took is entered in the calibration history once the backend is back.",
+                       "Result not saved. The sensor has taken the new calibration; the calibration history enters it as soon as the database takes it, also after Cancel."],
+                "de": ["Die Kalibrierung wurde während der Übertragung ihres Ergebnisses durch den Verlust des Backends abgebrochen. Eine Kalibrierung, die der Sensor übernommen hat, wird in die Kalibrierhistorie eingetragen, sobald das Backend wieder da ist.",
+                       "Ergebnis nicht gespeichert. Der Sensor hat die neue Kalibrierung übernommen; die Kalibrierhistorie trägt sie ein, sobald die Datenbank sie annimmt, auch nach Abbrechen."]
+            }
+            for (const lang of [["en", "en_US"], ["de", "de_DE"]])
+                for (const kind of [["PhCalibrationPreView", "pHCalibration", "pH", "ph"],
+                                    ["ConductivityCalibrationPreView", "Conductivity", "Conductivity", "cond"]])
+                    for (const cut of [["lost", "STATE_IDLE", true, 0], ["refused", "STATE_STEP_FAILED", false, 1]])
+                        rows.push({ tag: kind[3] + "-" + cut[0] + "-" + lang[0], language: lang[1],
+                                    text: texts[lang[0]][cut[3]], state: cut[1], lost: cut[2], page: kind[0],
+                                    folder: kind[1], type: kind[2], fake: kind[3] })
+            return rows
+        }
+        function test_transferCut(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/" + data.folder + "/" + data.page + ".qml",
+                                  { "sensor": bed.sensor(data.type) })
+            const fake = bed[data.fake]
+            fake.state = "STATE_STEP_IN_PROGRESS"
+            fake.error_message = data.text
+            fake.runLost = data.lost
+            fake.state = data.state
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.text)
+            verify(!status.truncated)
+            save(data.page + "_transfer_cut-" + data.tag, { "texts": [status.text] })
+            verify(_catalogue.use("en_US"))
+        }
+
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {
             return [{ tag: "en", language: "en_US", text: "The sensors' values are not current; waiting for new readings." },
