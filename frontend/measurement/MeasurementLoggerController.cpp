@@ -234,6 +234,10 @@ QVariantList MeasurementLoggerController::chartValues() const {
     return values.empty() ? QVariantList() : toList(values.front().values);
 }
 
+QVariantList MeasurementLoggerController::chartSampleSeconds() const { return toList(sampleSeconds); }
+
+double MeasurementLoggerController::lastSampleSeconds() const { return sampleSeconds.isEmpty() ? kNaN : sampleSeconds.last(); }
+
 std::shared_ptr<SensorAdapter> MeasurementLoggerController::sensorForChannel(const QString& key) const {
     if (!sensorList) return nullptr;
     const auto& sensors = sensorList->connectedSensorModel()->sensors();
@@ -470,6 +474,7 @@ void MeasurementLoggerController::releaseSensors(bool clearModes) {
         value.values.clear();
         value.temperatures.clear();
     }
+    sampleSeconds.clear();
 }
 
 void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
@@ -486,6 +491,7 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     samplePending = false;
     sampleRetry->stop();
     readings.clear();
+    runStartMs = korvane::calculation::monotonicNowMs();
     failedAppends = std::make_shared<std::atomic<int>>(0);
     updateRunCut();
     assignRunSampleId();
@@ -635,6 +641,7 @@ double MeasurementLoggerController::storeSample() {
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }
+    sampleSeconds << double(korvane::calculation::monotonicNowMs() - runStartMs) / 1000.0;
     emit chartValuesChanged();
     if (!sessionUuid.isEmpty()) postLogRecord(record);
     updateRunCut();
@@ -670,6 +677,7 @@ void MeasurementLoggerController::cancelMeasurement() {
 void MeasurementLoggerController::buildResultPages() {
     pages.clear();
     resultChart.clear();
+    resultSeconds = toList(sampleSeconds);
     for (const LoggedMeasuredValue& value : values) {
         QVariantMap page{{QStringLiteral("parameterType"), value.label},
                          {QStringLiteral("unit"), value.unit},
@@ -892,15 +900,25 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
                      << text(uuid);
         return invalid;
     }
+    const mlog::MeasurementLogSessionData& data = session.session().data();
+    const int charted = data.sensors_size() > 0 ? data.sensors(0).measuredvaluenumber() : 0;
     QMap<int, QVector<double>> series;
     QMap<int, QVector<double>> temperatures;
+    // The charted samples' own times; where one cannot be read the chart keeps the interval grid.
+    QVariantList chartSeconds;
+    bool timesRead = true;
     for (const mlog::MeasurementLogRecord& record : records.records()) {
+        const std::optional<double> seconds = logsession::recordSeconds(data, record);
         for (const mlog::MeasurementLogValue& value : record.data().values()) {
+            if (value.measuredvaluenumber() == charted) {
+                if (seconds) chartSeconds << *seconds;
+                timesRead = timesRead && seconds.has_value();
+            }
             series[value.measuredvaluenumber()] << value.value();
             temperatures[value.measuredvaluenumber()] << value.temperature();
         }
     }
-    const mlog::MeasurementLogSessionData& data = session.session().data();
+    if (!timesRead) chartSeconds.clear();
     QVariantList resultPages;
     for (const mlog::MeasurementLogSensorInfo& info : data.sensors()) {
         QVariantMap page{{QStringLiteral("parameterType"), text(info.parametertype())},
@@ -917,8 +935,7 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
         }
         resultPages << page;
     }
-    const QVector<double> chart =
-        data.sensors_size() > 0 ? series.value(data.sensors(0).measuredvaluenumber()) : QVector<double>();
+    const QVector<double> chart = data.sensors_size() > 0 ? series.value(charted) : QVector<double>();
     const int labelStep = data.measureintervalseconds() < 1 ? 15 : data.measureintervalseconds();
     const double xAxisMax =
         data.totaltimeminutes() > 0 ? data.totaltimeminutes() : double(chart.size()) * labelStep / 60.0;
@@ -926,6 +943,7 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
             {QStringLiteral("cutNotice"), logsession::cutNotice(session.session(), records.records_size())},
             {QStringLiteral("pages"), resultPages},
             {QStringLiteral("chartValues"), toList(chart)},
+            {QStringLiteral("sampleSeconds"), chartSeconds},
             {QStringLiteral("labelStepSeconds"), labelStep},
             {QStringLiteral("xAxisMaxValue"), xAxisMax}};
 }

@@ -213,6 +213,7 @@ BaseView {
                 stack.push("qrc:/tessaro/qml/Method/MeasurementLogger/MeasurementLoggerResult.qml",
                            {"parentStackView": stack, "measurementHistory": true, "subTitle": methodName,
                             "historyPages": loaded.pages, "historyChartValues": loaded.chartValues,
+                            "historySampleSeconds": loaded.sampleSeconds ?? [],
                             "historyXAxisMaxValue": loaded.xAxisMaxValue,
                             "historyLabelStepSeconds": loaded.labelStepSeconds,
                             "historyCutNotice": loaded.cutNotice ?? ""})

@@ -14,6 +14,8 @@ BaseView {
     property bool measurementHistory: false
     property var historyPages: []
     property var historyChartValues: []
+    // The stored samples' times after the run's start in seconds; empty draws them on the interval grid.
+    property var historySampleSeconds: []
     property real historyXAxisMaxValue: 0
     property int historyLabelStepSeconds: 15
     // What a stored run says of the samples it lacks; empty for a complete one.
@@ -192,6 +194,8 @@ BaseView {
                                                       : ((root.logger ? root.logger.measureInterval : 15000) ?? 15000) / 1000
             chartValues: root.measurementHistory ? (root.historyChartValues || [])
                                                  : (root.logger ? (root.logger.resultChartValues || []) : [])
+            sampleSeconds: root.measurementHistory ? (root.historySampleSeconds || [])
+                                                   : (root.logger ? (root.logger.resultSampleSeconds || []) : [])
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
+import korvane.standard.style 1.0
 import "../support"
 
 // The calibration pages over fake controllers: the generic footer by state, each page's texts and
@@ -265,24 +266,43 @@ CalibrationPagesTestBed {
             verify(page.statusMessage !== cut)
         }
 
-        // Accept takes the reading only when it is current; refused, the page says why and sends nothing.
+        // Accept takes the reading only when it is current; refused, the page says why and sends
+        // nothing, and the warning lasts as long as the values are not current.
         function test_manualAcceptOnAValueNotCurrent() {
+            const notCurrent = "The sensors' values are not current; waiting for new readings."
+            const arrows = "Correct the cell constant using the arrow keys."
             bed.condSettings.calibration_type = 1
-            const page = bed.open(bed.condUrl, { "sensor": bed.sensor("Conductivity") })
+            const sensor = bed.sensor("Conductivity")
+            const page = bed.open(bed.condUrl, { "sensor": sensor })
             bed.cond.state = "STATE_INITIALIZED"
             page.footerNextClicked()
+            _context.setReadAge(sensor, 60000)
             bed.cond.answers = { "prepareManualCalibrationResult": false }
             page.footerAcceptClicked()
             compare(bed.cond.names().indexOf("executeNextCalibrationStep"), -1)
             compare(bed.cond.calls.filter(function(c) { return c[0] === "prepareManualCalibrationResult" })[0][1],
                     "s-Conductivity")
-            compare(page.statusMessage, "The sensors' values are not current; waiting for new readings.")
+            compare(page.statusMessage, notCurrent)
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(Qt.colorEqual(page.statusColor, AppStyle.componentErrorColor), true)
             compare(shown(page), ["Cancel", "Accept"])
+            // A new reading ends the warning at once; values that are old again without a refused
+            // Accept say nothing.
+            _context.setValue(sensor, 1410)
+            compare(page.statusMessage, arrows)
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/info.svg")
+            verify(!Qt.colorEqual(page.statusColor, AppStyle.componentErrorColor))
+            _context.setReadAge(sensor, 60000)
+            compare(page.statusMessage, arrows)
+            // Refused again, then the sensor is reported back: the same.
+            page.footerAcceptClicked()
+            compare(page.statusMessage, notCurrent)
+            _context.setReadAge(sensor, 0)
+            compare(page.statusMessage, arrows)
             bed.cond.answers = {}
             page.footerAcceptClicked()
             verify(bed.cond.names().indexOf("executeNextCalibrationStep") >= 0)
-            verify(page.statusMessage !== "The sensors' values are not current; waiting for new readings.")
+            verify(page.statusMessage !== notCurrent)
         }
 
         // The cups: green when finished with the value, red when failed, grey otherwise.
