@@ -325,17 +325,26 @@ CalibrationPagesTestBed {
 
         function test_phFirstStep_data() {
             return [
-                { tag: "standard", hmk: false, set: true, points: "2", name: "Standard set", buffers: "pH 4.01   pH 7.00" },
-                { tag: "hmk", hmk: true, set: true, points: "3", name: "HMK-Kit", buffers: "pH 4.01   pH 7.00   pH 10.01" },
+                { tag: "standard", hmk: false, set: true, points: "2", name: "Standard set", buffers: "pH\u00A04.01   pH\u00A07.00" },
+                { tag: "hmk", hmk: true, set: true, points: "3", name: "HMK-Kit", buffers: "pH\u00A04.01   pH\u00A07.00   pH\u00A010.01" },
+                { tag: "DIN/NIST", hmk: false, set: true, din: true, points: "2", name: "DIN/NIST",
+                  buffers: "pH\u00A01.679   pH\u00A04.006   pH\u00A06.865   pH\u00A09.180   pH\u00A012.454" },
                 { tag: "no set", hmk: false, set: false, points: "-", name: "-", buffers: "" }
             ]
         }
         function test_phFirstStep(data) {
             if (!data.set) bed.phSettings.selectedBufferset = null
+            if (data.din) bed.phSettings.selectedBufferset = bed.dinNistSet
             const page = openPh({ "phHMKCalibration": data.hmk })
             compare(findChild(page, "phCalibrationPoints").valueText, data.points)
             compare(findChild(page, "phBufferset").valueText, data.name)
-            compare(findChild(page, "phBufferRow").text, data.buffers)
+            const row = findChild(page, "phBufferRow")
+            compare(row.text, data.buffers)
+            // Every buffer shown whole, within the content area, on as many lines as it takes.
+            verify(!row.truncated)
+            verify(row.contentWidth <= row.width + 0.5, row.contentWidth + " in " + row.width)
+            const area = findChild(page, "calibrationContent")
+            verify(row.mapToItem(area, 0, row.height).y <= area.height, "the buffers leave the content area")
             compare(bed.ph.isHmkCalibration, data.hmk)
         }
 
