@@ -6,6 +6,7 @@
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
+#include "frontend/constants/SensorUnits.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
 #include "frontend/methodeditor/MethodModuleConstants.h"
@@ -129,6 +130,25 @@ QVariantList toList(const QVector<double>& series) {
     list.reserve(series.size());
     for (double value : series) list << value;
     return list;
+}
+
+// A logged value with the decimals the live screen shows for its sensor type, mode, unit and
+// range; pH, whose decimals are a setting of the sensor, with three; empty for no number.
+QString shownValueText(const QString& sensorType, const QString& mode, const QString& unit, double value) {
+    if (!std::isfinite(value)) return {};
+    if (mode == korvane::frontend::constants::PARAMETER_PH) return QString::number(value, 'f', 3);
+    const auto check = ::utils::SensorUtils::checkMeasurementValueAndResolution(sensorType, mode, unit, value);
+    return QString::number(value, 'f', check.resolution);
+}
+
+// The start and end value of a measured value's page, as numbers and as shown.
+void addValues(QVariantMap& page, const QVector<double>& logged, const QString& sensorType, const QString& mode,
+               const QString& unit) {
+    if (logged.isEmpty()) return;
+    page.insert(QStringLiteral("startValue"), logged.first());
+    page.insert(QStringLiteral("endValue"), logged.last());
+    page.insert(QStringLiteral("startText"), shownValueText(sensorType, mode, unit, logged.first()));
+    page.insert(QStringLiteral("endText"), shownValueText(sensorType, mode, unit, logged.last()));
 }
 
 }  // namespace
@@ -684,10 +704,8 @@ void MeasurementLoggerController::buildResultPages() {
                          {QStringLiteral("channel"), value.channel},
                          {QStringLiteral("sensorType"),
                           value.sensor ? value.sensor->sensorType() : value.expectedSensorType}};
-        if (!value.values.isEmpty()) {
-            page.insert(QStringLiteral("startValue"), value.values.first());
-            page.insert(QStringLiteral("endValue"), value.values.last());
-        }
+        addValues(page, value.values, value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
+                  value.loggedMode, value.unit);
         if (!value.temperatures.isEmpty()) {
             page.insert(QStringLiteral("startTemperature"), value.temperatures.first());
             page.insert(QStringLiteral("endTemperature"), value.temperatures.last());
@@ -796,7 +814,9 @@ void MeasurementLoggerController::storeHistoryResult() {
         result.set_autoreadstarttime(sessionData.startedatts());
         result.set_autoreadendtime(storedAt);
         result.set_autoreadenddatetime(storedAt);
-        if (!value.values.isEmpty()) result.set_measuredvalue(text(QString::number(value.values.last(), 'f', 3)));
+        if (!value.values.isEmpty())
+            result.set_measuredvalue(text(shownValueText(value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
+                                                         value.loggedMode, value.unit, value.values.last())));
         if (!value.temperatures.isEmpty())
             result.set_measuredtemperature(text(QString::number(value.temperatures.last(), 'f', 1)));
         if (!value.sensor) {
@@ -926,10 +946,9 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
                          {QStringLiteral("channel"), text(info.channel())},
                          {QStringLiteral("sensorType"), text(info.sensortype())}};
         const QVector<double> logged = series.value(info.measuredvaluenumber());
+        addValues(page, logged, text(info.sensortype()), text(info.measurementmode()), text(info.unit()));
         if (!logged.isEmpty()) {
             const QVector<double> temps = temperatures.value(info.measuredvaluenumber());
-            page.insert(QStringLiteral("startValue"), logged.first());
-            page.insert(QStringLiteral("endValue"), logged.last());
             page.insert(QStringLiteral("startTemperature"), temps.first());
             page.insert(QStringLiteral("endTemperature"), temps.last());
         }

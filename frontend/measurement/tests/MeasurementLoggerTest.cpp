@@ -985,6 +985,48 @@ private slots:
         QCOMPARE(logger->takeAutoExportError(), QString("The results could not be exported automatically.\ndisk full"));
     }
 
+    // A stored run's start and end values show the decimals the live screen gives their sensor
+    // type, mode, unit and range.
+    void shownValuesFollowTheLiveRule_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("conductivity") << "Conductivity" << "Conductivity" << "\u00B5S/cm" << 1413.0 << 150.25 << "1413" << "150.3";
+        QTest::newRow("conductivity, mS/cm") << "Conductivity" << "Conductivity" << "mS/cm" << 1.5 << 12.345 << "1.50" << "12.35";
+        QTest::newRow("pH, decimals of its own") << "pH" << "pH" << "pH" << 7.0 << 4.01 << "7.000" << "4.010";
+        QTest::newRow("unknown sensor") << "Other" << "Other" << "x" << 1.0 << 2.0 << "1.00" << "2.00";
+    }
+    void shownValuesFollowTheLiveRule() {
+        QFETCH(QString, type);
+        QFETCH(QString, mode);
+        QFETCH(QString, unit);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        logs.stored.set_sessionuuid("s-1");
+        auto* info = logs.stored.mutable_data()->add_sensors();
+        info->set_measuredvaluenumber(1);
+        info->set_sensortype(type.toStdString());
+        info->set_measurementmode(mode.toStdString());
+        info->set_unit(unit.toStdString());
+        for (double value : {start, end}) {
+            mlog::MeasurementLogRecord record;
+            auto* entry = record.mutable_data()->add_values();
+            entry->set_measuredvaluenumber(1);
+            entry->set_value(value);
+            logs.storedRecords.push_back(record);
+        }
+        const QVariantMap page = logger->loadSessionResult("s-1").value("pages").toList().value(0).toMap();
+        QCOMPARE(page.value("startText").toString(), startText);
+        QCOMPARE(page.value("endText").toString(), endText);
+        QCOMPARE(page.value("endValue").toDouble(), end);
+    }
+
     void storedSessions() {
         auto sensorInfo = [](int number, const std::string& type) {
             mlog::MeasurementLogSensorInfo info;

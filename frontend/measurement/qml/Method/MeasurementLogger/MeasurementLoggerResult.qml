@@ -33,9 +33,12 @@ BaseView {
     readonly property var resultPages: measurementHistory ? (historyPages || []) : (logger ? (logger.resultPages || []) : [])
     readonly property int pageCount: resultPages.length + 1
 
+    // As the live screen shows it (the page's text), else with the given decimals.
     function valueText(page, key, decimals) {
         const value = page ? page[key] : undefined
-        return value === undefined || value === null || isNaN(Number(value)) ? "-" : Number(value).toFixed(decimals)
+        if (value === undefined || value === null || isNaN(Number(value))) return "-"
+        const shown = page[key.replace("Value", "Text")]
+        return shown ? shown : Number(value).toFixed(decimals)
     }
     function temperatureText(page, key) {
         const value = page ? page[key] : undefined

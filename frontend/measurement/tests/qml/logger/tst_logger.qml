@@ -319,6 +319,18 @@ Item {
             tryCompare(pages, "currentIndex", 0)
         }
 
+        // The start and end values as the live screen shows them; a page without them keeps three decimals.
+        function test_resultValuesAsShownLive() {
+            const pages = [{ "parameterType": "Conductivity", "unit": "\u00B5S/cm", "sensorType": "Conductivity",
+                             "startValue": 1413.0, "endValue": 150.25, "startText": "1413", "endText": "150.3" },
+                           { "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.1 }]
+            const result = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                                "historyPages": pages })
+            stack.push(result)
+            compare([result.rowsOf(pages[0], 1)[0].value, result.rowsOf(pages[0], 1)[2].value], ["1413", "150.3"])
+            compare([result.rowsOf(pages[1], 2)[0].value, result.rowsOf(pages[1], 2)[2].value], ["7.000", "7.100"])
+        }
+
         // Temperatures are logged in °C: shown and labelled in the display unit.
         function test_resultTemperaturesInTheDisplayUnit() {
             _context.set("_temperatureUtil", fahrenheit)
