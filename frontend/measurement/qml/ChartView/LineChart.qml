@@ -68,10 +68,15 @@ Item {
     }
     function rebuildAxis() {
         const planned = Math.round(xAxisMaxValue * 60)
-        const last = chartValues.length > 0 ? Math.ceil(sampleTime(chartValues.length - 1)) : 0
-        axisMaxSeconds = Math.max(planned, last, step)
+        const last = chartValues.length > 0 ? sampleTime(chartValues.length - 1) : 0
+        axisMaxSeconds = Math.max(axisEndFor(planned, last), step)
         redrawNeeded = true
         chart.chartOptions = optionsOf()
+    }
+    // The time axis ends at the planned run; a sample taken a little after a tick (less than half
+    // a step past the end) stays within it, one later widens it to its whole second.
+    function axisEndFor(planned, seconds) {
+        return seconds <= planned + step / 2 ? planned : Math.ceil(seconds)
     }
     // Appends one sample in place; the caller asks for a repaint once the chart is visible. A
     // sample past the time axis or outside the values so far changes a scale and redraws all.
@@ -83,8 +88,8 @@ Item {
             sampleSeconds.push(Number(seconds))
         const point = { x: sampleTime(index), y: Number(value) }
         plotPoints.push(point)
-        if (point.x > axisMaxSeconds) {
-            axisMaxSeconds = Math.ceil(point.x)
+        if (axisEndFor(axisMaxSeconds, point.x) > axisMaxSeconds) {
+            axisMaxSeconds = axisEndFor(axisMaxSeconds, point.x)
             redrawNeeded = true
             if (chart.chart) chart.chart.options.scales.xAxes[0].ticks.max = axisMaxSeconds
         }
