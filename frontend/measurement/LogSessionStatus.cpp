@@ -1,6 +1,7 @@
 #include "frontend/measurement/LogSessionStatus.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,14 @@ QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSessio
                                        "This log was cut: it holds %1 of %2 samples.")
         .arg(records)
         .arg(plannedSamples(session.data(), records));
+}
+
+std::optional<double> recordSeconds(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& session,
+                                    const proto::korvane::ds::measurementlog::MeasurementLogRecord& record) {
+    const QDateTime start = QDateTime::fromString(QString::fromStdString(session.startedatts()), Qt::ISODate);
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(record.recordedatts()), Qt::ISODate);
+    if (!start.isValid() || !at.isValid()) return std::nullopt;
+    return double(start.msecsTo(at)) / 1000.0;
 }
 
 }  // namespace korvane::frontend::logsession

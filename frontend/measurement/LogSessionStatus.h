@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The states a log session is stored with, and what a stored run says of the samples it lacks.
 namespace korvane::frontend::logsession {
 
@@ -18,5 +20,10 @@ inline const QString kAborted = QStringLiteral("ABORTED");
 // Empty unless the session is stored as incomplete; then, in the interface's language, that the
 // run was cut and how many of its samples the records hold.
 QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records);
+
+// A record's time after the session's start in seconds, as the log's files give it; none where
+// either time cannot be read.
+std::optional<double> recordSeconds(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& session,
+                                    const proto::korvane::ds::measurementlog::MeasurementLogRecord& record);
 
 }  // namespace korvane::frontend::logsession

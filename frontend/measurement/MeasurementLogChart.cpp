@@ -1,7 +1,8 @@
 #include "frontend/measurement/MeasurementLogChart.h"
 
+#include "frontend/measurement/LogSessionStatus.h"
+
 #include <QBuffer>
-#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +42,6 @@ QByteArray renderMeasurementLogChart(const proto::korvane::ds::measurementlog::M
     const int number = session.sensors(0).measuredvaluenumber();
     const double factor = options.timeFactor > 0 ? options.timeFactor : 1.0;
     const double interval = session.measureintervalseconds() > 0 ? session.measureintervalseconds() : 15.0;
-    const QDateTime start = QDateTime::fromString(QString::fromStdString(session.startedatts()), Qt::ISODate);
 
     QVector<QPointF> points;
     points.reserve(log.records_size());
@@ -51,9 +51,7 @@ QByteArray renderMeasurementLogChart(const proto::korvane::ds::measurementlog::M
         const auto match = std::find_if(values.begin(), values.end(),
                                         [number](const auto& value) { return value.measuredvaluenumber() == number; });
         if (match == values.end()) continue;
-        const QDateTime at = QDateTime::fromString(QString::fromStdString(record.recordedatts()), Qt::ISODate);
-        const double seconds =
-            start.isValid() && at.isValid() ? double(start.msecsTo(at)) / 1000.0 : double(i + 1) * interval;
+        const double seconds = frontend::logsession::recordSeconds(session, record).value_or(double(i + 1) * interval);
         points.append(QPointF(seconds / factor, match->value()));
     }
     if (points.isEmpty()) return {};

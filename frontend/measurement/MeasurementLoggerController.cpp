@@ -6,6 +6,7 @@
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
+#include "frontend/constants/SensorUnits.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/ITessaroGenericMethodServiceClient.h"
 #include "frontend/methodeditor/MethodModuleConstants.h"
@@ -133,6 +134,25 @@ QVariantList toList(const QVector<double>& series) {
     return list;
 }
 
+// A logged value with the decimals the live screen shows for its sensor type, mode, unit and
+// range; pH, whose decimals are a setting of the sensor, with three; empty for no number.
+QString shownValueText(const QString& sensorType, const QString& mode, const QString& unit, double value) {
+    if (!std::isfinite(value)) return {};
+    if (mode == korvane::frontend::constants::PARAMETER_PH) return QString::number(value, 'f', 3);
+    const auto check = ::utils::SensorUtils::checkMeasurementValueAndResolution(sensorType, mode, unit, value);
+    return QString::number(value, 'f', check.resolution);
+}
+
+// The start and end value of a measured value's page, as numbers and as shown.
+void addValues(QVariantMap& page, const QVector<double>& logged, const QString& sensorType, const QString& mode,
+               const QString& unit) {
+    if (logged.isEmpty()) return;
+    page.insert(QStringLiteral("startValue"), logged.first());
+    page.insert(QStringLiteral("endValue"), logged.last());
+    page.insert(QStringLiteral("startText"), shownValueText(sensorType, mode, unit, logged.first()));
+    page.insert(QStringLiteral("endText"), shownValueText(sensorType, mode, unit, logged.last()));
+}
+
 }  // namespace
 
 MeasurementLoggerController::MeasurementLoggerController(
@@ -235,6 +255,10 @@ QString MeasurementLoggerController::runCutMessage() const {
 QVariantList MeasurementLoggerController::chartValues() const {
     return values.empty() ? QVariantList() : toList(values.front().values);
 }
+
+QVariantList MeasurementLoggerController::chartSampleSeconds() const { return toList(sampleSeconds); }
+
+double MeasurementLoggerController::lastSampleSeconds() const { return sampleSeconds.isEmpty() ? kNaN : sampleSeconds.last(); }
 
 std::shared_ptr<SensorAdapter> MeasurementLoggerController::sensorForChannel(const QString& key) const {
     if (!sensorList) return nullptr;
@@ -472,6 +496,7 @@ void MeasurementLoggerController::releaseSensors(bool clearModes) {
         value.values.clear();
         value.temperatures.clear();
     }
+    sampleSeconds.clear();
 }
 
 void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
@@ -488,6 +513,7 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     samplePending = false;
     sampleRetry->stop();
     readings.clear();
+    runStartMs = korvane::calculation::monotonicNowMs();
     failedAppends = std::make_shared<std::atomic<int>>(0);
     updateRunCut();
     assignRunSampleId();
@@ -637,6 +663,7 @@ double MeasurementLoggerController::storeSample() {
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }
+    sampleSeconds << double(korvane::calculation::monotonicNowMs() - runStartMs) / 1000.0;
     emit chartValuesChanged();
     if (!sessionUuid.isEmpty()) postLogRecord(record);
     updateRunCut();
@@ -672,16 +699,15 @@ void MeasurementLoggerController::cancelMeasurement() {
 void MeasurementLoggerController::buildResultPages() {
     pages.clear();
     resultChart.clear();
+    resultSeconds = toList(sampleSeconds);
     for (const LoggedMeasuredValue& value : values) {
         QVariantMap page{{QStringLiteral("parameterType"), value.label},
                          {QStringLiteral("unit"), value.unit},
                          {QStringLiteral("channel"), value.channel},
                          {QStringLiteral("sensorType"),
                           value.sensor ? value.sensor->sensorType() : value.expectedSensorType}};
-        if (!value.values.isEmpty()) {
-            page.insert(QStringLiteral("startValue"), value.values.first());
-            page.insert(QStringLiteral("endValue"), value.values.last());
-        }
+        addValues(page, value.values, value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
+                  value.loggedMode, value.unit);
         if (!value.temperatures.isEmpty()) {
             page.insert(QStringLiteral("startTemperature"), value.temperatures.first());
             page.insert(QStringLiteral("endTemperature"), value.temperatures.last());
@@ -790,7 +816,9 @@ void MeasurementLoggerController::storeHistoryResult() {
         result.set_autoreadstarttime(sessionData.startedatts());
         result.set_autoreadendtime(storedAt);
         result.set_autoreadenddatetime(storedAt);
-        if (!value.values.isEmpty()) result.set_measuredvalue(text(QString::number(value.values.last(), 'f', 3)));
+        if (!value.values.isEmpty())
+            result.set_measuredvalue(text(shownValueText(value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
+                                                         value.loggedMode, value.unit, value.values.last())));
         if (!value.temperatures.isEmpty())
             result.set_measuredtemperature(text(QString::number(value.temperatures.last(), 'f', 1)));
         if (!value.sensor) {
@@ -894,15 +922,25 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
                      << text(uuid);
         return invalid;
     }
+    const mlog::MeasurementLogSessionData& data = session.session().data();
+    const int charted = data.sensors_size() > 0 ? data.sensors(0).measuredvaluenumber() : 0;
     QMap<int, QVector<double>> series;
     QMap<int, QVector<double>> temperatures;
+    // The charted samples' own times; where one cannot be read the chart keeps the interval grid.
+    QVariantList chartSeconds;
+    bool timesRead = true;
     for (const mlog::MeasurementLogRecord& record : records.records()) {
+        const std::optional<double> seconds = logsession::recordSeconds(data, record);
         for (const mlog::MeasurementLogValue& value : record.data().values()) {
+            if (value.measuredvaluenumber() == charted) {
+                if (seconds) chartSeconds << *seconds;
+                timesRead = timesRead && seconds.has_value();
+            }
             series[value.measuredvaluenumber()] << value.value();
             temperatures[value.measuredvaluenumber()] << value.temperature();
         }
     }
-    const mlog::MeasurementLogSessionData& data = session.session().data();
+    if (!timesRead) chartSeconds.clear();
     QVariantList resultPages;
     for (const mlog::MeasurementLogSensorInfo& info : data.sensors()) {
         QVariantMap page{{QStringLiteral("parameterType"), text(info.parametertype())},
@@ -910,17 +948,15 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
                          {QStringLiteral("channel"), text(info.channel())},
                          {QStringLiteral("sensorType"), text(info.sensortype())}};
         const QVector<double> logged = series.value(info.measuredvaluenumber());
+        addValues(page, logged, text(info.sensortype()), text(info.measurementmode()), text(info.unit()));
         if (!logged.isEmpty()) {
             const QVector<double> temps = temperatures.value(info.measuredvaluenumber());
-            page.insert(QStringLiteral("startValue"), logged.first());
-            page.insert(QStringLiteral("endValue"), logged.last());
             page.insert(QStringLiteral("startTemperature"), temps.first());
             page.insert(QStringLiteral("endTemperature"), temps.last());
         }
         resultPages << page;
     }
-    const QVector<double> chart =
-        data.sensors_size() > 0 ? series.value(data.sensors(0).measuredvaluenumber()) : QVector<double>();
+    const QVector<double> chart = data.sensors_size() > 0 ? series.value(charted) : QVector<double>();
     const int labelStep = data.measureintervalseconds() < 1 ? 15 : data.measureintervalseconds();
     const double xAxisMax =
         data.totaltimeminutes() > 0 ? data.totaltimeminutes() : double(chart.size()) * labelStep / 60.0;
@@ -928,6 +964,7 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
             {QStringLiteral("cutNotice"), logsession::cutNotice(session.session(), records.records_size())},
             {QStringLiteral("pages"), resultPages},
             {QStringLiteral("chartValues"), toList(chart)},
+            {QStringLiteral("sampleSeconds"), chartSeconds},
             {QStringLiteral("labelStepSeconds"), labelStep},
             {QStringLiteral("xAxisMaxValue"), xAxisMax}};
 }

@@ -65,11 +65,15 @@ class MeasurementLoggerController : public BaseController {
     Q_PROPERTY(int measureInterval READ measureInterval NOTIFY measureIntervalChanged FINAL)
     Q_PROPERTY(double maxDurationMinutes READ maxDurationMinutes NOTIFY maxDurationMinutesChanged FINAL)
     Q_PROPERTY(QVariantList chartValues READ chartValues NOTIFY chartValuesChanged)
+    // The stored samples' times after the run's start in seconds, one per chart value.
+    Q_PROPERTY(QVariantList chartSampleSeconds READ chartSampleSeconds NOTIFY chartValuesChanged)
+    Q_PROPERTY(double lastSampleSeconds READ lastSampleSeconds NOTIFY chartValuesChanged)
     Q_PROPERTY(QString desiredChannel READ desiredChannel NOTIFY desiredChannelChanged FINAL)
     Q_PROPERTY(QString desiredSensorType READ desiredSensorType NOTIFY desiredSensorTypeChanged FINAL)
     Q_PROPERTY(QVariantList measuredValueSensors READ measuredValueSensors NOTIFY measuredValueSensorsChanged FINAL)
     Q_PROPERTY(QVariantList resultPages READ resultPages NOTIFY resultPagesChanged)
     Q_PROPERTY(QVariantList resultChartValues READ resultChartValues NOTIFY resultPagesChanged)
+    Q_PROPERTY(QVariantList resultSampleSeconds READ resultSampleSeconds NOTIFY resultPagesChanged)
     Q_PROPERTY(bool sampleIdEnteredManually READ sampleIdEnteredManually NOTIFY sampleIdChanged FINAL)
     Q_PROPERTY(QString sampleId READ sampleId NOTIFY sampleIdChanged FINAL)
     // Empty while every sample of the run was measured and stored; otherwise what is missing.
@@ -89,11 +93,14 @@ public:
     int measureInterval() const { return intervalMs; }
     double maxDurationMinutes() const { return durationMinutes; }
     QVariantList chartValues() const;
+    QVariantList chartSampleSeconds() const;
+    double lastSampleSeconds() const;
     QString desiredChannel() const { return channel; }
     QString desiredSensorType() const { return sensorType; }
     QVariantList measuredValueSensors() const;
     QVariantList resultPages() const { return pages; }
     QVariantList resultChartValues() const { return resultChart; }
+    QVariantList resultSampleSeconds() const { return resultSeconds; }
     bool sampleIdEnteredManually() const { return sampleMode == SampleIdMode::Manual; }
     QString sampleId() const { return runSampleIdText; }
     QString runCutMessage() const;
@@ -193,7 +200,11 @@ private:
     std::shared_ptr<SensorAdapter> primarySensor;
     QVariantList pages;
     QVariantList resultChart;
+    QVariantList resultSeconds;
     QString runSampleIdText;
+    // The run's start (monotonic) and each stored sample's time after it in seconds.
+    qint64 runStartMs = 0;
+    QVector<double> sampleSeconds;
     // Samples of the run so far, and those left out because the sensors' values were not current.
     korvane::frontend::sensors::TakenReadings readings;
     int samplesTaken = 0;

@@ -8,6 +8,7 @@
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
+#include "frontend/sensors/settings/SensorSettingConversions.h"
 #include "helpers/MethodModuleForms.h"
 #include "logging/Logger.h"
 #include "utils/grpc/ClientChannel.h"
@@ -47,8 +48,10 @@ void headingRow(mpb::PrintStandardColumnList& page, const QString& heading) {
 }
 void blankRow(mpb::PrintStandardColumnList& page) { page.add_standard_columns(); }
 
+// The quantity in the report's language, with its unit.
 QString withUnit(const std::string& value, const std::string& unit) {
-    return unit.empty() ? text(value) : QStringLiteral("%1 [%2]").arg(text(value), text(unit));
+    const QString quantity = korvane::frontend::sensors::conversions::translatedQuantityName(text(value));
+    return unit.empty() ? quantity : QStringLiteral("%1 [%2]").arg(quantity, text(unit));
 }
 
 QDateTime parseIso(const std::string& value) { return QDateTime::fromString(text(value), Qt::ISODate); }

@@ -88,6 +88,7 @@ ResultsController::ResultsController(QObject* parent, DateTimeController* dateTi
     calibPoints = std::make_shared<CalibrationResultPoints>();
     m_calibResult = PhCalibResult(calibPoints);
     if (session) connect(session, &SessionManagerController::logedInChanged, this, &ResultsController::onUserLogInChanged);
+    connect(this, &ResultsController::numberOfSelectedResultsChanged, this, &ResultsController::refreshPageAllSelected);
 }
 
 ResultsController::~ResultsController() = default;
@@ -144,6 +145,10 @@ void ResultsController::filterListByDate(const QVariantMap& options) {
     filters.set_searchtext(options.value("searchText").toString().toStdString());
     filters.set_datatype(options.value("dataType").toInt());
 
+    // The tab shows the kind of data asked for; a selection of the other kind is dropped.
+    if (filters.datatype() != currentFilters.datatype()) unselectAll();
+    if (m_historyTypeOfDataModel->selectedIndex() != filters.datatype())
+        m_historyTypeOfDataModel->setSelectedIndex(filters.datatype());
     currentFilters = filters;
     setPageNumber(1);
     readPage();
@@ -277,7 +282,16 @@ void ResultsController::fillModelWithData() {
     }
     markSelectedRows(rows);
     model->replaceRows(std::move(rows));
+    refreshPageAllSelected();
     emit newListModelDataChanged();
+}
+
+void ResultsController::refreshPageAllSelected() {
+    bool all = model->count() > 0;
+    for (int row = 0; all && row < model->count(); ++row) all = rowAdapter(row)->isSelected();
+    if (all == m_pageAllSelected) return;
+    m_pageAllSelected = all;
+    emit pageAllSelectedChanged();
 }
 
 // A loaded page shows what is selected as selected: its rows of the selection are ticked, are the
@@ -424,6 +438,12 @@ ResultsController::ResultsList ResultsController::selectedResults() const {
 }
 
 void ResultsController::onUserLogInChanged() {
+    // Nothing one user chose in the history is left to the next: the history opens on the
+    // measurements with nothing selected.
+    unselectAll();
+    clearModelIndex();
+    if (m_historyTypeOfDataModel->selectedIndex() != kHistoryTypeDefault)
+        m_historyTypeOfDataModel->setSelectedIndex(kHistoryTypeDefault);
     // The CSV choices are shown on their settings page and in exports only.
     if (session && session->logedIn()) session->readAfterLogin([this] { getCSVExportSettings(); });
 }

@@ -62,6 +62,8 @@ class ResultsController : public QObject,
     Q_PROPERTY(int numberOfSelectedResults READ numberOfSelectedResults NOTIFY numberOfSelectedResultsChanged)
     Q_PROPERTY(bool selectionHasGenericMethod READ selectionHasGenericMethod NOTIFY numberOfSelectedResultsChanged)
     Q_PROPERTY(bool allMatchesSelected READ allMatchesSelected NOTIFY numberOfSelectedResultsChanged)
+    // Every row of the shown page is ticked (and there is one).
+    Q_PROPERTY(bool pageAllSelected READ pageAllSelected NOTIFY pageAllSelectedChanged)
     // Calibration detail.
     Q_PROPERTY(QString resultTime READ resultTime WRITE setResultTime NOTIFY resultTimeChanged)
     Q_PROPERTY(QString resultUser READ resultUser WRITE setResultUser NOTIFY resultUserChanged)
@@ -136,6 +138,7 @@ public:
     bool selectionHasGenericMethod() const;
     // True while the selection is every match of the filter (selectAllResults).
     bool allMatchesSelected() const { return chosenFilter.has_value(); }
+    bool pageAllSelected() const { return m_pageAllSelected; }
     const std::vector<int>& selectedRowList() const { return selectedRows; }
 
     PhCalibResult calibResult() const override { return m_calibResult; }
@@ -191,6 +194,7 @@ signals:
     void pageNumberChanged();
     void maxPageNumberChanged();
     void numberOfSelectedResultsChanged();
+    void pageAllSelectedChanged();
     void newListModelDataChanged();
 
     void resultTimeChanged();
@@ -261,6 +265,7 @@ private:
     void fillModelWithData();
     bool logStoredAsIncomplete(const proto::korvane::ds::measurement::MeasurementResults& record) const;
     void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
+    void refreshPageAllSelected();
     bool oneShownRowSelected() const;
     void changeSelectedMeasurements(const std::function<void(MeasurementResults&)>& change);
     bool amendCalibrationRecord(CalibrationResult& record);
@@ -296,6 +301,7 @@ private:
     std::unique_ptr<korvane::clients::PhCalibrationServiceClient> calibrationClient;
     std::unique_ptr<MeasurementLogServiceClient> logClient;
     int m_pageNumber = 1;
+    bool m_pageAllSelected = false;
     int m_maxPageNumber = 1;
     std::shared_ptr<ResultsListModel> model;
     std::unique_ptr<SensorSettingsSerivceClient> sensorSettingsClient;

@@ -140,7 +140,12 @@ Rectangle {
         target: _methodHost
         ignoreUnknownSignals: true
         function onConfirmationChanged() {
-            if (_methodHost.confirmationVisible)
+            if (!_methodHost.confirmationVisible) return
+            // A running calibration is left as a calibration, not as a measurement.
+            if (_methodHost.activityName === "calibration")
+                warningPopup.openPopupWithMsg(qsTr("T_Are_you_sure_you_want_to_abort_the_calibration_",
+                                                   "msgpopup#Are you sure you want to abort the calibration?"))
+            else
                 warningPopup.openPopupWithMsg(qsTr("T_Are_you_sure_you_want_to_abort_the_measurement_process_",
                                                    "msgpopup#Are you sure you want to abort the measurement process?"))
         }

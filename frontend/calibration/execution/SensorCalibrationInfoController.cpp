@@ -1,5 +1,7 @@
 #include "frontend/calibration/execution/SensorCalibrationInfoController.h"
 
+#include "frontend/sensors/settings/SensorOptionKeys.h"
+
 #include "frontend/calibration/execution/SensorCalibrationInfoAdapters.h"
 #include "frontend/calibration/settings/CalibrationResultPoints.h"
 #include "constants/ResultUnits.h"
@@ -222,7 +224,8 @@ std::unique_ptr<SensorCalibrationInfoController::Data> SensorCalibrationInfoCont
             temperature ? temperature->temperatureValue(standardTemperature) : standardTemperature, 'f', 1);
     }
     data->isAutoCalibration = info.isAutoCalibration();
-    data->temperatureCompensation = info.temperatureCompensation();
+    data->temperatureCompensation = korvane::frontend::sensors::temperatureCompensationText(
+        korvane::frontend::sensors::temperatureCompensationToId(info.temperatureCompensation()));
     data->referenceTemperature = TemperatureController::celsiusTextIn(temperature, info.temperatureRef());
     return data;
 }
@@ -292,7 +295,7 @@ void SensorCalibrationInfoController::condCalibrationDataDisplayToUi(std::unique
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Calibration_Type", "Calibration Type"),
          [&] {
              if (d.standardTemperature.isEmpty()) return QString();
-             return d.isAutoCalibration ? QCoreApplication::translate("SensorCalibrationInfoController", "T_Automatic", "Automatic") : QCoreApplication::translate("SensorCalibrationInfoController", "T_Manual", "Manual");
+             return d.isAutoCalibration ? QCoreApplication::translate("SensorCalibrationInfoController", "T_Automatic", "Automatic") : QCoreApplication::translate("SensorCalibrationInfoController", "T_Manual_calibration_type", "Manual");
          }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Cell_constant", "Cell constant"), [&] { return d.cellConstant; }},
         {QCoreApplication::translate("SensorCalibrationInfoController", "T_Standard", "Standard"), [&] { return d.standard; }},

@@ -40,9 +40,9 @@ BaseView {
         if (!entry)
             return
         if (!isPermitted(entry)) {
-            info.text = qsTr("T_You_do_not_have_access_permission_", "You do not have access permission.") + "\n"
+            info.message = qsTr("T_You_do_not_have_access_permission_", "You do not have access permission.") + "\n"
                       + qsTr("T_Missing_permission_", "Missing permission:") + " " + entry.permission
-            info.showPopUpInfo()
+            info.open()
             return
         }
         if (index === selectedIndex && content.status === Loader.Ready)
@@ -133,5 +133,11 @@ BaseView {
         }
     }
 
-    InfoPopUpView { id: info }
+    // The missing permission is said until the user taps OK.
+    ConfirmationPopup {
+        id: info
+        objectName: "permissionPopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+    }
 }

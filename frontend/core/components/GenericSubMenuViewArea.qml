@@ -34,9 +34,9 @@ BaseView {
         if (!item)
             return
         if (!isPermitted(item)) {
-            info.text = qsTr("T_You_do_not_have_access_permission_", "You do not have access permission.") + "\n"
+            info.message = qsTr("T_You_do_not_have_access_permission_", "You do not have access permission.") + "\n"
                       + qsTr("T_Missing_permission_", "Missing permission:") + " " + item.permission
-            info.showPopUpInfo()
+            info.open()
             return
         }
         selectedIndex = index
@@ -89,5 +89,11 @@ BaseView {
         }
     }
 
-    InfoPopUpView { id: info }
+    // The missing permission is said until the user taps OK.
+    ConfirmationPopup {
+        id: info
+        objectName: "permissionPopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        hideCancelButton: true
+    }
 }

@@ -780,6 +780,45 @@ private slots:
         QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
     }
 
+    // Each stored sample keeps the time it was taken after the run's start, left-out samples
+    // leaving their gap: the live chart's and the result's times.
+    void sampleTimesFollowTheRun() {
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX"));
+        load(builder);
+        QElapsedTimer run;
+        run.start();
+        logger->startMeasurement("a");
+        QVERIFY(std::isnan(logger->lastSampleSeconds()));
+        QList<std::pair<double, double>> bounds;
+        auto sample = [&](double value) {
+            const double before = run.elapsed() / 1000.0;
+            QCOMPARE(logger->logSample(), value);
+            bounds << std::make_pair(before, run.elapsed() / 1000.0);
+        };
+        setReading(*a, 7.0);
+        sample(7.0);
+        fresh(*a, false);
+        QVERIFY(std::isnan(logger->logSample()));
+        QTest::qWait(400);
+        setReading(*a, 7.2);
+        sample(7.2);
+        QCOMPARE(logger->chartSampleSeconds().size(), 2);
+        QCOMPARE(logger->lastSampleSeconds(), logger->chartSampleSeconds().last().toDouble());
+        logger->stopMeasurement("a", 2);
+        const QVariantList times = logger->resultSampleSeconds();
+        QCOMPARE(times.size(), logger->resultChartValues().size());
+        for (int i = 0; i < times.size(); ++i)
+            QVERIFY2(times[i].toDouble() >= bounds[i].first - 0.05 && times[i].toDouble() <= bounds[i].second + 0.002,
+                     qPrintable(QString("sample %1 at %2 s").arg(i).arg(times[i].toDouble())));
+        QVERIFY(times[1].toDouble() - times[0].toDouble() >= 0.4);
+        // A new run starts its times afresh.
+        logger->startMeasurement("a");
+        QVERIFY(logger->chartSampleSeconds().isEmpty());
+        logger->cancelMeasurement();
+    }
+
     // Each cause with its own count, singular and plural, so far during the run and of the whole
     // run after it, in English and German.
     void cutMessages_data() {
@@ -951,6 +990,48 @@ private slots:
         QCOMPARE(logger->takeAutoExportError(), QString("The results could not be exported automatically.\ndisk full"));
     }
 
+    // A stored run's start and end values show the decimals the live screen gives their sensor
+    // type, mode, unit and range.
+    void shownValuesFollowTheLiveRule_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("conductivity") << "Conductivity" << "Conductivity" << "\u00B5S/cm" << 1413.0 << 150.25 << "1413" << "150.3";
+        QTest::newRow("conductivity, mS/cm") << "Conductivity" << "Conductivity" << "mS/cm" << 1.5 << 12.345 << "1.50" << "12.35";
+        QTest::newRow("pH, decimals of its own") << "pH" << "pH" << "pH" << 7.0 << 4.01 << "7.000" << "4.010";
+        QTest::newRow("unknown sensor") << "Other" << "Other" << "x" << 1.0 << 2.0 << "1.00" << "2.00";
+    }
+    void shownValuesFollowTheLiveRule() {
+        QFETCH(QString, type);
+        QFETCH(QString, mode);
+        QFETCH(QString, unit);
+        QFETCH(double, start);
+        QFETCH(double, end);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        logs.stored.set_sessionuuid("s-1");
+        auto* info = logs.stored.mutable_data()->add_sensors();
+        info->set_measuredvaluenumber(1);
+        info->set_sensortype(type.toStdString());
+        info->set_measurementmode(mode.toStdString());
+        info->set_unit(unit.toStdString());
+        for (double value : {start, end}) {
+            mlog::MeasurementLogRecord record;
+            auto* entry = record.mutable_data()->add_values();
+            entry->set_measuredvaluenumber(1);
+            entry->set_value(value);
+            logs.storedRecords.push_back(record);
+        }
+        const QVariantMap page = logger->loadSessionResult("s-1").value("pages").toList().value(0).toMap();
+        QCOMPARE(page.value("startText").toString(), startText);
+        QCOMPARE(page.value("endText").toString(), endText);
+        QCOMPARE(page.value("endValue").toDouble(), end);
+    }
+
     void storedSessions() {
         auto sensorInfo = [](int number, const std::string& type) {
             mlog::MeasurementLogSensorInfo info;
@@ -1026,6 +1107,25 @@ private slots:
         logs.stored.mutable_data()->set_totaltimeminutes(12);  // 48 at 15 s
         QCOMPARE(logger->loadSessionResult("s-40").value("cutNotice").toString(),
                  QString("This log was cut: it holds 40 of 48 samples."));
+
+        // The charted samples' own times after the start, as the log's files give them; a gap
+        // stays a gap, and one time that cannot be read leaves the chart on the interval grid.
+        logs.stored.mutable_data()->set_startedatts("2026-03-01T10:00:00.000Z");
+        for (int i = 0; i < 40; ++i) {
+            const int seconds = 15 * (i + 1) + (i >= 7 ? 12 : 0);
+            logs.storedRecords[i].set_recordedatts(
+                QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC).addSecs(seconds).addMSecs(i == 3 ? 250 : 0)
+                    .toString(Qt::ISODateWithMs).toStdString());
+        }
+        const QVariantList times = logger->loadSessionResult("s-40").value("sampleSeconds").toList();
+        QCOMPARE(times.size(), 40);
+        QCOMPARE(times[0].toDouble(), 15.0);
+        QCOMPARE(times[3].toDouble(), 60.25);
+        QCOMPARE(times[6].toDouble(), 105.0);
+        QCOMPARE(times[7].toDouble(), 132.0);
+        QCOMPARE(times[39].toDouble(), 612.0);
+        logs.storedRecords[5].set_recordedatts("not a time");
+        QVERIFY(logger->loadSessionResult("s-40").value("sampleSeconds").toList().isEmpty());
 
         // Failures of either read.
         QCOMPARE(logger->loadSessionResult("unknown"), (QVariantMap{{"valid", false}}));

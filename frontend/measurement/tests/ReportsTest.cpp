@@ -553,6 +553,36 @@ private slots:
         QCOMPARE(table.methodname(), std::string("Data Logger"));
     }
 
+    // The measured value's quantity is named in the report's language, its unit as stored.
+    void theMeasuredValueIsNamedInTheReportsLanguage_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("English") << false << "Measurement value 1:|Conductivity (ϰ) [µS/cm]";
+        QTest::newRow("German") << true << "Messwert 1:|Leitfähigkeit (ϰ) [µS/cm]";
+    }
+    void theMeasuredValueIsNamedInTheReportsLanguage() {
+        QFETCH(bool, german);
+        QFETCH(QString, row);
+        PdfExportController controller(nullptr, nullptr);
+        setMethod(std::nullopt);
+        setSession("2024-07-01T10:00:00", "2024-07-01T10:01:00", {record("2024-07-01T10:00:30", 1413.0)});
+        {
+            std::lock_guard<std::mutex> lock(logs.mutex);
+            auto* sensor = logs.session.mutable_data()->mutable_sensors(0);
+            sensor->set_parametertype("Conductivity");
+            sensor->set_unit("µS/cm");
+            sensor->set_sensortype("Conductivity");
+        }
+        QTranslator catalogue;
+        if (german) {
+            QVERIFY(catalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+            QCoreApplication::installTranslator(&catalogue);
+        }
+        const QStringList rows = pageRows(controller, entryFor("log-1"));
+        QCoreApplication::removeTranslator(&catalogue);
+        QVERIFY2(rows.contains(row), qPrintable(rows.join('\n')));
+    }
+
     void endTimeInTheConfiguredZone() {
         // The stamps are the process's local time (Asia/Kolkata here), as the logger writes them.
         auto settings = std::make_shared<settingsfakes::SettingsClient>();

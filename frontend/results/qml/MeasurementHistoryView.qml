@@ -197,6 +197,7 @@ BaseView {
             results.clearModelIndex()
             clearComments()
         }
+        selectAll.checked = results.pageAllSelected ?? false
     }
     // methodName as shown; storedName as stored, where it differs.
     function rowClicked(index, methodName, storedName) {
@@ -213,6 +214,7 @@ BaseView {
                 stack.push("qrc:/tessaro/qml/Method/MeasurementLogger/MeasurementLoggerResult.qml",
                            {"parentStackView": stack, "measurementHistory": true, "subTitle": methodName,
                             "historyPages": loaded.pages, "historyChartValues": loaded.chartValues,
+                            "historySampleSeconds": loaded.sampleSeconds ?? [],
                             "historyXAxisMaxValue": loaded.xAxisMaxValue,
                             "historyLabelStepSeconds": loaded.labelStepSeconds,
                             "historyCutNotice": loaded.cutNotice ?? ""})
@@ -311,6 +313,8 @@ BaseView {
         target: root.results
         ignoreUnknownSignals: true
         function onNewListModelDataChanged() { root.refreshCount() }
+        // The box says whether every row of the page is ticked, however they were ticked.
+        function onPageAllSelectedChanged() { selectAll.checked = root.results.pageAllSelected }
         function onPageNumberChanged() { root.refreshCount() }
         function onSelectedSensorIsPh() { root.openReport("loadpHCalibrationData") }
         function onSelectedSensorIsO2() { root.openReport("loadO2CalibrationData") }

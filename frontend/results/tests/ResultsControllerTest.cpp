@@ -115,6 +115,8 @@ private slots:
     void selectionKeepsOneEntryPerRecord();
     void reloadedPagesShowTheSelection();
     void selectAllKeepsOnlyThePage();
+    void pageAllSelectedFollowsTheTicks();
+    void theTabAndTheSelectionFollowTheQueryAndTheUser();
     void selectAllResultsNamesTheFilter();
     void uncheckingARowOfEveryMatchKeepsTheRestOfThePage();
     void rowInformationOfMeasurements();
@@ -362,6 +364,98 @@ void ResultsControllerTest::selectAllKeepsOnlyThePage() {
         QVERIFY(std::stoi(record.header().itemuuid().substr(1)) >= 100);
     }
     QVERIFY(controller.results()->adapterAt(49)->isSelected());
+}
+
+// Ticked row by row, by the page's box, by every match, or a page loaded: the box's state.
+void ResultsControllerTest::pageAllSelectedFollowsTheTicks() {
+    Fixture fixture;
+    for (int index = 0; index < 103; ++index) fixture.backend.results.add("m" + std::to_string(index));
+    auto& controller = fixture.controller;
+    QSignalSpy changed(&controller, &ResultsController::pageAllSelectedChanged);
+    controller.filterListByDate(range());
+    QVERIFY(!controller.pageAllSelected());
+    controller.goToNextPage();
+    controller.selectResult(0);
+    controller.selectResult(1);
+    QVERIFY(!controller.pageAllSelected());
+    controller.selectResult(2);
+    QVERIFY(controller.pageAllSelected());
+    QCOMPARE(changed.count(), 1);
+    controller.unselectResult(1);
+    QVERIFY(!controller.pageAllSelected());
+    controller.selectAll();
+    QVERIFY(controller.pageAllSelected());
+    // The first page, none of it ticked; back on the second, its ticks are seen again.
+    controller.goToPreviousPage();
+    QVERIFY(!controller.pageAllSelected());
+    controller.goToNextPage();
+    QVERIFY(controller.pageAllSelected());
+    controller.unselectAll();
+    QVERIFY(!controller.pageAllSelected());
+    controller.selectAllResults();
+    QVERIFY(controller.pageAllSelected());
+    // An empty page has nothing ticked.
+    fixture.backend.results.listing.clear();
+    controller.unselectAll();
+    controller.filterListByDate(range());
+    controller.selectAll();
+    QVERIFY(!controller.pageAllSelected());
+}
+
+// A query of the other kind of data moves the tab and drops a selection of the kind before; a
+// change of user leaves the measurements tab with nothing selected, so that the next user's
+// history opens with its tab, its rows and its selection agreeing.
+void ResultsControllerTest::theTabAndTheSelectionFollowTheQueryAndTheUser() {
+    Fixture fixture;
+    fixture.backend.sensors.add("dev-ph", sensorSettings<ds::sensorsetting::SensorSettingsPh>("PH-42"));
+    auto& controller = fixture.controller;
+    GenericListModel* tab = controller.historyTypeOfDataModel();
+    auto listCalibrations = [&] {
+        fixture.backend.results.listing.clear();
+        addCalibration(fixture.backend, "c1", "dev-ph", ds::calibration::kPh, phPayload(3, false));
+        addCalibration(fixture.backend, "c2", "dev-ph", ds::calibration::kPh, phPayload(3, false));
+    };
+    auto listMeasurements = [&] {
+        fixture.backend.results.listing.clear();
+        fixture.backend.results.add("m1");
+        auto& logged = fixture.backend.results.add("m2");
+        logged.set_measurementlogsessionuuid("session-1");
+        fixture.backend.logs.statuses["session-1"] = "INCOMPLETE";
+    };
+    listCalibrations();
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 1));
+    QCOMPARE(tab->selectedIndex(), 1);
+    controller.selectResult(0);
+    controller.selectResult(1);
+    QCOMPARE(controller.numberOfSelectedResults(), 2);
+    // The same kind again keeps the selection.
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 1));
+    QCOMPARE(controller.numberOfSelectedResults(), 2);
+    QVERIFY(controller.pageAllSelected());
+
+    listMeasurements();
+    controller.filterListByDate(range());
+    QCOMPARE(tab->selectedIndex(), 0);
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
+    QVERIFY(!controller.results()->adapterAt(0)->isSelected());
+    QVERIFY(controller.results()->adapterAt(1)->logCut());
+
+    // Left in the calibrations with a selection; the user logs out, the next one opens the history.
+    listCalibrations();
+    controller.filterListByDate(range("1.1.2024", "31.12.2024", 1));
+    controller.selectResult(1);
+    QSignalSpy selected(&controller, &ResultsController::numberOfSelectedResultsChanged);
+    controller.onUserLogInChanged();
+    QCOMPARE(tab->selectedIndex(), 0);
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
+    QVERIFY(selected.count() >= 1);
+    listMeasurements();
+    controller.filterListByDate(range());
+    QCOMPARE(tab->selectedIndex(), 0);
+    QCOMPARE(controller.numberOfSelectedResults(), 0);
+    QCOMPARE(controller.results()->rowCount(), 2);
+    QVERIFY(!controller.results()->adapterAt(0)->isCal());
+    QVERIFY(controller.results()->adapterAt(1)->logCut());
 }
 
 void ResultsControllerTest::selectAllResultsNamesTheFilter() {

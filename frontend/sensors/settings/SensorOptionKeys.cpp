@@ -1,5 +1,7 @@
 #include "frontend/sensors/settings/SensorOptionKeys.h"
 
+#include <QCoreApplication>
+
 namespace korvane::frontend::sensors {
 
 namespace {
@@ -51,6 +53,17 @@ QString temperatureCompensationToSensor(const QString& id)
 QString temperatureCompensationToId(const QString& sensorValue)
 {
     return translated(TEMPERATURE_COMPENSATION, sensorValue, false);
+}
+
+QString temperatureCompensationText(const QString& id)
+{
+    if (id == TEMPERATURE_COM_ID_LINEAR)
+        return QCoreApplication::translate("SensorSettingController", "T_Linear_Lin_", "Linear(Lin)");
+    if (id == TEMPERATURE_COM_ID_NON_LINEAR)
+        return QCoreApplication::translate("SensorSettingController", "T_Non_linear_nLF_", "Non-linear(nLF)");
+    if (id == TEMPERATURE_COM_ID_NONE)
+        return QCoreApplication::translate("SensorSettingController", "T_None_off_", "None(off)");
+    return id;
 }
 
 QString salinityAdjustToSensor(const QString& id)

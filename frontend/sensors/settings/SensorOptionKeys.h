@@ -17,6 +17,9 @@ inline const QString SALINITY_ADJUST_ID_AUTO = QStringLiteral("AUTO");
 // Temperature compensation: "LINEAR", "NON_LINEAR", "NONE" and "Linear", "Non-linear", "None".
 QString temperatureCompensationToSensor(const QString& id);
 QString temperatureCompensationToId(const QString& sensorValue);
+// The shown text of a temperature compensation identifier, in the interface's language; an
+// unknown identifier is returned unchanged.
+QString temperatureCompensationText(const QString& id);
 
 // Salinity adjustment: "OFF", "MAN", "AUTO" and "off", "man", "auto".
 QString salinityAdjustToSensor(const QString& id);

@@ -144,6 +144,11 @@ QString translatedModeLabel(const QString& modeDescription) {
     return modeDescription;
 }
 
+QString translatedQuantityName(const QString& name) {
+    const auto row = sensorModeSelectionTexts().find(name);
+    return row == sensorModeSelectionTexts().end() ? name : translatedModeLabel(row->second);
+}
+
 namespace {
 
 struct ModeSymbolText {

@@ -31,6 +31,10 @@ QStringList sensorModesToSelectionTexts(const QStringList& modes);
 // The translated label of the four oxygen mode descriptions; any other text unchanged.
 QString translatedModeLabel(const QString& modeDescription);
 
+// A quantity's name ("Conductivity") as the screens label it, in the interface's language
+// ("Leitfähigkeit (ϰ)"); any other text unchanged.
+QString translatedQuantityName(const QString& name);
+
 // A mode symbol as the screens show it: the abbreviated oxygen words translated, any other unchanged.
 QString translatedModeSymbol(const QString& symbol);
 // The mode symbol a shown short form stands for: translatedModeSymbol undone, any other text unchanged.

@@ -130,13 +130,8 @@ void SensorSettingsController::onLanguageChanged() {
     selectUnset(*salinityAdjustStateModelLyrList, 0);
 
     temperatureCompensations->clear();
-    temperatureCompensations->append(
-        TEMPERATURE_COM_ID_LINEAR, QCoreApplication::translate("SensorSettingController", "T_Linear_Lin_", "Linear(Lin)"));
-    temperatureCompensations->append(
-        TEMPERATURE_COM_ID_NON_LINEAR,
-        QCoreApplication::translate("SensorSettingController", "T_Non_linear_nLF_", "Non-linear(nLF)"));
-    temperatureCompensations->append(
-        TEMPERATURE_COM_ID_NONE, QCoreApplication::translate("SensorSettingController", "T_None_off_", "None(off)"));
+    for (const QString& id : {TEMPERATURE_COM_ID_LINEAR, TEMPERATURE_COM_ID_NON_LINEAR, TEMPERATURE_COM_ID_NONE})
+        temperatureCompensations->append(id, temperatureCompensationText(id));
     temperatureCompensationCondList->setList(temperatureCompensations->list());
     selectUnset(*temperatureCompensationCondList, TEMPERATURE_COMPENSATION_DEFAULT);
 

@@ -290,6 +290,45 @@ private slots:
         QCOMPARE(rig.values().mid(4, 4), (QStringList{"Manual", "0.475 cm⁻¹", "1413 µS/cm", "25.0 °C"}));
     }
 
+    // The calibration type and the temperature compensation as the settings name them, in
+    // English and German; a compensation text the interface does not know is shown as it is.
+    void conductivityTypeAndCompensationTexts_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("compensation");
+        QTest::newRow("manual, non-linear") << false << false << "Non-linear" << "Manual" << "Non-linear(nLF)";
+        QTest::newRow("automatic, linear") << false << true << "Linear" << "Automatic" << "Linear(Lin)";
+        QTest::newRow("German manual, non-linear") << true << false << "Non-linear" << "Manuell" << "Nichtlinear (nLF)";
+        QTest::newRow("German automatic, linear") << true << true << "Linear" << "Automatisch" << "Linear (Lin)";
+        QTest::newRow("German none") << true << false << "None" << "Manuell" << "Keine (aus)";
+        QTest::newRow("German unknown") << true << false << "Cubic" << "Manuell" << "Cubic";
+    }
+    void conductivityTypeAndCompensationTexts() {
+        QFETCH(bool, german);
+        QFETCH(bool, automatic);
+        QFETCH(QString, stored);
+        QFETCH(QString, type);
+        QFETCH(QString, compensation);
+        QTranslator catalogue;
+        if (german) {
+            QVERIFY(catalogue.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+            QCoreApplication::installTranslator(&catalogue);
+        }
+        InfoRig rig;
+        rig.info->qualityValue = 3;
+        rig.info->standardValue = 1413;
+        rig.info->standardTemp = 25.0;
+        rig.info->automatic = automatic;
+        rig.info->tempComp = stored;
+        rig.controller.loadCondCalibrationData(Page::KHistoryPage);
+        const QStringList values = rig.values();
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(values.at(4), type);
+        QCOMPARE(values.at(9), compensation);
+    }
+
     // The two temperature rows follow the instrument's unit; a reference keeps its decimals.
     void conductivityTemperaturesInTheUnit_data() {
         QTest::addColumn<int>("unit");

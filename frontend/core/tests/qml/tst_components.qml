@@ -162,7 +162,11 @@ Item {
             compare(menu.subMenuStackView.item.parentViewRef, menu)
             menu.loadComponent(0)
             compare(menu.selectedIndex, 2)
-            verify(menu.infoPopup.text.indexOf("ADMIN") >= 0)
+            verify(menu.infoPopup.message.indexOf("ADMIN") >= 0)
+            verify(menu.infoPopup.opened)
+            verify(menu.infoPopup.okButton.visible, "the popup has its OK button")
+            mouseClick(menu.infoPopup.okButton)
+            verify(!menu.infoPopup.opened)
             verify(!menu.selectSubMenuBySource(Qt.resolvedUrl("pages/Missing.qml")))
         }
 
@@ -178,7 +182,10 @@ Item {
             compare(page.mainStackView, stack)
             area.loadComponent(0)
             compare(area.selectedIndex, 1)
-            verify(area.infoPopup.text.indexOf("ADMIN") >= 0)
+            verify(area.infoPopup.message.indexOf("ADMIN") >= 0)
+            verify(area.infoPopup.okButton.visible, "the popup has its OK button")
+            mouseClick(area.infoPopup.okButton)
+            verify(!area.infoPopup.opened)
         }
 
         function test_menuWithoutPermissionsLoadsNothing() {

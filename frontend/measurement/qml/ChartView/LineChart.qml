@@ -69,20 +69,29 @@ Item {
     function rebuildAxis() {
         const planned = Math.round(xAxisMaxValue * 60)
         const last = chartValues.length > 0 ? sampleTime(chartValues.length - 1) : 0
-        axisMaxSeconds = Math.max(planned, last, step)
+        axisMaxSeconds = Math.max(axisEndFor(planned, last), step)
         redrawNeeded = true
         chart.chartOptions = optionsOf()
     }
+    // The time axis ends at the planned run; a sample taken a little after a tick (less than half
+    // a step past the end) stays within it, one later widens it to its whole second.
+    function axisEndFor(planned, seconds) {
+        return seconds <= planned + step / 2 ? planned : Math.ceil(seconds)
+    }
     // Appends one sample in place; the caller asks for a repaint once the chart is visible. A
     // sample past the time axis or outside the values so far changes a scale and redraws all.
-    function appendSample(value) {
-        const point = { x: sampleTime(plotPoints.length), y: Number(value) }
-        plotPoints.push(point)
+    // A sample with its own time (seconds) keeps the samples' times; without, it takes the next step.
+    function appendSample(value, seconds) {
+        const index = plotPoints.length
         chartValues.push(value)
-        if (point.x > axisMaxSeconds) {
-            axisMaxSeconds = point.x
+        if (seconds !== undefined && isFinite(seconds) && sampleSeconds && sampleSeconds.length === index)
+            sampleSeconds.push(Number(seconds))
+        const point = { x: sampleTime(index), y: Number(value) }
+        plotPoints.push(point)
+        if (axisEndFor(axisMaxSeconds, point.x) > axisMaxSeconds) {
+            axisMaxSeconds = axisEndFor(axisMaxSeconds, point.x)
             redrawNeeded = true
-            if (chart.chart) chart.chart.options.scales.xAxes[0].ticks.max = point.x
+            if (chart.chart) chart.chart.options.scales.xAxes[0].ticks.max = axisMaxSeconds
         }
         const extent = chart.chartData.datasets.length > 0 ? chart.chartData.datasets[0].data : null
         if (extent && isFinite(point.y)) {
@@ -252,6 +261,7 @@ Item {
     onChartValuesChanged: { rebuildPoints(); rebuildAxis() }
     onLabelStepSecondsChanged: { rebuildPoints(); rebuildAxis() }
     onFirstSampleAfterIntervalChanged: { rebuildPoints(); rebuildAxis() }
+    onSampleSecondsChanged: { rebuildPoints(); rebuildAxis() }
     onXAxisMaxValueChanged: rebuildAxis()
     Component.onCompleted: { rebuildPoints(); rebuildAxis() }
 

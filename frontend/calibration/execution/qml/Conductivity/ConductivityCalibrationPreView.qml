@@ -45,11 +45,18 @@ GenericCalibrationView {
         if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
     }
     property string failedText: ""
+    // An Accept refused on values that were not current: said while they are not current.
+    property bool acceptRefused: false
+    readonly property bool sensorValuesCurrent: !!sensor && (sensor.valueCurrent ?? false)
+                                                && isFinite(sensor.sensorValue) && isFinite(sensor.sensorTemperature)
+    readonly property bool notCurrentShown: acceptRefused && !sensorValuesCurrent
+    onSensorValuesCurrentChanged: if (sensorValuesCurrent) acceptRefused = false
     // A cancelled run keeps the failed look with its own text.
-    statusMessage: !is_failed_state || state === "STATE_CANCELLED" ? infoText
+    statusMessage: notCurrentShown ? qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
+                 : !is_failed_state || state === "STATE_CANCELLED" ? infoText
                  : (failedText !== "" ? failedText : ((controller ? controller.error_message : "") ?? ""))
-    statusIcon: is_failed_state ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
-    statusColor: is_failed_state && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
+    statusIcon: is_failed_state || notCurrentShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
+    statusColor: notCurrentShown || (is_failed_state && state !== "STATE_CANCELLED") ? AppStyle.componentErrorColor : AppStyle.componentTextColor
     contentAreaDetailsListViewModel: step === "first" ? (automatic ? condCalibModelQuellon : condCalibModelLR)
                                    : step === "second" ? (automatic ? condStandardCalibModel : emptyModel) : condManualCalibModel
 
@@ -120,11 +127,10 @@ GenericCalibrationView {
         controller.calibratedSensorUnit = sensor.sensorUnit
         // Only a value measured now is the standard's measurement.
         if (!controller.prepareManualCalibrationResult(sensor)) {
-            failedText = qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
-            is_failed_state = true
+            acceptRefused = true
             return
         }
-        failedText = ""
+        acceptRefused = false
         is_failed_state = !controller.executeNextCalibrationStep()
     }
     onFooterRepeatClicked: {
@@ -148,6 +154,7 @@ GenericCalibrationView {
             // A run the backend lost is said on the start page.
             is_failed_state = (controller ? controller.runLost : false) ?? false
             failedText = ""
+            acceptRefused = false
             infoText = ""
             resultLineVisible = false
             manualLineVisible = false

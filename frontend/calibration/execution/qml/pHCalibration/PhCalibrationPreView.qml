@@ -218,10 +218,11 @@ GenericCalibrationView {
             Text {
                 objectName: "phBufferRow"
                 width: 550
-                elide: Text.ElideRight
+                // A long set goes on over a second line, each buffer kept whole.
+                wrapMode: Text.WordWrap
                 text: {
                     const parts = []
-                    for (let i = 0; i < root.sortedFirstStep.length; ++i) parts.push("pH " + root.sortedFirstStep[i])
+                    for (let i = 0; i < root.sortedFirstStep.length; ++i) parts.push("pH\u00A0" + root.sortedFirstStep[i])
                     return parts.join("   ")
                 }
                 font.family: AppStyle.componentFontFamily

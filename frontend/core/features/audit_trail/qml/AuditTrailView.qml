@@ -29,6 +29,9 @@ BaseView {
     readonly property int pageNumber: (auditTrail ? auditTrail.pageNumber : undefined) ?? 1
     readonly property int maxPageNumber: (auditTrail ? auditTrail.maxPageNumber : undefined) ?? 0
     property int resultCount: 0
+    // Width and role of each column, headers and cells alike.
+    readonly property var columns: [[90, "id"], [230, "date"], [200, "user"], [250, "item"],
+                                    [250, "event"], [240, "details"], [160, "comment"]]
     readonly property var sortKeys: ["sortId", "sortDate", "sortUser", "sortItem", "sortEvent", "", "sortComment"]
 
     function cells() {
@@ -203,13 +206,13 @@ BaseView {
             Row {
                 id: headerRow
                 objectName: "headerRow"
-                TableHeaderCell { objectName: "headerId"; width: 90; title.text: qsTr("T_ID_Audit_trail", "ID"); onTapped: root.headerTapped(0) }
-                TableHeaderCell { objectName: "headerDate"; width: 230; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
-                TableHeaderCell { objectName: "headerUser"; width: 200; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
-                TableHeaderCell { objectName: "headerItem"; width: 180; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
-                TableHeaderCell { objectName: "headerEvent"; width: 200; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
-                TableHeaderCell { objectName: "headerDetails"; width: 240; tappable: false; markColor: AppStyle.componentBorderColor; title.text: qsTr("T_Details", "Details") }
-                TableHeaderCell { objectName: "headerComment"; width: 160; title.text: qsTr("T_Comment", "Comment"); onTapped: root.headerTapped(6) }
+                TableHeaderCell { objectName: "headerId"; width: root.columns[0][0]; title.text: qsTr("T_ID_Audit_trail", "ID"); onTapped: root.headerTapped(0) }
+                TableHeaderCell { objectName: "headerDate"; width: root.columns[1][0]; title.text: qsTr("T_Date", "Date"); onTapped: root.headerTapped(1) }
+                TableHeaderCell { objectName: "headerUser"; width: root.columns[2][0]; title.text: qsTr("T_User", "User"); onTapped: root.headerTapped(2) }
+                TableHeaderCell { objectName: "headerItem"; width: root.columns[3][0]; title.text: qsTr("T_Item", "Item"); onTapped: root.headerTapped(3) }
+                TableHeaderCell { objectName: "headerEvent"; width: root.columns[4][0]; title.text: qsTr("T_Event", "Event"); onTapped: root.headerTapped(4) }
+                TableHeaderCell { objectName: "headerDetails"; width: root.columns[5][0]; tappable: false; markColor: AppStyle.componentBorderColor; title.text: qsTr("T_Details", "Details") }
+                TableHeaderCell { objectName: "headerComment"; width: root.columns[6][0]; title.text: qsTr("T_Comment", "Comment"); onTapped: root.headerTapped(6) }
             }
             ListView {
                 id: list
@@ -228,16 +231,19 @@ BaseView {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Repeater {
-                            model: [[90, "id"], [230, "date"], [200, "user"], [180, "item"],
-                                    [200, "event"], [240, "details"], [160, "comment"]]
-                            // A cell wraps onto a second line before it is cut.
+                            model: root.columns
+                            // A cell wraps between words onto a second line before it is cut; a
+                            // word longer than the cell takes a smaller font rather than a break.
                             delegate: Text {
+                                objectName: "auditCell_" + modelData[1]
                                 width: modelData[0]
                                 leftPadding: 8
                                 rightPadding: 4
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: AppStyle.componentPixelSize
                                 text: modelData[1] === "details" ? detailsText : String(rowModel[modelData[1]])
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall

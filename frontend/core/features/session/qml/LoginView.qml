@@ -112,8 +112,11 @@ BaseView {
             statusBarView.currentLoginUser.text = userManagement.currentUser
         }
         mainWindow.userLoggedIn()
-        infoPopUpView.text = qsTr("T_User_VAR1_logged_in_", "User %1 logged in!").replace("%1", name)
-        infoPopUpView.showPopUpInfo()
+        // A user who must first change the password is not logged in yet: said after the next login.
+        if (!isNewUser) {
+            infoPopUpView.text = qsTr("T_User_VAR1_logged_in_", "User %1 logged in!").replace("%1", name)
+            infoPopUpView.showPopUpInfo()
+        }
         if (session) {
             const selected = policies ? policies.autoLogoutOnInactivitySelectionModel.selectedValue : null
             const id = (selected ? selected.id : undefined) ?? AppConstants.OFF_POLICY

@@ -95,7 +95,7 @@ BaseView {
     // A sample stored at its tick, or a little after it when its reading came late.
     function chartSample(value) {
         if (chart && typeof value === "number" && !isNaN(value)) {
-            chart.appendSample(value)
+            chart.appendSample(value, logger ? logger.lastSampleSeconds : undefined)
             chartDirty = true
             redrawChart()
         }
@@ -106,6 +106,7 @@ BaseView {
     }
     function reloadChart() {
         if (!chart) return
+        chart.sampleSeconds = logger ? logger.chartSampleSeconds : []
         chart.chartValues = logger ? logger.chartValues : []
         chart.rebuildPoints()
         chart.lineChart.animateToNewData()

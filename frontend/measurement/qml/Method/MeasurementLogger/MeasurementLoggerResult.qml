@@ -14,6 +14,8 @@ BaseView {
     property bool measurementHistory: false
     property var historyPages: []
     property var historyChartValues: []
+    // The stored samples' times after the run's start in seconds; empty draws them on the interval grid.
+    property var historySampleSeconds: []
     property real historyXAxisMaxValue: 0
     property int historyLabelStepSeconds: 15
     // What a stored run says of the samples it lacks; empty for a complete one.
@@ -31,9 +33,12 @@ BaseView {
     readonly property var resultPages: measurementHistory ? (historyPages || []) : (logger ? (logger.resultPages || []) : [])
     readonly property int pageCount: resultPages.length + 1
 
+    // As the live screen shows it (the page's text), else with the given decimals.
     function valueText(page, key, decimals) {
         const value = page ? page[key] : undefined
-        return value === undefined || value === null || isNaN(Number(value)) ? "-" : Number(value).toFixed(decimals)
+        if (value === undefined || value === null || isNaN(Number(value))) return "-"
+        const shown = page[key.replace("Value", "Text")]
+        return shown ? shown : Number(value).toFixed(decimals)
     }
     function temperatureText(page, key) {
         const value = page ? page[key] : undefined
@@ -192,6 +197,8 @@ BaseView {
                                                       : ((root.logger ? root.logger.measureInterval : 15000) ?? 15000) / 1000
             chartValues: root.measurementHistory ? (root.historyChartValues || [])
                                                  : (root.logger ? (root.logger.resultChartValues || []) : [])
+            sampleSeconds: root.measurementHistory ? (root.historySampleSeconds || [])
+                                                   : (root.logger ? (root.logger.resultSampleSeconds || []) : [])
         }
     }
 

@@ -11,6 +11,11 @@ QtObject {
     property var measuredValueSensors: []
     property var resultPages: []
     property var resultChartValues: []
+    property var resultSampleSeconds: []
+    property var chartSampleSeconds: []
+    // The time the next sample is stored at; NaN logs samples without times.
+    property real nextSeconds: NaN
+    property real lastSampleSeconds: NaN
     property bool sampleIdEnteredManually: false
     property string sampleId: ""
     property string runCutMessage: ""
@@ -21,10 +26,16 @@ QtObject {
     signal sampleLoggedLate(real value)
 
     function note(call) { calls = calls.concat([call]) }
-    function startMeasurement(uuid) { note("start " + uuid); chartValues = []; measurementRunning = true }
+    function startMeasurement(uuid) { note("start " + uuid); chartValues = []; chartSampleSeconds = []; measurementRunning = true }
     function stopMeasurement(uuid, seconds) { note("stop " + uuid + " " + seconds); measurementRunning = false }
     function cancelMeasurement() { note("cancel"); measurementRunning = false }
-    function logSample() { note("sample"); chartValues = chartValues.concat([nextValue]); return nextValue }
+    function logSample() {
+        note("sample")
+        chartValues = chartValues.concat([nextValue])
+        if (isFinite(nextSeconds)) chartSampleSeconds = chartSampleSeconds.concat([nextSeconds])
+        lastSampleSeconds = nextSeconds
+        return nextValue
+    }
     function setRunSampleId(id) { note("sampleId " + id) }
     function takeAutoExportError() { const e = exportError; exportError = ""; return e }
 }

@@ -43,6 +43,9 @@ Item {
             logger.maxDurationMinutes = 1
             logger.measureInterval = 15000
             logger.resultPages = []
+            logger.resultChartValues = []
+            logger.resultSampleSeconds = []
+            logger.nextSeconds = NaN
             logger.exportError = ""
             logger.sampleId = ""
             logger.runCutMessage = ""
@@ -256,6 +259,50 @@ Item {
             compare(popup.message, "again")
         }
 
+        // A sample taken late or after a left-out one is drawn at its own time, live as it comes.
+        function test_liveChartOverTheSamplesTimes() {
+            const screen = openLogger(sensors[0])
+            tryVerify(function() { return screen.allSensorsConnected && screen.chart !== null }, 30000)
+            for (const seconds of [15.02, 30.4, 60.01]) {
+                logger.nextSeconds = seconds
+                screen.takeSample()
+            }
+            compare(screen.chart.plotPoints.map(function(p) { return p.x }), [15.02, 30.4, 60.01])
+            // Opened again, the chart is rebuilt from the run's times.
+            screen.reloadChart()
+            compare(screen.chart.plotPoints.map(function(p) { return p.x }), [15.02, 30.4, 60.01])
+            logger.lastSampleSeconds = 75.5
+            logger.sampleLoggedLate(7.3)
+            compare(screen.chart.plotPoints[3].x, 75.5)
+        }
+
+        // A 120 s run at 12 s that left one sample out: the result's chart, live and from the
+        // history, draws each sample at its own time and ends at 120 s.
+        function test_resultChartOverTheSamplesTimes_data() {
+            return [{ tag: "live", history: false }, { tag: "history", history: true },
+                    { tag: "history without times", history: true, noTimes: true }]
+        }
+        function test_resultChartOverTheSamplesTimes(data) {
+            const values = [7.0, 7.1, 7.2, 7.3, 7.4, 7.5, 7.6, 7.7, 7.8]
+            const times = [12.1, 24, 36, 60, 72, 84, 96, 108, 120]
+            const pages = [{ "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.8 }]
+            logger.measureInterval = 12000
+            logger.maxDurationMinutes = 2
+            logger.resultPages = pages
+            logger.resultChartValues = values
+            logger.resultSampleSeconds = times
+            stack.push(resultComponent, { "parentStackView": stack, "measurementHistory": data.history,
+                                          "historyPages": pages, "historyChartValues": values,
+                                          "historySampleSeconds": data.noTimes ? [] : times,
+                                          "historyXAxisMaxValue": 2, "historyLabelStepSeconds": 12 })
+            const result = stack.currentItem
+            tryVerify(function() { return findChild(result, "resultChart") !== null }, 30000)
+            const chart = findChild(result, "resultChart")
+            const grid = values.map(function(v, i) { return (i + 1) * 12 })
+            compare(chart.plotPoints.map(function(p) { return p.x }), data.noTimes ? grid : times)
+            compare(chart.axisMaxSeconds, 120)
+        }
+
         // The result pages follow a swipe, the values page to the chart and back.
         function test_resultPagesFollowASwipe() {
             logger.resultPages = [{ "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.1 }]
@@ -270,6 +317,18 @@ Item {
             tryVerify(function() { return findChild(result, "resultChart") !== null }, 30000)
             mouseDrag(pages, 50, pages.height / 2, pages.width - 150, 0)
             tryCompare(pages, "currentIndex", 0)
+        }
+
+        // The start and end values as the live screen shows them; a page without them keeps three decimals.
+        function test_resultValuesAsShownLive() {
+            const pages = [{ "parameterType": "Conductivity", "unit": "\u00B5S/cm", "sensorType": "Conductivity",
+                             "startValue": 1413.0, "endValue": 150.25, "startText": "1413", "endText": "150.3" },
+                           { "parameterType": "pH", "unit": "pH", "sensorType": "pH", "startValue": 7.0, "endValue": 7.1 }]
+            const result = resultComponent.createObject(null, { "parentStackView": stack, "measurementHistory": true,
+                                                                "historyPages": pages })
+            stack.push(result)
+            compare([result.rowsOf(pages[0], 1)[0].value, result.rowsOf(pages[0], 1)[2].value], ["1413", "150.3"])
+            compare([result.rowsOf(pages[1], 2)[0].value, result.rowsOf(pages[1], 2)[2].value], ["7.000", "7.100"])
         }
 
         // Temperatures are logged in °C: shown and labelled in the display unit.

@@ -9,6 +9,7 @@ QtObject {
     property int maxPageNumber: 1
     readonly property int numberOfResultsPerPage: 100
     property int numberOfSelectedResults: 0
+    property bool pageAllSelected: false
     property bool selectionHasGenericMethod: false
     property bool allMatchesSelected: false
     property var queries: []
@@ -50,9 +51,9 @@ QtObject {
     function goToPreviousPage() { record("goToPreviousPage") }
     function selectResult(row) { record("selectResult", row); numberOfSelectedResults += 1 }
     function unselectResult(row) { record("unselectResult", row); numberOfSelectedResults -= 1 }
-    function selectAll() { record("selectAll"); numberOfSelectedResults = results.count }
-    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0; allMatchesSelected = false }
-    function selectAllResults() { record("selectAllResults"); numberOfSelectedResults = total; allMatchesSelected = true }
+    function selectAll() { record("selectAll"); numberOfSelectedResults = results.count; pageAllSelected = results.count > 0 }
+    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0; allMatchesSelected = false; pageAllSelected = false }
+    function selectAllResults() { record("selectAllResults"); numberOfSelectedResults = total; allMatchesSelected = true; pageAllSelected = results.count > 0 }
     function clearModelIndex() { record("clearModelIndex") }
     function getMeasurmentIdComment(row) { record("getMeasurmentIdComment", row) }
     function getCalibrationComment(row) { record("getCalibrationComment", row) }

@@ -37,6 +37,7 @@ Item {
             results.historyTypeOfDataModel = _context.typeModel()
             verify(_catalogue.use("en_US"))
             results.numberOfSelectedResults = 0
+            results.pageAllSelected = false
             results.allMatchesSelected = false
             results.results.clear()
             const users = ["anna", "ben", "carla", "anna", "dieter"]

@@ -11,6 +11,7 @@ QtObject {
     property int numberOfSelectedResults: 0
     property bool selectionHasGenericMethod: false
     property bool allMatchesSelected: false
+    property bool pageAllSelected: false
     property var queries: []
     property var calls: []
     property int total: 0
@@ -48,11 +49,18 @@ QtObject {
     function getMaxNumberOfResults() { return total }
     function goToNextPage() { record("goToNextPage") }
     function goToPreviousPage() { record("goToPreviousPage") }
-    function selectResult(row) { record("selectResult", row); numberOfSelectedResults += 1 }
-    function unselectResult(row) { record("unselectResult", row); numberOfSelectedResults -= 1 }
-    function selectAll() { record("selectAll"); numberOfSelectedResults = results.count }
-    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0; allMatchesSelected = false }
-    function selectAllResults() { record("selectAllResults"); numberOfSelectedResults = total; allMatchesSelected = true }
+    function tick(row, on) { if (row >= 0 && row < results.count) results.setProperty(row, "isSelected", on) }
+    function tickAll(on) { for (let i = 0; i < results.count; ++i) tick(i, on); pageAllSelected = on && results.count > 0 }
+    function selectResult(row) {
+        record("selectResult", row); numberOfSelectedResults += 1; tick(row, true)
+        let all = results.count > 0
+        for (let i = 0; i < results.count; ++i) all = all && results.get(i).isSelected
+        pageAllSelected = all
+    }
+    function unselectResult(row) { record("unselectResult", row); numberOfSelectedResults -= 1; tick(row, false); pageAllSelected = false }
+    function selectAll() { record("selectAll"); numberOfSelectedResults = results.count; tickAll(true) }
+    function unselectAll() { record("unselectAll"); numberOfSelectedResults = 0; allMatchesSelected = false; tickAll(false) }
+    function selectAllResults() { record("selectAllResults"); numberOfSelectedResults = total; allMatchesSelected = true; tickAll(true) }
     function clearModelIndex() { record("clearModelIndex") }
     function getMeasurmentIdComment(row) { record("getMeasurmentIdComment", row) }
     function getCalibrationComment(row) { record("getCalibrationComment", row) }

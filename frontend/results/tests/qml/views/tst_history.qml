@@ -34,6 +34,7 @@ Item {
             results.calls = []
             results.numberOfSelectedResults = 0
             results.allMatchesSelected = false
+            results.pageAllSelected = false
             results.selectionHasGenericMethod = false
             results.sessions = ({})
             freeMeas.shownRows = []
@@ -237,6 +238,28 @@ Item {
             compare(results.called("unselectAll"), 1)
             verify(!chosen.visible)
             verify(!view.selectionBar.visible)
+        }
+
+        // The page's box is checked when every row is ticked, however they were ticked.
+        function test_selectAllBoxFollowsTheTicks() {
+            view.updateHistoryData()
+            waitForRendering(view.list)
+            for (let row = 0; row < 3; ++row) {
+                verify(!view.selectAllBox.checked)
+                mouseClick(findChild(view, "rowCheck" + row))
+            }
+            compare(results.called("selectResult"), 3)
+            verify(view.selectAllBox.checked)
+            mouseClick(findChild(view, "rowCheck1"))
+            verify(!view.selectAllBox.checked)
+            mouseClick(view.selectAllBox)
+            verify(view.selectAllBox.checked)
+            mouseClick(view.selectAllBox)
+            verify(!view.selectAllBox.checked)
+            // An empty page: the box does not stay checked.
+            results.fill(0)
+            mouseClick(view.selectAllBox)
+            verify(!view.selectAllBox.checked)
         }
 
         function test_exportAsksAboveOneHundred_data() {

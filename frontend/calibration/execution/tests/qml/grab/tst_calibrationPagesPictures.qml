@@ -37,7 +37,7 @@ CalibrationPagesTestBed {
             bed.ph.calibratedSensorType = "pH"
             bed.ph.calibratedSensorSerial = "SN-s-pH"
             save("PhCalibrationPreView_idle", { "title": "pH Calibration -  SN-s-pH",
-                                                 "texts": ["Calibration Points", "Bufferset", "pH 4.01   pH 7.00", "25.0 °C", "Start"] })
+                                                 "texts": ["Calibration Points", "Bufferset", "pH\u00A04.01   pH\u00A07.00", "25.0 °C", "Start"] })
             bed.ph.state = "STATE_INITIALIZED"
             bed.phSettings.buffer4.calibFinished = true
             bed.phSettings.buffer4.calibValue = "178"
@@ -253,9 +253,11 @@ CalibrationPagesTestBed {
         function test_conductivityManualNotCurrent(data) {
             verify(_catalogue.use(data.language))
             bed.condSettings.calibration_type = 1
-            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": bed.sensor("Conductivity") })
+            const sensor = bed.sensor("Conductivity")
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml", { "sensor": sensor })
             bed.cond.state = "STATE_INITIALIZED"
             page.footerNextClicked()
+            _context.setReadAge(sensor, 60000)
             bed.cond.answers = { "prepareManualCalibrationResult": false }
             page.footerAcceptClicked()
             const status = findChild(page, "calibrationStatusText")

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
+import korvane.standard.style 1.0
 import "../support"
 
 // The calibration pages over fake controllers: the generic footer by state, each page's texts and
@@ -265,24 +266,43 @@ CalibrationPagesTestBed {
             verify(page.statusMessage !== cut)
         }
 
-        // Accept takes the reading only when it is current; refused, the page says why and sends nothing.
+        // Accept takes the reading only when it is current; refused, the page says why and sends
+        // nothing, and the warning lasts as long as the values are not current.
         function test_manualAcceptOnAValueNotCurrent() {
+            const notCurrent = "The sensors' values are not current; waiting for new readings."
+            const arrows = "Correct the cell constant using the arrow keys."
             bed.condSettings.calibration_type = 1
-            const page = bed.open(bed.condUrl, { "sensor": bed.sensor("Conductivity") })
+            const sensor = bed.sensor("Conductivity")
+            const page = bed.open(bed.condUrl, { "sensor": sensor })
             bed.cond.state = "STATE_INITIALIZED"
             page.footerNextClicked()
+            _context.setReadAge(sensor, 60000)
             bed.cond.answers = { "prepareManualCalibrationResult": false }
             page.footerAcceptClicked()
             compare(bed.cond.names().indexOf("executeNextCalibrationStep"), -1)
             compare(bed.cond.calls.filter(function(c) { return c[0] === "prepareManualCalibrationResult" })[0][1],
                     "s-Conductivity")
-            compare(page.statusMessage, "The sensors' values are not current; waiting for new readings.")
+            compare(page.statusMessage, notCurrent)
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(Qt.colorEqual(page.statusColor, AppStyle.componentErrorColor), true)
             compare(shown(page), ["Cancel", "Accept"])
+            // A new reading ends the warning at once; values that are old again without a refused
+            // Accept say nothing.
+            _context.setValue(sensor, 1410)
+            compare(page.statusMessage, arrows)
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/info.svg")
+            verify(!Qt.colorEqual(page.statusColor, AppStyle.componentErrorColor))
+            _context.setReadAge(sensor, 60000)
+            compare(page.statusMessage, arrows)
+            // Refused again, then the sensor is reported back: the same.
+            page.footerAcceptClicked()
+            compare(page.statusMessage, notCurrent)
+            _context.setReadAge(sensor, 0)
+            compare(page.statusMessage, arrows)
             bed.cond.answers = {}
             page.footerAcceptClicked()
             verify(bed.cond.names().indexOf("executeNextCalibrationStep") >= 0)
-            verify(page.statusMessage !== "The sensors' values are not current; waiting for new readings.")
+            verify(page.statusMessage !== notCurrent)
         }
 
         // The cups: green when finished with the value, red when failed, grey otherwise.
@@ -305,17 +325,26 @@ CalibrationPagesTestBed {
 
         function test_phFirstStep_data() {
             return [
-                { tag: "standard", hmk: false, set: true, points: "2", name: "Standard set", buffers: "pH 4.01   pH 7.00" },
-                { tag: "hmk", hmk: true, set: true, points: "3", name: "HMK-Kit", buffers: "pH 4.01   pH 7.00   pH 10.01" },
+                { tag: "standard", hmk: false, set: true, points: "2", name: "Standard set", buffers: "pH\u00A04.01   pH\u00A07.00" },
+                { tag: "hmk", hmk: true, set: true, points: "3", name: "HMK-Kit", buffers: "pH\u00A04.01   pH\u00A07.00   pH\u00A010.01" },
+                { tag: "DIN/NIST", hmk: false, set: true, din: true, points: "2", name: "DIN/NIST",
+                  buffers: "pH\u00A01.679   pH\u00A04.006   pH\u00A06.865   pH\u00A09.180   pH\u00A012.454" },
                 { tag: "no set", hmk: false, set: false, points: "-", name: "-", buffers: "" }
             ]
         }
         function test_phFirstStep(data) {
             if (!data.set) bed.phSettings.selectedBufferset = null
+            if (data.din) bed.phSettings.selectedBufferset = bed.dinNistSet
             const page = openPh({ "phHMKCalibration": data.hmk })
             compare(findChild(page, "phCalibrationPoints").valueText, data.points)
             compare(findChild(page, "phBufferset").valueText, data.name)
-            compare(findChild(page, "phBufferRow").text, data.buffers)
+            const row = findChild(page, "phBufferRow")
+            compare(row.text, data.buffers)
+            // Every buffer shown whole, within the content area, on as many lines as it takes.
+            verify(!row.truncated)
+            verify(row.contentWidth <= row.width + 0.5, row.contentWidth + " in " + row.width)
+            const area = findChild(page, "calibrationContent")
+            verify(row.mapToItem(area, 0, row.height).y <= area.height, "the buffers leave the content area")
             compare(bed.ph.isHmkCalibration, data.hmk)
         }
 

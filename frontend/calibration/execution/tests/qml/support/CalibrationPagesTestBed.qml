@@ -171,6 +171,18 @@ Item {
         property string buffersetName: "Standard set"
         property var buffers: [{ "buffer": buffer7 }, { "buffer": buffer4 }]
     }
+    // The five buffers of the DIN/NIST set.
+    QtObject {
+        id: dinNist
+        property string buffersetName: "DIN/NIST"
+        property var buffers: ["1.679", "4.006", "6.865", "9.180", "12.454"].map(function(v) {
+            return { "buffer": Qt.createQmlObject('import QtQml 2.15; QtObject { property string defaultValue: "' + v
+                                                  + '"; property bool calibRunning: false; property bool calibFinished: false; '
+                                                  + 'property bool calibStepFailed: false; property string calibValue: "" }',
+                                                  dinNist) }
+        })
+    }
+    readonly property var dinNistSet: dinNist
     QtObject {
         id: hmkSet
         property string buffersetName: "HMK set"

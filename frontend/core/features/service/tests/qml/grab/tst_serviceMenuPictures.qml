@@ -84,6 +84,18 @@ TestCase {
         stack.clear(StackView.Immediate)
     }
 
+    // A tab without its permission says so until OK is tapped.
+    function test_permissionPopup() {
+        fakes.granted = []
+        const menu = push("qrc:/core/features/service/qml/ServiceView.qml")
+        menu.loadComponent(1)
+        tryCompare(menu.infoPopup, "opened", true)
+        save("permissionPopup", { "texts": ["You do not have access permission.", "Missing permission: Service - Reset", "Ok"] })
+        mouseClick(menu.infoPopup.okButton)
+        tryCompare(menu.infoPopup, "opened", false)
+        stack.clear(StackView.Immediate)
+    }
+
     function test_informationPages() {
         menuWithPage(3, "manual", ["External link to the user manual"])
         stack.clear(StackView.Immediate)

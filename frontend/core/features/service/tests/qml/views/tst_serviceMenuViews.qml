@@ -53,7 +53,7 @@ Item {
             tryVerify(function() { return view.subMenuStackView.item && view.subMenuStackView.item.objectName === "deviceInformation" })
             mouseClick(findChild(view, "tab1"))
             compare(view.selectedIndex, 0)
-            compare(view.infoPopup.text, "You do not have access permission.\nMissing permission: Service - Reset")
+            compare(view.infoPopup.message, "You do not have access permission.\nMissing permission: Service - Reset")
             stack.pop(StackView.Immediate)
 
             fakes.developmentMode = true

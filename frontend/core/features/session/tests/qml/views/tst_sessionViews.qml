@@ -118,6 +118,7 @@ Item {
             users.blocked = []
             users.logouts = 0
             users.passwordCalls = []
+            infoPopUpView.shown = 0
             users.currentUser = ""
             policies.attempts = {"block": false, "pause": false, "pauseTime": 0, "attemptsLeft": 2}
             policies.checks = 0
@@ -235,6 +236,7 @@ Item {
             compare(statusBarView.currentLoginUser.text, "admin1")
             compare(mainLoader.reloads, 1)
             compare(infoPopUpView.text, "User admin1 logged in!")
+            compare(infoPopUpView.shown, 1)
             compare(session.autoLogout, true)
             compare(session.logedIn, true)
             compare(session.sessionTimeString, "10_MIN")
@@ -256,6 +258,8 @@ Item {
             compare(window.isLoggedOut, true)
             compare(window.isNewUser, true)
             compare(statusBarView.currentLoginUser.text, "")
+            // Not said to be logged in over the form.
+            compare(infoPopUpView.shown, 0)
             compare(session.logedIn, true)
             baseStackView.currentItem.cancelChange()
             tryCompare(baseStackView.currentItem, "objectName", "loginView")

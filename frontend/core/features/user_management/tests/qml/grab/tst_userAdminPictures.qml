@@ -208,6 +208,29 @@ TestCase {
         }
     }
 
+    // German items and events, as the controller gives them, in their cells.
+    function test_auditTrailGermanPicture() {
+        const english = []
+        for (let i = 0; i < rows.count; ++i) english.push([rows.get(i).item, rows.get(i).event])
+        const german = [["Benutzerverwaltung", "Anmeldung"], ["Kalibriereinstellungen", "Kalibriereinstellungen aktualisiert"],
+                        ["Audit-Trail-Aktivierung", "Audit-Trail"], ["Datenimport/-export", "Puffersatzversion erstellt"]]
+        for (let i = 0; i < rows.count; ++i) {
+            rows.setProperty(i, "item", german[i % 4][0])
+            rows.setProperty(i, "event", german[i % 4][1])
+        }
+        verify(_catalogue.use("de_DE"))
+        try {
+            show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
+            save("audit_trail", "auditTrailView-de", null, { "texts": ["Benutzerverwaltung", "Kalibriereinstellungen"] })
+        } finally {
+            verify(_catalogue.use("en_US"))
+            for (let i = 0; i < rows.count; ++i) {
+                rows.setProperty(i, "item", english[i][0])
+                rows.setProperty(i, "event", english[i][1])
+            }
+        }
+    }
+
     function test_auditTrailPictures() {
         let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
         save("audit_trail", "auditTrailView", null, { "title": "Audit Trail", "texts": ["2026-03-07 10:10:00", "Device started", "User Management", "Role Changed"] })

@@ -189,6 +189,32 @@ Item {
             }
         }
 
+        // The longest words of the German items and events stay whole in their cells, beside
+        // their headers.
+        function test_cellsBreakOnlyBetweenWords() {
+            const texts = [["Benutzerverwaltung", "Kalibriereinstellungen aktualisiert"],
+                           ["Kalibriereinstellungen", "Registrierungsregel ge\u00E4ndert"],
+                           ["Audit-Trail-Aktivierung", "Methodeneinstellung aktualisiert"],
+                           ["Datenimport/-export", "Puffersatzversion erstellt"]]
+            for (let i = 0; i < texts.length; ++i)
+                rows.append({"id": String(i + 1), "date": "d", "user": "admin1", "item": texts[i][0], "event": texts[i][1],
+                             "details": "", "comment": "", "detailsModel": [], "opensDetails": false})
+            const view = openView()
+            waitForRendering(view.table)
+            for (let i = 0; i < texts.length; ++i) {
+                const row = findChild(view.table, "auditRow" + i)
+                verify(row)
+                for (const role of ["item", "event"]) {
+                    const cell = findChild(row, "auditCell_" + role)
+                    verify(cell.contentWidth <= cell.width - cell.leftPadding - cell.rightPadding + 0.5,
+                           cell.text + ": " + cell.contentWidth + " in " + cell.width)
+                    verify(!cell.truncated, cell.text)
+                    if (!/[ -]/.test(cell.text)) compare(cell.lineCount, 1, cell.text)
+                    compare(cell.width, header(view, role === "item" ? "headerItem" : "headerEvent").width)
+                }
+            }
+        }
+
         function test_exportHandlers() {
             let view = openView()
             verify(!view.canExportList)
