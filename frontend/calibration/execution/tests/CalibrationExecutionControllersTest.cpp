@@ -543,7 +543,8 @@ private slots:
         QVERIFY(!fresh.controller->hasError());
 
         // Lost once its transfer had begun, a pH or conductivity run says that the history
-        // enters what the sensor took; another kind's run says nothing was stored.
+        // enters what the sensor took, an oxygen run what its settling makes of it; another
+        // kind's run says nothing was stored.
         Rig transfer(kind);
         transfer.running();
         transfer.setStatus(8);
@@ -556,6 +557,9 @@ private slots:
                      ? QString("The calibration was cut by the loss of the backend during the transfer of its result. "
                                "A calibration the sensor took is entered in the calibration history once the backend "
                                "is back.")
+                 : kind == "O2"
+                     ? QString("The calibration was cut by the loss of the backend during its transfer. If the sensor "
+                               "had taken it, it is stored; otherwise the sensor is back on its settings before.")
                      : lost);
 
         // While the sensor list says the backend is gone, its failed polls are waited out: the
