@@ -190,9 +190,12 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
         if (!auditTrailCountsAsOn(liveStore)) {
             // Without user management nobody could log in while the restored trail records.
-            if (!managementOn && auditTrailCountsAsOn(restoredStore))
-                return refuse(TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-            return true;
+            Settings::AuditTrailSettingsResponse trail;
+            restoredStore.GetAuditTrailSettings(&trail);
+            const bool trailReadable = trail.status().successfull();
+            if (managementOn || (trailReadable && !trail.audittrailsettings().audit_trail_activated())) return true;
+            return refuse(trailReadable && management.status().successfull() ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
+                                                                              : SETTINGS_UNREADABLE_REFUSAL_TEXT);
         }
         if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
         if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);

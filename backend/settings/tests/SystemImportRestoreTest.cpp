@@ -234,7 +234,7 @@ struct Pair {
         setSettings(restored->database(), true, true);
     }
     // The rule as the master service applies it, for an import by `importer`.
-    bool apply(const std::string& importer = ANN) {
+    bool apply(const std::string& importer = ANN, const std::string& refusal = "") {
         auto rule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
         proto::korvane::ds::datatransfer::DataImportRequest request;
         request.set_datatype(proto::korvane::ds::common::kSystem);
@@ -249,10 +249,21 @@ struct Pair {
         const bool goesLive = rule->apply(connection(*live, "rule_live"), connection(*restored, "rule_restored"));
         QSqlDatabase::removeDatabase("rule_live");
         QSqlDatabase::removeDatabase("rule_restored");
-        EXPECT_EQ(rule->refusal(), "");
+        EXPECT_EQ(rule->refusal(), refusal);
         return goesLive;
     }
 };
+
+// With the live trail off (after a factory reset), a restored database whose settings cannot be
+// read counts as one with the trail on and user management off.
+TEST(SystemImportRestoreSettings, UnreadableRestoredSettingsAreRefusedWithTheLiveTrailOff) {
+    Pair db;
+    setSettings(db.live->database(), false, false);
+    EXPECT_EQ(exec(db.restored->database(),
+                   "DELETE FROM t_ApplicationSettings_version; DELETE FROM t_ApplicationSettings"),
+              "");
+    EXPECT_FALSE(db.apply(ANN, korvane::applicationsettings::SETTINGS_UNREADABLE_REFUSAL_TEXT));
+}
 
 // A later version of a user (an edit of the user, or of a role of the user's, which keeps its name).
 void addVersion(QSqlDatabase db, const std::string& user, const std::string& version, const char* name) {
