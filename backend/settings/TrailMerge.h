@@ -29,9 +29,10 @@ struct TrailEntry {
 // without the table has an empty trail).
 bool readTrail(QSqlDatabase& db, std::vector<TrailEntry>& entries);
 
-// Both trails as one: an entry both hold (the same id) once, each trail's own order kept, and
-// where only one trail holds the next entries, the earlier of the two heads first (the live one
-// when their times are equal or not comparable).
+// Both trails as one: an entry both hold (the same id) once, each trail's own order kept. Before an
+// entry both hold come the entries either trail holds alone before it; of two entries each held by
+// one trail alone, the earlier instant comes first (the live one when the instants are equal or
+// not both known).
 std::vector<const TrailEntry*> mergedTrail(const std::vector<TrailEntry>& live, const std::vector<TrailEntry>& restored);
 
 // The detail that names the user of an entry that lost its user link.
