@@ -1,11 +1,12 @@
 #include "settings/SystemImportRestore.h"
 
-#include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
 #include "logging/Logger.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/RestoredUsers.h"
+#include "settings/TrailMerge.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -13,6 +14,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <utility>
 #include <vector>
 
 namespace korvane::applicationsettings {
@@ -23,9 +25,6 @@ namespace at = proto::korvane::ds::audittrail;
 using Settings = SettingsMessages;
 
 const char* const AUDIT_ITEM = "Data Import/Export";
-const char* const TRAIL_COLUMNS =
-    "Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, description, comment, "
-    "relationship_with_user, relationship_with_user_version";
 
 // A connection of its own to the database of `of`; removed again by its holder's end.
 class Clone {
@@ -64,87 +63,15 @@ bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
     return q.exec();
 }
 
-bool hasTrailTable(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    return q.exec("SELECT to_regclass('t_audit_trail') IS NOT NULL") && q.next() && q.value(0).toBool();
-}
-
-bool exists(QSqlDatabase& db, const char* sql, const QVariant& id) {
-    if (id.isNull() || id.toString().isEmpty()) return false;
-    QSqlQuery q(db);
-    return exec(q, sql, {id}) && q.next();
-}
-
-bool userIn(QSqlDatabase& db, const QVariant& user) { return exists(db, "SELECT 1 FROM t_user WHERE User_id = ?", user); }
-bool versionIn(QSqlDatabase& db, const QVariant& version) {
-    return exists(db, "SELECT 1 FROM t_user_version WHERE User_version_id = ?", version);
-}
-
-const char* const FULL_NAME_KEY = "Full User Name";
-
-// The details of an entry that loses its user link, with the user's full name added (when the
-// live database knows it and the details do not name it yet).
-QVariant detailsNaming(QSqlDatabase& live, const QVariant& details, const QVariant& version) {
-    QSqlQuery q(live);
-    if (!exec(q, "SELECT fullname FROM t_user_version WHERE User_version_id = ?", {version}) || !q.next())
-        return details;
-    const std::string name = q.value(0).toString().toStdString();
-    if (name.empty()) return details;
-    at::AuditTrailDetailsList list;
-    const std::string stored = details.toString().toStdString();
-    if (!stored.empty() && !datastructures::jsonToMessage(stored, &list, datastructures::UnknownFields::Ignore))
-        return details;
-    for (const auto& detail : list.detailskeyvaluelist())
-        if (detail.key() == FULL_NAME_KEY) return details;
-    auto* added = list.add_detailskeyvaluelist();
-    added->set_key(FULL_NAME_KEY);
-    added->set_value(name);
-    const auto json = datastructures::messageToJson(list, datastructures::JsonForm::Readable);
-    return json ? QVariant(QString::fromStdString(*json)) : details;
-}
-
-// Replaces the restored trail by the live one, in one transaction; false leaves it as it was.
-bool carryTrail(QSqlDatabase& live, QSqlDatabase& restored) {
-    if (!hasTrailTable(live)) return true;
-    QSqlQuery read(live);
-    if (!read.exec(QString("SELECT %1 FROM t_audit_trail ORDER BY audit_trail_unique_id").arg(TRAIL_COLUMNS))) {
-        logging::logError() << "SystemImportRestore: the live audit trail cannot be read: "
-                            << read.lastError().text().toStdString();
-        return false;
-    }
-    if (!restored.transaction()) return false;
-    QSqlQuery write(restored);
-    bool written = write.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE") && write.exec("DELETE FROM t_audit_trail");
-    int carried = 0;
-    int unlinked = 0;
-    while (written && read.next()) {
-        QVariant user = read.value(8);
-        QVariant version = read.value(9);
-        QVariant details = read.value(5);
-        // A link to a user the restored database does not hold cannot stay; the entry keeps the
-        // user's name in its details.
-        if (!user.isNull() && !(userIn(restored, user) && versionIn(restored, version))) {
-            details = detailsNaming(live, details, version);
-            user = QVariant(QVariant::String);
-            version = QVariant(QVariant::String);
-            ++unlinked;
-        }
-        written = exec(write,
-                       QString("INSERT INTO t_audit_trail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(TRAIL_COLUMNS),
-                       {read.value(0), read.value(1), read.value(2), read.value(3), read.value(4), details,
-                        read.value(6), read.value(7), user, version});
-        if (written) ++carried;
-    }
-    if (!written) {
-        logging::logError() << "SystemImportRestore: the live audit trail cannot be carried: "
-                            << write.lastError().text().toStdString();
-        restored.rollback();
-        return false;
-    }
-    if (!restored.commit()) return false;
-    logging::logInformation() << "SystemImportRestore: " << carried << " entries of the live audit trail carried, "
-                              << unlinked << " of them without their user";
-    return true;
+// Both trails as the restored database's one, every entry of either kept.
+bool carryTrail(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users) {
+    std::vector<TrailEntry> liveTrail;
+    std::vector<TrailEntry> restoredTrail;
+    if ((live && !readTrail(*live, liveTrail)) || !readTrail(restored, restoredTrail)) return false;
+    const auto merged = mergedTrail(liveTrail, restoredTrail);
+    logging::logInformation() << "SystemImportRestore: " << liveTrail.size() << " live and " << restoredTrail.size()
+                              << " restored audit-trail entries make " << merged.size();
+    return writeTrail(restored, merged, users);
 }
 
 struct Person {
@@ -171,33 +98,42 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     return person;
 }
 
-void addDetail(at::AuditTrail& entry, const std::string& key, const std::string& value) {
-    auto* detail = entry.mutable_detailslist()->add_detailskeyvaluelist();
-    detail->set_key(key);
-    detail->set_value(value);
+// The trail's readers show an entry's details last first; these are stored so that they show in
+// the order given.
+void setDetailsShownInOrder(at::AuditTrail& entry, const std::vector<std::pair<std::string, std::string>>& shown) {
+    auto* list = entry.mutable_detailslist();
+    for (auto detail = shown.rbegin(); detail != shown.rend(); ++detail) {
+        auto* added = list->add_detailskeyvaluelist();
+        added->set_key(detail->first);
+        added->set_value(detail->second);
+    }
 }
 
-// The import's own entry, numbered after every entry of the restored trail.
-bool logImport(QSqlDatabase* live, const Clone& restored, const SystemImportRestore::Request& request) {
+// The import's own entry, numbered after every entry of the restored trail; it is the importer's
+// where the restored database holds the importer.
+bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& users,
+               const SystemImportRestore::Request& request) {
     at::AuditTrail entry;
     entry.set_event(at::kSystemDataImported);
     entry.set_item(AUDIT_ITEM);
     entry.set_comments("-");
+    std::vector<std::pair<std::string, std::string>> details;
     const Person actor = personOf(live, request.useruuid());
-    QSqlDatabase* db = restored.db();
-    if (db && userIn(*db, QString::fromStdString(actor.user)) && versionIn(*db, QString::fromStdString(actor.version))) {
-        entry.mutable_useruuidpair()->set_itemuuid(actor.user);
-        entry.mutable_useruuidpair()->set_versionuuid(actor.version);
+    const auto link = users.linkOf(QString::fromStdString(actor.user), QString::fromStdString(actor.version));
+    if (link && !link->version.isEmpty()) {
+        entry.mutable_useruuidpair()->set_itemuuid(link->user.toStdString());
+        entry.mutable_useruuidpair()->set_versionuuid(link->version.toStdString());
     } else if (!actor.name.empty()) {
-        addDetail(entry, FULL_NAME_KEY, actor.name);
+        details.emplace_back(FULL_USER_NAME_KEY, actor.name);
     }
     if (!request.datalocation().empty())
-        addDetail(entry, "File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
+        details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
     const char* const approverKeys[] = {"First Approver", "Second Approver"};
     for (int i = 0; i < request.approveruuids_size() && i < 2; ++i) {
         const Person approver = personOf(live, request.approveruuids(i));
-        addDetail(entry, approverKeys[i], approver.name.empty() ? request.approveruuids(i) : approver.name);
+        details.emplace_back(approverKeys[i], approver.name.empty() ? request.approveruuids(i) : approver.name);
     }
+    setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
     status.set_status(std::to_string(proto::korvane::ds::common::kNoError));
     entry.mutable_description()->PackFrom(status);
@@ -247,19 +183,29 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     const Clone restoredClone(restored.get(), "restored");
     {
         dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
-        if (!auditTrailCountsAsOn(liveStore)) return true;
         dblayer::ApplicationSettingsManagement restoredStore(restoredClone.handle());
         Settings::UserManagementSettingsResponse management;
         restoredStore.GetUserManagementSettings(&management);
-        if (!management.status().successfull() || !management.usermanagementsettings().enabled())
-            return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+        // Unreadable counts as off: a database whose users nobody can log in as.
+        const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
+        if (!auditTrailCountsAsOn(liveStore)) {
+            // Without user management nobody could log in while the restored trail records.
+            Settings::AuditTrailSettingsResponse trail;
+            restoredStore.GetAuditTrailSettings(&trail);
+            const bool trailReadable = trail.status().successfull();
+            if (managementOn || (trailReadable && !trail.audittrailsettings().audit_trail_activated())) return true;
+            return refuse(trailReadable && management.status().successfull() ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
+                                                                              : SETTINGS_UNREADABLE_REFUSAL_TEXT);
+        }
+        if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
         if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     }
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
-    if (QSqlDatabase* liveDb = liveClone.db(); liveDb && !carryTrail(*liveDb, *restoredDb))
+    RestoredUsers users;
+    if (!users.read(*restoredDb) || !carryTrail(liveClone.db(), *restoredDb, users) ||
+        !logImport(liveClone.db(), restoredClone, users, request))
         return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
-    if (!logImport(liveClone.db(), restoredClone, request)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     return true;
 }
 

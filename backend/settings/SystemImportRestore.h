@@ -13,17 +13,25 @@ namespace korvane::applicationsettings {
 
 inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     "The export was made with user management off. It cannot be imported while the audit trail is on.";
+inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
+    "The export was made with the audit trail on and user management off. Nobody could log in to it, so it cannot "
+    "be imported.";
+inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
+    "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 
 // The rule a system import's restore holds the restored database to before it goes live.
+// A restored database with the audit trail on (or unreadable) and user management off (or
+// unreadable) is refused whatever the live trail is: nobody could log in to it.
 // While the live audit trail counts as on:
 // - a restored database with user management off (or unreadable) is refused, since user management
 //   cannot be switched on again without its users;
 // - the restored trail is switched on (keepAuditTrailOn);
-// - the restored trail becomes the live one, every entry under its own number, with the links to
-//   users the restored database does not hold cleared;
+// - the restored trail holds the entries of both trails, each once, numbered from 1; an entry
+//   keeps its user where the restored database holds the user, and names the user in its
+//   details otherwise;
 // - the import's own entry (its user, the file's name, the approvers) follows as the next number.
-// With the live trail off the restored database goes live as restored.
+// With the live trail off any other restored database goes live as restored.
 class SystemImportRestore {
 public:
     using Request = proto::korvane::ds::datatransfer::DataImportRequest;

@@ -230,13 +230,67 @@ TEST_F(ResetImportJob, ImportRestoresTheFixedDumpAndFailsWithoutOne) {
     EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',' ORDER BY id) FROM t_result"), "x,y");
 }
 
-// With the audit trail on, an export made with user management off is refused before the swap:
-// the live database stays, and the controller names the reason.
+// An export that would leave user management off beside an audit trail is refused before the
+// swap, with the live trail on (after an export made with user management off) and with it off
+// (after a factory reset, an export made with the trail on and user management off): the live
+// database stays, and the controller names the reason.
 TEST_F(ResetImportJob, AnImportTheRestoreRuleRefusesLeavesTheLiveDatabaseAndSaysWhy) {
-    dbtest::ScratchDatabase system("ms_refused");
-    dbtest::ScratchDatabase source("ms_refused_src");
+    struct Case {
+        bool liveTrailOn, liveManagementOn, exportTrailOn, exportManagementOn;
+        const char* refusal;
+    };
+    for (const Case& c : {Case{true, true, false, false, applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT},
+                          Case{false, false, true, false,
+                               applicationsettings::TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT}}) {
+        SCOPED_TRACE(c.refusal);
+        dbtest::ScratchDatabase system("ms_refused");
+        dbtest::ScratchDatabase source("ms_refused_src");
+        createSettingsDatabase(system.name, c.liveTrailOn, c.liveManagementOn, "('live')");
+        createSettingsDatabase(source.name, c.exportTrailOn, c.exportManagementOn, "('exported')");
+        dumpAsTheImportsFile(source.name);
+        if (HasFatalFailure()) return;
+        MasterServiceController master(nullptr, {}, false);
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+        auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
+        SystemImportController import(nullptr, &master, ruledDbUtils(configFactory, rule), configFactory->create(),
+                                      rule);
+        QSignalSpy finished(&import, &SystemImportController::importFinished);
+        emit import.systemDatabaseImportRequested();
+        emit import.confirmedSystemImport(true);
+        ASSERT_TRUE(finished.wait(60000));
+        EXPECT_FALSE(finished.at(0).at(0).toBool());
+        EXPECT_EQ(import.refusal().toStdString(), c.refusal);
+        emit import.userNotified();
+        EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "live");
+    }
+}
+
+// `count` audit-trail entries numbered from 1, a minute apart from 09:00 of `day`, with ids of
+// their own.
+void addTrailEntries(const std::string& database, int count, const char* day) {
+    queryOne(database, QString("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event) "
+                               "SELECT '{' || gen_random_uuid() || '}', n, "
+                               "to_char(TIMESTAMP '%1 09:00' + (n || ' minutes')::interval, "
+                               "'YYYY-MM-DD\"T\"HH24:MI:SS') || '+0100', '%1 ' || n, 'Login' "
+                               "FROM generate_series(1, %2) AS n")
+                           .arg(day)
+                           .arg(count));
+}
+
+// After a factory reset and the trail switched on again, an export made before the reset: the
+// restored database holds the export's entries, then the live ones, then the import's.
+TEST_F(ResetImportJob, AnImportAfterAFactoryResetKeepsBothTrails) {
+    dbtest::ScratchDatabase system("ms_both_trails");
+    dbtest::ScratchDatabase source("ms_both_trails_src");
     createSettingsDatabase(system.name, true, true, "('live')");
-    createSettingsDatabase(source.name, false, false, "('exported')");
+    createSettingsDatabase(source.name, true, true, "('exported')");
+    addTrailEntries(system.name, 3, "2027-01-02");
+    addTrailEntries(source.name, 21, "2026-12-01");
+    ASSERT_EQ(queryOne(source.name, "SELECT COUNT(*) FROM t_audit_trail"), "21");
+    const QString liveIds = queryOne(system.name, "SELECT string_agg(Audit_trail_id, ',' ORDER BY audit_trail_unique_id) "
+                                                  "FROM t_audit_trail");
+    const QString exportedIds = queryOne(
+        source.name, "SELECT string_agg(Audit_trail_id, ',' ORDER BY audit_trail_unique_id) FROM t_audit_trail");
     dumpAsTheImportsFile(source.name);
     if (HasFatalFailure()) return;
     MasterServiceController master(nullptr, {}, false);
@@ -247,10 +301,17 @@ TEST_F(ResetImportJob, AnImportTheRestoreRuleRefusesLeavesTheLiveDatabaseAndSays
     emit import.systemDatabaseImportRequested();
     emit import.confirmedSystemImport(true);
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_FALSE(finished.at(0).at(0).toBool());
-    EXPECT_EQ(import.refusal().toStdString(), applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+    EXPECT_TRUE(finished.at(0).at(0).toBool()) << import.refusal().toStdString();
     emit import.userNotified();
-    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "live");
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "exported");
+    EXPECT_EQ(queryOne(system.name, "SELECT COUNT(*) || ' ' || COUNT(DISTINCT Audit_trail_id) || ' ' || "
+                                    "MIN(audit_trail_unique_id) || ' ' || MAX(audit_trail_unique_id) FROM t_audit_trail"),
+              "25 25 1 25");
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(Audit_trail_id, ',' ORDER BY audit_trail_unique_id) "
+                                    "FROM t_audit_trail WHERE audit_trail_unique_id < 25"),
+              exportedIds + "," + liveIds);
+    EXPECT_EQ(queryOne(system.name, "SELECT event FROM t_audit_trail WHERE audit_trail_unique_id = 25"),
+              "System Imported");
 }
 
 // A second request while the first awaits its confirmation is refused, and the restore records the

@@ -1,7 +1,9 @@
-// The system import's restore rule over a live and a restored database on the real server: with
-// the live trail on, a restored database with user management off is refused untouched; one with
-// it on takes the live trail under its numbers and the import's entry after it; with the live trail
-// off the restored database goes live as restored.
+// The system import's restore rule over a live and a restored database on the real server: a
+// restored database with the trail on and user management off is refused whatever the live trail
+// is; with the live trail on, one with user management off is refused untouched, and one with it
+// on takes the entries of both trails, each once and numbered from 1, with their users where it
+// holds them, and the import's entry after them; with the live trail off any other restored
+// database goes live as restored.
 #include "PgTestDatabase.h"
 #include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
@@ -16,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -59,6 +64,22 @@ void log(QSqlDatabase db, const std::string& user, const std::string& version, c
     Settings::RequestStatus status;
     trail.LogAuditTrail(entry, &status);
     EXPECT_TRUE(status.successfull()) << status.ShortDebugString();
+}
+
+// An entry as an export or the live instrument would hold it, at a time of its own.
+void insertEntry(QSqlDatabase db, const std::string& id, int number, const char* at, const char* item,
+                 const std::string& user = {}, const std::string& version = {}) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, "
+                          "details, relationship_with_user, relationship_with_user_version) "
+                          "VALUES (?, ?, ?, ?, 'Login', '{}', ?, ?)"));
+    const auto orNull = [](const std::string& text) {
+        return text.empty() ? QVariant(QVariant::String) : QVariant(QString::fromStdString(text));
+    };
+    for (const QVariant& value : {QVariant(QString::fromStdString(id)), QVariant(number), QVariant(at),
+                                  QVariant(item), orNull(user), orNull(version)})
+        q.addBindValue(value);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
 }
 
 void setSettings(QSqlDatabase db, bool trailOn, bool managementOn) {
@@ -102,8 +123,9 @@ std::string idOf(QSqlDatabase db, int number) {
 struct Case {
     const char* name;
     bool liveTrailOn;
+    bool restoredTrailOn;
     bool restoredManagementOn;
-    bool goesLive;
+    const char* refusal;  // nullptr: goes live
 };
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
@@ -123,7 +145,7 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     // Restored: the export's Ann and two entries of its own.
     const auto restored = schemaDatabase("import_restored");
     addUser(restored->database(), ANN, ANN_VERSION, "ann");
-    setSettings(restored->database(), false, c.restoredManagementOn);
+    setSettings(restored->database(), c.restoredTrailOn, c.restoredManagementOn);
     for (const char* item : {"r1", "r2"}) log(restored->database(), ANN, ANN_VERSION, item);
     const auto restoredBefore = trailOf(restored->database());
 
@@ -144,21 +166,23 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     const bool goesLive = apply(connection(*live, "rule_live"), connection(*restored, "rule_restored"));
     QSqlDatabase::removeDatabase("rule_live");
     QSqlDatabase::removeDatabase("rule_restored");
-    EXPECT_EQ(goesLive, c.goesLive);
+    EXPECT_EQ(goesLive, c.refusal == nullptr);
 
     korvane::dblayer::ApplicationSettingsManagement store(std::make_unique<QSqlDatabase>(restored->database()));
     Settings::AuditTrailSettingsResponse trail;
     store.GetAuditTrailSettings(&trail);
-    if (!c.liveTrailOn || !c.goesLive) {
+    if (!c.liveTrailOn || c.refusal) {
         EXPECT_EQ(trailOf(restored->database()), restoredBefore) << "as restored";
-        EXPECT_FALSE(trail.audittrailsettings().audit_trail_activated());
-        EXPECT_EQ(rule->refusal(), c.goesLive ? "" : korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+        EXPECT_EQ(trail.audittrailsettings().audit_trail_activated(), c.restoredTrailOn);
+        EXPECT_EQ(rule->refusal(), c.refusal ? c.refusal : "");
         return;
     }
     EXPECT_TRUE(trail.audittrailsettings().audit_trail_activated());
     EXPECT_EQ(rule->refusal(), "");
-    const std::map<int, std::string> expected{{1, "l1|" + ANN}, {2, "l2|" + ANN}, {3, "l3|" + ANN}, {4, "l4|-"},
-                                              {5, "l5|" + ANN}, {6, "Data Import/Export|" + ANN}};
+    // The restored trail's own entries, logged after the live ones, follow them.
+    const std::map<int, std::string> expected{{1, "l1|" + ANN}, {2, "l2|" + ANN}, {3, "l3|" + ANN},
+                                              {4, "l4|-"},      {5, "l5|" + ANN}, {6, "r1|" + ANN},
+                                              {7, "r2|" + ANN}, {8, "Data Import/Export|" + ANN}};
     EXPECT_EQ(trailOf(restored->database()), expected);
     for (int number = 1; number <= 5; ++number)
         EXPECT_EQ(idOf(restored->database(), number), idOf(live->database(), number)) << "entry " << number;
@@ -174,22 +198,248 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
 
     korvane::dblayer::DbAuditTrail restoredTrail(std::make_unique<QSqlDatabase>(restored->database()));
     proto::korvane::ds::common::UniqueID id;
-    id.set_uuid(idOf(restored->database(), 6));
+    id.set_uuid(idOf(restored->database(), 8));
     at::AuditTrailResponse entry;
     restoredTrail.GetASpecificAuditTrail(id, &entry);
     EXPECT_EQ(entry.audittrail().event(), at::kSystemDataImported);
     EXPECT_EQ(entry.audittrail().user_name(), "ANN");
-    std::map<std::string, std::string> details;
+    // Stored last first, as the trail's readers show details: the file, then the approvers in order.
+    std::vector<std::pair<std::string, std::string>> details;
     for (const auto& detail : entry.audittrail().detailslist().detailskeyvaluelist())
-        details[detail.key()] = detail.value();
-    const std::map<std::string, std::string> expectedDetails{
-        {"File", "System_Data_20261220_004500.json"}, {"First Approver", "BOB"}, {"Second Approver", "CID"}};
+        details.emplace_back(detail.key(), detail.value());
+    const std::vector<std::pair<std::string, std::string>> expectedDetails{
+        {"Second Approver", "CID"}, {"First Approver", "BOB"}, {"File", "System_Data_20261220_004500.json"}};
     EXPECT_EQ(details, expectedDetails);
 }
 
 INSTANTIATE_TEST_SUITE_P(LiveAndRestored, SystemImportRestore,
-                         ::testing::Values(Case{"trailOnManagementOn", true, true, true},
-                                           Case{"trailOnManagementOff", true, false, false},
-                                           Case{"trailOffManagementOff", false, false, true}));
+                         ::testing::Values(
+                             Case{"trailOnManagementOn", true, false, true, nullptr},
+                             Case{"trailOnManagementOff", true, false, false,
+                                  korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT},
+                             Case{"trailOnRestoredTrailOnManagementOff", true, true, false,
+                                  korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT},
+                             Case{"trailOffManagementOff", false, false, false, nullptr},
+                             Case{"trailOffRestoredTrailOnManagementOn", false, true, true, nullptr},
+                             Case{"trailOffRestoredTrailOnManagementOff", false, true, false,
+                                  korvane::applicationsettings::TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT}));
 
+
+// Both databases with the trail and user management on, as an instrument in use holds them.
+struct Pair {
+    std::unique_ptr<PgTestDatabase> live = schemaDatabase("import_live");
+    std::unique_ptr<PgTestDatabase> restored = schemaDatabase("import_restored");
+    Pair() {
+        setSettings(live->database(), true, true);
+        setSettings(restored->database(), true, true);
+    }
+    // The rule as the master service applies it, for an import by `importer`.
+    bool apply(const std::string& importer = ANN, const std::string& refusal = "") {
+        auto rule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+        proto::korvane::ds::datatransfer::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation("/media/usb/Orvel/Exports/System_Data_20261220_004500.json");
+        request.set_useruuid(importer);
+        rule->expect(request);
+        const auto connection = [](const PgTestDatabase& pg, const QString& name) {
+            auto db = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(pg.database(), name));
+            EXPECT_TRUE(db->open());
+            return db;
+        };
+        const bool goesLive = rule->apply(connection(*live, "rule_live"), connection(*restored, "rule_restored"));
+        QSqlDatabase::removeDatabase("rule_live");
+        QSqlDatabase::removeDatabase("rule_restored");
+        EXPECT_EQ(rule->refusal(), refusal);
+        return goesLive;
+    }
+};
+
+// With the live trail off (after a factory reset), a restored database whose settings cannot be
+// read counts as one with the trail on and user management off.
+TEST(SystemImportRestoreSettings, UnreadableRestoredSettingsAreRefusedWithTheLiveTrailOff) {
+    Pair db;
+    setSettings(db.live->database(), false, false);
+    EXPECT_EQ(exec(db.restored->database(),
+                   "DELETE FROM t_ApplicationSettings_version; DELETE FROM t_ApplicationSettings"),
+              "");
+    EXPECT_FALSE(db.apply(ANN, korvane::applicationsettings::SETTINGS_UNREADABLE_REFUSAL_TEXT));
+}
+
+// A later version of a user (an edit of the user, or of a role of the user's, which keeps its name).
+void addVersion(QSqlDatabase db, const std::string& user, const std::string& version, const char* name) {
+    EXPECT_EQ(exec(db, QString("INSERT INTO t_user_version (User_version_id, version, fullname, User_id, is_active) "
+                               "VALUES ('%1', '2', '%2', '%3', true)")
+                           .arg(version.c_str(), QString(name).toUpper(), user.c_str())),
+              "");
+    EXPECT_EQ(exec(db, QString("UPDATE t_user SET current_version_id = '%1' WHERE User_id = '%2'")
+                           .arg(version.c_str(), user.c_str())),
+              "");
+}
+
+at::AuditTrail entryNumbered(QSqlDatabase db, int number) {
+    korvane::dblayer::DbAuditTrail trail(std::make_unique<QSqlDatabase>(db));
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(idOf(db, number));
+    at::AuditTrailResponse reply;
+    trail.GetASpecificAuditTrail(id, &reply);
+    EXPECT_TRUE(reply.status().successfull()) << "entry " << number;
+    return reply.audittrail();
+}
+
+std::vector<std::string> detailKeys(const at::AuditTrail& entry) {
+    std::vector<std::string> keys;
+    for (const auto& detail : entry.detailslist().detailskeyvaluelist()) keys.push_back(detail.key());
+    return keys;
+}
+
+const std::string ANN_EDITED = "{aaaaaaaa-0000-4000-a000-0000000000e1}";
+
+// Ann's role was changed after the export, which gave her a version the export lacks; Bob came
+// after the export. Ann's entries stay hers, Bob's name goes into the details of his.
+TEST(SystemImportRestoreUsers, EntriesOfUsersTheExportHoldsStayTheirsWhateverTheirVersion) {
+    {
+        Pair db;
+        addUser(db.live->database(), ANN, ANN_VERSION, "ann");
+        addVersion(db.live->database(), ANN, ANN_EDITED, "ann");
+        addUser(db.live->database(), BOB, BOB_VERSION, "bob");
+        addUser(db.restored->database(), ANN, ANN_VERSION, "ann");
+        const std::string exported = "{eeeeeeee-0000-4000-a000-000000000001}";
+        for (QSqlDatabase trail : {db.live->database(), db.restored->database()})
+            insertEntry(trail, exported, 1, "2026-12-01T09:00:00+0100", "before the export", ANN, ANN_VERSION);
+        insertEntry(db.live->database(), "{eeeeeeee-0000-4000-a000-000000000002}", 2, "2026-12-02T09:00:00+0100",
+                    "after the role change", ANN, ANN_EDITED);
+        insertEntry(db.live->database(), "{eeeeeeee-0000-4000-a000-000000000003}", 3, "2026-12-03T09:00:00+0100",
+                    "by Bob", BOB, BOB_VERSION);
+        ASSERT_TRUE(db.apply(ANN));
+
+        const std::map<int, std::string> expected{{1, "before the export|" + ANN}, {2, "after the role change|" + ANN},
+                                                  {3, "by Bob|-"}, {4, "Data Import/Export|" + ANN}};
+        EXPECT_EQ(trailOf(db.restored->database()), expected);
+        for (const int number : {1, 2, 4}) {
+            SCOPED_TRACE(number);
+            const at::AuditTrail entry = entryNumbered(db.restored->database(), number);
+            EXPECT_EQ(entry.user_name(), "ANN");
+            EXPECT_EQ(entry.useruuidpair().versionuuid(), ANN_VERSION) << "her version the export holds";
+            for (const std::string& key : detailKeys(entry)) EXPECT_NE(key, "Full User Name");
+        }
+        const at::AuditTrail bobs = entryNumbered(db.restored->database(), 3);
+        EXPECT_EQ(bobs.user_name(), "");
+        ASSERT_EQ(bobs.detailslist().detailskeyvaluelist_size(), 1);
+        EXPECT_EQ(bobs.detailslist().detailskeyvaluelist(0).key(), "Full User Name");
+        EXPECT_EQ(bobs.detailslist().detailskeyvaluelist(0).value(), "BOB");
+    }
+    // Bob imports next: the export lacks him, so his name is in the import's details.
+    Pair next;
+    addUser(next.live->database(), BOB, BOB_VERSION, "bob");
+    ASSERT_TRUE(next.apply(BOB));
+    const at::AuditTrail import = entryNumbered(next.restored->database(), 1);
+    EXPECT_EQ(import.user_name(), "");
+    EXPECT_EQ(detailKeys(import), (std::vector<std::string>{"File", "Full User Name"})) << "shown last first";
+}
+
+std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(n, 12, 10, QChar('0')).toStdString(); }
+
+struct TrailCase {
+    const char* name;
+    // Entry numbers with their times, as each trail holds them in order; an entry both hold has
+    // one number.
+    std::vector<std::pair<int, std::string>> live;
+    std::vector<std::pair<int, std::string>> restored;
+    std::vector<int> merged;
+};
+std::ostream& operator<<(std::ostream& out, const TrailCase& c) { return out << c.name; }
+
+class SystemImportRestoreTrails : public ::testing::TestWithParam<TrailCase> {};
+
+TEST_P(SystemImportRestoreTrails, KeepEveryEntryOfBothOnceNumberedInOrder) {
+    const TrailCase& c = GetParam();
+    Pair db;
+    addUser(db.live->database(), ANN, ANN_VERSION, "ann");
+    addUser(db.restored->database(), ANN, ANN_VERSION, "ann");
+    const auto fill = [](QSqlDatabase trail, const std::vector<std::pair<int, std::string>>& entries) {
+        int number = 0;
+        for (const auto& [n, at] : entries)
+            insertEntry(trail, entryId(n), ++number, at.c_str(), std::to_string(n).c_str(), ANN, ANN_VERSION);
+    };
+    fill(db.live->database(), c.live);
+    fill(db.restored->database(), c.restored);
+    ASSERT_TRUE(db.apply());
+
+    std::map<int, std::string> expected;
+    int number = 0;
+    for (const int n : c.merged) expected[++number] = std::to_string(n) + "|" + ANN;
+    expected[++number] = "Data Import/Export|" + ANN;
+    EXPECT_EQ(trailOf(db.restored->database()), expected);
+    for (size_t i = 0; i < c.merged.size(); ++i)
+        EXPECT_EQ(idOf(db.restored->database(), static_cast<int>(i) + 1), entryId(c.merged[i])) << "the entry's own id";
+}
+
+// `count` entries from number `first` on, a minute apart from 09:00 of `day`.
+std::vector<std::pair<int, std::string>> entriesFrom(int first, int count, const char* day) {
+    std::vector<std::pair<int, std::string>> entries;
+    for (int i = 0; i < count; ++i)
+        entries.emplace_back(first + i, QString("%1T09:%2:00+0100").arg(day).arg(i, 2, 10, QChar('0')).toStdString());
+    return entries;
+}
+
+std::vector<int> numbers(int first, int last) {
+    std::vector<int> list;
+    for (int n = first; n <= last; ++n) list.push_back(n);
+    return list;
+}
+
+std::vector<int> joined(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Imports, SystemImportRestoreTrails,
+    ::testing::Values(
+        // A reset, the trail switched on again (3 entries), then an export made before the reset.
+        TrailCase{"exportMadeBeforeAReset", entriesFrom(101, 3, "2027-01-02"), entriesFrom(1, 21, "2026-12-01"),
+                  joined(numbers(1, 21), numbers(101, 103))},
+        // An export of this instrument: the live trail holds all of its entries.
+        TrailCase{"exportOfThisInstrument", entriesFrom(1, 6, "2026-12-01"), entriesFrom(1, 4, "2026-12-01"),
+                  numbers(1, 6)},
+        // Two entries both hold, then each trail's own, told apart by their instants: 09:30+0100 is
+        // after 10:20+0200.
+        TrailCase{"interleavedByTheirInstants",
+                  {{1, "2026-12-01T09:00:00+0100"},
+                   {2, "2026-12-01T09:10:00+0100"},
+                   {11, "2026-12-01T09:30:00+0100"},
+                   {12, "2026-12-01T09:50:00+0100"}},
+                  {{1, "2026-12-01T09:00:00+0100"},
+                   {2, "2026-12-01T09:10:00+0100"},
+                   {21, "2026-12-01T10:20:00+0200"},
+                   {22, "2026-12-01T10:40:00+0200"}},
+                  {1, 2, 21, 11, 22, 12}}));
+
+// 100 000 live entries, 60 000 of them in the export: all carried, in one statement per batch.
+TEST(SystemImportRestoreLarge, CarriesAHundredThousandEntries) {
+    Pair db;
+    addUser(db.live->database(), ANN, ANN_VERSION, "ann");
+    addUser(db.restored->database(), ANN, ANN_VERSION, "ann");
+    const QString entries =
+        "INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+        "relationship_with_user, relationship_with_user_version) "
+        "SELECT '{' || md5(n::text)::uuid || '}', n, '2026-12-01T09:00:00+0100', 'Login', 'Login', "
+        "'{\"detailsKeyValueList\": [{\"key\": \"Old Value\", \"value\": \"' || n || '\"}]}', "
+        "CASE WHEN n % 2 = 0 THEN '%1' END, CASE WHEN n % 2 = 0 THEN '%2' END FROM generate_series(1, %3) AS n";
+    ASSERT_EQ(exec(db.live->database(), entries.arg(ANN.c_str(), ANN_VERSION.c_str()).arg(100000)), "");
+    ASSERT_EQ(exec(db.restored->database(), entries.arg(ANN.c_str(), ANN_VERSION.c_str()).arg(60000)), "");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(db.apply());
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << "restore rule over 100000 live and 60000 restored entries: " << took.count() << " ms" << std::endl;
+    QSqlQuery q(db.restored->database());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(DISTINCT Audit_trail_id), MIN(audit_trail_unique_id), "
+                       "MAX(audit_trail_unique_id), COUNT(relationship_with_user) FROM t_audit_trail") &&
+                q.next());
+    EXPECT_EQ(q.value(0).toInt(), 100001);
+    EXPECT_EQ(q.value(1).toInt(), 100001);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toInt(), 100001);
+    EXPECT_EQ(q.value(4).toInt(), 50001) << "every second entry and the import are Ann's";
+}
 }  // namespace
