@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <thread>
 
 using namespace korvane::core::lib::measurement::vex;
@@ -157,15 +159,17 @@ TEST_F(SensorList, PassThroughCallsConvert) {
 }
 
 // Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
-// In between the live data are read every quarter second, and a new reading calls the cycle's
+// In between the live data are read every quarter second, and a new reading calls the live-data
 // callback at once; the same reading again calls nothing.
 TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
     fake.plug("P1", "pH");
     fake.setReadTime("P1", 5000);
     std::atomic<int> updates{0};
     std::atomic<int> cycles{0};
+    std::atomic<int> liveChanges{0};
     manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
     manager->SetCycleDoneCallback([&] { ++cycles; });
+    manager->SetLiveDataChangedCallback([&] { ++liveChanges; });
     manager->StartUpdatingSensorlist();
     for (int i = 0; i < 80 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
     const auto requests = [&](const std::string& target) {
@@ -175,11 +179,11 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
     };
     const auto countOver = [&](std::chrono::milliseconds span) {
         const int listBefore = requests("/api/v1/sensors"), liveBefore = requests("/api/v1/sensors/P1/livedata");
-        const int updatesBefore = updates, cyclesBefore = cycles;
+        const int updatesBefore = updates, cyclesBefore = cycles, liveBeforeChanges = liveChanges;
         std::this_thread::sleep_for(span);
-        return std::array<int, 4>{requests("/api/v1/sensors") - listBefore,
+        return std::array<int, 5>{requests("/api/v1/sensors") - listBefore,
                                   requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
-                                  cycles - cyclesBefore};
+                                  cycles - cyclesBefore, liveChanges - liveBeforeChanges};
     };
     // The same reading all along: the whole cycles only.
     auto counts = countOver(2000ms);
@@ -190,13 +194,60 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
     EXPECT_LE(lives, 9);
     EXPECT_EQ(fed, lists);
     EXPECT_EQ(passed, lists);
-    // A new reading at every request: each read passes it on, the feed stays once a second.
+    EXPECT_EQ(counts[4], 0);
+    // A new reading at every request: each read between the cycles passes it on, the feed and
+    // the cycles stay once a second.
     fake.setReadTime("P1", std::nullopt);
     counts = countOver(2000ms);
     lists = counts[0], fed = counts[2], passed = counts[3];
     EXPECT_LE(lists, 3);
     EXPECT_LE(fed, 3);
-    EXPECT_GE(passed, 7);
-    EXPECT_LE(passed, 9);
+    EXPECT_LE(passed, 3);
+    EXPECT_GE(counts[4], 5);
+    EXPECT_LE(counts[4], 7);
     manager->StopUpdatingSensorlist();
+}
+
+// A sensor whose answer does not come (beyond the client's time-out of 2 s) holds up no other:
+// the other sensor's readings keep the quarter-second rhythm and its feed once a second; only the
+// sensor whose reads fail is shown not available.
+TEST_F(SensorList, ASensorWhoseAnswerHangsHoldsUpNoOther) {
+    fake.plug("P1", "pH");
+    fake.plug("P2", "pH");
+    ASSERT_EQ(manager->UpdateSensorList(), VexApiStatus::kSuccess);
+    const auto p1 = manager->GetSensor("P1");
+    const auto p2 = manager->GetSensor("P2");
+    ASSERT_TRUE(p1 && p2);
+    std::atomic<int> fedP1{0};
+    manager->SetSensorUpdatedCallback([&](const SensorPtr& sensor) { fedP1 += sensor == p1; });
+    fake.stallLiveData("P2", 5000ms);
+    manager->StartUpdatingSensorlist();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastReading = p1->GetLiveData();
+    auto lastChange = start;
+    Clock::duration longestGap{};
+    int readings = 0;
+    bool p1AlwaysAvailable = true;
+    while (Clock::now() - start < 4s) {
+        std::this_thread::sleep_for(10ms);
+        p1AlwaysAvailable = p1AlwaysAvailable && p1->GetAvailability() == kAvailable;
+        const auto reading = p1->GetLiveData();
+        if (reading == lastReading) continue;
+        longestGap = std::max(longestGap, Clock::now() - lastChange);
+        lastChange = Clock::now();
+        lastReading = reading;
+        ++readings;
+    }
+    longestGap = std::max(longestGap, Clock::now() - lastChange);
+    manager->StopUpdatingSensorlist();
+    EXPECT_GE(readings, 12);
+    EXPECT_LT(longestGap, 600ms);
+    EXPECT_GE(fedP1.load(), 3);
+    EXPECT_TRUE(p1AlwaysAvailable);
+    EXPECT_EQ(p2->GetAvailability(), kNotAvailable);
+    // One read of the hanging sensor at a time: a new one only once the last has failed.
+    int p2Reads = 0;
+    for (const auto& request : fake.server.received()) p2Reads += request.target == "/api/v1/sensors/P2/livedata";
+    EXPECT_LE(p2Reads, 4);  // the first cycle's, then one every 2 s
 }
