@@ -64,14 +64,17 @@ MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> ma
     if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = defaultSensorManagerAddress();
     logInformation() << "Measurement Manager: Sensor Manager Ip address : " << sensorManagerAddress;
     sensorManager->SetSensorUpdatedCallback([this](const vex::SensorPtr& sensor) { onSensorUpdated(sensor); });
-    // A change goes out in the event pass right after the poll that read it.
+    // A change goes out in the event pass right after the poll that read it; a new reading between
+    // the cycles in a pass of the live data only.
     sensorManager->SetCycleDoneCallback([this] { triggerEventDetection(); });
+    sensorManager->SetLiveDataChangedCallback([this] { triggerLiveDataPass(); });
     startEventDetection();
 }
 
 MeasurementManager::~MeasurementManager() {
     sensorManager->SetSensorUpdatedCallback({});
     sensorManager->SetCycleDoneCallback({});
+    sensorManager->SetLiveDataChangedCallback({});
     stop();
 }
 

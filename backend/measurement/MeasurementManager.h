@@ -39,8 +39,8 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 // the AutoReads per sensor and the sensor-event thread with its broadcaster.
 //
 // Threads. The gRPC pool calls the public operations from any thread; the sensor manager's poll
-// thread calls onSensorUpdated and triggerEventDetection (through the callbacks set in the
-// constructor, cleared in the destructor); the object's own event thread runs eventDetectionLoop
+// thread calls onSensorUpdated, triggerEventDetection and triggerLiveDataPass (through the
+// callbacks set in the constructor, cleared in the destructor); the object's own event thread runs eventDetectionLoop
 // from construction until stop().
 // Ownership. The sensor manager is shared with the sensor module; the broadcaster, the AutoRead
 // executors and the event thread are owned. The calibration summary provider is called on the
@@ -53,7 +53,7 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 //  - stateMutex: the detector state, the supported types and the provider; never held with
 //    autoReadMutex (a snapshot takes them one after the other);
 //  - discoveryMutex: the discovery switch; taken before threadMutex (a switch wakes the thread);
-//  - threadMutex: the event thread's run and wake flags, innermost; no other lock is taken under it.
+//  - threadMutex: the event thread's run and wake flags (whole and live pass), innermost; no other lock is taken under it.
 class MeasurementManager {
 public:
     // configDirectory: where the address file lives (the application configuration directory).
@@ -66,7 +66,11 @@ public:
     void setCalibrationSummaryProvider(CalibrationSummaryProvider provider);
     void setSensorDiscoveryActive(bool active);
     bool isSensorDiscoveryActive() const { return discoveryActive.load(); }
+    // A whole pass at once: the sensors, their calibration summaries and the wireless list.
     void triggerEventDetection();
+    // A pass of the sensors' new live data at once; the calibration summaries and the wireless
+    // list are those of the last whole pass, read again at their own rhythm (once a second).
+    void triggerLiveDataPass();
     // Ends the event thread and every stream; the thread is not started again.
     void stop();
     SensorEventBroadcaster& sensorEventBroadcaster() { return broadcaster; }
@@ -110,8 +114,9 @@ private:
     void startEventDetection();
     void stopEventDetection();
     void eventDetectionLoop();
-    void detectSensorEvents();
-    SensorSnapshot takeSensorSnapshot();
+    void detectSensorEvents(bool whole);
+    // whole: with the calibration summaries and the wireless list read anew; otherwise those kept.
+    SensorSnapshot takeSensorSnapshot(bool whole);
     // The AutoRead flags of every listed sensor, under autoReadMutex.
     std::map<std::string, AutoReadFlags> collectAutoReadStates();
     std::vector<evpb::UnifiedSensor> unifiedSensors(const SensorSnapshot& snapshot) const;
@@ -133,6 +138,9 @@ private:
     std::mutex stateMutex;
     korvane::vex::SensorEventDetectorState detectorState;  // what the last pass saw
     bool passDone = false;
+    // What the last whole pass read of the calibration summaries and the wireless list.
+    CalibrationSummaries keptCalibrations;
+    std::optional<wlpb::AvailableWirelessSensorsResponse> keptWireless;
     std::set<int> supportedTypes;
     CalibrationSummaryProvider calibrationSummaryProvider;
 
@@ -145,6 +153,7 @@ private:
     std::condition_variable threadWake;
     bool running = false;
     bool wakeRequested = false;
+    bool livePassRequested = false;
 };
 
 }  // namespace korvane::measurement

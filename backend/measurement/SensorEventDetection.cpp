@@ -1,5 +1,7 @@
 // The sensor-event thread of the measurement manager: once a second, or at once when woken, a
 // snapshot of the sensors is compared with the previous one and the differences are published.
+// A pass woken by new live data alone reads nothing of the sensor manager: it takes the sensors'
+// live data with the calibration summaries and the wireless list of the last whole pass.
 #include "measurement/MeasurementManager.h"
 
 #include "logging/Logger.h"
@@ -42,6 +44,14 @@ void MeasurementManager::triggerEventDetection() {
     threadWake.notify_all();
 }
 
+void MeasurementManager::triggerLiveDataPass() {
+    {
+        std::lock_guard lock(threadMutex);
+        livePassRequested = true;
+    }
+    threadWake.notify_all();
+}
+
 void MeasurementManager::stopEventDetection() {
     {
         std::lock_guard lock(threadMutex);
@@ -53,34 +63,43 @@ void MeasurementManager::stopEventDetection() {
 
 void MeasurementManager::eventDetectionLoop() {
     logInformation() << "Sensor event detection thread started.";
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(threadMutex);
+    auto nextWholePass = Clock::now();
     while (running) {
+        const bool whole = wakeRequested || Clock::now() >= nextWholePass;
         wakeRequested = false;
+        livePassRequested = false;
         lock.unlock();
         // A pass that throws is logged; the thread goes on with the next one.
         try {
-            detectSensorEvents();
+            detectSensorEvents(whole);
         } catch (const std::exception& e) {
             logging::logError() << "Sensor event detection pass failed: " << e.what();
         } catch (...) {
             logging::logError() << "Sensor event detection pass failed with an unknown exception";
         }
         lock.lock();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        threadWake.wait_until(lock, deadline, [this] { return !running || wakeRequested; });
+        if (whole) nextWholePass = Clock::now() + std::chrono::seconds(1);
+        threadWake.wait_until(lock, nextWholePass,
+                              [this] { return !running || wakeRequested || livePassRequested; });
     }
     lock.unlock();
     logInformation() << "Sensor event detection thread stopped.";
 }
 
-void MeasurementManager::detectSensorEvents() {
-    const SensorSnapshot snapshot = takeSensorSnapshot();
+void MeasurementManager::detectSensorEvents(bool whole) {
+    const SensorSnapshot snapshot = takeSensorSnapshot(whole);
     const auto sensors = unifiedSensors(snapshot);
     std::vector<evpb::SensorEvent> events;
     {
         std::lock_guard lock(stateMutex);
         events = detectorState.computeSensorEvents(snapshot.time, sensors, snapshot.wireless);
         passDone = true;
+        if (whole) {
+            keptCalibrations = snapshot.calibrations;
+            keptWireless = snapshot.wireless;
+        }
     }
     for (const auto& event : events) broadcaster.publish(event);
 }
@@ -90,19 +109,23 @@ evpb::SensorEvent MeasurementManager::getSnapshotEvent() {
         std::lock_guard lock(stateMutex);
         if (passDone) return detectorState.makeSnapshotEvent();
     }
-    const SensorSnapshot snapshot = takeSensorSnapshot();
+    const SensorSnapshot snapshot = takeSensorSnapshot(true);
     korvane::vex::SensorEventDetectorState fresh;
     fresh.computeSensorEvents(snapshot.time, unifiedSensors(snapshot), snapshot.wireless);
     return fresh.makeSnapshotEvent();
 }
 
-MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
+MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot(bool whole) {
     SensorSnapshot snapshot;
     CalibrationSummaryProvider provider;
     {
         std::lock_guard lock(stateMutex);
         snapshot.supportedTypes = supportedTypes;
         provider = calibrationSummaryProvider;
+        if (!whole) {
+            snapshot.calibrations = keptCalibrations;
+            snapshot.wireless = keptWireless;
+        }
     }
     std::vector<std::string> summaryIds;
     for (const auto& sensor : sensorManager->GetSensors()) {
@@ -113,8 +136,8 @@ MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
             isSupportedSensorType(snapshot.supportedTypes, sensorKindCode(kind)))
             summaryIds.push_back(sensor->GetId());
     }
-    if (provider) snapshot.calibrations = provider(summaryIds);
-    if (!discoveryPaused) {
+    if (whole && provider) snapshot.calibrations = provider(summaryIds);
+    if (whole && !discoveryPaused) {
         wlpb::AvailableWirelessSensorsResponse wireless;
         if (sensorManager->GetWirelessSensors(wireless)) snapshot.wireless = std::move(wireless);
     }

@@ -8,6 +8,7 @@
 
 #include "korvane_datastructures_wireless_sensors.pb.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     virtual ~IVexSensorManagerApiClient() = default;
 
     virtual void SetBaseUrl(const std::string& url) = 0;
+    // For the backend's stop: every call, running or to come, ends within the grace; later ones
+    // fail at once as not answered.
+    virtual void Shutdown(std::chrono::milliseconds grace) = 0;
     virtual VexApiStatus FetchSensorList(dto::SensorListDto& out) = 0;
     virtual VexApiStatus FetchLiveData(Id id, dto::LiveDataDto& out) = 0;
     virtual VexApiStatus FetchCalibrationList(Id id, dto::CalibrationListDto& out) = 0;

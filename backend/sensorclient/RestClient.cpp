@@ -13,6 +13,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <istream>
 #include <stdexcept>
 #include <utility>
@@ -50,9 +51,13 @@ long long millisecondsSince(std::chrono::steady_clock::time_point start) {
 Poco::Timespan timespanOf(int32_t milliseconds) { return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(milliseconds) * 1000); }
 
 // A socket whose every connect, send and receive waits no longer than the running exchange's
-// deadline, and that notes when the peer ended the stream.
+// deadline or the client's cut-off, and that notes when the peer ended the stream. A wait runs in
+// slices, each armed for what is left of the exchange at most, so that a cut-off set while it
+// waits ends it within a slice.
 class DeadlineSocketImpl : public Poco::Net::StreamSocketImpl {
 public:
+    explicit DeadlineSocketImpl(const std::atomic<std::chrono::steady_clock::rep>& cutoff) : cutoff(cutoff) {}
+
     void startExchange(std::chrono::steady_clock::time_point at) {
         deadline = at;
         endOfStream = false;
@@ -66,17 +71,33 @@ public:
         const Poco::Timespan left = remaining();
         StreamSocketImpl::connect(address, left < timeout ? left : timeout);
     }
+    // All of it, as the stream socket's own does, but in slices: a slice may end with part sent.
     int sendBytes(const void* buffer, int length, int flags) override {
-        const Poco::Timespan left = remaining();
-        if (unboundedOrLater(sendArmed, left)) setSendTimeout(left);
-        return StreamSocketImpl::sendBytes(buffer, length, flags);
+        const char* bytes = static_cast<const char*>(buffer);
+        int sent = 0;
+        while (sent < length) {
+            const Poco::Timespan wait = nextWait();
+            if (!fits(sendArmed, wait)) setSendTimeout(wait);
+            try {
+                sent += SocketImpl::sendBytes(bytes + sent, length - sent, flags);
+            } catch (const Poco::TimeoutException&) {
+                // The slice ended with nothing sent; the next one, while time is left.
+            }
+        }
+        return sent;
     }
     int receiveBytes(void* buffer, int length, int flags) override {
-        const Poco::Timespan left = remaining();
-        if (unboundedOrLater(receiveArmed, left)) setReceiveTimeout(left);
-        const int received = StreamSocketImpl::receiveBytes(buffer, length, flags);
-        if (received == 0 && length > 0) endOfStream = true;
-        return received;
+        for (;;) {
+            const Poco::Timespan wait = nextWait();
+            if (!fits(receiveArmed, wait)) setReceiveTimeout(wait);
+            try {
+                const int received = StreamSocketImpl::receiveBytes(buffer, length, flags);
+                if (received == 0 && length > 0) endOfStream = true;
+                return received;
+            } catch (const Poco::TimeoutException&) {
+                // The slice ended with nothing received; the next one, while time is left.
+            }
+        }
     }
     // Every setting is noted, the session's own after a connect included.
     void setSendTimeout(const Poco::Timespan& timeout) override {
@@ -92,26 +113,40 @@ protected:
     ~DeadlineSocketImpl() override = default;
 
 private:
-    // True when a wait under the armed time-out could end past the deadline (0 is no limit).
-    static bool unboundedOrLater(const Poco::Timespan& armed, const Poco::Timespan& left) {
-        return armed.totalMicroseconds() == 0 || armed.totalMicroseconds() > left.totalMicroseconds() + kSlack;
+    // True when the armed time-out is the wait wanted, give or take the slack: a time-out left
+    // from an earlier exchange or slice is armed again (0 is no limit).
+    static bool fits(const Poco::Timespan& armed, const Poco::Timespan& wanted) {
+        const auto difference = armed.totalMicroseconds() - wanted.totalMicroseconds();
+        return armed.totalMicroseconds() != 0 && difference >= -kSlack && difference <= kSlack;
+    }
+
+    // The next slice of a wait: what is left, at most kSlice.
+    Poco::Timespan nextWait() const {
+        const Poco::Timespan left = remaining();
+        return left.totalMicroseconds() < kSlice ? left : Poco::Timespan(kSlice);
     }
 
     // What is left of the exchange; none left throws (a zero time-out would mean no limit).
     Poco::Timespan remaining() const {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        const std::chrono::steady_clock::time_point cut{std::chrono::steady_clock::duration(cutoff.load())};
+        if (cut - now < std::chrono::milliseconds(1)) throw Poco::TimeoutException("the client is shut down");
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(std::min(deadline, cut) - now);
         if (left.count() < 1000) throw Poco::TimeoutException("the exchange's deadline has passed");
         return Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(left.count()));
     }
 
-    // How far one wait may run past the deadline; a time-out armed that close to it is kept,
-    // which spares a system call on every read and write of a quick exchange.
+    // How far an armed time-out may differ from the wait wanted; one that close is kept, which
+    // spares a system call on every read and write of a quick exchange.
     static constexpr Poco::Timespan::TimeDiff kSlack = 10000;
+    // The longest single wait, in microseconds: how late a cut-off may be seen.
+    static constexpr Poco::Timespan::TimeDiff kSlice = 200000;
 
+    const std::atomic<std::chrono::steady_clock::rep>& cutoff;
     std::chrono::steady_clock::time_point deadline;
     bool endOfStream = false;
-    Poco::Timespan sendArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};  // no limit set yet
-    Poco::Timespan receiveArmed{Poco::Timespan::TimeDiff(0x7fffffffffffffffLL)};
+    Poco::Timespan sendArmed{0};  // no limit set yet
+    Poco::Timespan receiveArmed{0};
 };
 
 class ExchangeSession : public Poco::Net::HTTPClientSession {
@@ -134,8 +169,9 @@ void readBody(std::istream& in, std::string& body) {
 // One connection to the server; used by one exchange at a time.
 class RestClient::Connection {
 public:
-    Connection(const std::string& host, uint16_t port, const RestClientConfig& config)
-        : socket(new DeadlineSocketImpl), session(Poco::Net::StreamSocket(socket)) {
+    Connection(const std::string& host, uint16_t port, const RestClientConfig& config,
+               const std::atomic<std::chrono::steady_clock::rep>& cutoff)
+        : socket(new DeadlineSocketImpl(cutoff)), session(Poco::Net::StreamSocket(socket)) {
         session.setHost(host);
         session.setPort(port);
         session.setTimeout(timespanOf(config.connectTimeoutMs), timespanOf(config.timeoutMs), timespanOf(config.timeoutMs));
@@ -216,11 +252,28 @@ RestResponse RestClient::patch(const std::string& path, const std::string& body,
     return request(Poco::Net::HTTPRequest::HTTP_PATCH, path, body, headers);
 }
 
+void RestClient::shutdown(std::chrono::milliseconds grace) {
+    const auto at = (Clock::now() + grace).time_since_epoch().count();
+    {
+        std::lock_guard lock(mutex);
+        if (at < cutoff.load()) cutoff = at;
+    }
+    connectionFreed.notify_all();
+    logInformation() << "restclient: shut down; exchanges end within " << grace.count() << "ms";
+}
+
 RestClient::Lease RestClient::acquire(Clock::time_point deadline) {
     std::vector<std::unique_ptr<Connection>> closing;
     std::unique_lock lock(mutex);
-    if (!connectionFreed.wait_until(lock, deadline, [this] { return busy < kMaxRestConnections; }))
-        throw Poco::TimeoutException("no connection came free before the exchange's deadline");
+    const auto cut = [this] { return Clock::time_point(Clock::duration(cutoff.load())); };
+    // A shutdown wakes the waiters; each waits no longer than the cut-off it finds.
+    for (;;) {
+        if (cut() <= Clock::now()) throw Poco::TimeoutException("the client is shut down");
+        if (busy < kMaxRestConnections) break;
+        if (connectionFreed.wait_until(lock, std::min(deadline, cut())) == std::cv_status::timeout &&
+            Clock::now() >= deadline)
+            throw Poco::TimeoutException("no connection came free before the exchange's deadline");
+    }
     ++busy;
     std::unique_ptr<Connection> connection;
     while (!idle.empty() && !connection) {
@@ -236,7 +289,7 @@ RestClient::Lease RestClient::acquire(Clock::time_point deadline) {
     const uint16_t toPort = port;
     lock.unlock();
     try {
-        if (!connection) connection = std::make_unique<Connection>(toHost, toPort, config);
+        if (!connection) connection = std::make_unique<Connection>(toHost, toPort, config, cutoff);
     } catch (...) {
         release(nullptr, current, false);
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -38,10 +39,11 @@ struct RestResponse {
 // with the error text, never an exception. A connection that failed, was cut, or holds anything
 // but a complete answer is closed, never used again.
 //
-// Threads: the sensor list updater, gRPC handlers and calibration tasks, through the API client;
-// a slow exchange holds up only its own caller. Ownership: idle connections are owned here,
-// a busy one by the exchange using it. Locks: mutex guards the address, the idle connections and
-// the count of busy ones; it is never held during network I/O.
+// Threads: the sensor list updater and its reads, gRPC handlers and calibration tasks, through
+// the API client; a slow exchange holds up only its own caller. Ownership: idle connections are
+// owned here, a busy one by the exchange using it. Locks: mutex guards the address, the idle
+// connections and the count of busy ones; it is never held during network I/O. The cut-off is
+// atomic: every running exchange reads it between the slices of its waits.
 class RestClient {
 public:
     // Throws Poco::SyntaxException for a base URL that is not a URI.
@@ -53,6 +55,9 @@ public:
     // Re-targets the next requests; running ones finish against the old address. A URL that is
     // not a URI throws and changes nothing.
     void setBaseUrl(const std::string& baseUrl);
+    // For the owner's stop: every exchange, running or to come, ends by now + grace at the latest;
+    // later ones fail at once. Returns at once.
+    void shutdown(std::chrono::milliseconds grace);
 
     RestResponse get(const std::string& path, const HeaderMap& headers = {});
     RestResponse del(const std::string& path, const HeaderMap& headers = {});
@@ -80,6 +85,8 @@ private:
     std::vector<std::unique_ptr<Connection>> idle;
     int busy = 0;
     uint64_t generation = 0;  // counts address changes; a connection of an older one is not kept
+    // The shutdown's cut-off on the steady clock (its count); the largest value until a shutdown.
+    std::atomic<Clock::rep> cutoff{Clock::time_point::max().time_since_epoch().count()};
 };
 
 }  // namespace korvane::tessaro::vex

@@ -71,6 +71,8 @@ VexSensorManagerApiClient::VexSensorManagerApiClient(const std::string& baseUrl,
 
 void VexSensorManagerApiClient::SetBaseUrl(const std::string& url) { rest.setBaseUrl(url); }
 
+void VexSensorManagerApiClient::Shutdown(std::chrono::milliseconds grace) { rest.shutdown(grace); }
+
 VexApiStatus VexSensorManagerApiClient::readRecord(const std::string& path, JsonUtil& record) {
     const RestResponse response = rest.get(path);
     if (!isSuccess(response.status)) return vexApiStatusOfHttp(response.status);

@@ -13,6 +13,7 @@ public:
     VexSensorManagerApiClient(const std::string& baseUrl, int32_t timeoutMs);
 
     void SetBaseUrl(const std::string& url) override;
+    void Shutdown(std::chrono::milliseconds grace) override;
     VexApiStatus FetchSensorList(dto::SensorListDto& out) override;
     VexApiStatus FetchLiveData(Id id, dto::LiveDataDto& out) override;
     VexApiStatus FetchCalibrationList(Id id, dto::CalibrationListDto& out) override;

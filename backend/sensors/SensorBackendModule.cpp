@@ -38,6 +38,8 @@
 namespace korvane::sensor {
 namespace {
 constexpr int32_t kRequestTimeoutMs = 10000;
+// At the stop, what the calls to the sensor manager under way are given to end.
+constexpr std::chrono::milliseconds kStopGrace{2000};
 constexpr bool kLogPayloads = true;
 const std::set<int> kAllSensorTypes = {1, 2, 3, 4, 5, 6};
 
@@ -266,6 +268,8 @@ void SensorBackendModule::setSensorDiscoveryActive(bool active) {
 bool SensorBackendModule::isSensorDiscoveryActive() const { return impl->measurementManager->isSensorDiscoveryActive(); }
 
 void SensorBackendModule::stopPolling() {
+    // Whatever the sensor manager does, no call to it holds up the stop for longer than this.
+    impl->sensorManager->GetApiClient()->Shutdown(kStopGrace);
     impl->sensorManager->StopUpdatingSensorlist();
     impl->measurementManager->stop();
 }

@@ -58,19 +58,20 @@ void VexSensorManager::StopUpdatingSensorlist() {
         running = false;
     }
     wake.notify_all();
+    readPool.wake();
     while (loopActive) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 void VexSensorManager::updaterLoop() {
-    using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     int step = 0;
+    lastListed.clear();
     while (running) {
         next += kLiveRefreshPeriod;
         if (step == 0)
-            runCycle();
+            runCycle(next);
         else
-            runLiveRefresh();
+            runLiveRefresh(next);
         step = (step + 1) % kLiveRefreshesPerCycle;
         const auto now = Clock::now();
         if (next < now) next = now + kLiveRefreshPeriod;
@@ -81,22 +82,12 @@ void VexSensorManager::updaterLoop() {
 }
 
 // Between two cycles: the live data of the listed sensors read again; what changed (a new reading,
-// a failed read) is passed on as a cycle's would be. The list, its failure count and the AutoRead
-// feed are the cycles' alone.
-void VexSensorManager::runLiveRefresh() {
+// a failed read) is passed on at once. The list, its failure count and the AutoRead feed are the
+// cycles' alone.
+void VexSensorManager::runLiveRefresh(Clock::time_point until) {
     bool changed = false;
     try {
-        for (const SensorPtr& sensor : GetSensors()) {
-            const auto before = sensor->GetLiveData();
-            const int availableBefore = sensor->GetAvailability();
-            if (sensor->refreshLiveData() != VexApiStatus::kSuccess) {
-                changed = changed || availableBefore != kNotAvailable;
-                continue;
-            }
-            const auto after = sensor->GetLiveData();
-            changed = changed || availableBefore != kAvailable || !before || before->measuredAtMs == 0 ||
-                      after->measuredAtMs != before->measuredAtMs;
-        }
+        changed = takeResults(readSensors({}, until), false);
     } catch (const std::exception& e) {
         logging::logError() << "VexSensorManager: live data refresh failed with an exception: " << e.what();
     } catch (...) {
@@ -104,14 +95,14 @@ void VexSensorManager::runLiveRefresh() {
     }
     if (!changed) return;
     std::lock_guard guard(callbackMutex);
-    if (cycleDone) cycleDone();
+    if (liveDataChanged) liveDataChanged();
 }
 
 // A cycle that throws is logged and counted as failed; the updater goes on.
-void VexSensorManager::runCycle() {
+void VexSensorManager::runCycle(Clock::time_point until) {
     VexApiStatus status = VexApiStatus::kFailed;
     try {
-        status = UpdateSensorList();
+        status = updateSensorList(until);
     } catch (const std::exception& e) {
         logging::logError() << "VexSensorManager: sensor list update failed with an exception: " << e.what();
     } catch (...) {
@@ -126,7 +117,9 @@ void VexSensorManager::runCycle() {
     if (cycleDone) cycleDone();
 }
 
-VexApiStatus VexSensorManager::UpdateSensorList() {
+VexApiStatus VexSensorManager::UpdateSensorList() { return updateSensorList(Clock::time_point::max()); }
+
+VexApiStatus VexSensorManager::updateSensorList(Clock::time_point until) {
     logTrace() << "VexSensorManager::UpdateSensorList() called.";
     dto::SensorListDto list;
     const VexApiStatus status = client->FetchSensorList(list);
@@ -141,40 +134,93 @@ VexApiStatus VexSensorManager::UpdateSensorList() {
         return status;
     }
     failedListReads = 0;
-    refreshKnownSensors(list.sensors);
-    addNewSensors(list.sensors);
+    lastListed = list.sensors;
+    removeUnlisted(list.sensors);
+    std::vector<std::string> newIds;
+    for (const auto& id : list.sensors)
+        if (!GetSensor(id) && std::find(newIds.begin(), newIds.end(), id) == newIds.end()) newIds.push_back(id);
+    takeResults(readSensors(newIds, until), true);
     return VexApiStatus::kSuccess;
 }
 
-void VexSensorManager::refreshKnownSensors(const std::vector<std::string>& listed) {
+void VexSensorManager::removeUnlisted(const std::vector<std::string>& listed) {
     for (const auto& id : GetSensorIdList()) {
-        if (std::find(listed.begin(), listed.end(), id) == listed.end()) {
-            logDebug() << "VexSensorManager: Sensor " << id << " disconnected. Removing from list.";
-            remove_sensor(id);
-            continue;
-        }
-        const SensorPtr sensor = GetSensor(id);
-        // Available again only through a live-data read that succeeds.
-        if (!sensor || sensor->refreshLiveData() != VexApiStatus::kSuccess) continue;
-        std::lock_guard guard(callbackMutex);
-        if (sensorUpdated) sensorUpdated(sensor);
+        if (std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+        logDebug() << "VexSensorManager: Sensor " << id << " disconnected. Removing from list.";
+        remove_sensor(id);
     }
 }
 
-void VexSensorManager::addNewSensors(const std::vector<std::string>& listed) {
-    for (const auto& id : listed) {
-        if (GetSensor(id)) continue;
-        auto probe = std::make_shared<VexBaseSensor>(client, id, SensorType::kUnknown);
-        if (probe->refreshLiveData() != VexApiStatus::kSuccess) {
-            logWarning() << "VexSensorManager: New sensor " << id
-                         << " Found. Update Live data error. Can not be added to the list.";
+// The listed sensors' live data and the new sensors' probes, all at once on the read pool.
+std::vector<SensorReadPool::Result> VexSensorManager::readSensors(const std::vector<std::string>& newIds,
+                                                                  Clock::time_point until) {
+    std::vector<std::pair<std::string, SensorReadPool::Read>> reads;
+    for (const SensorPtr& sensor : GetSensors()) reads.emplace_back(sensor->GetId(), refreshRead(sensor));
+    for (const auto& id : newIds) reads.emplace_back(id, probeRead(id));
+    return readPool.round(std::move(reads), until, [this, until] { return until != Clock::time_point::max() && !running; });
+}
+
+bool VexSensorManager::takeResults(const std::vector<SensorReadPool::Result>& results, bool feed) {
+    bool changed = false;
+    for (const auto& result : results) {
+        if (result.newSensor) {
+            if (!result.succeeded) {
+                logWarning() << "VexSensorManager: New sensor " << result.id
+                             << " Found. Update Live data error. Can not be added to the list.";
+                continue;
+            }
+            // Listed meanwhile, or no longer listed: nothing to add.
+            if (GetSensor(result.id) ||
+                std::find(lastListed.begin(), lastListed.end(), result.id) == lastListed.end())
+                continue;
+            add_sensor(result.id, result.sensor);
+            logDebug() << "VexSensorManager: New sensor " << result.id << " Found.";
+            changed = true;
             continue;
         }
+        // A read of a sensor dropped or replaced meanwhile is no news.
+        if (!result.sensor || GetSensor(result.id) != result.sensor) continue;
+        changed = changed || result.changed;
+        if (!feed || !result.succeeded) continue;
+        std::lock_guard guard(callbackMutex);
+        if (sensorUpdated) sensorUpdated(result.sensor);
+    }
+    return changed;
+}
+
+// Runs on the read pool: a known sensor's live data read again, and whether that changed anything.
+SensorReadPool::Read VexSensorManager::refreshRead(const SensorPtr& sensor) const {
+    return [sensor] {
+        SensorReadPool::Result result;
+        result.sensor = sensor;
+        const auto before = sensor->GetLiveData();
+        const int availableBefore = sensor->GetAvailability();
+        // Available again only through a live-data read that succeeds.
+        result.succeeded = sensor->refreshLiveData() == VexApiStatus::kSuccess;
+        if (!result.succeeded) {
+            result.changed = availableBefore != kNotAvailable;
+            return result;
+        }
+        const auto after = sensor->GetLiveData();
+        result.changed = availableBefore != kAvailable || !before || before->measuredAtMs == 0 ||
+                         after->measuredAtMs != before->measuredAtMs;
+        return result;
+    };
+}
+
+// Runs on the read pool: a new sensor's probe and, for a known type, its typed wrapper read.
+SensorReadPool::Read VexSensorManager::probeRead(const std::string& id) const {
+    return [this, id] {
+        SensorReadPool::Result result;
+        result.newSensor = true;
+        auto probe = std::make_shared<VexBaseSensor>(client, id, SensorType::kUnknown);
+        if (probe->refreshLiveData() != VexApiStatus::kSuccess) return result;
         SensorPtr wrapper = makeWrapper(probe);
         if (wrapper != probe) wrapper->refreshLiveData();
-        add_sensor(id, wrapper);
-        logDebug() << "VexSensorManager: New sensor " << id << " Found.";
-    }
+        result.sensor = wrapper;
+        result.succeeded = result.changed = true;
+        return result;
+    };
 }
 
 // The typed wrapper for the type text of the probe's live data; the probe itself for an unknown type.
@@ -244,6 +290,12 @@ void VexSensorManager::SetSensorUpdatedCallback(SensorUpdated callback) {
 void VexSensorManager::SetCycleDoneCallback(CycleDone callback) {
     std::unique_lock guard(callbackMutex);
     std::swap(cycleDone, callback);
+    guard.unlock();
+}
+
+void VexSensorManager::SetLiveDataChangedCallback(LiveDataChanged callback) {
+    std::unique_lock guard(callbackMutex);
+    std::swap(liveDataChanged, callback);
     guard.unlock();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "sensors/SensorReadPool.h"
 #include "sensors/VexSensors.h"
 
 #include "utils/RunnableTask.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -17,18 +19,23 @@ namespace korvane::core::lib::measurement::vex {
 
 // The backend's list of connected sensors, kept in step with the sensor manager once a second
 // by an updater on the Poco default thread pool, which reads the listed sensors' live data again
-// every quarter second in between. No HTTP call is made with the list locked.
+// every quarter second in between. Each sensor's read runs on a thread of its own (the read
+// pool), so a sensor whose answer is slow or never comes holds up no other sensor's readings.
+// No HTTP call is made with the list locked.
 //
 // Threads. The updater task runs on the Poco default pool between Start and StopUpdatingSensorlist
-// (the destructor stops it and waits); gRPC handlers and calibration tasks read the list from
-// any thread. Ownership: the API client is shared with every sensor; the sensors are shared with
-// whoever got them; the updater task is owned. Locks, outermost first: listLock (the map, shared
-// for reads; taken before wakeMutex on stop); wakeMutex (the updater's wake-up); callbackMutex
-// (the two callbacks, held while one runs; never taken under listLock).
+// (the destructor stops it and waits, and waits for the reads under way); the reads run on the
+// read pool; gRPC handlers and calibration tasks read the list from any thread. Every callback is
+// called on the updater's thread. Ownership: the API client is shared with every sensor; the
+// sensors are shared with whoever got them; the updater task and the read pool are owned. Locks,
+// outermost first: listLock (the map, shared for reads; taken before wakeMutex on stop);
+// wakeMutex (the updater's wake-up); callbackMutex (the callbacks, held while one runs; never
+// taken under listLock).
 class VexSensorManager {
 public:
     using SensorUpdated = std::function<void(const SensorPtr&)>;
     using CycleDone = std::function<void()>;
+    using LiveDataChanged = std::function<void()>;
 
     explicit VexSensorManager(ApiClientPtr client);
     ~VexSensorManager();
@@ -38,7 +45,7 @@ public:
     void StartUpdatingSensorlist();
     // Returns once the updater has ended.
     void StopUpdatingSensorlist();
-    // One cycle; the status of the list read.
+    // One cycle, its reads waited for to their end; the status of the list read.
     VexApiStatus UpdateSensorList();
 
     SensorPtr GetSensor(const std::string& id) const;
@@ -50,9 +57,11 @@ public:
     void clear_all_sensors();
     void ClearSensorList() { clear_all_sensors(); }
     void SetSensorUpdatedCallback(SensorUpdated callback);
-    // Called by the updater after each cycle, and after a live-data refresh between cycles that
-    // brought a new reading, so that it is passed on at once.
+    // Called by the updater after each cycle.
     void SetCycleDoneCallback(CycleDone callback);
+    // Called by the updater after a live-data refresh between cycles that brought a new reading
+    // or a change of availability, so that it is passed on at once.
+    void SetLiveDataChangedCallback(LiveDataChanged callback);
 
     VexApiStatus GetCalculationDefaultValues(vexpb::CalculationDefaultValues& values);
     VexApiStatus GetCalculationDefaultValues(dto::CalculationDefaultValuesDto& values);
@@ -69,11 +78,18 @@ public:
     bool SetSensorAutoReadState(const std::string& id, bool active, std::optional<bool> resetRequest);
 
 private:
+    using Clock = std::chrono::steady_clock;
     void updaterLoop();
-    void runCycle();
-    void runLiveRefresh();
-    void refreshKnownSensors(const std::vector<std::string>& listed);
-    void addNewSensors(const std::vector<std::string>& listed);
+    void runCycle(Clock::time_point until);
+    void runLiveRefresh(Clock::time_point until);
+    VexApiStatus updateSensorList(Clock::time_point until);
+    void removeUnlisted(const std::vector<std::string>& listed);
+    std::vector<SensorReadPool::Result> readSensors(const std::vector<std::string>& newIds, Clock::time_point until);
+    // Lists the new sensors read, feeds the known ones read when feed is set; true when a result
+    // changed what the sensors show.
+    bool takeResults(const std::vector<SensorReadPool::Result>& results, bool feed);
+    SensorReadPool::Read refreshRead(const SensorPtr& sensor) const;
+    SensorReadPool::Read probeRead(const std::string& id) const;
     SensorPtr makeWrapper(const SensorPtr& probe) const;
 
     mutable std::shared_mutex listLock;
@@ -82,6 +98,7 @@ private:
     std::mutex callbackMutex;
     SensorUpdated sensorUpdated;
     CycleDone cycleDone;
+    LiveDataChanged liveDataChanged;
     std::atomic<bool> running{false};
     // True from a start until the updater loop has returned.
     std::atomic<bool> loopActive{false};
@@ -89,7 +106,10 @@ private:
     std::condition_variable wake;
     int failedListReads = 0;
     int failedCycles = 0;
+    std::vector<std::string> lastListed;  // the last list read; the updater's alone
     std::shared_ptr<korvane::utils::RunnableTask> updaterTask;
+    // Last: its reads use the members above until it has waited for them.
+    SensorReadPool readPool;
 };
 
 }  // namespace korvane::core::lib::measurement::vex

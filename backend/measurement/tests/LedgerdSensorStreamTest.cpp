@@ -161,3 +161,38 @@ TEST_F(LedgerdSensorStream, EventsCarryTheReadTimeOfTheirValuesAcrossAStoppedSen
     EXPECT_TRUE(currentAgain);
     streamContext.TryCancel();
 }
+
+// With the sensor manager stopped (its connections taken, nothing ever answered) the live reads,
+// the event pass and a call a client made wait on it; a SIGTERM still ends the backend within
+// a few seconds.
+TEST_F(LedgerdSensorStream, StopsWithinSecondsWhileTheSensorManagerIsStopped) {
+    ASSERT_NO_FATAL_FAILURE(startLedgerd(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"},
+                                                  "A2": {"kind": "cond", "serial": "C1"},
+                                                  "B1": {"kind": "oxygen", "serial": "O1"}}})"));
+    ::grpc::ClientContext streamContext;
+    evpb::SensorStreamRequest request;
+    request.set_include_live_data(true);
+    auto reader = stub->StreamSensorEvents(&streamContext, request);
+    evpb::SensorEvent event;
+    bool listed = false;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!listed && std::chrono::steady_clock::now() < deadline && reader->Read(&event))
+        listed = event.event_type() == evpb::SENSOR_DATA_UPDATE && event.sensors_size() == 3;
+    ASSERT_TRUE(listed) << ledgerd->output();
+
+    probelinkd->signal(SIGSTOP);
+    std::thread waiting([&] {
+        ::grpc::ClientContext context;
+        context.set_deadline(std::chrono::system_clock::now() + 30s);
+        proto::korvane::ds::measurement::vex::AirPressureResponse pressure;
+        stub->GetCurrentAirPressure(&context, google::protobuf::Empty(), &pressure);
+    });
+    std::this_thread::sleep_for(2s);
+    const auto stopping = std::chrono::steady_clock::now();
+    ledgerd->signal(SIGTERM);
+    EXPECT_EQ(ledgerd->waitExit(30s), 0) << ledgerd->output();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 5s);
+    probelinkd->signal(SIGCONT);
+    waiting.join();
+    streamContext.TryCancel();
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -238,4 +239,41 @@ TEST_F(EventDetection, ReadsOfTheBackendsStateDoNotWaitForASlowPassThroughCall) 
     EXPECT_EQ(data.sensor_values_size(), 1);
     EXPECT_TRUE(address.status().successfull());
     slow.join();
+}
+
+// A new reading between the sensor list's cycles goes out at once, with the calibration summaries
+// and the wireless list of the last whole pass: those are read once a second, not with every reading.
+TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm) {
+    std::atomic<int> summaries{0};
+    manager->setCalibrationSummaryProvider([&](const std::vector<std::string>& ids) {
+        ++summaries;
+        CalibrationSummaries found;
+        for (const auto& id : ids) found[id].set_interval_days(7);
+        return found;
+    });
+    sensors->StartUpdatingSensorlist();
+    ASSERT_TRUE(next(evpb::SENSOR_DATA_UPDATE, 4s));
+    const auto wirelessReads = [&] {
+        const auto got = fake.server.received();
+        return std::count_if(got.begin(), got.end(), [](const auto& r) { return r.target == "/api/v1/wireless-sensors"; });
+    };
+    const auto wirelessBefore = wirelessReads();
+    const int summariesBefore = summaries;
+    int updates = 0;
+    std::set<int64_t> readings;
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    SensorEvent event;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!subscription->waitPop(event, 100) || event.event_type() != evpb::SENSOR_DATA_UPDATE) continue;
+        ++updates;
+        ASSERT_EQ(event.sensors_size(), 1);
+        EXPECT_EQ(event.sensors(0).calibration().interval_days(), 7);
+        readings.insert(event.sensors(0).measured_at_ms());
+    }
+    sensors->StopUpdatingSensorlist();
+    EXPECT_GE(readings.size(), 9u);  // the quarter-second refresh, each new reading passed on
+    EXPECT_LE(updates, 16);
+    EXPECT_LE(wirelessReads() - wirelessBefore, 7);
+    EXPECT_GE(wirelessReads() - wirelessBefore, 2);
+    EXPECT_LE(summaries - summariesBefore, 7);
 }

@@ -259,3 +259,77 @@ TEST(RestClient, ACutOrSpoiltConnectionIsDroppedAndTheNextExchangeSucceedsAtOnce
         EXPECT_NE(got[1].connection, got[2].connection) << c.what;
     }
 }
+
+// A slow answer leaves the kept-alive connection with a short time-out armed late in its
+// exchange; the exchanges after it on the same connection each get their own.
+TEST(RestClient, EachExchangeOnAKeptConnectionGetsItsOwnTimeOut) {
+    std::unique_ptr<RawHttpStandIn> server;
+    server = std::make_unique<RawHttpStandIn>([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+        if (request.target == "/slow") {
+            // The header late in the exchange, the body a little later: read with what is left.
+            if (!server->pause(1700ms)) return false;
+            RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n");
+            if (!server->pause(50ms)) return false;
+            RawHttpStandIn::send(socket, "slow");
+            return true;
+        }
+        if (!server->pause(600ms)) return false;
+        RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, "next"));
+        return true;
+    });
+    RestClient client(server->baseUrl(), jsonConfig());
+    const auto slow = client.get("/slow");
+    EXPECT_EQ(slow.status, 200) << slow.error;
+    EXPECT_EQ(slow.body, "slow");
+    for (int i = 0; i < 2; ++i) {
+        const auto next = client.get("/next");
+        EXPECT_EQ(next.status, 200) << next.error;
+        EXPECT_EQ(next.body, "next");
+    }
+    const auto got = server->received();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].connection, got[1].connection);
+    EXPECT_EQ(got[1].connection, got[2].connection);
+}
+
+// A shutdown gives the running exchanges and the ones to come its grace, then ends them all,
+// those waiting for a connection included; after it every exchange fails at once.
+TEST(RestClient, AShutdownEndsEveryExchangeWithinItsGrace) {
+    std::unique_ptr<RawHttpStandIn> server;
+    server = std::make_unique<RawHttpStandIn>([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+        if (request.target != "/silent") {
+            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, "quick"));
+            return true;
+        }
+        return server->pause(20s);
+    });
+    RestClient client(server->baseUrl(), RestClientConfig{10000, 1000, true, {}});
+    std::vector<std::thread> callers;
+    std::vector<RestResponse> answers(kMaxRestConnections + 2);
+    for (size_t i = 0; i < answers.size(); ++i) callers.emplace_back([&, i] { answers[i] = client.get("/silent"); });
+    ASSERT_TRUE(server->waitForRequest("/silent", 2s));
+    std::this_thread::sleep_for(300ms);
+    const auto start = Clock::now();
+    client.shutdown(800ms);
+    EXPECT_LT(Clock::now() - start, 50ms);
+    for (auto& caller : callers) caller.join();
+    const auto ended = Clock::now() - start;
+    EXPECT_GE(ended, 700ms);
+    EXPECT_LT(ended, 1300ms);
+    for (const auto& answer : answers) {
+        EXPECT_EQ(answer.status, 0);
+        EXPECT_FALSE(answer.error.empty());
+    }
+    const auto after = Clock::now();
+    const auto refused = client.get("/quick");
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.error.find("shut down"), std::string::npos) << refused.error;
+    EXPECT_LT(Clock::now() - after, 50ms);
+
+    // Within the grace a healthy answer still comes.
+    RestClient stopping(server->baseUrl(), RestClientConfig{10000, 1000, true, {}});
+    stopping.shutdown(500ms);
+    const auto quick = stopping.get("/quick");
+    EXPECT_EQ(quick.status, 200) << quick.error;
+    EXPECT_EQ(quick.body, "quick");
+}

@@ -1,10 +1,16 @@
 #include "FakeSensorManager.h"
+#include "LiveParameter.h"
+#include "RawHttpStandIn.h"
 
 #include "sensors/VexSensorManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 using namespace korvane::core::lib::measurement::vex;
@@ -157,15 +163,17 @@ TEST_F(SensorList, PassThroughCallsConvert) {
 }
 
 // Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
-// In between the live data are read every quarter second, and a new reading calls the cycle's
+// In between the live data are read every quarter second, and a new reading calls the live-data
 // callback at once; the same reading again calls nothing.
 TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
     fake.plug("P1", "pH");
     fake.setReadTime("P1", 5000);
     std::atomic<int> updates{0};
     std::atomic<int> cycles{0};
+    std::atomic<int> liveChanges{0};
     manager->SetSensorUpdatedCallback([&](const SensorPtr&) { ++updates; });
     manager->SetCycleDoneCallback([&] { ++cycles; });
+    manager->SetLiveDataChangedCallback([&] { ++liveChanges; });
     manager->StartUpdatingSensorlist();
     for (int i = 0; i < 80 && updates < 1; ++i) std::this_thread::sleep_for(25ms);
     const auto requests = [&](const std::string& target) {
@@ -175,11 +183,11 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
     };
     const auto countOver = [&](std::chrono::milliseconds span) {
         const int listBefore = requests("/api/v1/sensors"), liveBefore = requests("/api/v1/sensors/P1/livedata");
-        const int updatesBefore = updates, cyclesBefore = cycles;
+        const int updatesBefore = updates, cyclesBefore = cycles, liveBeforeChanges = liveChanges;
         std::this_thread::sleep_for(span);
-        return std::array<int, 4>{requests("/api/v1/sensors") - listBefore,
+        return std::array<int, 5>{requests("/api/v1/sensors") - listBefore,
                                   requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
-                                  cycles - cyclesBefore};
+                                  cycles - cyclesBefore, liveChanges - liveBeforeChanges};
     };
     // The same reading all along: the whole cycles only.
     auto counts = countOver(2000ms);
@@ -190,13 +198,106 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
     EXPECT_LE(lives, 9);
     EXPECT_EQ(fed, lists);
     EXPECT_EQ(passed, lists);
-    // A new reading at every request: each read passes it on, the feed stays once a second.
+    EXPECT_EQ(counts[4], 0);
+    // A new reading at every request: each read between the cycles passes it on, the feed and
+    // the cycles stay once a second.
     fake.setReadTime("P1", std::nullopt);
     counts = countOver(2000ms);
     lists = counts[0], fed = counts[2], passed = counts[3];
     EXPECT_LE(lists, 3);
     EXPECT_LE(fed, 3);
-    EXPECT_GE(passed, 7);
-    EXPECT_LE(passed, 9);
+    EXPECT_LE(passed, 3);
+    EXPECT_GE(counts[4], 5);
+    EXPECT_LE(counts[4], 7);
     manager->StopUpdatingSensorlist();
+}
+
+namespace {
+
+// A live-data document of a pH sensor with a reading just taken.
+std::string liveDataOf(const std::string& id) {
+    const std::string now = std::to_string(korvane::testing::freshReadTime());
+    return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
+           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + now + R"(,"answeredAtMs":)" + now +
+           R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
+}
+
+}  // namespace
+
+// A sensor whose answer does not come within the client's time-out (2 s), in whatever way, holds
+// up no other: the other sensor's readings keep the quarter-second rhythm and its feed once a
+// second; only the sensor whose reads fail is shown not available, and it has one read under way
+// at a time.
+TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
+    using korvane::testing::RawHttpStandIn;
+    using Stall = std::function<bool(RawHttpStandIn&, Poco::Net::StreamSocket&)>;
+    const struct Case {
+        const char* what;
+        Stall answer;
+    } cases[] = {
+        {"no answer", [](RawHttpStandIn& s, Poco::Net::StreamSocket&) { return s.pause(5s); }},
+        {"an answer trickled",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             return s.trickle(socket, RawHttpStandIn::answerText(200, liveDataOf("P2")), 50ms);
+         }},
+        {"a body shorter than its length",
+         [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
+             const std::string body = liveDataOf("P2");
+             RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size() + 100) +
+                                              "\r\n\r\n" + body);
+             return s.pause(5s);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::atomic<bool> stalling{false};
+        std::unique_ptr<RawHttpStandIn> server;
+        server = std::make_unique<RawHttpStandIn>([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+            if (request.target == "/api/v1/sensors") {
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, R"({"sensors":["P1","P2"]})"));
+                return true;
+            }
+            const bool p2 = request.target == "/api/v1/sensors/P2/livedata";
+            if (p2 && stalling) return c.answer(*server, socket);
+            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, liveDataOf(p2 ? "P2" : "P1")));
+            return true;
+        });
+        auto manager = std::make_shared<VexSensorManager>(
+            std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(server->baseUrl(), 2000));
+        ASSERT_EQ(manager->UpdateSensorList(), VexApiStatus::kSuccess) << c.what;
+        const auto p1 = manager->GetSensor("P1");
+        const auto p2 = manager->GetSensor("P2");
+        ASSERT_TRUE(p1 && p2) << c.what;
+        std::atomic<int> fedP1{0};
+        manager->SetSensorUpdatedCallback([&](const SensorPtr& sensor) { fedP1 += sensor == p1; });
+        stalling = true;
+        manager->StartUpdatingSensorlist();
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto lastReading = p1->GetLiveData();
+        auto lastChange = start;
+        Clock::duration longestGap{};
+        int readings = 0;
+        bool p1AlwaysAvailable = true;
+        while (Clock::now() - start < 3500ms) {
+            std::this_thread::sleep_for(10ms);
+            p1AlwaysAvailable = p1AlwaysAvailable && p1->GetAvailability() == kAvailable;
+            const auto reading = p1->GetLiveData();
+            if (reading == lastReading) continue;
+            longestGap = std::max(longestGap, Clock::now() - lastChange);
+            lastChange = Clock::now();
+            lastReading = reading;
+            ++readings;
+        }
+        longestGap = std::max(longestGap, Clock::now() - lastChange);
+        const bool p2Failed = p2->GetAvailability() == kNotAvailable;
+        int p2Reads = 0;
+        for (const auto& request : server->received()) p2Reads += request.target == "/api/v1/sensors/P2/livedata";
+        manager->StopUpdatingSensorlist();
+        EXPECT_GE(readings, 11) << c.what;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 600) << c.what;
+        EXPECT_GE(fedP1.load(), 3) << c.what;
+        EXPECT_TRUE(p1AlwaysAvailable) << c.what;
+        EXPECT_TRUE(p2Failed) << c.what;
+        EXPECT_LE(p2Reads, 4) << c.what;  // the probe and the wrapper's first, then one every 2 s
+    }
 }
