@@ -153,6 +153,12 @@ public:
     bool callPending() const { return m_callPending; }
     QString pendingOperation() const { return m_callPending ? m_pendingOperation : QString(); }
 
+    // Ends the run the backend still has open from before this interface started (its interface
+    // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the
+    // run. done(cut) on the GUI thread, cut when such a run was found; a backend that does not
+    // answer yet is asked again while no call of the user's came meanwhile.
+    void endRunLeftOpen(std::function<void(bool cut)> done, int tries = 10);
+
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
     Q_INVOKABLE bool executeNextCalibrationStep();
