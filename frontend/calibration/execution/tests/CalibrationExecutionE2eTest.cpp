@@ -324,9 +324,10 @@ private slots:
         QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
     }
 
-    // The interface goes away in an oxygen step (the sensor at the step's settings) and between two
-    // turbidity points (the sensor's calibration open): its next start ends both runs through their
-    // cancel within seconds, the sensor back as it was before, and names the two kinds cut once.
+    // The interface goes away with a run of every kind open: pH after its first buffer,
+    // conductivity initialised, oxygen in its step (the sensor at the step's settings), turbidity
+    // between two points (the sensor's calibration open). Its next start ends the four runs through
+    // their cancel within seconds, the sensors back as they were before, and names the four once.
     void runsLeftOpenByALostInterfaceEndAtItsNextStart() {
         const QString oxygen = sensorOfType("LYR_Oxygen");
         const QString turbidity = sensorOfType("Turbidity");
@@ -337,9 +338,27 @@ private slots:
         settings["t90"] = 45.0;
         document["payload"] = settings;
         QVERIFY(setRuntimeSettings(oxygen, document));
+        const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-E2E")); };
         {
-            // The interface before: an oxygen step under way, a turbidity run after its first point.
-            const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-E2E")); };
+            // The interface before: a pH run after its first buffer, a conductivity run initialised,
+            // an oxygen step under way, a turbidity run after its first point.
+            PhCalibrationExecutionController lostPh(phSetting, users.get(), nullptr, audit, identity, list.get(),
+                                                    temperature.get());
+            QVERIFY(prepareRun(sensorOfType("pH")));
+            QVERIFY2(settled(&lostPh, [&] { return lostPh.initializeCalibration(sensorOfType("pH")); }),
+                     qPrintable(lostPh.errorMessage()));
+            QVERIFY(reaches(lostPh, "STATE_INITIALIZED", 10000));
+            QVERIFY(settled(&lostPh, [&] { return lostPh.executeNextCalibrationStep(); }));
+            QVERIFY2(reaches(lostPh, "STATE_STEP_COMPLETED"), qPrintable(lostPh.state() + " " + lostPh.errorMessage()));
+            CondCalibrationExecutionController lostCond(condSetting.get(), users.get(), nullptr, audit, identity,
+                                                        &comments, list.get());
+            QVERIFY(settled(&lostCond, [&] { return lostCond.fetchCondSensorSettings(sensorOfType("Conductivity")); }));
+            QVERIFY(prepareRun(sensorOfType("Conductivity")));
+            QVERIFY2(settled(&lostCond, [&] { return lostCond.initializeCalibration(sensorOfType("Conductivity")); }),
+                     qPrintable(lostCond.errorMessage()));
+            QVERIFY(reaches(lostCond, "STATE_INITIALIZED", 10000));
+            lostCond.stopFetchBackendDataTimer();
+
             O2CalibrationExecutionController lostO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
                                                     list.get());
             QVERIFY(prepareRun(oxygen));
@@ -364,7 +383,6 @@ private slots:
 
         // The next start, with the four kinds' controllers of its own.
         auto turbSetting = std::make_shared<TurbCalibrationSettingController>(nullptr, users.get(), audit);
-        const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-E2E")); };
         O2CalibrationExecutionController nextO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
                                                 list.get());
         TurbCalibrationExecutionController nextTurb(turbSetting, users.get(), nullptr, audit, &comments, list.get());
@@ -375,7 +393,12 @@ private slots:
         bound.start();
         notice.check();
         QVERIFY(checked.wait(20000));
-        QCOMPARE(notice.cutKinds(), QStringList({"oxygen", "turbidity"}));
+        QCOMPARE(notice.cutKinds(), QStringList({"pH", "oxygen", "conductivity", "turbidity"}));
+        for (CalibrationExecutionController* next : {static_cast<CalibrationExecutionController*>(ph.get()),
+                                                     static_cast<CalibrationExecutionController*>(cond.get())}) {
+            QVERIFY(next->fetchBackendData(true));
+            QCOMPARE(next->state(), QString("STATE_CANCELLED"));
+        }
         QVERIFY(nextO2.fetchBackendData(true));
         QCOMPARE(nextO2.state(), QString("STATE_CANCELLED"));
         QVERIFY(nextTurb.fetchBackendData(true));
