@@ -424,10 +424,19 @@ int backendStateOf(const google::protobuf::Message& reply) {
     return reply.GetReflection()->GetEnumValue(reply, field);
 }
 constexpr int kLeftOpenRetryMs = 2000;
+constexpr int kLeftOpenTries = 10;
 }  // namespace
 
-void CalibrationExecutionController::endRunLeftOpen(std::function<void(bool)> done, int tries) {
-    const int generation = callGeneration;
+void CalibrationExecutionController::endRunLeftOpen(std::function<void(bool)> done) {
+    askForRunLeftOpen(std::move(done), kLeftOpenTries, callGeneration);
+}
+
+// generation: the user's calls when the check began; once one came, the run is the user's own.
+void CalibrationExecutionController::askForRunLeftOpen(std::function<void(bool)> done, int tries, int generation) {
+    if (generation != callGeneration) {
+        done(false);
+        return;
+    }
     readBesideTheCalls([this, done, tries, generation] {
         const Reply reply = fetchCalibrationStatus();
         const int st = reply ? backendStateOf(*reply) : -1;
@@ -435,8 +444,9 @@ void CalibrationExecutionController::endRunLeftOpen(std::function<void(bool)> do
         const CallOutcome cancel = open ? call(Command::Cancel) : CallOutcome();
         const bool answered = reply != nullptr;
         return std::function<void()>([this, done, tries, generation, answered, open, cancel, st] {
-            if (!answered && tries > 1 && generation == callGeneration) {
-                QTimer::singleShot(kLeftOpenRetryMs, this, [this, done, tries] { endRunLeftOpen(done, tries - 1); });
+            if (!answered && tries > 1) {
+                QTimer::singleShot(kLeftOpenRetryMs, this,
+                                   [this, done, tries, generation] { askForRunLeftOpen(done, tries - 1, generation); });
                 return;
             }
             if (open && cancel.transport && cancel.successful)
