@@ -111,6 +111,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.devFeatures = devFeatures.get();
     rootObjects.results = resultsController.get();
     rootObjects.firstFrameReads = &core.firstFrameReads();
+    rootObjects.calibrationCutNotice = calibrationCutNotice.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -346,6 +347,13 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         sensorListController.get());
     turbCalibrationExecutionController = std::make_unique<TurbCalibrationExecutionController>(
         turbCalibrationSettingController, &users, nullptr, audit, resultsController.get(), sensorListController.get());
+    // Runs a lost interface left open are ended before the user can start one.
+    calibrationCutNotice = std::make_unique<CalibrationCutNotice>(std::vector<CalibrationCutNotice::Kind>{
+        {QStringLiteral("pH"), phCalibrationExecutionController.get()},
+        {QStringLiteral("oxygen"), o2CalibrationExecutionController.get()},
+        {QStringLiteral("conductivity"), condCalibrationExecutionController.get()},
+        {QStringLiteral("turbidity"), turbCalibrationExecutionController.get()}});
+    calibrationCutNotice->check();
     calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
         {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
          condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});

@@ -2,6 +2,7 @@
 
 #include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/app/ExportContextProviders.h"
+#include "frontend/calibration/execution/CalibrationCutNotice.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -124,6 +125,8 @@ private:
     std::unique_ptr<korvane::frontend::O2CalibrationExecutionController> o2CalibrationExecutionController;
     std::unique_ptr<korvane::frontend::CondCalibrationExecutionController> condCalibrationExecutionController;
     std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
+    // Ends at start the runs a lost interface left open; its notice names them.
+    std::unique_ptr<korvane::frontend::CalibrationCutNotice> calibrationCutNotice;
     korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
     std::unique_ptr<MethodListModel> methodList;
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;

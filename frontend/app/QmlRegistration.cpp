@@ -212,6 +212,8 @@ void publishRootContextProperties(QQmlContext& context, const RootContextObjects
     context.setContextProperty(QStringLiteral("_devFeaturesExtensionSource"),
                                QStringLiteral("qrc:/tessaro/qml/Service/DevelopmentFeaturesExtension.qml"));
     setObject(context, "_firstFrameReads", objects.firstFrameReads);
+    // The calibrations a start found left open and ended, for the window's notice.
+    setObject(context, "_calibrationCutNotice", objects.calibrationCutNotice);
 }
 
 void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponent>>& components) {

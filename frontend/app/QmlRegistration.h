@@ -94,6 +94,7 @@ struct RootContextObjects {
     QObject* pdfExport = nullptr;
     QObject* apiAccess = nullptr;
     QObject* firstFrameReads = nullptr;
+    QObject* calibrationCutNotice = nullptr;
 };
 
 // Properties 1 to 14 (14 is a text), then "_firstFrameReads", the queue of the reads that wait

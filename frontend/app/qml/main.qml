@@ -201,6 +201,39 @@ ApplicationWindow {
 
         InfoPopUpView { id: infoPopUpView; objectName: "infoPopUpView" }
 
+        // The calibrations that an earlier start of the interface left running, ended at this
+        // start: said until the user has read it.
+        ConfirmationPopup {
+            id: calibrationCutPopup
+            objectName: "calibrationCutPopup"
+            readonly property var notice: typeof _calibrationCutNotice !== "undefined" ? _calibrationCutNotice : null
+            readonly property var cutKinds: (notice ? notice.cutKinds : undefined) ?? []
+            imageSource: AppStyle.iconPath.iconError
+            hideCancelButton: true
+            messageMaximumLineCount: 6
+            message: qsTr("T_Calibration_cut_by_interface_stop_VAR1_",
+                          "A calibration was cut (%1): the interface stopped while it ran. It has been ended, and the sensor keeps the settings it had before it. Start the calibration again.")
+                     .arg(cutKinds.map(kindName).join(", "))
+            function kindName(kind) {
+                switch (kind) {
+                case "pH": return qsTr("T_pH", "pH")
+                case "oxygen": return qsTr("T_Oxygen", "Oxygen")
+                case "conductivity": return qsTr("T_Conductivity", "Conductivity")
+                case "turbidity": return qsTr("T_Turbidity", "Turbidity")
+                }
+                return kind
+            }
+            function showIfCut() {
+                if (cutKinds.length > 0)
+                    open()
+                else
+                    close()
+            }
+            onCutKindsChanged: showIfCut()
+            Component.onCompleted: showIfCut()
+            onOkClicked: if (notice) notice.dismiss()
+        }
+
         GenericTransparentPopup {
             id: transparentPopup
             objectName: "transparentPopup"

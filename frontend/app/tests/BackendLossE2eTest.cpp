@@ -354,6 +354,10 @@ private slots:
         stack().resumeLedgerd();
         if (panelui) panelui->stop();
         panelui.reset();
+        // A calibration the case left running would be ended, and said cut, at the next start.
+        korvane::clients::PhCalibrationServiceClient ph(stack().ledgerdTarget().toStdString());
+        ds::status::RequestStatus cancelled;
+        ph.CancelPhCalibration(&cancelled);
     }
     void cleanupTestCase() { stackHolder.reset(); }
 

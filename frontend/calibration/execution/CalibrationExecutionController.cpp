@@ -9,6 +9,7 @@
 #include "logging/Logger.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QtConcurrent>
 
 namespace korvane::frontend {
@@ -433,6 +434,52 @@ bool CalibrationExecutionController::followUp(const QString& refusal, bool& stop
         return false;
     }
     return true;
+}
+
+// ---- a run left open by an earlier start
+
+namespace {
+// The backend state of any kind's status reply: each names it current_state.
+int backendStateOf(const google::protobuf::Message& reply) {
+    const auto* field = reply.GetDescriptor()->FindFieldByName("current_state");
+    if (!field || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return -1;
+    return reply.GetReflection()->GetEnumValue(reply, field);
+}
+constexpr int kLeftOpenRetryMs = 2000;
+constexpr int kLeftOpenTries = 10;
+}  // namespace
+
+void CalibrationExecutionController::endRunLeftOpen(std::function<void(bool)> done) {
+    askForRunLeftOpen(std::move(done), kLeftOpenTries, callGeneration);
+}
+
+// generation: the user's calls when the check began; once one came, the run is the user's own.
+void CalibrationExecutionController::askForRunLeftOpen(std::function<void(bool)> done, int tries, int generation) {
+    if (generation != callGeneration) {
+        done(false);
+        return;
+    }
+    readBesideTheCalls([this, done, tries, generation] {
+        const Reply reply = fetchCalibrationStatus();
+        const int st = reply ? backendStateOf(*reply) : -1;
+        const bool open = st >= kInitialized && st <= kResultTransferFailed;
+        const CallOutcome cancel = open ? call(Command::Cancel) : CallOutcome();
+        const bool answered = reply != nullptr;
+        return std::function<void()>([this, done, tries, generation, answered, open, cancel, st] {
+            if (!answered && tries > 1) {
+                QTimer::singleShot(kLeftOpenRetryMs, this,
+                                   [this, done, tries, generation] { askForRunLeftOpen(done, tries - 1, generation); });
+                return;
+            }
+            if (open && cancel.transport && cancel.successful)
+                logWarning() << traits.logPrefix << " A calibration left open in state " << st
+                             << " by an earlier start of the interface is cancelled.";
+            else if (open)
+                logWarning() << traits.logPrefix << " A calibration left open in state " << st
+                             << " by an earlier start of the interface could not be cancelled.";
+            done(open);
+        });
+    });
 }
 
 // ---- cancelling

@@ -154,6 +154,12 @@ public:
     bool callPending() const { return m_callPending; }
     QString pendingOperation() const { return m_callPending ? m_pendingOperation : QString(); }
 
+    // Ends the run the backend still has open from before this interface started (its interface
+    // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the
+    // run. done(cut) on the GUI thread, cut when such a run was found; a backend that does not
+    // answer yet is asked again for a while, until the user's first call.
+    void endRunLeftOpen(std::function<void(bool cut)> done);
+
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
     Q_INVOKABLE bool executeNextCalibrationStep();
@@ -336,6 +342,7 @@ private:
     void stepSent(const CallOutcome& outcome, const Done& done);
     void repeatSent(const CallOutcome& outcome);
     void restartFinished(bool accepted);
+    void askForRunLeftOpen(std::function<void(bool)> done, int tries, int generation);
     // The rest of a fetch once its status came back (or failed).
     bool takeFetch(const Polled& polled);
     // The GUI state of the backend's state in the last status.

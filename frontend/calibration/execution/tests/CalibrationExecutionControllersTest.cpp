@@ -712,6 +712,59 @@ private slots:
         }
     }
 
+    // At the interface's start a run left open (states 1 to 9) is cancelled and reported cut; idle
+    // and ended runs are left alone.
+    void runLeftOpenEndedAtStart_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<bool>("cut");
+        for (const QString& kind : KINDS)
+            for (const auto& [state, cut] : {std::pair{0, false}, {1, true}, {3, true}, {5, true}, {9, true},
+                                             {10, false}, {11, false}, {12, false}})
+                QTest::newRow(qPrintable(kind + " " + QString::number(state))) << kind << state << cut;
+    }
+    void runLeftOpenEndedAtStart() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendState);
+        QFETCH(bool, cut);
+        Rig rig(kind);
+        rig.setStatus(backendState, 0);
+        std::optional<bool> answer;
+        rig.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+        QCOMPARE(*answer, cut);
+        QCOMPARE(rig.book->count("Cancel"), cut ? 1 : 0);
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QVERIFY(!rig.controller->hasError());
+    }
+
+    // A backend that does not answer yet at the start is asked again; once the user has made a
+    // call, the run is the user's and the check gives up without a cancel.
+    void runLeftOpenAskedAgainUntilTheUsersCall() {
+        Rig rig("O2");
+        rig.setStatus(3, 0);
+        rig.book->down.insert("Status");
+        std::optional<bool> answer;
+        rig.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        QTest::qWait(2500);
+        QVERIFY(!answer.has_value());
+        rig.book->down.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+        QVERIFY(*answer);
+        QCOMPARE(rig.book->count("Cancel"), 1);
+
+        Rig user("O2");
+        user.setStatus(3, 0);
+        user.book->down.insert("Status");
+        answer.reset();
+        user.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        QVERIFY(user.settle([&] { return user.controller->resetController(); }));
+        user.book->down.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+        QVERIFY(!*answer);
+        QCOMPARE(user.book->count("Cancel"), 0);
+    }
+
     // Repeat in backend states 4, 9 and 11, and refused elsewhere.
     void repeatByBackendState_data() {
         QTest::addColumn<QString>("kind");

@@ -1,10 +1,14 @@
 // The execution controllers as the start-up wires them, beside korvane-ledgerd and
 // korvane-probelinkd on korvane-sim: a two-point pH calibration of a simulated electrode, a
-// manual conductivity calibration, and korvane-ledgerd ended in a step and started again. What
-// the runs stored is read back through gRPC.
+// manual conductivity calibration, korvane-ledgerd ended in a step and started again, and the
+// runs an interface that went away left open ended at its next start. What the runs stored is
+// read back through gRPC.
 #include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/app/tests/ServiceStack.h"
+#include "frontend/calibration/execution/CalibrationCutNotice.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
+#include "frontend/calibration/execution/TurbCalibrationExecutionController.h"
+#include "frontend/calibration/settings/TurbCalibrationSettingController.h"
 #include "frontend/results/ICalibrationHistoryComments.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -119,6 +123,12 @@ private:
         return body;
     }
     bool lastHttpOk = false;
+    // The state of the calibration the turbidity sensor has open ("IDLE", "CALPOINT_DONE", ...).
+    QString turbidityCalibrationState(const QString& sensor) {
+        QNetworkRequest request(
+            QUrl(stack->sensorManagerUrl() + "/api/v1/sensors/" + sensor + "/turbidity/calibration/status"));
+        return answerOf(http.get(request)).value("payload").toObject().value("state").toString();
+    }
     static bool settingsAre(const QJsonObject& document, double slopeAdjust, double t90) {
         const QJsonObject settings = document.value("payload").toObject();
         return !settings.isEmpty() && std::abs(settings.value("slopeAdjust").toDouble() - slopeAdjust) < 1e-4 &&
@@ -171,7 +181,8 @@ private slots:
         QString why;
         stack = ServiceStack::startWhenFree(
             why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25",
-                                                            "A2=cond:1413:25", "B1=oxygen:200:25"}});
+                                                            "A2=cond:1413:25", "B1=oxygen:200:25",
+                                                            "B2=turbidity:0.5:25"}});
         QVERIFY2(stack, qPrintable(why));
         qputenv("KORVANE_LEDGERD_GRPC_PORT", QByteArray::number(stack->ledgerdTarget().section(':', 1).toInt()));
         service = std::make_unique<sensors::SensorListService>();
@@ -179,7 +190,7 @@ private slots:
                                                                sensors::SensorListController::defaultHandler, nullptr);
         service->start();
         QVERIFY2(eventually([&] { return !sensorOfType("pH").isEmpty() && !sensorOfType("Conductivity").isEmpty() &&
-                                         !sensorOfType("LYR_Oxygen").isEmpty(); },
+                                         !sensorOfType("LYR_Oxygen").isEmpty() && !sensorOfType("Turbidity").isEmpty(); },
                             90000),
                  qPrintable(stack->ledgerd().output()));
         temperature = std::make_unique<TemperatureController>(nullptr, [] { return TemperatureController::kCelsius; });
@@ -311,6 +322,101 @@ private slots:
         QCOMPARE(o2->state(), QString("STATE_IDLE"));
         QVERIFY2(o2->errorMessage().contains("cut by the loss of the backend"), qPrintable(o2->errorMessage()));
         QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+    }
+
+    // The interface goes away with a run of every kind open: pH after its first buffer,
+    // conductivity initialised, oxygen in its step (the sensor at the step's settings), turbidity
+    // between two points (the sensor's calibration open). Its next start ends the four runs through
+    // their cancel within seconds, the sensors back as they were before, and names the four once.
+    void runsLeftOpenByALostInterfaceEndAtItsNextStart() {
+        const QString oxygen = sensorOfType("LYR_Oxygen");
+        const QString turbidity = sensorOfType("Turbidity");
+        QJsonObject document = runtimeSettings(oxygen);
+        QJsonObject settings = document.value("payload").toObject();
+        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
+        settings["slopeAdjust"] = 0.97125;
+        settings["t90"] = 45.0;
+        document["payload"] = settings;
+        QVERIFY(setRuntimeSettings(oxygen, document));
+        const auto identity = [] { return qMakePair(QString("Bench"), QString("SN-E2E")); };
+        {
+            // The interface before: a pH run after its first buffer, a conductivity run initialised,
+            // an oxygen step under way, a turbidity run after its first point.
+            PhCalibrationExecutionController lostPh(phSetting, users.get(), nullptr, audit, identity, list.get(),
+                                                    temperature.get());
+            QVERIFY(prepareRun(sensorOfType("pH")));
+            QVERIFY2(settled(&lostPh, [&] { return lostPh.initializeCalibration(sensorOfType("pH")); }),
+                     qPrintable(lostPh.errorMessage()));
+            QVERIFY(reaches(lostPh, "STATE_INITIALIZED", 10000));
+            QVERIFY(settled(&lostPh, [&] { return lostPh.executeNextCalibrationStep(); }));
+            QVERIFY2(reaches(lostPh, "STATE_STEP_COMPLETED"), qPrintable(lostPh.state() + " " + lostPh.errorMessage()));
+            CondCalibrationExecutionController lostCond(condSetting.get(), users.get(), nullptr, audit, identity,
+                                                        &comments, list.get());
+            QVERIFY(settled(&lostCond, [&] { return lostCond.fetchCondSensorSettings(sensorOfType("Conductivity")); }));
+            QVERIFY(prepareRun(sensorOfType("Conductivity")));
+            QVERIFY2(settled(&lostCond, [&] { return lostCond.initializeCalibration(sensorOfType("Conductivity")); }),
+                     qPrintable(lostCond.errorMessage()));
+            QVERIFY(reaches(lostCond, "STATE_INITIALIZED", 10000));
+            lostCond.stopFetchBackendDataTimer();
+
+            O2CalibrationExecutionController lostO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
+                                                    list.get());
+            QVERIFY(prepareRun(oxygen));
+            QVERIFY2(settled(&lostO2, [&] { return lostO2.initializeCalibration(oxygen); }), qPrintable(lostO2.errorMessage()));
+            QVERIFY(reaches(lostO2, "STATE_INITIALIZED", 10000));
+            QVERIFY(settled(&lostO2, [&] { return lostO2.executeNextCalibrationStep(); }));
+            QVERIFY(reaches(lostO2, "STATE_STEP_IN_PROGRESS", 10000));
+            QVERIFY(eventually([&] { return settingsAre(runtimeSettings(oxygen), 1.0, 180.0); }, 30000));
+            lostO2.stopFetchBackendDataTimer();
+
+            auto turbSetting = std::make_shared<TurbCalibrationSettingController>(nullptr, users.get(), audit);
+            TurbCalibrationExecutionController lostTurb(turbSetting, users.get(), nullptr, audit, &comments, list.get());
+            QVERIFY(prepareRun(turbidity));
+            QVERIFY2(settled(&lostTurb, [&] { return lostTurb.initializeCalibration(turbidity); }),
+                     qPrintable(lostTurb.errorMessage()));
+            QVERIFY(reaches(lostTurb, "STATE_INITIALIZED", 10000));
+            QVERIFY(settled(&lostTurb, [&] { return lostTurb.executeNextCalibrationStep(); }));
+            QVERIFY2(reaches(lostTurb, "STATE_STEP_COMPLETED"), qPrintable(lostTurb.state() + " " + lostTurb.errorMessage()));
+            QVERIFY(eventually([&] { return turbidityCalibrationState(turbidity) == "CALPOINT_DONE"; }, 30000));
+            lostTurb.stopFetchBackendDataTimer();
+        }
+
+        // The next start, with the four kinds' controllers of its own.
+        auto turbSetting = std::make_shared<TurbCalibrationSettingController>(nullptr, users.get(), audit);
+        O2CalibrationExecutionController nextO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
+                                                list.get());
+        TurbCalibrationExecutionController nextTurb(turbSetting, users.get(), nullptr, audit, &comments, list.get());
+        CalibrationCutNotice notice({{"pH", ph.get()}, {"oxygen", &nextO2}, {"conductivity", cond.get()},
+                                     {"turbidity", &nextTurb}});
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        QElapsedTimer bound;
+        bound.start();
+        notice.check();
+        QVERIFY(checked.wait(20000));
+        QCOMPARE(notice.cutKinds(), QStringList({"pH", "oxygen", "conductivity", "turbidity"}));
+        for (CalibrationExecutionController* next : {static_cast<CalibrationExecutionController*>(ph.get()),
+                                                     static_cast<CalibrationExecutionController*>(cond.get())}) {
+            QVERIFY(next->fetchBackendData(true));
+            QCOMPARE(next->state(), QString("STATE_CANCELLED"));
+        }
+        QVERIFY(nextO2.fetchBackendData(true));
+        QCOMPARE(nextO2.state(), QString("STATE_CANCELLED"));
+        QVERIFY(nextTurb.fetchBackendData(true));
+        QCOMPARE(nextTurb.state(), QString("STATE_CANCELLED"));
+        QVERIFY2(eventually([&] { return settingsAre(runtimeSettings(oxygen), 0.97125, 45.0); }, 10000),
+                 qPrintable(QJsonDocument(runtimeSettings(oxygen)).toJson()));
+        QVERIFY2(eventually([&] { return turbidityCalibrationState(turbidity) != "CALPOINT_DONE"; }, 10000),
+                 qPrintable(turbidityCalibrationState(turbidity)));
+        QVERIFY2(bound.elapsed() < 20000, qPrintable(QString::number(bound.elapsed())));
+        notice.dismiss();
+        QVERIFY(notice.cutKinds().isEmpty());
+
+        // A start after it finds nothing left open.
+        notice.check();
+        QVERIFY(checked.wait(20000));
+        QVERIFY(notice.cutKinds().isEmpty());
+        QVERIFY(settled(&nextO2, [&] { return nextO2.resetController(); }));
+        QVERIFY(settled(&nextTurb, [&] { return nextTurb.resetController(); }));
     }
 
     // korvane-ledgerd ended in a step: the sixth failed poll shows the communication error;

@@ -86,6 +86,12 @@ TestCase {
         function fetchBackendData() { fetches++ }
     }
     QtObject {
+        id: cutNotice
+        property var cutKinds: []
+        property int dismissals: 0
+        function dismiss() { dismissals++; cutKinds = [] }
+    }
+    QtObject {
         id: usbDrives
         property int lists: 0
         function makeUsbDriveModelList() { lists++ }
@@ -149,6 +155,7 @@ TestCase {
         _context.set("_freeMeas", null)
         _context.set("_PHCalibrationSettingsController", null)
         _context.set("_firstFrameReads", null)
+        _context.set("_calibrationCutNotice", null)
         reads.destroy()
         reads = null
     }
@@ -185,6 +192,37 @@ TestCase {
         compare(phSettings.fetches, 2)
         compare(clock.fetches, 1)
         compare(usbDrives.lists, 2)
+    }
+
+    // The calibrations the start ended, found before or after the window shows, are said until OK;
+    // a start that ended none says nothing.
+    function test_calibrationCutSaidAtStart_data() {
+        return [
+            { tag: "none", before: [], after: [], said: "" },
+            { tag: "found before the window", before: ["oxygen", "turbidity"], after: [], said: "(Oxygen, Turbidity)" },
+            { tag: "found after it", before: [], after: ["pH"], said: "(pH)" },
+        ]
+    }
+    function test_calibrationCutSaidAtStart(data) {
+        users.users = { numberOfUsers: 0 }
+        cutNotice.cutKinds = data.before
+        cutNotice.dismissals = 0
+        _context.set("_calibrationCutNotice", cutNotice)
+        createWindow()
+        cutNotice.cutKinds = data.before.concat(data.after)
+        const popup = child("calibrationCutPopup")
+        if (data.said === "") {
+            wait(50)
+            verify(!popup.opened)
+            return
+        }
+        tryVerify(function() { return popup.opened })
+        verify(popup.message.indexOf(data.said) >= 0, popup.message)
+        verify(popup.message.indexOf("the interface stopped while it ran") >= 0, popup.message)
+        verify(!popup.cancelButton.visible)
+        mouseClick(popup.okButton)
+        compare(cutNotice.dismissals, 1)
+        tryVerify(function() { return !popup.opened })
     }
 
     function test_openWithoutUsersSaysWelcome() {
