@@ -35,6 +35,19 @@ void LeftCalibrationResults::stopPasses() {
     if (loop.joinable()) loop.join();
 }
 
+void LeftCalibrationResults::follow(std::mutex& ownerMutex, std::function<void()> settle,
+                                    const std::function<void(const std::string&)>& added) {
+    onStored = [&added](const std::string& sensorId) {
+        if (added) added(sensorId);
+    };
+    startPasses(
+        [&ownerMutex, settle = std::move(settle)] {
+            std::lock_guard<std::mutex> guard(ownerMutex);
+            settle();
+        },
+        std::chrono::seconds(2));
+}
+
 void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::chrono::milliseconds interval) {
     loop = std::thread([this, passOnce = std::move(passOnce), interval] {
         // The first pass after one interval: the owner is wired by then.

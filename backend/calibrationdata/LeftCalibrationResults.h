@@ -44,6 +44,10 @@ public:
     // Waits for a pass under way; no pass starts after it.
     void stopPasses();
 
+    // Passes every two seconds, each settle under ownerMutex; each stored result is reported
+    // to added, which the owner may set later (a reference to its member is kept).
+    void follow(std::mutex& ownerMutex, std::function<void()> settle,
+                const std::function<void(const std::string&)>& added);
     // One pass over every kept result (only onlySensor's, when named, which waits no pause).
     void pass(const Owned& owned, const std::string& onlySensor = std::string());
 

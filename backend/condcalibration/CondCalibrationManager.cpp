@@ -51,15 +51,7 @@ CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, Calibra
               return CondCalibrationStateMachine::sensorHolds(*sensorManager, result);
           },
           "CondCalibrationManager")) {
-    leftResults->onStored = [this](const std::string& sensorId) {
-        if (onCalibrationResultAdded) onCalibrationResultAdded(sensorId);
-    };
-    leftResults->startPasses(
-        [this] {
-            std::lock_guard<std::mutex> guard(mutex);
-            settleLeftResults();
-        },
-        std::chrono::seconds(2));
+    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
 }
 
 // The passes end before the members they use.

@@ -4,6 +4,7 @@
 // the permission gets through; the reset of that user alone reaches the master service.
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
+#include "LedgerdAlone.h"
 #include "LedgerdEnvironment.h"
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
@@ -57,17 +58,8 @@ protected:
         channel = ::grpc::CreateChannel("127.0.0.1:" + std::to_string(port), ::grpc::InsecureChannelCredentials());
         users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
     }
-    // The port of a started korvane-ledgerd, 0 when it ended first. One runs on a machine at a
-    // time: another test's is waited for.
     int startLedgerd(const std::map<std::string, std::string>& env) {
-        for (int i = 0; i < 1200 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ledgerd = std::make_unique<korvane::testsupport::ServiceProcess>(KORVANE_LEDGERD_PATH, home.string(), env);
-        for (int i = 0; i < 3000 && ledgerd->running(); ++i) {
-            if (const int port = ledgerd->reportedPort()) return port;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
+        return korvane::testing::startLedgerdAlone(ledgerd, KORVANE_LEDGERD_PATH, home.string(), env);
     }
     void TearDown() override {
         ledgerd.reset();

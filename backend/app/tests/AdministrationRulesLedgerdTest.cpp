@@ -4,6 +4,7 @@
 // while the trail is on reaches the master service only with two approvers who may approve it.
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
+#include "LedgerdAlone.h"
 #include "LedgerdEnvironment.h"
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
@@ -68,16 +69,8 @@ protected:
         settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
         transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
     }
-    // One korvane-ledgerd runs on a machine at a time: another test's is waited for.
     int startLedgerd(const std::map<std::string, std::string>& env) {
-        for (int i = 0; i < 1200 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ledgerd = std::make_unique<korvane::testsupport::ServiceProcess>(KORVANE_LEDGERD_PATH, home.string(), env);
-        for (int i = 0; i < 3000 && ledgerd->running(); ++i) {
-            if (const int port = ledgerd->reportedPort()) return port;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return 0;
+        return korvane::testing::startLedgerdAlone(ledgerd, KORVANE_LEDGERD_PATH, home.string(), env);
     }
     void TearDown() override {
         ledgerd.reset();

@@ -5,7 +5,7 @@
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
 #include "ServiceStack.h"
-#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "TrailOnStack.h"
 #include "backend/clients/UsermanagementServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::settleScreen;
+using korvane::frontend::test::switchTrailOn;
 using korvane::frontend::test::typeInto;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
@@ -85,21 +86,7 @@ private:
         return reply.itemversionuuidpair().itemuuid();
     }
     // User management and the audit trail switched on by the user of that id.
-    bool switchAuditTrailOn(const std::string& by) {
-        korvane::clients::ApplicationSettingsServiceClient settings(stack->ledgerdTarget().toStdString());
-        korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse management;
-        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
-        if (!settings.GetUserManagementSettings(&management) || !settings.GetAuditTrailSettings(&trail)) return false;
-        auto enabled = management.usermanagementsettings();
-        enabled.set_enabled(true);
-        enabled.mutable_header()->set_createdbyuseruuid(by);
-        auto activated = trail.audittrailsettings();
-        activated.set_audit_trail_activated(true);
-        activated.mutable_header()->set_createdbyuseruuid(by);
-        proto::korvane::ds::status::RequestStatus first, second;
-        return settings.UpdateUserManagementSettings(enabled, &first) && first.successfull() &&
-               settings.UpdateAuditTrailSettings(activated, &second) && second.successfull();
-    }
+    bool switchAuditTrailOn(const std::string& by) { return switchTrailOn(stack->ledgerdTarget().toStdString(), by); }
     QString masterCalls() const {
         QFile record(stack->masterRecord());
         return record.open(QIODevice::ReadOnly) ? QString::fromUtf8(record.readAll()) : QString();

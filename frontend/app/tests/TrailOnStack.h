@@ -12,21 +12,9 @@
 
 namespace korvane::frontend::test {
 
-// An administrator whose password needs no change, then user management and the audit trail on
-// in that user's name. False when the backend refused any of it.
-inline bool switchTrailOnWithAdministrator(const std::string& target, const std::string& name,
-                                           const std::string& password) {
-    korvane::gRPC::UsermanagementServiceClient users(target);
-    proto::korvane::ds::usermanagement::User user;
-    user.mutable_header()->set_name(name);
-    user.set_fullname(name);
-    user.mutable_role_uuid()->set_itemuuid(korvane::constants::ROLE_ADMIN_ID);
-    user.set_password_plantext(password);
-    user.set_has_to_change_password(false);
-    proto::korvane::ds::common::CreateUpateResponse created;
-    if (!users.CreateUser(user, &created) || !created.status().successfull()) return false;
-    const std::string by = created.itemversionuuidpair().itemuuid();
-
+// User management and the audit trail on, in that order, in the name of the user of that id.
+// False when the backend refused either.
+inline bool switchTrailOn(const std::string& target, const std::string& by) {
     korvane::clients::ApplicationSettingsServiceClient settings(target);
     korvane::clients::ApplicationSettingsServiceClient::UserManagementSettingsResponse management;
     korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
@@ -40,6 +28,22 @@ inline bool switchTrailOnWithAdministrator(const std::string& target, const std:
     proto::korvane::ds::status::RequestStatus first, second;
     return settings.UpdateUserManagementSettings(enabled, &first) && first.successfull() &&
            settings.UpdateAuditTrailSettings(activated, &second) && second.successfull();
+}
+
+// An administrator whose password needs no change, then user management and the audit trail on
+// in that user's name. False when the backend refused any of it.
+inline bool switchTrailOnWithAdministrator(const std::string& target, const std::string& name,
+                                           const std::string& password) {
+    korvane::gRPC::UsermanagementServiceClient users(target);
+    proto::korvane::ds::usermanagement::User user;
+    user.mutable_header()->set_name(name);
+    user.set_fullname(name);
+    user.mutable_role_uuid()->set_itemuuid(korvane::constants::ROLE_ADMIN_ID);
+    user.set_password_plantext(password);
+    user.set_has_to_change_password(false);
+    proto::korvane::ds::common::CreateUpateResponse created;
+    if (!users.CreateUser(user, &created) || !created.status().successfull()) return false;
+    return switchTrailOn(target, created.itemversionuuidpair().itemuuid());
 }
 
 // The log-in page shown (its Apply button filled in the accent colour).
