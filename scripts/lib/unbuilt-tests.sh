@@ -143,8 +143,9 @@ declared_selection() {
 }
 
 # test_commands_programs all|missing ARGS...: "TARGET<tab>TEST" for each test the ctest arguments
-# select and each program of the build tree it runs (all), or only those not built (missing): its
-# test command, or the program of the unit file a unit file check verifies
+# select and the programs of the build tree it runs, or may run (all: every path of the build tree
+# its command names, for the caller to match against the tree's targets), or only those not built
+# (missing: its test command, or the program of the unit file a unit file check verifies)
 test_commands_programs() {
   local mode=$1; shift
   ctest --test-dir "$BUILD" -N -V "$@" 2>&1 | awk -v build="$BUILD/" -v mode="$mode" '
@@ -155,7 +156,7 @@ test_commands_programs() {
     /^Could not find executable \// { wanted($5); next }
     /^[0-9]+: Test command: / {
       line = $0; sub(/^[0-9]+: Test command: /, "", line)
-      n = split(line, words, /"/)  # quoted words at even places, the unquoted between
+      n = mode == "all" ? split(line, words, /"/) : 0  # quoted words at even places, the unquoted between
       for (i = 1; i <= n; i++) {
         if (i % 2 == 0) { wanted(words[i]); continue }
         m = split(words[i], plain, " "); for (j = 1; j <= m; j++) if (plain[j] ~ /^\//) wanted(plain[j]) }

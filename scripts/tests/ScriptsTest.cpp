@@ -208,6 +208,11 @@ TEST_F(Scripts, TestScriptRunsTheOneCaseAFilterNamesAndFailsWhenNoneMatches) {
     EXPECT_EQ(picked.code, 0) << picked.output;
     EXPECT_NE(picked.output.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << picked.output;
 
+    // A test whose command names a file of the build tree runs once its program is built.
+    const ScriptRun replay = runScript("test.sh", {"-R", "^selection_replay_check$"}, {{"KORVANE_BUILD_DIR", build}});
+    EXPECT_EQ(replay.code, 0) << replay.output;
+    EXPECT_NE(replay.output.find("100% tests passed, 0 tests failed out of 1"), std::string::npos) << replay.output;
+
     const ScriptRun none = runScript("test.sh", {"-R", "^selection_test\\.NoSuchCase$"}, {{"KORVANE_BUILD_DIR", build}});
     EXPECT_NE(none.code, 0) << none.output;
     EXPECT_NE(none.output.find("No tests were found"), std::string::npos) << none.output;
