@@ -37,7 +37,7 @@ using korvane::frontend::test::grabScreen;
 // Where the controls lie on the 1024 x 600 window at the X server's origin.
 const QPoint kUserField(512, 190), kPasswordField(512, 320), kLoginApply(933, 515);
 const QPoint kSystemTile(471, 113), kServiceTile(630, 330), kResetTab(150, 163);
-const QPoint kApply(753, 515), kPopupOk(422, 474);
+const QPoint kApply(753, 515), kPopupOk(422, 474), kPermissionOk(512, 462);
 const QPoint kApproverField(375, 186), kApproverPasswordField(375, 290), kApprove(753, 515);
 const QRect kSystemIdRow(640, 332, 380, 44), kApprovalError(40, 318, 700, 50), kInformationTabArea(0, 50, 300, 60),
     kResetTabArea(0, 130, 300, 60);
@@ -288,12 +288,16 @@ private slots:
         QVERIFY2(!paneluiOutput.contains("qrc:/"), qPrintable(paneluiOutput));
     }
 
-    // A Guest lacks "Service - Reset": the tab shows the permission popup and nothing is sent.
+    // A Guest lacks "Service - Reset": the tab shows the permission popup, which its OK closes,
+    // and nothing is sent.
     void aGuestIsRefusedTheResetTab() {
         settle("guest-login");
         login("guest1", "Guest#11");
         settle("guest");
         openReset();
+        QVERIFY(pixelsOf(grabScreen(), QRect(432, 436, 160, 52), kActive) > 3000);  // the popup's OK
+        tap(kPermissionOk);
+        settle("guest-permission-closed");
         // The device information stays loaded: its tab keeps the highlight, the Reset tab gets none.
         const QImage screen = grabScreen();
         QVERIFY(pixelsOf(screen, kInformationTabArea, kActive) > 3000);
