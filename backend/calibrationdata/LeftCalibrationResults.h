@@ -82,11 +82,19 @@ bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
     return request && request->sensorid() == sensorId;
 }
 
+// The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"); false when
+// either does not read.
 bool sameCalibrationTime(const std::string& first, const std::string& second);
 
+// Whether a sensor's calibration record (its user and completion time) is the one a run of
+// userName completed at completedAt wrote: the sensor keeps the first characters of the name only.
+inline bool isRunRecord(const std::string& userName, const std::string& completedAt, const std::string& recordUser,
+                        const std::string& recordTime) {
+    return userName.rfind(recordUser, 0) == 0 && sameCalibrationTime(recordTime, completedAt);
+}
+
 // Whether the sensor's newest calibration is the record of the run of userName completed at
-// completedAt (the sensor keeps the first characters of the name only); read with
-// fetch(calId, Details&) -> VexApiStatus. calId names it when held.
+// completedAt (isRunRecord); read with fetch(calId, Details&) -> VexApiStatus. calId names it when held.
 template <typename Details, typename Fetch>
 LeftCalibrationResults::Holding newestCalibrationIs(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
                                                     const std::string& userName, const std::string& completedAt,
@@ -98,14 +106,9 @@ LeftCalibrationResults::Holding newestCalibrationIs(core::lib::measurement::vex:
     if (list.payload.empty()) return Holding::kNotHeld;
     Details newest;
     if (fetch(list.payload.front(), newest) != VexApiStatus::kSuccess) return Holding::kUnknown;
-    if (userName.rfind(newest.userName, 0) != 0 || !sameCalibrationTime(newest.completedAt, completedAt)) {
-        return Holding::kNotHeld;
-    }
+    if (!isRunRecord(userName, completedAt, newest.userName, newest.completedAt)) return Holding::kNotHeld;
     calId = list.payload.front();
     return Holding::kHeld;
 }
-
-// The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"); false when
-// either does not read.
 
 }  // namespace korvane::sensor

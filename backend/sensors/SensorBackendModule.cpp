@@ -157,8 +157,9 @@ void SensorBackendModule::Impl::createCalibrationManagers() {
         sensor::PendingCalibrationResults::defaultDirectory());
     o2CalibrationManager =
         std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
-    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(turbCalibrationDb, calibrationDb,
-                                                                               sensorManager, config.actingUser);
+    turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(
+        turbCalibrationDb, calibrationDb, sensorManager, config.actingUser, turbcal::TurbTiming(),
+        sensor::PendingCalibrationResults::defaultDirectory());
 }
 
 void SensorBackendModule::Impl::createSettingsAndCalibrationDataManagers() {

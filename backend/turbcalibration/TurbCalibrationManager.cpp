@@ -21,13 +21,60 @@ namespace vex = core::lib::measurement::vex;
 TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                                SensorManagerPtr sensorManager,
                                                std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                               TurbTiming timing)
+                                               TurbTiming timing, std::string pendingResultsDirectory)
+    : TurbCalibrationManager(std::move(settingsDb), calibrationDb, sensorManager, std::move(actingUser), timing,
+                             std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
+
+TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
+                                               SensorManagerPtr sensorManager,
+                                               std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
+                                               TurbTiming timing,
+                                               std::shared_ptr<sensor::PendingCalibrationResults> kept)
     : CalibrationKindManager(calibrationDb, std::move(actingUser),
                              [=](const TurbKind::InitRequest&) {
-                                 return std::make_shared<TurbCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                                 auto machine =
+                                     std::make_shared<TurbCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                                 machine->keepResultsIn(kept);
+                                 return machine;
                              }),
       settingsDb(std::move(settingsDb)),
-      sensorManager(sensorManager) {}
+      sensorManager(sensorManager),
+      leftResults(std::make_unique<sensor::LeftCalibrationResults>(
+          kept, calibrationDb,
+          [sensorManager](cal::CalibrationResult& result) {
+              return TurbCalibrationStateMachine::sensorHolds(*sensorManager, result);
+          },
+          "TurbCalibrationManager")) {
+    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
+}
+
+// The passes end before the members they use.
+TurbCalibrationManager::~TurbCalibrationManager() { leftResults->stopPasses(); }
+
+void TurbCalibrationManager::settleLeftResults(const std::string& onlySensor, bool ownRunKeepsNothing) {
+    leftResults->pass(
+        [this, ownRunKeepsNothing](const std::string& id) {
+            return !ownRunKeepsNothing && sensor::runOwnsSensor(*stateMachine, id);
+        },
+        onlySensor);
+}
+
+void TurbCalibrationManager::InitializeTurbCalibration(const TurbKind::InitRequest& request,
+                                                       TurbKind::InitResponse& response) {
+    if (request.sensorid().empty()) {
+        initialize(request, response);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        settleLeftResults(request.sensorid());
+    }
+    initialize(request, response);
+    // A sensor still storing an accepted calibration could not tell; the new run, which keeps
+    // nothing before its own accept, has made it idle.
+    std::lock_guard<std::mutex> guard(mutex);
+    settleLeftResults(request.sensorid(), true);
+}
 
 void TurbCalibrationManager::GetTurbCalibrationSetting(turbpb::TurbCalibrationSettingResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);

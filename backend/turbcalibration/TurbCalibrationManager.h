@@ -44,9 +44,11 @@ public:
     using SensorManagerPtr = TurbCalibrationStateMachine::SensorManagerPtr;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
 
+    // pendingResultsDirectory: where a run keeps its result from the accept until it is stored.
     TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                           TurbTiming timing = TurbTiming());
+                           TurbTiming timing = TurbTiming(), std::string pendingResultsDirectory = std::string());
+    ~TurbCalibrationManager();
 
     // The name its callers know for onCalibrationResultAdded.
     std::function<void(const std::string&)>& resultAddedCallback = onCalibrationResultAdded;
@@ -68,9 +70,9 @@ public:
     void AddNewTurbCalibrationResult(const TurbKind::AddRequest& request, TurbKind::ResultResponse& response) {
         addResult(request, response);
     }
-    void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response) {
-        initialize(request, response);
-    }
+    // A result a cut run left for the sensor is settled first, and once more when the new run
+    // has closed a calibration the sensor still stored.
+    void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response);
     void StartTurbCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextTurbCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatTurbCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -85,8 +87,17 @@ protected:
     void addStatusDetails(const TurbCalibrationStateMachine& machine, TurbKind::StatusResponse& response) const override;
 
 private:
+    TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
+                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser, TurbTiming timing,
+                           std::shared_ptr<sensor::PendingCalibrationResults> kept);
+
+    // Stores or drops what cut runs left kept (caller holds mutex); the live run's own is skipped
+    // unless ownRunKeepsNothing.
+    void settleLeftResults(const std::string& onlySensor = std::string(), bool ownRunKeepsNothing = false);
+
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
+    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::turbcal

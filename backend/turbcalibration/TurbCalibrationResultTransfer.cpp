@@ -3,16 +3,41 @@
 #include "sensors/CalibrationDetailsConversions.h"
 
 #include "dto/CalibrationRecords.h"
+#include "dto/RuntimeRecords.h"
 
 namespace korvane::turbcal {
 
 namespace cal = proto::korvane::ds::calibration;
 namespace vex = core::lib::measurement::vex;
 namespace dto = tessaro::vex::dto;
+namespace vexpb = proto::korvane::ds::measurement::vex;
+using Holding = sensor::LeftCalibrationResults::Holding;
 
 namespace {
 const std::string kTransferFailed = "Turbidity Calibration result transferring failed: ";
 const std::string kCurrentCalibration = "currentCal";
+
+// The run's result as the accept leaves it: the sensor's record follows once it is stored.
+std::shared_ptr<cal::CalibrationResult> acceptedResult(const proto::korvane::ds::turbcal::TurbCalibrationInitRequest& request,
+                                                       const dto::TurbCalibrationDetailsDto& accept) {
+    auto result = std::make_shared<cal::CalibrationResult>();
+    calib::stampRunResult(*result, request.user_id(), accept.completedAt);
+    result->set_device_id(request.sensorid());
+    result->set_calib_setting_version_id(request.calibration_settings_id());
+    result->set_calib_type(cal::kTurbidity);
+    result->set_methodname("Turbidity Calibration");
+    result->set_username(request.username());
+    vexpb::TurbidityCalibrationResultInfo info;
+    info.mutable_payload()->set_completed_at(accept.completedAt);
+    info.mutable_payload()->set_user_name(accept.userName);
+    result->mutable_calib_data()->PackFrom(info);
+    return result;
+}
+
+void completeWith(cal::CalibrationResult& result, const dto::TurbCalibrationDetailsDto& record, const std::string& calId) {
+    result.set_sensor_calibration_internal_id(calId);
+    result.mutable_calib_data()->PackFrom(sensor::toTurbidityCalibrationResultInfo(record, calId));
+}
 
 // Outcomes of the sensor's idle wait.
 enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTimedOut = 3, kCancelled = 4 };
@@ -24,7 +49,31 @@ void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         [&] { return storeNewCalibration(run); }, kTransferFailed, "No thread available to wait for sensor idle.");
 }
 
-// Notes the sensor's current calibration, then orders the accept that stores a new one.
+Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors, cal::CalibrationResult& result) {
+    if (result.calib_type() != cal::kTurbidity) return Holding::kUnknown;
+    const auto sensor = std::dynamic_pointer_cast<vex::VexTurbiditySensor>(sensors.GetSensor(result.device_id()));
+    if (!sensor) return Holding::kUnknown;
+    dto::TurbCalibStatusDto state;
+    if (sensor->FetchTurbiditySensorCalibrationStatus(state) != vex::VexApiStatus::kSuccess ||
+        state.state == "ACCEPT_IN_PROGRESS") {
+        return Holding::kUnknown;
+    }
+    dto::TurbCalibrationDetailsDto current;
+    const vex::VexApiStatus code = sensor->FetchTurbiditySensorCalibrationDetails(kCurrentCalibration, current);
+    if (code == vex::VexApiStatus::kSensorNotFound) return Holding::kNotHeld;
+    if (code != vex::VexApiStatus::kSuccess || !current.calId || current.calId->empty()) return Holding::kUnknown;
+    vexpb::TurbidityCalibrationResultInfo kept;
+    result.calib_data().UnpackTo(&kept);
+    if (!sensor::isRunRecord(kept.payload().user_name(), kept.payload().completed_at(), current.userName,
+                             current.completedAt)) {
+        return Holding::kNotHeld;
+    }
+    completeWith(result, current, *current.calId);
+    return Holding::kHeld;
+}
+
+// Notes the sensor's current calibration, keeps the run's result, then orders the accept that
+// stores a new one. A cut from here on leaves the kept result to decide by the sensor.
 bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     dto::TurbCalibrationDetailsDto current;
@@ -38,7 +87,14 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
                      code);
         return false;
     }
-    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(acceptRecord<dto::TurbCalibrationDetailsDto>(run)),
+    const auto accept = acceptRecord<dto::TurbCalibrationDetailsDto>(run);
+    accepted = acceptedResult(*run.getInitRequest(), accept);
+    if (pending && !pending->keep(*accepted)) {
+        failTransfer(run, cal::kFailed_InternalError,
+                     kTransferFailed + "The result could not be kept before the sensor write.");
+        return false;
+    }
+    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept),
                         kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
@@ -55,17 +111,14 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
         return false;
     }
     if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
-    const auto request = run.getInitRequest();
-    auto result = std::make_shared<cal::CalibrationResult>();
-    calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
-    result->set_device_id(request->sensorid());
-    result->set_calib_setting_version_id(request->calibration_settings_id());
-    result->set_calib_type(cal::kTurbidity);
-    result->set_methodname("Turbidity Calibration");
-    result->set_username(request->username());
-    result->set_sensor_calibration_internal_id(calId);
-    result->mutable_calib_data()->PackFrom(sensor::toTurbidityCalibrationResultInfo(details, calId));
-    return storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.");
+    const std::string now = calib::currentTimeText();
+    auto result = std::make_shared<cal::CalibrationResult>(*accepted);
+    result->mutable_header()->set_createdatts(now);
+    result->mutable_header()->set_editedatts(now);
+    completeWith(*result, details, calId);
+    if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
+    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
+    return true;
 }
 
 void TurbCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {

@@ -2,6 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 
 #include <chrono>
 #include <functional>
@@ -31,8 +32,18 @@ bool withinStandardTolerance(double reading, double standard);
 // waits until it is idle and stores the new record it reads back. Always held by std::shared_ptr.
 class TurbCalibrationStateMachine : public calib::KindStateMachine<TurbCalStateMachineContext> {
 public:
+    using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
+
     TurbCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                 TurbTiming timing = TurbTiming());
+
+    // Where the result is kept from just before the accept until it is stored; none by default.
+    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
+
+    // Whether the sensor holds a kept result as its calibration in force; unknown while it still
+    // stores an accepted calibration. On kHeld the result carries the sensor's record and its id.
+    static sensor::LeftCalibrationResults::Holding sensorHolds(core::lib::measurement::vex::VexSensorManager& sensors,
+                                                              CalibrationResult& result);
 
 protected:
     void State_Initialized_EnterCb(TurbCalStateMachineContext& run) override;
@@ -73,6 +84,10 @@ private:
     void waitForSensorIdleTask(const StepRun& step);
 
     const TurbTiming timing;
+    std::shared_ptr<sensor::PendingCalibrationResults> pending;
+    // The result kept at the accept, completed with the sensor's record by the store; used by
+    // the transfer's hooks only, under the machine's mutex.
+    std::shared_ptr<CalibrationResult> accepted;
 };
 
 }  // namespace korvane::turbcal

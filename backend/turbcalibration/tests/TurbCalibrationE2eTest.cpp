@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <thread>
 
 namespace korvane::turbcal {
 namespace {
@@ -27,11 +30,16 @@ constexpr char kSensorId[] = "9001-T1";
 
 // The sensor manager's client; while held, the sensor's calibration reports itself busy, as a
 // sensor does that takes long to store an accepted calibration. Its calibration records can be
-// made to fail or to come without an id.
+// made to fail or to come without an id, and an accept can be lost on its way.
 class HoldableTurbidityClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
     enum class Records { Real, Failed, WithoutId };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
+
+    vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override {
+        if (loseAccept) return vex::VexApiStatus::kCommunicationError;
+        return VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+    }
 
     vex::VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) override {
         if (records == Records::Failed) return vex::VexApiStatus::kCommunicationError;
@@ -47,6 +55,7 @@ public:
     }
 
     std::atomic<bool> busy{false};
+    std::atomic<bool> loseAccept{false};
     std::atomic<Records> records{Records::Real};
 };
 
@@ -62,16 +71,37 @@ protected:
         if (HasFatalFailure()) return;
         sensor = std::dynamic_pointer_cast<vex::VexTurbiditySensor>(sensors->GetSensor(kSensorId));
         ASSERT_TRUE(sensor);
-        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("TurbResults"));
+        startManagerAndService();
+    }
+
+    // The backend's part: the manager on the kept results of an earlier one, served on loopback.
+    void startManagerAndService() {
+        const QString generation = QString::number(++backendStarts);
+        calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("TurbResults" + generation));
         manager = std::make_shared<TurbCalibrationManager>(
-            std::make_shared<dblayer::DbTurbCalibrationManagement>(connection("TurbCalibration")), calibrationDb, sensors,
-            anyActingUser(), timing);
+            std::make_shared<dblayer::DbTurbCalibrationManagement>(connection("TurbCalibration" + generation)),
+            calibrationDb, sensors,
+            anyActingUser(), timing, keptDirectory());
         manager->resultAddedCallback = [this](const std::string& id) {
             std::lock_guard<std::mutex> lock(callbackMutex);
             callbacks.push_back(id);
         };
         stub = grpc::korvane::turbcalibration::TurbCalibrationService::NewStub(
             serve(std::make_shared<TurbCalibrationServiceImpl>(manager, true)));
+    }
+
+    // As a backend that stops and starts again; the sensor manager runs on.
+    void restartBackend() {
+        stub.reset();
+        host->uninitialize();
+        host.reset();
+        releaseManager();
+        startManagerAndService();
+    }
+
+    std::string keptDirectory() const { return dir + "/pending-results"; }
+    bool nothingKept() const {
+        return !std::filesystem::exists(keptDirectory()) || std::filesystem::is_empty(keptDirectory());
     }
 
     void releaseManager() override {
@@ -154,7 +184,20 @@ protected:
         return ids;
     }
 
+    void refuseResults() {
+        QSqlQuery query(pg->database());
+        ASSERT_TRUE(query.exec("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE "
+                               "EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"));
+        ASSERT_TRUE(query.exec("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                               "FOR EACH ROW EXECUTE FUNCTION refuse_results()"));
+    }
+    void acceptResults() {
+        QSqlQuery query(pg->database());
+        ASSERT_TRUE(query.exec("DROP TRIGGER refuse_results ON t_CalibrationResults"));
+    }
+
     TurbTiming timing{200ms, 199, 70000ms};
+    int backendStarts = 0;
     std::shared_ptr<HoldableTurbidityClient> client;
     std::shared_ptr<vex::VexTurbiditySensor> sensor;
     std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
@@ -227,23 +270,93 @@ TEST_F(TurbCalibration, AReadingOffItsStandardEndsTheRun) {
     EXPECT_EQ(status().current_status_message(), "Turbidity Calibration step completed with error");
 }
 
-TEST_F(TurbCalibration, ACancelDuringTheIdleWaitStoresNothing) {
+// A transfer cut after the run's result was kept: the sensor's calibration in force and the
+// history agree once more, the new calibration in both when the sensor took it, else in neither.
+TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreeing) {
+    enum class Cut { kRefusedThenCancel, kRefusedThenRestart, kCancelWhileStoring, kRestartWhileStoring, kAcceptLost };
+    const struct {
+        const char* name;
+        Cut cut;
+        bool sensorTakesIt;
+    } cases[] = {
+        {"store refused, then Cancel", Cut::kRefusedThenCancel, true},
+        {"store refused, then the backend restarted", Cut::kRefusedThenRestart, true},
+        {"Cancel while the sensor reports storing", Cut::kCancelWhileStoring, true},
+        {"backend restarted while the sensor reports storing", Cut::kRestartWhileStoring, true},
+        {"accept lost on its way, then Cancel", Cut::kAcceptLost, false},
+    };
     startBackend();
-    ASSERT_TRUE(initialize(2).successfull());
-    measurePoints({0.5, 124.0});
-    client->busy = true;
-    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
-    // The accept has reached the sensor; the run waits for it to become idle.
-    ASSERT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
-    ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
-    EXPECT_TRUE(reaches(cal::kCancelled));
-    client->busy = false;
-    // Several polls of an idle wait that would have gone on.
-    std::this_thread::sleep_for(5 * timing.pollInterval);
-    EXPECT_EQ(status().current_state(), cal::kCancelled);
-    EXPECT_TRUE(storedCalibrationIds().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> history = storedCalibrationIds();
+        ASSERT_TRUE(initialize(2).successfull());
+        measurePoints({0.5, 124.0});
+        const std::string before = currentCalibrationId();
+        switch (c.cut) {
+            case Cut::kRefusedThenCancel:
+            case Cut::kRefusedThenRestart:
+                refuseResults();
+                ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+                if (c.cut == Cut::kRefusedThenCancel) {
+                    ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
+                } else {
+                    restartBackend();
+                }
+                // The history takes nothing while the database refuses.
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedCalibrationIds(), history);
+                EXPECT_FALSE(nothingKept());
+                acceptResults();
+                break;
+            case Cut::kCancelWhileStoring:
+            case Cut::kRestartWhileStoring:
+                client->busy = true;
+                ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+                ASSERT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
+                // The sensor has stored the record; only its status lags behind.
+                ASSERT_TRUE(eventually([&] { return currentCalibrationId() != before; }, 30s));
+                if (c.cut == Cut::kCancelWhileStoring) {
+                    ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
+                    ASSERT_TRUE(reaches(cal::kCancelled));
+                } else {
+                    restartBackend();
+                }
+                // Nothing is settled while the sensor says it still stores.
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedCalibrationIds(), history);
+                EXPECT_FALSE(nothingKept());
+                client->busy = false;
+                break;
+            case Cut::kAcceptLost:
+                client->loseAccept = true;
+                ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                client->loseAccept = false;
+                ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
+                break;
+        }
+        std::vector<std::string> expected = history;
+        if (c.sensorTakesIt) {
+            EXPECT_NE(currentCalibrationId(), before);
+            expected.push_back(currentCalibrationId());
+        } else {
+            EXPECT_EQ(currentCalibrationId(), before);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(eventually(
+            [&] {
+                auto stored = storedCalibrationIds();
+                std::sort(stored.begin(), stored.end());
+                return stored == expected && nothingKept();
+            },
+            30s))
+            << storedCalibrationIds().size() << " results stored";
+    }
+    // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
-    EXPECT_TRUE(callbacks.empty());
+    EXPECT_EQ(callbacks.size(), 4u);
 }
 
 TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibration) {

@@ -40,6 +40,7 @@ CalibrationExecutionController::Traits turbTraits() {
     t.userBeforeCancelCheck = true;
     t.repeatInterval = 200;
     t.commentFailedWarning = "TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment grpc failed !";
+    t.cutTransferStored = true;
     t.commentRefusalWarned = false;
     return t;
 }
