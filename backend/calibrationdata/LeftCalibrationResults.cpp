@@ -64,7 +64,6 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
     const auto now = std::chrono::steady_clock::now();
     for (const std::string& id : pending->sensors()) {
         if (!onlySensor.empty() && id != onlySensor) continue;
-        if (owned && owned(id)) continue;
         const auto pause = retryAt.find(id);
         if (onlySensor.empty() && pause != retryAt.end() && now < pause->second) continue;
         auto result = pending->load(id);
@@ -74,6 +73,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
             pending->remove(id, "");
             continue;
         }
+        if (owned && owned(*result)) continue;
         if (settle(*result) == Outcome::kDone) {
             pending->remove(id, result->header().itemuuid());
             retryAt.erase(id);

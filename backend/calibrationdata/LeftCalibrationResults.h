@@ -31,8 +31,8 @@ public:
     // Whether the result's sensor holds it in force; on kHeld the result is completed with the
     // sensor's id of the calibration.
     using SensorCheck = std::function<Holding(CalibrationResult& result)>;
-    // True for a sensor whose live run still owns its kept result.
-    using Owned = std::function<bool(const std::string& sensorId)>;
+    // True for a kept result a live run still owns: the run stores it itself.
+    using Owned = std::function<bool(const CalibrationResult& kept)>;
 
     LeftCalibrationResults(std::shared_ptr<PendingCalibrationResults> pending,
                            std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb, SensorCheck check,
@@ -94,11 +94,12 @@ inline bool isRunRecord(const std::string& userName, const std::string& complete
 }
 
 // Whether the sensor's newest calibration is the record of the run of userName completed at
-// completedAt (isRunRecord); read with fetch(calId, Details&) -> VexApiStatus. calId names it when held.
+// completedAt (isRunRecord); read with fetch(calId, Details&) -> VexApiStatus. calId (and record,
+// when given) name it when held.
 template <typename Details, typename Fetch>
 LeftCalibrationResults::Holding newestCalibrationIs(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
                                                     const std::string& userName, const std::string& completedAt,
-                                                    std::string& calId) {
+                                                    std::string& calId, Details* record = nullptr) {
     using Holding = LeftCalibrationResults::Holding;
     using core::lib::measurement::vex::VexApiStatus;
     tessaro::vex::dto::CalibrationListDto list;
@@ -108,6 +109,7 @@ LeftCalibrationResults::Holding newestCalibrationIs(core::lib::measurement::vex:
     if (fetch(list.payload.front(), newest) != VexApiStatus::kSuccess) return Holding::kUnknown;
     if (!isRunRecord(userName, completedAt, newest.userName, newest.completedAt)) return Holding::kNotHeld;
     calId = list.payload.front();
+    if (record) *record = std::move(newest);
     return Holding::kHeld;
 }
 

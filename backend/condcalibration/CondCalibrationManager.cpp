@@ -58,7 +58,9 @@ CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, Calibra
 CondCalibrationManager::~CondCalibrationManager() { leftResults->stopPasses(); }
 
 void CondCalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass([this](const std::string& id) { return sensor::runOwnsSensor(*stateMachine, id); }, onlySensor);
+    leftResults->pass(
+        [this](const CalibrationResult& kept) { return sensor::runOwnsSensor(*stateMachine, kept.device_id()); },
+        onlySensor);
 }
 
 void CondCalibrationManager::InitializeCondCalibration(const CondKind::InitRequest& request,

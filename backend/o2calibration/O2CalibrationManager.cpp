@@ -23,20 +23,25 @@ namespace vex = core::lib::measurement::vex;
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                           O2StepTiming timing, std::string restoreDirectory)
+                                           O2StepTiming timing, std::string restoreDirectory,
+                                           std::string pendingResultsDirectory)
     : O2CalibrationManager(std::move(settingsDb), std::move(calibrationDb), std::move(sensorManager),
                            std::move(actingUser), timing,
-                           std::make_shared<SavedRuntimeSettingsStore>(std::move(restoreDirectory))) {}
+                           std::make_shared<SavedRuntimeSettingsStore>(std::move(restoreDirectory)),
+                           std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
 
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                           O2StepTiming timing, std::shared_ptr<SavedRuntimeSettingsStore> store)
+                                           O2StepTiming timing, std::shared_ptr<SavedRuntimeSettingsStore> store,
+                                           std::shared_ptr<sensor::PendingCalibrationResults> keptResults)
     : CalibrationKindManager(
           calibrationDb, std::move(actingUser),
           [=](const O2Kind::InitRequest& request) -> std::shared_ptr<O2CalibrationStateMachine> {
               if (request.bod_calibration()) {
-                  return std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                  auto machine = std::make_shared<RalvikCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+                  machine->keepResultsIn(keptResults);
+                  return machine;
               }
               if (request.lyrcheck()) {
                   return std::make_shared<LyrCheckStateMachine>(sensorManager, calibrationDb, timing);
@@ -48,6 +53,13 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
       settingsDb(std::move(settingsDb)),
       sensorManager(sensorManager),
       savedSettings(store) {
+    leftResults = std::make_unique<sensor::LeftCalibrationResults>(
+        keptResults, this->calibrationDb,
+        [sensorManager](cal::CalibrationResult& result) {
+            return RalvikCalibrationStateMachine::sensorHolds(*sensorManager, result);
+        },
+        "O2CalibrationManager");
+    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
     restorer = std::make_unique<KeptSettingsRestorer>(
         savedSettings, this->sensorManager, this->calibrationDb,
         [this](const std::string& sensorId) { return currentMachine()->keepsSavedSettingsOf(sensorId); },
@@ -56,9 +68,25 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
         });
 }
 
-O2CalibrationManager::~O2CalibrationManager() { restorer.reset(); }
+O2CalibrationManager::~O2CalibrationManager() {
+    restorer.reset();
+    leftResults->stopPasses();
+}
+
+void O2CalibrationManager::settleLeftResults(const std::string& onlySensor) {
+    leftResults->pass(
+        [this](const CalibrationResult& kept) {
+            const auto probeRun = std::dynamic_pointer_cast<RalvikCalibrationStateMachine>(stateMachine);
+            return probeRun && probeRun->keeps(kept);
+        },
+        onlySensor);
+}
 
 void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
+    if (request.bod_calibration() && !request.sensorid().empty()) {
+        std::lock_guard<std::mutex> guard(mutex);
+        settleLeftResults(request.sensorid());
+    }
     initialize(request, response);
     const auto machine = currentMachine();
     const std::string& refusal = machine->initializationRefusal();

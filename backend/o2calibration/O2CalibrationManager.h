@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/CalibrationKindManager.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/KeptSettingsRestorer.h"
 #include "o2calibration/O2CalibrationStateMachine.h"
 
@@ -39,11 +40,13 @@ public:
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
 
     // restoreDirectory: where calibration runs keep the settings to restore (a test's own
-    // directory; by default SavedRuntimeSettingsStore::defaultDirectory()).
+    // directory; by default SavedRuntimeSettingsStore::defaultDirectory()); pendingResultsDirectory:
+    // where a BOD-probe run keeps its result from the accept until it is stored (none by default).
     O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                          std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                          O2StepTiming timing = O2StepTiming(),
-                         std::string restoreDirectory = SavedRuntimeSettingsStore::defaultDirectory());
+                         std::string restoreDirectory = SavedRuntimeSettingsStore::defaultDirectory(),
+                         std::string pendingResultsDirectory = std::string());
     ~O2CalibrationManager();
 
     void GetO2CalibrationSetting(proto::korvane::ds::o2cal::O2CalibrationSettingResponse& response);
@@ -61,7 +64,7 @@ public:
     void GetCurrentO2CalibrationStatus(O2Kind::StatusResponse& response) { status(response); }
     void GetCurrentO2CalibrationResult(GenericResponse& response) { currentResult(response); }
     // A calibration, a check or a BOD-probe calibration, as the request asks. What a cut run left
-    // kept for the sensor is settled first; a run refused before it touched the sensor (what is
+    // kept for the sensor (its settings, a BOD-probe result) is settled first; a run refused before it touched the sensor (what is
     // kept could not be kept, read or settled) answers not successful, with the reason.
     void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response);
     void StartO2Calibration(RequestStatus& response) { start(response); }
@@ -80,12 +83,17 @@ protected:
 private:
     O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                          std::shared_ptr<usermanagement::ActingUserCheck> actingUser, O2StepTiming timing,
-                         std::shared_ptr<SavedRuntimeSettingsStore> savedSettings);
+                         std::shared_ptr<SavedRuntimeSettingsStore> savedSettings,
+                         std::shared_ptr<sensor::PendingCalibrationResults> keptResults);
+
+    // Stores or drops the BOD-probe results cut runs left kept (caller holds mutex).
+    void settleLeftResults(const std::string& onlySensor = std::string());
 
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
     const std::shared_ptr<SavedRuntimeSettingsStore> savedSettings;
-    // Last: it stops before the rest goes.
+    // Last: they stop before the rest goes.
+    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
     std::unique_ptr<KeptSettingsRestorer> restorer;
 };
 

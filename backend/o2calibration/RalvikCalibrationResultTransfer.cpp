@@ -15,10 +15,81 @@ namespace cal = proto::korvane::ds::calibration;
 namespace vex = core::lib::measurement::vex;
 namespace dto = tessaro::vex::dto;
 
+using Holding = sensor::LeftCalibrationResults::Holding;
+using BodResultInfo = proto::korvane::ds::bodcal::BodCalibrationResultInfo;
+
 namespace {
 const std::string kTransferFailed = "BOD Calibration result transferring failed: ";
 const std::string kListFailed = "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.";
+
+// The run's result as the accept leaves it, with what the run adds to the probe's record: the
+// cap read at initialisation (not the one the record names), the point it ordered and the
+// instrument it ran on, as the other kinds store them.
+std::shared_ptr<cal::CalibrationResult> acceptedResult(const O2CalStateMachineContext& run,
+                                                       const dto::BodCalibrationDetailsDto& accept) {
+    const auto request = run.getInitRequest();
+    BodResultInfo info;
+    auto& payload = *info.mutable_payload();
+    payload.set_completedat(accept.completedAt);
+    payload.set_username(accept.userName);
+    const auto cap = run.getBodRuntimeSettings();
+    payload.set_cap_name(cap ? cap->capName : "");
+    payload.set_cap_serial(cap ? cap->capSerial : "");
+    payload.set_zero_cal(request->o2calibrationsetting().zero_cal());
+    if (request->has_calideviceinfo()) {
+        payload.mutable_device()->set_type(request->calideviceinfo().type());
+        payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
+    }
+    auto result = std::make_shared<cal::CalibrationResult>();
+    calib::stampRunResult(*result, request->user_id(), accept.completedAt);
+    result->mutable_calib_data()->PackFrom(info);
+    result->set_device_id(request->sensorid());
+    result->set_calib_setting_version_id(request->o2calibrationsetting().header().itemversionuuid());
+    result->set_calib_type(cal::kBod);
+    result->set_methodname(std::string(korvane::vex::method_names::kBod));
+    result->set_username(request->username());
+    return result;
+}
+
+// The probe's record under the run's own parts of the kept result.
+void completeWith(cal::CalibrationResult& result, const dto::BodCalibrationDetailsDto& record, const std::string& calId) {
+    BodResultInfo kept;
+    result.calib_data().UnpackTo(&kept);
+    BodResultInfo info = sensor::toBodResultInfo(record);
+    auto& payload = *info.mutable_payload();
+    payload.set_cap_name(kept.payload().cap_name());
+    payload.set_cap_serial(kept.payload().cap_serial());
+    payload.set_zero_cal(kept.payload().zero_cal());
+    if (kept.payload().has_device()) {
+        payload.mutable_device()->set_type(kept.payload().device().type());
+        payload.mutable_device()->set_serial_no(kept.payload().device().serial_no());
+    }
+    result.set_sensor_calibration_internal_id(calId);
+    result.mutable_calib_data()->PackFrom(info);
+}
 }  // namespace
+
+Holding RalvikCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors, cal::CalibrationResult& result) {
+    if (result.calib_type() != cal::kBod) return Holding::kUnknown;
+    const auto probe = std::dynamic_pointer_cast<vex::VexBodSensor>(sensors.GetSensor(result.device_id()));
+    if (!probe) return Holding::kUnknown;
+    dto::BodCalibStatusDto state;
+    if (probe->GetBodCalibrationStatus(state) != vex::VexApiStatus::kSuccess || state.state == "ACCEPT_IN_PROGRESS") {
+        return Holding::kUnknown;
+    }
+    BodResultInfo kept;
+    result.calib_data().UnpackTo(&kept);
+    std::string calId;
+    dto::BodCalibrationDetailsDto record;
+    const Holding holding = sensor::newestCalibrationIs<dto::BodCalibrationDetailsDto>(
+        *probe,
+        [&](const std::string& id, dto::BodCalibrationDetailsDto& details) {
+            return probe->FetchBodCalibrationDetails(id, details);
+        },
+        kept.payload().username(), kept.payload().completedat(), calId, &record);
+    if (holding == Holding::kHeld) completeWith(result, record, calId);
+    return holding;
+}
 
 void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
     transferThroughIdleSensor(
@@ -39,8 +110,16 @@ bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineConte
     return true;
 }
 
+// Keeps the run's result, then orders the accept; a cut from here on leaves the kept result to
+// be decided by the probe.
 bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run) {
-    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(acceptRecord<dto::BodCalibrationDetailsDto>(run)),
+    const auto accept = acceptRecord<dto::BodCalibrationDetailsDto>(run);
+    if (!accepted.keep(acceptedResult(run, accept))) {
+        failTransfer(run, cal::kFailed_InternalError,
+                     kTransferFailed + "The result could not be kept before the sensor write.");
+        return false;
+    }
+    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept),
                         kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
@@ -63,29 +142,14 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
         failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", code);
         return false;
     }
-    // The cap is the one read at initialisation, not the one the record names.
-    proto::korvane::ds::bodcal::BodCalibrationResultInfo info = sensor::toBodResultInfo(details);
-    const auto cap = run.getBodRuntimeSettings();
-    info.mutable_payload()->set_cap_name(cap ? cap->capName : "");
-    info.mutable_payload()->set_cap_serial(cap ? cap->capSerial : "");
-    // The point this run ordered, and the instrument it ran on, as the other kinds store them.
-    const auto request = run.getInitRequest();
-    info.mutable_payload()->set_zero_cal(request->o2calibrationsetting().zero_cal());
-    if (request->has_calideviceinfo()) {
-        info.mutable_payload()->mutable_device()->set_type(request->calideviceinfo().type());
-        info.mutable_payload()->mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
-    }
-
-    auto result = std::make_shared<cal::CalibrationResult>();
-    calib::stampRunResult(*result, request->user_id(), calib::currentTimeText());
-    result->set_sensor_calibration_internal_id(calId);
-    result->mutable_calib_data()->PackFrom(info);
-    result->set_device_id(request->sensorid());
-    result->set_calib_setting_version_id(request->o2calibrationsetting().header().itemversionuuid());
-    result->set_calib_type(cal::kBod);
-    result->set_methodname(std::string(korvane::vex::method_names::kBod));
-    result->set_username(request->username());
-    return storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.");
+    const std::string now = calib::currentTimeText();
+    auto result = std::make_shared<cal::CalibrationResult>(*accepted.result());
+    result->mutable_header()->set_createdatts(now);
+    result->mutable_header()->set_editedatts(now);
+    completeWith(*result, details, calId);
+    if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
+    accepted.stored();
+    return true;
 }
 
 void RalvikCalibrationStateMachine::waitForSensorIdleTask(const StepRun& step) {

@@ -47,7 +47,9 @@ PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, C
 PhCalibrationManager::~PhCalibrationManager() { leftResults->stopPasses(); }
 
 void PhCalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass([this](const std::string& id) { return sensor::runOwnsSensor(*stateMachine, id); }, onlySensor);
+    leftResults->pass(
+        [this](const CalibrationResult& kept) { return sensor::runOwnsSensor(*stateMachine, kept.device_id()); },
+        onlySensor);
 }
 
 void PhCalibrationManager::InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response) {

@@ -155,8 +155,9 @@ void SensorBackendModule::Impl::createCalibrationManagers() {
     condCalibrationManager = std::make_shared<condcal::CondCalibrationManager>(
         condCalibrationDb, calibrationDb, sensorManager, config.actingUser, condcal::CondStepTiming(),
         sensor::PendingCalibrationResults::defaultDirectory());
-    o2CalibrationManager =
-        std::make_shared<o2cal::O2CalibrationManager>(o2CalibrationDb, calibrationDb, sensorManager, config.actingUser);
+    o2CalibrationManager = std::make_shared<o2cal::O2CalibrationManager>(
+        o2CalibrationDb, calibrationDb, sensorManager, config.actingUser, o2cal::O2StepTiming(),
+        o2cal::SavedRuntimeSettingsStore::defaultDirectory(), sensor::PendingCalibrationResults::defaultDirectory());
     turbCalibrationManager = std::make_shared<turbcal::TurbCalibrationManager>(
         turbCalibrationDb, calibrationDb, sensorManager, config.actingUser, turbcal::TurbTiming(),
         sensor::PendingCalibrationResults::defaultDirectory());

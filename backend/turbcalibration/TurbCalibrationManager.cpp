@@ -51,29 +51,17 @@ TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, Calibra
 // The passes end before the members they use.
 TurbCalibrationManager::~TurbCalibrationManager() { leftResults->stopPasses(); }
 
-void TurbCalibrationManager::settleLeftResults(const std::string& onlySensor, bool ownRunKeepsNothing) {
-    leftResults->pass(
-        [this, ownRunKeepsNothing](const std::string& id) {
-            return !ownRunKeepsNothing && sensor::runOwnsSensor(*stateMachine, id);
-        },
-        onlySensor);
+void TurbCalibrationManager::settleLeftResults(const std::string& onlySensor) {
+    leftResults->pass([this](const CalibrationResult& kept) { return stateMachine->keeps(kept); }, onlySensor);
 }
 
 void TurbCalibrationManager::InitializeTurbCalibration(const TurbKind::InitRequest& request,
                                                        TurbKind::InitResponse& response) {
-    if (request.sensorid().empty()) {
-        initialize(request, response);
-        return;
-    }
-    {
+    if (!request.sensorid().empty()) {
         std::lock_guard<std::mutex> guard(mutex);
         settleLeftResults(request.sensorid());
     }
     initialize(request, response);
-    // A sensor still storing an accepted calibration could not tell; the new run, which keeps
-    // nothing before its own accept, has made it idle.
-    std::lock_guard<std::mutex> guard(mutex);
-    settleLeftResults(request.sensorid(), true);
 }
 
 void TurbCalibrationManager::GetTurbCalibrationSetting(turbpb::TurbCalibrationSettingResponse& response) {

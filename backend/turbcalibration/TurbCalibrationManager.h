@@ -70,8 +70,7 @@ public:
     void AddNewTurbCalibrationResult(const TurbKind::AddRequest& request, TurbKind::ResultResponse& response) {
         addResult(request, response);
     }
-    // A result a cut run left for the sensor is settled first, and once more when the new run
-    // has closed a calibration the sensor still stored.
+    // A result a cut run left for the sensor is settled first.
     void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response);
     void StartTurbCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextTurbCalibrationStep(RequestStatus& response) { executeNextStep(response); }
@@ -91,9 +90,8 @@ private:
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser, TurbTiming timing,
                            std::shared_ptr<sensor::PendingCalibrationResults> kept);
 
-    // Stores or drops what cut runs left kept (caller holds mutex); the live run's own is skipped
-    // unless ownRunKeepsNothing.
-    void settleLeftResults(const std::string& onlySensor = std::string(), bool ownRunKeepsNothing = false);
+    // Stores or drops what cut runs left kept (caller holds mutex); the live run's own is its own.
+    void settleLeftResults(const std::string& onlySensor = std::string());
 
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;

@@ -88,8 +88,7 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
         return false;
     }
     const auto accept = acceptRecord<dto::TurbCalibrationDetailsDto>(run);
-    accepted = acceptedResult(*run.getInitRequest(), accept);
-    if (pending && !pending->keep(*accepted)) {
+    if (!accepted.keep(acceptedResult(*run.getInitRequest(), accept))) {
         failTransfer(run, cal::kFailed_InternalError,
                      kTransferFailed + "The result could not be kept before the sensor write.");
         return false;
@@ -112,12 +111,12 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     }
     if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
     const std::string now = calib::currentTimeText();
-    auto result = std::make_shared<cal::CalibrationResult>(*accepted);
+    auto result = std::make_shared<cal::CalibrationResult>(*accepted.result());
     result->mutable_header()->set_createdatts(now);
     result->mutable_header()->set_editedatts(now);
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
+    accepted.stored();
     return true;
 }
 

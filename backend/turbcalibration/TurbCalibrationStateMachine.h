@@ -2,6 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
+#include "calibrationdata/AcceptedResult.h"
 #include "calibrationdata/LeftCalibrationResults.h"
 
 #include <chrono>
@@ -38,7 +39,11 @@ public:
                                 TurbTiming timing = TurbTiming());
 
     // Where the result is kept from just before the accept until it is stored; none by default.
-    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
+    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { accepted.keepIn(std::move(store)); }
+    // Whether the kept result is this live run's, which its transfer stores itself; any thread.
+    bool keeps(const CalibrationResult& kept) const {
+        return sensor::runOwnsSensor(*this, kept.device_id()) && accepted.isRunsOwn(kept);
+    }
 
     // Whether the sensor holds a kept result as its calibration in force; unknown while it still
     // stores an accepted calibration. On kHeld the result carries the sensor's record and its id.
@@ -84,10 +89,8 @@ private:
     void waitForSensorIdleTask(const StepRun& step);
 
     const TurbTiming timing;
-    std::shared_ptr<sensor::PendingCalibrationResults> pending;
-    // The result kept at the accept, completed with the sensor's record by the store; used by
-    // the transfer's hooks only, under the machine's mutex.
-    std::shared_ptr<CalibrationResult> accepted;
+    // Kept at the accept, completed with the sensor's record by the store.
+    sensor::AcceptedResult accepted;
 };
 
 }  // namespace korvane::turbcal

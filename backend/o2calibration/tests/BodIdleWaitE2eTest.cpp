@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <thread>
 
 namespace korvane::o2cal::test {
@@ -42,21 +44,94 @@ TEST_F(BodIdleWait, ARetryAfterATimedOutWaitWaitsAgainAndStoresOnlyTheNewCalibra
     EXPECT_EQ(stored.front(), newestProbeCalibration());
 }
 
-TEST_F(BodIdleWait, ACancelDuringTheIdleWaitStoresNothing) {
+// A transfer cut after the run's result was kept: the probe's calibration in force and the
+// history agree once more, the new calibration in both when the probe took it, else in neither.
+TEST_F(BodIdleWait, ATransferCutAnywhereEndsWithTheProbeAndTheHistoryAgreeing) {
+    enum class Cut { kRefusedThenCancel, kCancelWhileStoring, kRestartWhileStoring, kAcceptLost };
+    const struct {
+        const char* name;
+        Cut cut;
+        bool probeTakesIt;
+    } cases[] = {
+        {"store refused, then Cancel", Cut::kRefusedThenCancel, true},
+        {"Cancel while the probe reports storing", Cut::kCancelWhileStoring, true},
+        {"backend restarted while the probe reports storing", Cut::kRestartWhileStoring, true},
+        {"accept lost on its way, then Cancel", Cut::kAcceptLost, false},
+    };
     startProbe();
     ASSERT_FALSE(HasFatalFailure());
-    measurePoint(bodRequest(true));
-    ASSERT_FALSE(HasFatalFailure());
-    client->bodBusy = true;
-    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
-    ASSERT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
-    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
-    EXPECT_TRUE(reaches(cal::kCancelled)) << describe();
-    client->bodBusy = false;
-    // Several polls of an idle wait that would have gone on.
-    std::this_thread::sleep_for(5 * timing.bodPollInterval);
-    EXPECT_EQ(status().current_state(), cal::kCancelled) << describe();
-    EXPECT_TRUE(storedCalibrationIds().empty());
+    // The probe's own history, read past the client's held one.
+    tessaro::vex::VexSensorManagerApiClient direct(baseUrl(), 10000);
+    const auto probeNewest = [&] {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(direct.FetchCalibrationList(kBodSensorId, list), vex::VexApiStatus::kSuccess);
+        return list.payload.empty() ? std::string() : list.payload.front();
+    };
+    const auto nothingKept = [&] {
+        return !std::filesystem::exists(keptResultsDirectory()) || std::filesystem::is_empty(keptResultsDirectory());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> history = storedCalibrationIds();
+        measurePoint(bodRequest(c.cut == Cut::kCancelWhileStoring));
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string before = probeNewest();
+        switch (c.cut) {
+            case Cut::kRefusedThenCancel:
+                refuseStores(true);
+                ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
+                ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedCalibrationIds(), history);
+                EXPECT_FALSE(nothingKept());
+                refuseStores(false);
+                break;
+            case Cut::kCancelWhileStoring:
+            case Cut::kRestartWhileStoring:
+                client->bodBusy = true;
+                ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+                ASSERT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
+                // The probe has stored the record; only its status lags behind.
+                ASSERT_TRUE(eventually([&] { return probeNewest() != before; }, 30s));
+                if (c.cut == Cut::kCancelWhileStoring) {
+                    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+                    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+                } else {
+                    startManager(dir + "/o2-restore");
+                }
+                // Nothing is settled while the probe says it still stores.
+                std::this_thread::sleep_for(3s);
+                EXPECT_EQ(storedCalibrationIds(), history);
+                EXPECT_FALSE(nothingKept());
+                client->bodBusy = false;
+                break;
+            case Cut::kAcceptLost:
+                client->bodAcceptLost = true;
+                ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                client->bodAcceptLost = false;
+                ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+                break;
+        }
+        std::vector<std::string> expected = history;
+        if (c.probeTakesIt) {
+            EXPECT_NE(probeNewest(), before);
+            expected.push_back(probeNewest());
+        } else {
+            EXPECT_EQ(probeNewest(), before);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(eventually(
+            [&] {
+                auto stored = storedCalibrationIds();
+                std::sort(stored.begin(), stored.end());
+                return stored == expected && nothingKept();
+            },
+            30s))
+            << storedCalibrationIds().size() << " results stored";
+    }
 }
 
 }  // namespace

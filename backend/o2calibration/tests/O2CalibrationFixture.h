@@ -55,6 +55,10 @@ public:
         out.state = "ACCEPT_IN_PROGRESS";
         return vex::VexApiStatus::kSuccess;
     }
+    vex::VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in) override {
+        if (bodAcceptLost) return vex::VexApiStatus::kCommunicationError;
+        return VexSensorManagerApiClient::PostBodCalibrationDetails(id, in);
+    }
     vex::VexApiStatus PostBodCalibrationCancel(Id id) override {
         return bodBusy ? vex::VexApiStatus::kSuccess : VexSensorManagerApiClient::PostBodCalibrationCancel(id);
     }
@@ -96,6 +100,8 @@ public:
     std::atomic<int> runtimeWriteDelayMs{0};
     std::atomic<bool> bodBusy{false};
     std::atomic<bool> bodHistoryHeld{false};
+    // A BOD probe's accept lost on its way.
+    std::atomic<bool> bodAcceptLost{false};
     std::atomic<History> history{History::Real};
 
 private:
@@ -143,10 +149,13 @@ protected:
         calibrationDb = std::make_shared<dblayer::DbCalibrationManagement>(connection("O2Results" + round));
         manager = std::make_shared<O2CalibrationManager>(
             std::make_shared<dblayer::DbO2CalibrationManagement>(connection("O2Calibration" + round)), calibrationDb,
-            sensors, anyActingUser(), timing, restoreDirectory);
+            sensors, anyActingUser(), timing, restoreDirectory, keptResultsDirectory());
         stub = grpc::korvane::o2calibration::O2CalibrationService::NewStub(
             serve(std::make_shared<o2CalibrationServiceImpl>(manager, true)));
     }
+
+    // Where a BOD-probe run keeps its result until it is stored.
+    std::string keptResultsDirectory() const { return dir + "/pending-results"; }
 
     void releaseManager() override {
         manager.reset();

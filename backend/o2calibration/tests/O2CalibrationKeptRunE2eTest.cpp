@@ -50,18 +50,6 @@ protected:
         return list.payload;
     }
 
-    void refuseStores(bool refused) {
-        if (refused) {
-            entitytest::runSql(pg->database(),
-                               "CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE "
-                               "EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
-            entitytest::runSql(pg->database(), "CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
-                                               "FOR EACH ROW EXECUTE FUNCTION refuse_results()");
-        } else {
-            entitytest::runSql(pg->database(), "DROP TRIGGER IF EXISTS refuse_results ON t_CalibrationResults");
-        }
-    }
-
     std::optional<cal::CalibrationResult> storedResult() {
         const auto ids = storedResults();
         if (ids.size() != 1) return std::nullopt;

@@ -72,6 +72,19 @@ protected:
         return std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>());
     }
 
+    // While refused, the database refuses every calibration result stored.
+    static void refuseStores(bool refused) {
+        if (refused) {
+            entitytest::runSql(pg->database(),
+                               "CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE "
+                               "EXCEPTION 'refused'; END $$ LANGUAGE plpgsql");
+            entitytest::runSql(pg->database(), "CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
+                                               "FOR EACH ROW EXECUTE FUNCTION refuse_results()");
+        } else {
+            entitytest::runSql(pg->database(), "DROP TRIGGER IF EXISTS refuse_results ON t_CalibrationResults");
+        }
+    }
+
     // Before the host stops: releases what the test's manager holds.
     virtual void releaseManager() {}
 

@@ -184,18 +184,6 @@ protected:
         return ids;
     }
 
-    void refuseResults() {
-        QSqlQuery query(pg->database());
-        ASSERT_TRUE(query.exec("CREATE OR REPLACE FUNCTION refuse_results() RETURNS trigger AS $$ BEGIN RAISE "
-                               "EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql"));
-        ASSERT_TRUE(query.exec("CREATE TRIGGER refuse_results BEFORE INSERT ON t_CalibrationResults "
-                               "FOR EACH ROW EXECUTE FUNCTION refuse_results()"));
-    }
-    void acceptResults() {
-        QSqlQuery query(pg->database());
-        ASSERT_TRUE(query.exec("DROP TRIGGER refuse_results ON t_CalibrationResults"));
-    }
-
     TurbTiming timing{200ms, 199, 70000ms};
     int backendStarts = 0;
     std::shared_ptr<HoldableTurbidityClient> client;
@@ -295,7 +283,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
         switch (c.cut) {
             case Cut::kRefusedThenCancel:
             case Cut::kRefusedThenRestart:
-                refuseResults();
+                refuseStores(true);
                 ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
                 ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
                 EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
@@ -308,7 +296,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                 std::this_thread::sleep_for(3s);
                 EXPECT_EQ(storedCalibrationIds(), history);
                 EXPECT_FALSE(nothingKept());
-                acceptResults();
+                refuseStores(false);
                 break;
             case Cut::kCancelWhileStoring:
             case Cut::kRestartWhileStoring:

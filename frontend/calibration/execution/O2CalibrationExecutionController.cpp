@@ -40,6 +40,7 @@ CalibrationExecutionController::Traits o2Traits() {
     t.userBeforeCancelCheck = false;
     t.repeatInterval = 1000;
     t.commentFailedWarning = "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
+    t.cutTransferStored = true;
     t.commentRefusalWarned = false;
     return t;
 }

@@ -542,9 +542,8 @@ private slots:
         QVERIFY(!fresh.controller->runLost());
         QVERIFY(!fresh.controller->hasError());
 
-        // Lost once its transfer had begun, a pH or conductivity run says that the history
-        // enters what the sensor took, an oxygen run what its settling makes of it; another
-        // kind's run says nothing was stored.
+        // Lost once its transfer had begun, a pH, conductivity or turbidity run says that the
+        // history enters what the sensor took, an oxygen run what its settling makes of it.
         Rig transfer(kind);
         transfer.running();
         transfer.setStatus(8);
@@ -553,14 +552,12 @@ private slots:
         QVERIFY(transfer.poll());
         QVERIFY(transfer.controller->runLost());
         QCOMPARE(transfer.controller->errorMessage(),
-                 kind == "Ph" || kind == "Cond"
-                     ? QString("The calibration was cut by the loss of the backend during the transfer of its result. "
-                               "A calibration the sensor took is entered in the calibration history once the backend "
-                               "is back.")
-                 : kind == "O2"
+                 kind == "O2"
                      ? QString("The calibration was cut by the loss of the backend during its transfer. If the sensor "
                                "had taken it, it is stored; otherwise the sensor is back on its settings before.")
-                     : lost);
+                     : QString("The calibration was cut by the loss of the backend during the transfer of its result. "
+                               "A calibration the sensor took is entered in the calibration history once the backend "
+                               "is back."));
 
         // While the sensor list says the backend is gone, its failed polls are waited out: the
         // first answer after it is back names the cut run, not a communication error.
@@ -838,13 +835,10 @@ private slots:
             row("13/99", 11, 13, 99, "Sensor Communication Error");
             row("14", 12, 14, 0, "Calibration failed: unknown calibration procedure.");
             row("15 final", 11, 15, 0, "Calibration failed: result not saved.");
-            // pH and conductivity store later what the sensor took in a cut transfer.
-            if (kind == "Ph" || kind == "Cond")
-                row("15 in 9", 9, 15, 0,
-                    "Result not saved. The sensor has taken the new calibration; the calibration history enters it "
-                    "as soon as the database takes it, also after Cancel.");
-            else
-                row("15 in 9", 9, 15, 0, "Result not saved.");
+            // Every kind stores later what the sensor took in a cut transfer.
+            row("15 in 9", 9, 15, 0,
+                "Result not saved. The sensor has taken the new calibration; the calibration history enters it "
+                "as soon as the database takes it, also after Cancel.");
             row("99", 11, 99, 0, "Calibration failed.");
             if (kind == "Turb") {
                 row("15 in 4", 4, 15, 0, "Calibration failed: result not saved.");

@@ -210,7 +210,7 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
-        // A pH or conductivity run cut in its transfer, said on its page, in English and in German:
+        // A pH, conductivity or turbidity run cut in its transfer, said on its page, in English and in German:
         // the backend lost during the transfer (start page), and the store refused (failed step).
         function test_transferCut_data() {
             const rows = []
@@ -222,7 +222,8 @@ CalibrationPagesTestBed {
             }
             for (const lang of [["en", "en_US"], ["de", "de_DE"]])
                 for (const kind of [["PhCalibrationPreView", "pHCalibration", "pH", "ph"],
-                                    ["ConductivityCalibrationPreView", "Conductivity", "Conductivity", "cond"]])
+                                    ["ConductivityCalibrationPreView", "Conductivity", "Conductivity", "cond"],
+                                    ["TurbidityCalibrationPreView", "TurbidityCalibration", "Turbidity", "turb"]])
                     for (const cut of [["lost", "STATE_IDLE", true, 0], ["refused", "STATE_STEP_FAILED", false, 1]])
                         rows.push({ tag: kind[3] + "-" + cut[0] + "-" + lang[0], language: lang[1],
                                     text: texts[lang[0]][cut[3]], state: cut[1], lost: cut[2], page: kind[0],

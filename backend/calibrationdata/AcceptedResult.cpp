@@ -1,0 +1,23 @@
+#include "AcceptedResult.h"
+
+namespace korvane::sensor {
+
+bool AcceptedResult::keep(std::shared_ptr<CalibrationResult> accepted) {
+    {
+        std::lock_guard<std::mutex> guard(itemMutex);
+        item = accepted->header().itemuuid();
+    }
+    kept = std::move(accepted);
+    return !store || store->keep(*kept);
+}
+
+void AcceptedResult::stored() {
+    if (store && kept) store->remove(kept->device_id(), kept->header().itemuuid());
+}
+
+bool AcceptedResult::isRunsOwn(const CalibrationResult& other) const {
+    std::lock_guard<std::mutex> guard(itemMutex);
+    return !item.empty() && item == other.header().itemuuid();
+}
+
+}  // namespace korvane::sensor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "calibrationdata/PendingCalibrationResults.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace korvane::sensor {
+
+// The result of a run on a sensor that calibrates itself, from just before the accept that has
+// the sensor make its calibration until the result is stored: kept on disk (when a store is
+// set) so that a cut run leaves it to be settled by what the sensor then holds.
+// Threads: keep, result and stored from the run's transfer (one at a time, under the machine's
+// mutex); isRunsOwn from any thread.
+class AcceptedResult {
+public:
+    using CalibrationResult = PendingCalibrationResults::CalibrationResult;
+
+    void keepIn(std::shared_ptr<PendingCalibrationResults> directory) { store = std::move(directory); }
+
+    // The run's result as the accept leaves it; false when it could not be kept on disk.
+    bool keep(std::shared_ptr<CalibrationResult> accepted);
+    // What keep took; empty before.
+    std::shared_ptr<const CalibrationResult> result() const { return kept; }
+    // The result is in the history: nothing is kept for it any more.
+    void stored();
+    // Whether a kept result is the one this run kept.
+    bool isRunsOwn(const CalibrationResult& other) const;
+
+private:
+    std::shared_ptr<PendingCalibrationResults> store;
+    std::shared_ptr<const CalibrationResult> kept;
+    mutable std::mutex itemMutex;  // guards item
+    std::string item;
+};
+
+}  // namespace korvane::sensor
