@@ -11,6 +11,13 @@ bool AcceptedResult::keep(std::shared_ptr<CalibrationResult> accepted) {
     return !store || store->keep(*kept);
 }
 
+std::shared_ptr<AcceptedResult::CalibrationResult> AcceptedResult::toStore(const std::string& now) const {
+    auto result = std::make_shared<CalibrationResult>(*kept);
+    result->mutable_header()->set_createdatts(now);
+    result->mutable_header()->set_editedatts(now);
+    return result;
+}
+
 void AcceptedResult::stored() {
     if (store && kept) store->remove(kept->device_id(), kept->header().itemuuid());
 }

@@ -21,8 +21,8 @@ public:
 
     // The run's result as the accept leaves it; false when it could not be kept on disk.
     bool keep(std::shared_ptr<CalibrationResult> accepted);
-    // What keep took; empty before.
-    std::shared_ptr<const CalibrationResult> result() const { return kept; }
+    // A copy of what keep took (once it has), created and edited now, for the store.
+    std::shared_ptr<CalibrationResult> toStore(const std::string& now) const;
     // The result is in the history: nothing is kept for it any more.
     void stored();
     // Whether a kept result is the one this run kept.

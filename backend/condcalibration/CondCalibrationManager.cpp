@@ -28,49 +28,17 @@ CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, Calibra
                                                SensorManagerPtr sensorManager,
                                                std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                                CondStepTiming timing, std::string pendingResultsDirectory)
-    : CondCalibrationManager(std::move(settingsDb), calibrationDb, sensorManager, std::move(actingUser), timing,
-                             std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
-
-CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
-                                               SensorManagerPtr sensorManager,
-                                               std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                               CondStepTiming timing,
-                                               std::shared_ptr<sensor::PendingCalibrationResults> kept)
-    : CalibrationKindManager(calibrationDb, std::move(actingUser),
-                             [=](const CondKind::InitRequest&) {
-                                 auto machine = std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb,
-                                                                                              timing);
-                                 machine->keepResultsIn(kept);
-                                 return machine;
-                             }),
-      settingsDb(std::move(settingsDb)),
-      sensorManager(sensorManager),
-      leftResults(std::make_unique<sensor::LeftCalibrationResults>(
-          kept, calibrationDb,
+    : KeptResultsKindManager(
+          calibrationDb, std::move(actingUser),
+          [=](const CondKind::InitRequest&) {
+              return std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+          },
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
           [sensorManager](cal::CalibrationResult& result) {
               return CondCalibrationStateMachine::sensorHolds(*sensorManager, result);
-          },
-          "CondCalibrationManager")) {
-    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
-}
-
-// The passes end before the members they use.
-CondCalibrationManager::~CondCalibrationManager() { leftResults->stopPasses(); }
-
-void CondCalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass(
-        [this](const CalibrationResult& kept) { return sensor::runOwnsSensor(*stateMachine, kept.device_id()); },
-        onlySensor);
-}
-
-void CondCalibrationManager::InitializeCondCalibration(const CondKind::InitRequest& request,
-                                                       CondKind::InitResponse& response) {
-    if (!request.sensorid().empty()) {
-        std::lock_guard<std::mutex> guard(mutex);
-        settleLeftResults(request.sensorid());
-    }
-    initialize(request, response);
-}
+          }),
+      settingsDb(std::move(settingsDb)),
+      sensorManager(sensorManager) {}
 
 const std::string& CondCalibrationManager::updatingUser(const proto::korvane::ds::common::VersionHeader& header) const {
     return actingUserOf(header);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationKindManager.h"
+#include "calibrationdata/KeptResultsKindManager.h"
 #include "condcalibration/CondCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -38,7 +38,7 @@ struct CondKind {
 // Everything conductivity calibration behind the conductivity calibration service: the
 // versioned setting, stored results, the sensor's default calibration and the live run, one
 // machine at a time, replaced by each initialisation. One operation per RPC.
-class CondCalibrationManager : public calib::CalibrationKindManager<CondKind> {
+class CondCalibrationManager : public sensor::KeptResultsKindManager<CondKind> {
 public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbCondCalibrationManagement>;
     using SensorManagerPtr = CondCalibrationStateMachine::SensorManagerPtr;
@@ -48,7 +48,6 @@ public:
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                            CondStepTiming timing = CondStepTiming(),
                            std::string pendingResultsDirectory = std::string());
-    ~CondCalibrationManager();
 
     void GetCondCalibrationSetting(proto::korvane::ds::condcal::CondCalibrationSettingResponse& response);
     void GetAllVersionsOfCondCalibrationSetting(UniqueIDListResponse& response);
@@ -73,7 +72,9 @@ public:
     void GetCurrentCondCalibrationStatus(CondKind::StatusResponse& response) { status(response); }
     void GetCurrentCondCalibrationResult(GenericResponse& response) { currentResult(response); }
     // A result a cut run left for the sensor is settled first.
-    void InitializeCondCalibration(const CondKind::InitRequest& request, CondKind::InitResponse& response);
+    void InitializeCondCalibration(const CondKind::InitRequest& request, CondKind::InitResponse& response) {
+        initialize(request, response);
+    }
     void StartCondCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextCondCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatCondCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -88,16 +89,8 @@ protected:
     const std::string& updatingUser(const proto::korvane::ds::common::VersionHeader& header) const override;
 
 private:
-    CondCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
-                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser, CondStepTiming timing,
-                           std::shared_ptr<sensor::PendingCalibrationResults> kept);
-
-    // Stores or drops what cut runs left kept (caller holds mutex).
-    void settleLeftResults(const std::string& onlySensor = std::string());
-
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
-    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::condcal

@@ -12,53 +12,23 @@ namespace cal = proto::korvane::ds::calibration;
 namespace phpb = proto::korvane::ds::phcal;
 namespace vex = core::lib::measurement::vex;
 
-PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
-                                           TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
-                                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                           PhStepTiming timing, std::string pendingResultsDirectory)
-    : PhCalibrationManager(std::move(phCalibrationDb), calibrationDb, sensorManager, std::move(temperatureSource),
-                           std::move(calculatorFactory), std::move(actingUser), timing,
-                           std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
-
 PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                                            PhCalculatorFactory calculatorFactory,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                           PhStepTiming timing, std::shared_ptr<sensor::PendingCalibrationResults> kept)
-    : CalibrationKindManager(calibrationDb, std::move(actingUser),
-                             [=](const PhKind::InitRequest&) {
-                                 auto machine = std::make_shared<PhCalibrationStateMachine>(
-                                     sensorManager, calibrationDb, temperatureSource, calculatorFactory, timing);
-                                 machine->keepResultsIn(kept);
-                                 return machine;
-                             }),
-      phCalibrationDb(std::move(phCalibrationDb)),
-      sensorManager(sensorManager),
-      leftResults(std::make_unique<sensor::LeftCalibrationResults>(
-          kept, calibrationDb,
+                                           PhStepTiming timing, std::string pendingResultsDirectory)
+    : KeptResultsKindManager(
+          calibrationDb, std::move(actingUser),
+          [=](const PhKind::InitRequest&) {
+              return std::make_shared<PhCalibrationStateMachine>(sensorManager, calibrationDb, temperatureSource,
+                                                                 calculatorFactory, timing);
+          },
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
           [sensorManager](cal::CalibrationResult& result) {
               return PhCalibrationStateMachine::sensorHolds(*sensorManager, result);
-          },
-          "PhCalibrationManager")) {
-    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
-}
-
-// The passes end before the members they use.
-PhCalibrationManager::~PhCalibrationManager() { leftResults->stopPasses(); }
-
-void PhCalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass(
-        [this](const CalibrationResult& kept) { return sensor::runOwnsSensor(*stateMachine, kept.device_id()); },
-        onlySensor);
-}
-
-void PhCalibrationManager::InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response) {
-    if (!request.sensorid().empty()) {
-        std::lock_guard<std::mutex> guard(mutex);
-        settleLeftResults(request.sensorid());
-    }
-    initialize(request, response);
-}
+          }),
+      phCalibrationDb(std::move(phCalibrationDb)),
+      sensorManager(sensorManager) {}
 
 void PhCalibrationManager::DeletePhCalibrationResult(const UniqueID& request, RequestStatus& response) {
     std::lock_guard<std::mutex> guard(mutex);

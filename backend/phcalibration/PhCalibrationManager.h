@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationKindManager.h"
+#include "calibrationdata/KeptResultsKindManager.h"
 #include "phcalibration/PhCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -43,7 +43,7 @@ struct PhKind {
 // Everything pH calibration behind the pH calibration service: buffers, buffer sets, the
 // calibration setting, stored results and the live run, one machine at a time, replaced by
 // each initialisation. One operation per RPC; writes are checked against the acting user.
-class PhCalibrationManager : public calib::CalibrationKindManager<PhKind> {
+class PhCalibrationManager : public sensor::KeptResultsKindManager<PhKind> {
 public:
     using CalibrationDbPtr = PhCalibrationStateMachine::CalibrationDbPtr;
     using SensorManagerPtr = PhCalibrationStateMachine::SensorManagerPtr;
@@ -65,7 +65,6 @@ public:
     PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager, TemperatureSource temperatureSource,
                          PhCalculatorFactory calculatorFactory, std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                          PhStepTiming timing = PhStepTiming(), std::string pendingResultsDirectory = std::string());
-    ~PhCalibrationManager();
 
     // Buffers (PhCalibrationManagerBuffers.cpp).
     void GetAllPhBuffers(UniqueIDListResponse& response);
@@ -113,7 +112,9 @@ public:
     void GetCurrentPhCalibrationStatus(PhKind::StatusResponse& response) { status(response); }
     void GetCurrentPhCalibrationResult(GenericResponse& response) { currentResult(response); }
     // A result a cut run left for the sensor is settled first.
-    void InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response);
+    void InitializePhCalibration(const PhKind::InitRequest& request, PhKind::InitResponse& response) {
+        initialize(request, response);
+    }
     void StartPhCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextPhCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatPhCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -128,11 +129,6 @@ protected:
     void addStatusDetails(const PhKind::Machine& machine, PhKind::StatusResponse& response) const override;
 
 private:
-    PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
-                         TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
-                         std::shared_ptr<usermanagement::ActingUserCheck> actingUser, PhStepTiming timing,
-                         std::shared_ptr<sensor::PendingCalibrationResults> kept);
-
     // The writes of the operations above, without the lock and the acting-user check. A new
     // record's name is held to the name cap and refused while a record of that name is in
     // force; a new version's only when it changes the stored name.
@@ -149,12 +145,8 @@ private:
     // are pinned already; lookupFailed is set when a current version could not be read.
     std::optional<PhBufferset> resolveBufferVersions(const PhBufferset& set, bool& lookupFailed) const;
 
-    // Stores or drops what cut runs left kept (caller holds mutex).
-    void settleLeftResults(const std::string& onlySensor = std::string());
-
     const PhCalibrationDbPtr phCalibrationDb;
     const SensorManagerPtr sensorManager;
-    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::phcal

@@ -38,6 +38,10 @@ public:
 
     // Where a result is kept from before its sensor write until it is stored; none by default.
     void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
+    // Whether a kept result is left to this run: any of its sensor's while the run is live.
+    bool keeps(const proto::korvane::ds::calibration::CalibrationResult& kept) const {
+        return sensor::runOwnsSensor(*this, kept.device_id());
+    }
 
     // Whether the sensor holds a kept result as its calibration in force; on kHeld the result
     // carries the sensor's id for it (PhCalibrationResultTransfer.cpp).

@@ -22,47 +22,17 @@ TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, Calibra
                                                SensorManagerPtr sensorManager,
                                                std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                                                TurbTiming timing, std::string pendingResultsDirectory)
-    : TurbCalibrationManager(std::move(settingsDb), calibrationDb, sensorManager, std::move(actingUser), timing,
-                             std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
-
-TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
-                                               SensorManagerPtr sensorManager,
-                                               std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
-                                               TurbTiming timing,
-                                               std::shared_ptr<sensor::PendingCalibrationResults> kept)
-    : CalibrationKindManager(calibrationDb, std::move(actingUser),
-                             [=](const TurbKind::InitRequest&) {
-                                 auto machine =
-                                     std::make_shared<TurbCalibrationStateMachine>(sensorManager, calibrationDb, timing);
-                                 machine->keepResultsIn(kept);
-                                 return machine;
-                             }),
-      settingsDb(std::move(settingsDb)),
-      sensorManager(sensorManager),
-      leftResults(std::make_unique<sensor::LeftCalibrationResults>(
-          kept, calibrationDb,
+    : KeptResultsKindManager(
+          calibrationDb, std::move(actingUser),
+          [=](const TurbKind::InitRequest&) {
+              return std::make_shared<TurbCalibrationStateMachine>(sensorManager, calibrationDb, timing);
+          },
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
           [sensorManager](cal::CalibrationResult& result) {
               return TurbCalibrationStateMachine::sensorHolds(*sensorManager, result);
-          },
-          "TurbCalibrationManager")) {
-    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
-}
-
-// The passes end before the members they use.
-TurbCalibrationManager::~TurbCalibrationManager() { leftResults->stopPasses(); }
-
-void TurbCalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass([this](const CalibrationResult& kept) { return stateMachine->keeps(kept); }, onlySensor);
-}
-
-void TurbCalibrationManager::InitializeTurbCalibration(const TurbKind::InitRequest& request,
-                                                       TurbKind::InitResponse& response) {
-    if (!request.sensorid().empty()) {
-        std::lock_guard<std::mutex> guard(mutex);
-        settleLeftResults(request.sensorid());
-    }
-    initialize(request, response);
-}
+          }),
+      settingsDb(std::move(settingsDb)),
+      sensorManager(sensorManager) {}
 
 void TurbCalibrationManager::GetTurbCalibrationSetting(turbpb::TurbCalibrationSettingResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);

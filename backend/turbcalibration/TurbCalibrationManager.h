@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibration/CalibrationKindManager.h"
+#include "calibrationdata/KeptResultsKindManager.h"
 #include "turbcalibration/TurbCalibrationStateMachine.h"
 
 #include "korvane_datastructures_common.pb.h"
@@ -38,7 +38,7 @@ struct TurbKind {
 // Everything turbidity calibration behind the turbidity calibration service: the versioned
 // setting, stored results, the return to the sensor's default calibration and the live run, one
 // machine at a time, replaced by each initialisation. One operation per RPC.
-class TurbCalibrationManager : public calib::CalibrationKindManager<TurbKind> {
+class TurbCalibrationManager : public sensor::KeptResultsKindManager<TurbKind> {
 public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbTurbCalibrationManagement>;
     using SensorManagerPtr = TurbCalibrationStateMachine::SensorManagerPtr;
@@ -48,7 +48,6 @@ public:
     TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
                            TurbTiming timing = TurbTiming(), std::string pendingResultsDirectory = std::string());
-    ~TurbCalibrationManager();
 
     // The name its callers know for onCalibrationResultAdded.
     std::function<void(const std::string&)>& resultAddedCallback = onCalibrationResultAdded;
@@ -71,7 +70,9 @@ public:
         addResult(request, response);
     }
     // A result a cut run left for the sensor is settled first.
-    void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response);
+    void InitializeTurbCalibration(const TurbKind::InitRequest& request, TurbKind::InitResponse& response) {
+        initialize(request, response);
+    }
     void StartTurbCalibration(RequestStatus& response) { start(response); }
     void ExecuteNextTurbCalibrationStep(RequestStatus& response) { executeNextStep(response); }
     void RepeatTurbCalibrationStep(RequestStatus& response) { repeatStep(response); }
@@ -86,16 +87,8 @@ protected:
     void addStatusDetails(const TurbCalibrationStateMachine& machine, TurbKind::StatusResponse& response) const override;
 
 private:
-    TurbCalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb, SensorManagerPtr sensorManager,
-                           std::shared_ptr<usermanagement::ActingUserCheck> actingUser, TurbTiming timing,
-                           std::shared_ptr<sensor::PendingCalibrationResults> kept);
-
-    // Stores or drops what cut runs left kept (caller holds mutex); the live run's own is its own.
-    void settleLeftResults(const std::string& onlySensor = std::string());
-
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;
-    std::unique_ptr<sensor::LeftCalibrationResults> leftResults;
 };
 
 }  // namespace korvane::turbcal

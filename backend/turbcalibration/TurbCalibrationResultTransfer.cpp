@@ -110,10 +110,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
         return false;
     }
     if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
-    const std::string now = calib::currentTimeText();
-    auto result = std::make_shared<cal::CalibrationResult>(*accepted.result());
-    result->mutable_header()->set_createdatts(now);
-    result->mutable_header()->set_editedatts(now);
+    const auto result = accepted.toStore(calib::currentTimeText());
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
     accepted.stored();

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <thread>
-
 namespace korvane::o2cal::test {
 namespace {
 
@@ -67,12 +63,10 @@ TEST_F(BodIdleWait, ATransferCutAnywhereEndsWithTheProbeAndTheHistoryAgreeing) {
         EXPECT_EQ(direct.FetchCalibrationList(kBodSensorId, list), vex::VexApiStatus::kSuccess);
         return list.payload.empty() ? std::string() : list.payload.front();
     };
-    const auto nothingKept = [&] {
-        return !std::filesystem::exists(keptResultsDirectory()) || std::filesystem::is_empty(keptResultsDirectory());
-    };
+    const StoredIds stored = [this] { return storedCalibrationIds(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> history = storedCalibrationIds();
+        const std::vector<std::string> history = stored();
         measurePoint(bodRequest(c.cut == Cut::kCancelWhileStoring));
         ASSERT_FALSE(HasFatalFailure());
         const std::string before = probeNewest();
@@ -83,9 +77,7 @@ TEST_F(BodIdleWait, ATransferCutAnywhereEndsWithTheProbeAndTheHistoryAgreeing) {
                 ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
                 EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData);
                 ASSERT_TRUE(command(&Stub::CancelO2Calibration));
-                std::this_thread::sleep_for(3s);
-                EXPECT_EQ(storedCalibrationIds(), history);
-                EXPECT_FALSE(nothingKept());
+                expectNothingSettled(history, stored, keptResultsDirectory());
                 refuseStores(false);
                 break;
             case Cut::kCancelWhileStoring:
@@ -102,9 +94,7 @@ TEST_F(BodIdleWait, ATransferCutAnywhereEndsWithTheProbeAndTheHistoryAgreeing) {
                     startManager(dir + "/o2-restore");
                 }
                 // Nothing is settled while the probe says it still stores.
-                std::this_thread::sleep_for(3s);
-                EXPECT_EQ(storedCalibrationIds(), history);
-                EXPECT_FALSE(nothingKept());
+                expectNothingSettled(history, stored, keptResultsDirectory());
                 client->bodBusy = false;
                 break;
             case Cut::kAcceptLost:
@@ -115,22 +105,8 @@ TEST_F(BodIdleWait, ATransferCutAnywhereEndsWithTheProbeAndTheHistoryAgreeing) {
                 ASSERT_TRUE(command(&Stub::CancelO2Calibration));
                 break;
         }
-        std::vector<std::string> expected = history;
-        if (c.probeTakesIt) {
-            EXPECT_NE(probeNewest(), before);
-            expected.push_back(probeNewest());
-        } else {
-            EXPECT_EQ(probeNewest(), before);
-        }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_TRUE(eventually(
-            [&] {
-                auto stored = storedCalibrationIds();
-                std::sort(stored.begin(), stored.end());
-                return stored == expected && nothingKept();
-            },
-            30s))
-            << storedCalibrationIds().size() << " results stored";
+        expectTheHistoryFollowsTheSensor(history, before, c.probeTakesIt, probeNewest(), stored,
+                                         keptResultsDirectory());
     }
 }
 

@@ -12,8 +12,13 @@
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace korvane::testing {
 
@@ -83,6 +88,43 @@ protected:
         } else {
             entitytest::runSql(pg->database(), "DROP TRIGGER IF EXISTS refuse_results ON t_CalibrationResults");
         }
+    }
+
+    // The sensor calibration ids of the stored results, in any order.
+    using StoredIds = std::function<std::vector<std::string>()>;
+
+    static bool nothingKeptIn(const std::string& directory) {
+        return !std::filesystem::exists(directory) || std::filesystem::is_empty(directory);
+    }
+
+    // A cut run that cannot be settled yet: the history stays as it was, the result kept.
+    static void expectNothingSettled(const std::vector<std::string>& history, const StoredIds& stored,
+                                     const std::string& keptDirectory) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        EXPECT_EQ(stored(), history);
+        EXPECT_FALSE(nothingKeptIn(keptDirectory));
+    }
+
+    // A cut run settled: the history holds what it held before and, when the sensor took the
+    // run's calibration (inForce, no longer before), that one too; nothing is left kept.
+    static void expectTheHistoryFollowsTheSensor(std::vector<std::string> history, const std::string& before, bool taken,
+                                                 const std::string& inForce, const StoredIds& stored,
+                                                 const std::string& keptDirectory) {
+        if (taken) {
+            EXPECT_NE(inForce, before);
+            history.push_back(inForce);
+        } else {
+            EXPECT_EQ(inForce, before);
+        }
+        std::sort(history.begin(), history.end());
+        EXPECT_TRUE(eventually(
+            [&] {
+                auto now = stored();
+                std::sort(now.begin(), now.end());
+                return now == history && nothingKeptIn(keptDirectory);
+            },
+            std::chrono::seconds(30)))
+            << stored().size() << " results stored";
     }
 
     // Before the host stops: releases what the test's manager holds.

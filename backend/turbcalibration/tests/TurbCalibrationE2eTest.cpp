@@ -11,10 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <thread>
 
 namespace korvane::turbcal {
 namespace {
@@ -100,9 +97,6 @@ protected:
     }
 
     std::string keptDirectory() const { return dir + "/pending-results"; }
-    bool nothingKept() const {
-        return !std::filesystem::exists(keptDirectory()) || std::filesystem::is_empty(keptDirectory());
-    }
 
     void releaseManager() override {
         manager.reset();
@@ -274,9 +268,10 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
         {"accept lost on its way, then Cancel", Cut::kAcceptLost, false},
     };
     startBackend();
+    const StoredIds stored = [this] { return storedCalibrationIds(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> history = storedCalibrationIds();
+        const std::vector<std::string> history = stored();
         ASSERT_TRUE(initialize(2).successfull());
         measurePoints({0.5, 124.0});
         const std::string before = currentCalibrationId();
@@ -293,9 +288,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                     restartBackend();
                 }
                 // The history takes nothing while the database refuses.
-                std::this_thread::sleep_for(3s);
-                EXPECT_EQ(storedCalibrationIds(), history);
-                EXPECT_FALSE(nothingKept());
+                expectNothingSettled(history, stored, keptDirectory());
                 refuseStores(false);
                 break;
             case Cut::kCancelWhileStoring:
@@ -312,9 +305,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                     restartBackend();
                 }
                 // Nothing is settled while the sensor says it still stores.
-                std::this_thread::sleep_for(3s);
-                EXPECT_EQ(storedCalibrationIds(), history);
-                EXPECT_FALSE(nothingKept());
+                expectNothingSettled(history, stored, keptDirectory());
                 client->busy = false;
                 break;
             case Cut::kAcceptLost:
@@ -325,22 +316,8 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                 ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
                 break;
         }
-        std::vector<std::string> expected = history;
-        if (c.sensorTakesIt) {
-            EXPECT_NE(currentCalibrationId(), before);
-            expected.push_back(currentCalibrationId());
-        } else {
-            EXPECT_EQ(currentCalibrationId(), before);
-        }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_TRUE(eventually(
-            [&] {
-                auto stored = storedCalibrationIds();
-                std::sort(stored.begin(), stored.end());
-                return stored == expected && nothingKept();
-            },
-            30s))
-            << storedCalibrationIds().size() << " results stored";
+        expectTheHistoryFollowsTheSensor(history, before, c.sensorTakesIt, currentCalibrationId(), stored,
+                                         keptDirectory());
     }
     // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
