@@ -733,8 +733,12 @@ void CalibrationExecutionController::repeatSent(const CallOutcome& outcome) {
         return;
     }
     if (!outcome.successful) {
-        setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
-        endCall(false);
+        // A backend started again no longer knows the run: its status then says the run was lost.
+        fetchAsync([this](bool) {
+            if (!m_runLost)
+                setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
+            endCall(false);
+        });
         return;
     }
     fetchAsync([this](bool) {

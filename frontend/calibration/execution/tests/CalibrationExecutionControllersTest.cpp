@@ -551,13 +551,24 @@ private slots:
         transfer.setStatus(0);
         QVERIFY(transfer.poll());
         QVERIFY(transfer.controller->runLost());
-        QCOMPARE(transfer.controller->errorMessage(),
-                 kind == "O2"
-                     ? QString("The calibration was cut by the loss of the backend during its transfer. If the sensor "
-                               "had taken it, it is stored; otherwise the sensor is back on its settings before.")
-                     : QString("The calibration was cut by the loss of the backend during the transfer of its result. "
-                               "A calibration the sensor took is entered in the calibration history once the backend "
-                               "is back."));
+        const QString inTransfer =
+            kind == "O2" ? QString("The calibration was cut by the loss of the backend during its transfer. If the "
+                                   "sensor had taken it, it is stored; otherwise the sensor is back on its settings before.")
+                         : QString("The calibration was cut by the loss of the backend during the transfer of its "
+                                   "result. A calibration the sensor took is entered in the calibration history once "
+                                   "the backend is back.");
+        QCOMPARE(transfer.controller->errorMessage(), inTransfer);
+
+        // A retry after a refused store, refused by the backend started again since, says the same.
+        Rig retried(kind);
+        retried.running();
+        retried.setStatus(9, 15);
+        QVERIFY(retried.poll());
+        retried.setStatus(0);
+        retried.book->refused.insert("RetryTransfer");
+        QVERIFY(!retried.repeat());
+        QVERIFY(retried.controller->runLost());
+        QCOMPARE(retried.controller->errorMessage(), inTransfer);
 
         // While the sensor list says the backend is gone, its failed polls are waited out: the
         // first answer after it is back names the cut run, not a communication error.
