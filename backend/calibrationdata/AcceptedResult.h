@@ -11,7 +11,7 @@ namespace korvane::sensor {
 // The result of a run on a sensor that calibrates itself, from just before the accept that has
 // the sensor make its calibration until the result is stored: kept on disk (when a store is
 // set) so that a cut run leaves it to be settled by what the sensor then holds.
-// Threads: keep, result and stored from the run's transfer (one at a time, under the machine's
+// Threads: keep, toStore and stored from the run's transfer (one at a time, under the machine's
 // mutex); isRunsOwn from any thread.
 class AcceptedResult {
 public:

@@ -12,7 +12,7 @@ namespace korvane::sensor {
 
 // A kind's manager whose runs keep their result from just before the sensor is written until it
 // is stored (Machine::keepResultsIn): what cut runs left is settled against the sensor
-// (LeftCalibrationResults) every two seconds, at construction and before each start on that
+// (LeftCalibrationResults) every two seconds from construction on and before each start on that
 // sensor; a kept result the live run still owns (Machine::keeps) is left to that run.
 // Threads: as CalibrationKindManager; the passes run on their own thread under the base's mutex
 // and touch only the base and the passes' own members, so they end in this destructor.

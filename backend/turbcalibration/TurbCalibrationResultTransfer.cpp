@@ -73,7 +73,7 @@ Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
 }
 
 // Notes the sensor's current calibration, keeps the run's result, then orders the accept that
-// stores a new one. A cut from here on leaves the kept result to decide by the sensor.
+// stores a new one. A cut from here on leaves the kept result to be decided by the sensor.
 bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     dto::TurbCalibrationDetailsDto current;
