@@ -39,6 +39,13 @@ std::optional<Poco::Timestamp> instantOf(const std::string& text) {
     return time.timestamp();
 }
 
+Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto::LyrRuntimeSettingsDto& now) {
+    Settlement settled{Settlement::Outcome::Dropped, std::move(notice)};
+    settled.cause = cause;
+    settled.sensorNow = vex::toLyrSensorRuntimeSettings(now);
+    return settled;
+}
+
 enum class Taken { Yes, No, OtherSince, Unknown };
 
 // Whether the sensor's newest calibration is the run's result.
@@ -69,8 +76,8 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     result.calib_data().UnpackTo(&info);
     auto& details = *info.mutable_lyr_calibration_details();
     if (now.capSerial != details.sensor_cap_serial()) {
-        return {Settlement::Outcome::Dropped,
-                "A calibration cut during its transfer was not stored: the sensor's cap was changed since."};
+        return dropped(kept::Unrestored::OTHER_CAP,
+                       "A calibration cut during its transfer was not stored: the sensor's cap was changed since.", now);
     }
     dto::LyrRuntimeSettingsDto calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
     calibrated.slopeAdjust = details.slope();
@@ -100,14 +107,17 @@ Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& recor
     if (now.capSerial != kept.capSerial) {
         // A sensor that withholds its cap (a new one being read) is asked again later.
         if (now.capSerial.empty()) return {};
-        return {Settlement::Outcome::Dropped,
-                kNotRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" + now.capSerial + "\".")};
+        return dropped(kept::Unrestored::OTHER_CAP,
+                       kNotRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" +
+                                       now.capSerial + "\"."),
+                       now);
     }
     if (const std::string why = outOfSensorRange(kept); !why.empty()) {
-        return {Settlement::Outcome::Dropped, kNotRestored + why};
+        return dropped(kept::Unrestored::OUT_OF_RANGE, kNotRestored + why, now);
     }
     if (record.has_calibration_in_force() && newest != record.calibration_in_force()) {
-        return {Settlement::Outcome::Dropped, kNotRestored + std::string("the sensor was calibrated since.")};
+        return dropped(kept::Unrestored::CALIBRATED_SINCE, kNotRestored + std::string("the sensor was calibrated since."),
+                       now);
     }
     if (sensor.SetLyrRuntimeSettings(kept) != vex::VexApiStatus::kSuccess) return {Settlement::Outcome::WriteRefused, ""};
     std::ostringstream notice;
@@ -146,7 +156,8 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
             case Taken::Yes: return completeTaken(sensor, record, now, newest, results, onStored);
             case Taken::Unknown: return {};
             case Taken::OtherSince:
-                return {Settlement::Outcome::Dropped, kNotRestored + std::string("the sensor was calibrated since.")};
+                return dropped(kept::Unrestored::CALIBRATED_SINCE,
+                               kNotRestored + std::string("the sensor was calibrated since."), now);
             case Taken::No: break;
         }
     }

@@ -28,6 +28,9 @@ struct Settlement {
     };
     Outcome outcome = Outcome::Unreachable;
     std::string notice;
+    // Dropped: why, and the settings the sensor has.
+    kept::Unrestored::Cause cause = kept::Unrestored::UNREADABLE;
+    proto::korvane::ds::measurement::vex::LyrSensorRuntimeSettings sensorNow;
 
     // The record has served: it can go.
     bool done() const { return outcome == Outcome::Restored || outcome == Outcome::Stored || outcome == Outcome::Dropped; }

@@ -1,6 +1,10 @@
 #include "KeptSettingsRestorer.h"
 
 #include "o2calibration/KeptRunSettlement.h"
+#include "o2calibration/UnrestoredSettings.h"
+
+#include "dto/RuntimeRecords.h"
+#include "sensors/SensorConversions.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "logging/Logger.h"
@@ -60,23 +64,55 @@ void KeptSettingsRestorer::settle(const std::string& id) {
     const auto claim = store->claim(id);
     if (owned(id)) return;
     const auto loaded = store->load(id);
-    // An unreadable record stays for the next run on the sensor to report.
-    if (loaded.found != SavedRuntimeSettingsStore::Found::Record) return;
+    // What stands at the path is no record of ours: the next run on the sensor reports it.
+    if (loaded.found == SavedRuntimeSettingsStore::Found::NotAFile) return;
+    // A mark waits for the user.
+    if (loaded.found == SavedRuntimeSettingsStore::Found::Record && isUnrestoredMark(loaded.record)) return;
     // A sensor not listed yet is looked for again at the next pass.
     const auto sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(id));
     if (!sensor) return;
+    if (loaded.found == SavedRuntimeSettingsStore::Found::Unreadable) {
+        markUnreadable(*sensor, id, loaded.why);
+        return;
+    }
     const Settlement settled = settleKeptRun(*sensor, loaded.record, results.get(), onStored);
-    // A record that does not fit stays for the next run on the sensor to report.
-    if (settled.done() && settled.outcome != Settlement::Outcome::Dropped) {
+    if (settled.outcome == Settlement::Outcome::Dropped) {
+        mark(id, unrestoredMark(settled.cause, settled.notice, settled.sensorNow));
+        return;
+    }
+    if (settled.done()) {
         logging::logWarning() << "KeptSettingsRestorer: " << id << ": " << settled.notice;
         store->remove(id);
         store->addNotice(id, settled.notice);
         retryAt.erase(id);
         return;
     }
+    later(id, settled.notice);
+}
+
+void KeptSettingsRestorer::markUnreadable(vex::VexLyrSensor& sensor, const std::string& id, const std::string& why) {
+    tessaro::vex::dto::LyrRuntimeSettingsDto now;
+    if (sensor.FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess) {
+        later(id, "");
+        return;
+    }
+    mark(id, unrestoredMark(kept::Unrestored::UNREADABLE,
+                            "The settings a cut calibration left for the sensor could not be read (" + why + ").",
+                            vex::toLyrSensorRuntimeSettings(now)));
+}
+
+void KeptSettingsRestorer::mark(const std::string& id, const KeptO2Calibration& mark) {
+    if (const std::string failed = markUnrestored(*store, id, mark); !failed.empty()) {
+        later(id, "the sensor's settings could not be marked as not restored: " + failed);
+        return;
+    }
+    retryAt.erase(id);
+}
+
+void KeptSettingsRestorer::later(const std::string& id, const std::string& why) {
     if (retryAt.find(id) == retryAt.end()) {
-        logging::logWarning() << "KeptSettingsRestorer: what a cut calibration left for " << id << " is not settled: "
-                              << (settled.notice.empty() ? std::string("trying again.") : settled.notice);
+        logging::logWarning() << "KeptSettingsRestorer: what a cut calibration left for " << id
+                              << " is not settled: " << (why.empty() ? std::string("trying again.") : why);
     }
     retryAt[id] = std::chrono::steady_clock::now() + kRetryPause;
 }

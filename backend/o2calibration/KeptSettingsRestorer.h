@@ -13,6 +13,7 @@
 
 namespace korvane::core::lib::measurement::vex {
 class VexSensorManager;
+class VexLyrSensor;
 }
 namespace korvane::dblayer {
 class DbCalibrationManagement;
@@ -23,8 +24,10 @@ namespace korvane::o2cal {
 // Settles, once a second, what runs the backend lost (it ended abruptly, or a run ended before
 // the sensor could be written) left kept for sensors that no run under way answers for: the
 // kept settings back or a result the sensor took stored (settleKeptRun). What could not be
-// settled yet waits a pause before it is tried again; an unreadable record, or one that does not
-// fit the sensor, is left for the next run on its sensor to report. What the user must know goes into the store's notices.
+// settled yet waits a pause before it is tried again. A record that does not read or does not fit
+// the sensor is replaced at once by the mark that its settings were not restored
+// (UnrestoredSettings), which waits for the user. What the user must know of a settled record
+// goes into the store's notices.
 // Threads: its own; never the oxygen manager's lock, each sensor under the store's claim.
 class KeptSettingsRestorer {
 public:
@@ -41,7 +44,13 @@ public:
 private:
     void loop();
     void pass();
+    // Each under the sensor's claim.
     void settle(const std::string& sensorId);
+    void markUnreadable(core::lib::measurement::vex::VexLyrSensor& sensor, const std::string& sensorId,
+                        const std::string& why);
+    void mark(const std::string& sensorId, const KeptO2Calibration& mark);
+    // Tried again after the pause; the first time logged with why.
+    void later(const std::string& sensorId, const std::string& why);
 
     const std::shared_ptr<SavedRuntimeSettingsStore> store;
     const std::shared_ptr<core::lib::measurement::vex::VexSensorManager> sensors;

@@ -2,6 +2,7 @@
 
 #include "o2calibration/LyrCheckStateMachine.h"
 #include "o2calibration/RalvikCalibrationStateMachine.h"
+#include "o2calibration/UnrestoredSettings.h"
 
 #include "dblayer/DbO2CalibrationManagement.h"
 #include "dblayer/DbStatus.h"
@@ -132,6 +133,32 @@ void O2CalibrationManager::UpdateO2CalibrationSetting(const o2pb::O2CalibrationS
     setting.mutable_header()->set_version(std::to_string(*count + 1));
     setting.mutable_header()->set_editedatts(calib::currentTimeText());
     settingsDb->UpdateO2CalibrationSetting(setting, &response, QUuid::createUuid());
+}
+
+void O2CalibrationManager::GetUnrestoredO2SensorSettings(UnrestoredO2SensorSettingsResponse& response) const {
+    for (const std::string& id : savedSettings->sensors()) {
+        const auto loaded = savedSettings->load(id);
+        if (loaded.found != SavedRuntimeSettingsStore::Found::Record || !isUnrestoredMark(loaded.record)) continue;
+        auto& sensor = *response.add_sensors();
+        sensor.set_sensor_id(id);
+        *sensor.mutable_reason() = loaded.record.unrestored();
+        sensor.set_slope_adjust(loaded.record.settings().slope());
+        sensor.set_t90(loaded.record.settings().t90());
+        sensor.set_cap_serial(loaded.record.settings().cap_serial());
+    }
+    response.mutable_status()->set_successfull(true);
+}
+
+void O2CalibrationManager::ConfirmO2SensorSettings(const O2SensorSettingsConfirmation& request, RequestStatus& response) {
+    const auto claim = savedSettings->claim(request.sensor_id());
+    const auto loaded = savedSettings->load(request.sensor_id());
+    if (loaded.found == SavedRuntimeSettingsStore::Found::Record && isUnrestoredMark(loaded.record)) {
+        logging::logWarning() << "O2CalibrationManager: the settings of " << request.sensor_id()
+                              << " (slope adjustment " << loaded.record.settings().slope() << ", t90 "
+                              << loaded.record.settings().t90() << " s) are confirmed as its own.";
+        savedSettings->remove(request.sensor_id());
+    }
+    response.set_successfull(true);
 }
 
 void O2CalibrationManager::addStatusDetails(const O2CalibrationStateMachine& machine,

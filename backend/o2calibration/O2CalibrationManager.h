@@ -7,6 +7,7 @@
 
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_o2calibration.pb.h"
+#include "korvane_o2calibration_service.pb.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ public:
     using SettingsDbPtr = std::shared_ptr<dblayer::DbO2CalibrationManagement>;
     using SensorManagerPtr = O2CalibrationStateMachine::SensorManagerPtr;
     using CreateUpateResponse = proto::korvane::ds::common::CreateUpateResponse;
+    using UnrestoredO2SensorSettingsResponse = grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse;
+    using O2SensorSettingsConfirmation = grpc::korvane::o2calibration::O2SensorSettingsConfirmation;
 
     // restoreDirectory: where calibration runs keep the settings to restore (a test's own
     // directory; by default SavedRuntimeSettingsStore::defaultDirectory()); pendingResultsDirectory:
@@ -75,6 +78,12 @@ public:
     void TransferO2CalibrationResult(RequestStatus& response) { transferResult(response); }
     void RetryTransferO2CalibrationResult(RequestStatus& response) { retryTransferResult(response); }
     void CancelO2Calibration(RequestStatus& response) { cancel(response); }
+    // The sensors whose settings a cut calibration changed and could not restore, with why and the
+    // settings each has; a calibration of one is refused until the user sets or confirms them.
+    // Touches no sensor and takes no lock of the runs.
+    void GetUnrestoredO2SensorSettings(UnrestoredO2SensorSettingsResponse& response) const;
+    // The user takes the sensor's settings as its own; successful also when nothing was marked.
+    void ConfirmO2SensorSettings(const O2SensorSettingsConfirmation& request, RequestStatus& response);
 
 protected:
     // The cap serial the run read at initialisation.

@@ -128,3 +128,17 @@ o2CalibrationServiceImpl::o2CalibrationServiceImpl(std::shared_ptr<korvane::o2ca
                                                              statuspb::RequestStatus* response) {
     return forward(named("CancelO2Calibration"), request, response, [&] { manager->CancelO2Calibration(*response); });
 }
+
+::grpc::Status o2CalibrationServiceImpl::GetUnrestoredO2SensorSettings(
+    ::grpc::ServerContext*, const google::protobuf::Empty* request,
+    grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response) {
+    return forward(named("GetUnrestoredO2SensorSettings"), request, response,
+                   [&] { manager->GetUnrestoredO2SensorSettings(*response); });
+}
+
+::grpc::Status o2CalibrationServiceImpl::ConfirmO2SensorSettings(
+    ::grpc::ServerContext*, const grpc::korvane::o2calibration::O2SensorSettingsConfirmation* request,
+    statuspb::RequestStatus* response) {
+    return forward(named("ConfirmO2SensorSettings"), request, response,
+                   [&] { manager->ConfirmO2SensorSettings(*request, *response); });
+}

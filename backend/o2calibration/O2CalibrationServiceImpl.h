@@ -53,6 +53,12 @@ public:
                                                     proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status CancelO2Calibration(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                        proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetUnrestoredO2SensorSettings(
+        ::grpc::ServerContext*, const google::protobuf::Empty* request,
+        grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response) override;
+    ::grpc::Status ConfirmO2SensorSettings(::grpc::ServerContext*,
+                                           const grpc::korvane::o2calibration::O2SensorSettingsConfirmation* request,
+                                           proto::korvane::ds::status::RequestStatus* response) override;
 
 private:
     std::shared_ptr<korvane::o2cal::O2CalibrationManager> manager;

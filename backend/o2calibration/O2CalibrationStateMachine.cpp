@@ -1,6 +1,7 @@
 #include "O2CalibrationStateMachine.h"
 
 #include "o2calibration/KeptRunSettlement.h"
+#include "o2calibration/UnrestoredSettings.h"
 #include "sensors/SensorConversions.h"
 
 #include "measurement/calibration/LyrCalibrationExecutor.h"
@@ -25,23 +26,29 @@ O2CalibrationStateMachine::O2CalibrationStateMachine(SensorManagerPtr sensorMana
                                                      O2StepTiming timing, calib::KindTexts texts)
     : KindStateMachine(std::move(sensorManager), std::move(calibrationDb), std::move(texts)), timing(timing) {}
 
-std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::readInitData(O2CalStateMachineContext& run) {
+std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::readInitData(O2CalStateMachineContext& run,
+                                                                                          bool withSettings) {
     InitData init;
     init.request = readInitRequest(run);
     if (!init.request) return std::nullopt;
     init.sensor = findSensor<vex::VexLyrSensor>(run, init.request->sensorid(), vex::SensorType::kLyr, "LYR", "LYR");
     if (!init.sensor) return std::nullopt;
-    init.settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
-    if (init.sensor->FetchLyrRuntimeSettings(*init.settings) != vex::VexApiStatus::kSuccess) {
-        failInitialization(run, cal::kFailed_SensorCommunication,
-                           texts.name + " initialization failed: Failed to fetch sensor settings.");
-        return std::nullopt;
-    }
+    if (withSettings && !(init.settings = fetchInitSettings(run, *init.sensor))) return std::nullopt;
     return init;
 }
 
+std::shared_ptr<dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::fetchInitSettings(O2CalStateMachineContext& run,
+                                                                                        vex::VexLyrSensor& sensor) {
+    auto settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
+    if (sensor.FetchLyrRuntimeSettings(*settings) == vex::VexApiStatus::kSuccess) return settings;
+    failInitialization(run, cal::kFailed_SensorCommunication,
+                       texts.name + " initialization failed: Failed to fetch sensor settings.");
+    return nullptr;
+}
+
 void O2CalibrationStateMachine::State_Initialized_EnterCb(O2CalStateMachineContext& run) {
-    const auto init = readInitData(run);
+    // With a store, the settings are read under the sensor's claim (settingsToRestore).
+    const auto init = readInitData(run, !savedSettingsStore);
     if (!init) return;
     const o2pb::O2CalibrationSetting& setting = init->request->o2calibrationsetting();
     std::shared_ptr<vex::LyrCalibrationExecutor> executor;
@@ -77,22 +84,32 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
     if (!savedSettingsStore) return init.settings;
     const std::string& sensorId = init.request->sensorid();
     const std::string failed = texts.name + " initialization failed: ";
-    const std::string checkSettings = " Check the sensor's t90 and slope adjustment, then start again.";
+    // Everything from here to the kept record is decided under the claim the restorer works under.
     const auto claim = savedSettingsStore->claim(sensorId);
     const auto left = savedSettingsStore->load(sensorId);
-    auto settings = init.settings;
+    std::shared_ptr<dto::LyrRuntimeSettingsDto> settings;
     switch (left.found) {
         case SavedRuntimeSettingsStore::Found::NotAFile:
             refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + left.why);
             return nullptr;
         case SavedRuntimeSettingsStore::Found::Unreadable:
-            // Told once; the next start takes the sensor as it is then.
-            savedSettingsStore->setAside(sensorId);
-            refuseInitialization(run, cal::kFailed_CalibInitalization,
-                                 failed + "The sensor's settings could not be restored after a cut calibration (" +
-                                     left.why + ")." + checkSettings);
+            if (!(settings = fetchInitSettings(run, *init.sensor))) return nullptr;
+            refuseUnrestored(run, sensorId, kept::Unrestored::UNREADABLE,
+                             "The settings a cut calibration left for the sensor could not be read (" + left.why + ").",
+                             *settings);
             return nullptr;
         case SavedRuntimeSettingsStore::Found::Record: {
+            if (isUnrestoredMark(left.record)) {
+                if (!(settings = fetchInitSettings(run, *init.sensor))) return nullptr;
+                if (!settingsChangedSince(left.record, *settings)) {
+                    refuseInitialization(run, cal::kFailed_CalibInitalization, failed + unrestoredText(left.record));
+                    return nullptr;
+                }
+                // The user has set the sensor's settings since: they are its own.
+                logging::logInformation() << logPrefix() << "The settings of " << sensorId
+                                   << " were set since they could not be restored; they are taken as its own.";
+                break;
+            }
             const Settlement settled = settleKeptRun(*init.sensor, left.record, calibrationDb.get(), onResultStored);
             if (settled.outcome == Settlement::Outcome::WriteRefused) {
                 // This run takes them over and restores them at its end.
@@ -101,12 +118,12 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
                 keptRecord = left.record;
                 // The cut run's result was not taken (else it would have been completed).
                 keptRecord.clear_result();
-                owning = true;
+                own(sensorId);
                 return std::make_shared<const dto::LyrRuntimeSettingsDto>(vex::toLyrRuntimeSettingsDto(left.record.settings()));
             }
             if (settled.outcome == Settlement::Outcome::Dropped) {
-                savedSettingsStore->setAside(sensorId);
-                refuseInitialization(run, cal::kFailed_CalibInitalization, failed + settled.notice + checkSettings);
+                refuseUnrestored(run, sensorId, settled.cause, settled.notice,
+                                 vex::toLyrRuntimeSettingsDto(settled.sensorNow));
                 return nullptr;
             }
             if (!settled.done()) {
@@ -115,17 +132,13 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
                                               "(the sensor or the database did not answer).");
                 return nullptr;
             }
-            savedSettingsStore->remove(sensorId);
             notice = settled.notice;
-            settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
-            if (init.sensor->FetchLyrRuntimeSettings(*settings) != vex::VexApiStatus::kSuccess) {
-                failInitialization(run, cal::kFailed_SensorCommunication, failed + "Failed to fetch sensor settings.");
-                return nullptr;
-            }
             break;
         }
         case SavedRuntimeSettingsStore::Found::Nothing: break;
     }
+    // Read only now: whatever a cut run left has been settled, and the restorer waits for the claim.
+    if (!settings && !(settings = fetchInitSettings(run, *init.sensor))) return nullptr;
     const std::string earlier = savedSettingsStore->takeNotices(sensorId);
     if (!earlier.empty()) notice = notice.empty() ? earlier : earlier + "\n" + notice;
     dto::CalibrationListDto calibrations;
@@ -136,13 +149,31 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
     KeptO2Calibration record;
     *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(*settings);
     record.set_calibration_in_force(calibrations.payload.empty() ? std::string() : calibrations.payload.front());
+    // Replaces what was there (a settled record, a mark the user's settings answered).
     if (const std::string why = savedSettingsStore->save(sensorId, record); !why.empty()) {
         refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + why);
         return nullptr;
     }
     keptRecord = record;
-    owning = true;
+    own(sensorId);
     return settings;
+}
+
+void O2CalibrationStateMachine::refuseUnrestored(O2CalStateMachineContext& run, const std::string& sensorId,
+                                                 kept::Unrestored::Cause cause, const std::string& why,
+                                                 const dto::LyrRuntimeSettingsDto& sensorNow) {
+    const std::string failed = texts.name + " initialization failed: ";
+    const KeptO2Calibration mark = unrestoredMark(cause, why, vex::toLyrSensorRuntimeSettings(sensorNow));
+    if (const std::string error = markUnrestored(*savedSettingsStore, sensorId, mark); !error.empty()) {
+        refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + error);
+        return;
+    }
+    refuseInitialization(run, cal::kFailed_CalibInitalization, failed + unrestoredText(mark));
+}
+
+void O2CalibrationStateMachine::own(const std::string& sensorId) {
+    ownedSensor = sensorId;
+    owning = true;
 }
 
 bool O2CalibrationStateMachine::keepResult(O2CalStateMachineContext& run, const cal::CalibrationResult& result) {
@@ -167,9 +198,8 @@ void O2CalibrationStateMachine::dropKeptSettings(O2CalStateMachineContext& run) 
 }
 
 bool O2CalibrationStateMachine::keepsSavedSettingsOf(const std::string& sensorId) const {
-    if (!owning) return false;
-    const auto request = context->getInitRequest();
-    return request && request->sensorid() == sensorId;
+    // ownedSensor is written before owning is set and not again while it is.
+    return owning && ownedSensor == sensorId;
 }
 
 void O2CalibrationStateMachine::runStepTask(const StepRun& step) {

@@ -92,7 +92,11 @@ protected:
         std::shared_ptr<core::lib::measurement::vex::VexLyrSensor> sensor;
         std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto> settings;
     };
-    std::optional<InitData> readInitData(O2CalStateMachineContext& run);
+    // withSettings false: the settings are left to the caller (null).
+    std::optional<InitData> readInitData(O2CalStateMachineContext& run, bool withSettings = true);
+    // The sensor's runtime settings; null after failing the initialisation.
+    std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto> fetchInitSettings(
+        O2CalStateMachineContext& run, core::lib::measurement::vex::VexLyrSensor& sensor);
 
     // One cycle's reading: the live record it was taken from (null when the sensor's reading was
     // not current, then skipped) and its two values.
@@ -141,9 +145,11 @@ protected:
     // is kept goes once that is done, or stays for the restorer. False when nothing could be
     // written back.
     bool endRun(O2CalStateMachineContext& run);
-    // The settings a calibration run restores: those read now, kept on disk with the calibration
-    // in force before the run changes anything, after what a cut run left kept has been settled
-    // (or those left, when the sensor refused them back). Empty after failing the run.
+    // The settings a calibration run restores: read under the sensor's claim after what a cut run
+    // left kept has been settled (or those left, when the sensor refused them back), and kept on
+    // disk with the calibration in force before the run changes anything. A sensor whose kept
+    // settings could not be restored is refused until the user has set or confirmed its
+    // settings. Empty after failing the run.
     std::shared_ptr<const tessaro::vex::dto::LyrRuntimeSettingsDto> settingsToRestore(O2CalStateMachineContext& run,
                                                                                      const InitData& init,
                                                                                      std::string& notice);
@@ -152,6 +158,12 @@ protected:
     bool keepResult(O2CalStateMachineContext& run, const proto::korvane::ds::calibration::CalibrationResult& result);
     // The run is done with what it kept on disk.
     void dropKeptSettings(O2CalStateMachineContext& run);
+    // Marks the sensor's settings as not restored (why, the settings it has) and refuses the run,
+    // saying so. Caller holds the sensor's claim.
+    void refuseUnrestored(O2CalStateMachineContext& run, const std::string& sensorId, kept::Unrestored::Cause cause,
+                          const std::string& why, const tessaro::vex::dto::LyrRuntimeSettingsDto& sensorNow);
+    // The run answers for what is kept for the sensor from now on (caller holds its claim).
+    void own(const std::string& sensorId);
     // Fails the initialisation before the sensor was touched, and says so in its answer.
     void refuseInitialization(O2CalStateMachineContext& run, Status status, const std::string& message);
     // The mean temperature of the stable readings; 0 without any.
@@ -170,8 +182,9 @@ private:
     std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
     // The run found another cap on the sensor than the one it read at initialisation.
     std::atomic<bool> capChanged{false};
-    // Set once the record is kept, until the run is done with it.
+    // Set once the record is kept, until the run is done with it; ownedSensor names its sensor.
     std::atomic<bool> owning{false};
+    std::string ownedSensor;
     // What is kept on disk for the run (hooks only, under the machine's mutex).
     KeptO2Calibration keptRecord;
     std::string refusal;

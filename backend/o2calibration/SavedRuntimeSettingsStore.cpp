@@ -153,7 +153,12 @@ SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::str
         loaded.found = Found::Record;
     }
     ::close(fd);
-    if (loaded.found != Found::Record) logging::logError() << "SavedRuntimeSettingsStore: " << loaded.why;
+    // Once per record that does not read, not at every look.
+    const std::string seen = loaded.why + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
+                             std::to_string(there.st_mtim.tv_nsec) + ":" + std::to_string(there.st_size);
+    if (loaded.found != Found::Record && reported.insert(seen).second) {
+        logging::logError() << "SavedRuntimeSettingsStore: " << loaded.why;
+    }
     return loaded;
 }
 

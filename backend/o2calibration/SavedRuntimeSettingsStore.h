@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ private:
     mutable std::mutex mutex;
     mutable std::map<std::string, std::shared_ptr<std::mutex>> claims;
     std::map<std::string, std::string> notices;
+    // The records that did not read and were logged.
+    mutable std::set<std::string> reported;
 };
 
 }  // namespace korvane::o2cal

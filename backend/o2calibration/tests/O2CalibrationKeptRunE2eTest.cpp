@@ -189,8 +189,10 @@ struct KeptRecordCase {
     bool restored;
     // Part of the text of the next initialisation's refusal; empty: it goes ahead.
     const char* refusal;
-    // The refusal comes again at the initialisation after.
-    bool refusedAgain = false;
+    // A record of ours that was not restored: the backend tells it at once with this cause, and
+    // refuses every start until the user confirms the sensor's settings. Otherwise (no record
+    // of ours at the path) every start is refused with the reason.
+    std::optional<kept::Unrestored::Cause> unrestored;
 };
 
 void writeText(const std::string& path, const std::string& text) {
@@ -213,86 +215,181 @@ std::function<void(const std::string&, const std::string&, const std::string&)> 
     };
 }
 
-class O2CalibrationKeptRecord : public O2CalibrationKept, public ::testing::WithParamInterface<KeptRecordCase> {};
+using PlaceRecord = std::function<void(const std::string&, const std::string&, const std::string&)>;
+
+class O2CalibrationKeptSettings : public O2CalibrationKept {
+protected:
+    // The sensor as a cut run's step left it (slope adjustment 1, t90 180 s), the record placed
+    // where the backend started again finds it; beforeStart runs just before the backend starts.
+    void startOverStepSettings(const PlaceRecord& place, const std::function<void()>& beforeStart = {}) {
+        startBackend(200.0);
+        if (HasFatalFailure()) return;
+        setRuntimeSettings(1.0, 180.0);
+        const std::string restore = dir + "/kept";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(restore)));
+        const std::string path = restore + "/" + QByteArray(kSensorId).toHex().toStdString() + ".json";
+        const auto list = calibrationList();
+        place(path, runtimeSettings().capSerial, list.empty() ? std::string() : list.front());
+        if (HasFatalFailure()) return;
+        if (beforeStart) beforeStart();
+        startManager(restore);
+    }
+
+    grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse unrestored() {
+        grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->GetUnrestoredO2SensorSettings(&context, {}, &reply).ok());
+        return reply;
+    }
+
+    bool confirm() {
+        grpc::korvane::o2calibration::O2SensorSettingsConfirmation request;
+        request.set_sensor_id(kSensorId);
+        proto::korvane::ds::status::RequestStatus reply;
+        ::grpc::ClientContext context;
+        EXPECT_TRUE(stub->ConfirmO2SensorSettings(&context, request, &reply).ok());
+        return reply.successfull();
+    }
+
+    // The refusal's text, once it was refused.
+    std::string refusalOf(const proto::korvane::ds::status::RequestStatus& answer) {
+        EXPECT_FALSE(answer.successfull()) << describe();
+        cal::CalibRequestStatus reason;
+        EXPECT_TRUE(answer.extended_status().UnpackTo(&reason));
+        return reason.text();
+    }
+
+    // A run that starts and is cancelled, and the settings it leaves.
+    dto::LyrRuntimeSettingsDto settingsAfterARunCancelled() {
+        EXPECT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull()) << describe();
+        EXPECT_TRUE(command(&Stub::StartO2Calibration));
+        // The step's settings on the sensor.
+        EXPECT_TRUE(sensorSettingsBecome(1.0, 180.0));
+        EXPECT_TRUE(command(&Stub::CancelO2Calibration));
+        EXPECT_TRUE(reaches(cal::kCancelled)) << describe();
+        return runtimeSettings();
+    }
+};
+
+class O2CalibrationKeptRecord : public O2CalibrationKeptSettings,
+                                public ::testing::WithParamInterface<KeptRecordCase> {};
 
 TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKeptFor) {
-    startBackend(200.0);
+    const KeptRecordCase& kept = GetParam();
+    startOverStepSettings(kept.place);
     if (HasFatalFailure()) return;
-    // The sensor as a cut run's step left it.
-    setRuntimeSettings(1.0, 180.0);
-    const std::string restore = dir + "/kept";
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(restore)));
-    const std::string path = restore + "/" + QByteArray(kSensorId).toHex().toStdString() + ".json";
-    const auto list = calibrationList();
-    GetParam().place(path, runtimeSettings().capSerial, list.empty() ? std::string() : list.front());
-    if (HasFatalFailure()) return;
-    startManager(restore);
-    if (GetParam().restored) {
+    if (kept.restored) {
         EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
+    } else if (kept.unrestored) {
+        // Told at once, with the cause and what the sensor has, before anyone starts.
+        ASSERT_TRUE(eventually([&] { return unrestored().sensors_size() == 1; }, 5s));
+        const auto told = unrestored().sensors(0);
+        EXPECT_EQ(told.sensor_id(), kSensorId);
+        EXPECT_EQ(told.reason().cause(), *kept.unrestored);
+        EXPECT_NE(told.reason().why().find(kept.refusal), std::string::npos) << told.reason().why();
+        EXPECT_DOUBLE_EQ(told.slope_adjust(), 1.0);
+        EXPECT_DOUBLE_EQ(told.t90(), 180.0);
     } else {
         std::this_thread::sleep_for(3s);
-        const auto now = runtimeSettings();
-        EXPECT_DOUBLE_EQ(now.slopeAdjust, 1.0);
-        EXPECT_DOUBLE_EQ(now.t90, 180.0);
+        EXPECT_EQ(unrestored().sensors_size(), 0);
     }
     const auto started = std::chrono::steady_clock::now();
     const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    const std::string refusal = GetParam().refusal;
+    const std::string refusal = kept.refusal;
     if (refusal.empty()) {
         EXPECT_TRUE(answer.successfull()) << describe();
         EXPECT_EQ(status().current_state(), cal::kInitialized) << describe();
-        if (GetParam().restored)
-            EXPECT_NE(status().current_status_message().find("restored"), std::string::npos) << describe();
+        if (kept.restored) EXPECT_NE(status().current_status_message().find("restored"), std::string::npos) << describe();
         return;
     }
-    EXPECT_FALSE(answer.successfull());
-    cal::CalibRequestStatus reason;
-    ASSERT_TRUE(answer.extended_status().UnpackTo(&reason));
-    EXPECT_NE(reason.text().find(refusal), std::string::npos) << reason.text();
+    const std::string text = refusalOf(answer);
+    EXPECT_NE(text.find(refusal), std::string::npos) << text;
     EXPECT_TRUE(reaches(cal::kFailed)) << describe();
-    EXPECT_EQ(status().current_status_message(), reason.text());
-    // Told once, the record is set aside (what is no file of ours stays, and is said each time).
-    const auto again = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
-    EXPECT_EQ(again.successfull(), !GetParam().refusedAgain) << describe();
-    const auto after = runtimeSettings();
-    EXPECT_DOUBLE_EQ(after.slopeAdjust, 1.0);
-    EXPECT_DOUBLE_EQ(after.t90, 180.0);
+    EXPECT_EQ(status().current_status_message(), text);
+    // A second start is refused as the first: the step's settings are never taken as the sensor's own.
+    EXPECT_NE(refusalOf(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT))).find(refusal), std::string::npos);
+    if (kept.unrestored) {
+        EXPECT_NE(text.find("slope adjustment 1 and t90 180 s"), std::string::npos) << text;
+        // Until the user confirms them: then they are the sensor's own.
+        EXPECT_TRUE(confirm());
+        EXPECT_EQ(unrestored().sensors_size(), 0);
+        const auto after = settingsAfterARunCancelled();
+        EXPECT_DOUBLE_EQ(after.slopeAdjust, 1.0);
+        EXPECT_DOUBLE_EQ(after.t90, 180.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, O2CalibrationKeptRecord,
     ::testing::Values(
-        KeptRecordCase{"Fitting", keptRecord(0.97, 45.0), true, ""},
+        KeptRecordCase{"Fitting", keptRecord(0.97, 45.0), true, "", std::nullopt},
         KeptRecordCase{"OfAnEarlierRelease",
                        [](const std::string& path, const std::string& cap, const std::string&) {
                            writeText(path, R"({"payloadType": "lyrRuntimeSettings", "payloadVersion": "0.0.1",
                                "payload": {"capName": "Optical Oxygen Cap", "capSerial": ")" +
                                                cap + R"(", "slopeAdjust": 0.97, "t90": 45}})");
                        },
-                       true, ""},
+                       true, "", std::nullopt},
         KeptRecordCase{"OfAnotherCap", keptRecord(0.8, 120.0, std::string("CS-OTHER")), false,
-                       "they were kept for cap \"CS-OTHER\""},
-        KeptRecordCase{"WithASlopeOutOfRange", keptRecord(0.2, 45.0), false, "the slope adjustment 0.2 lies outside"},
-        KeptRecordCase{"WithAT90OutOfRange", keptRecord(0.97, 3000.0), false, "the t90 of 3000 s lies outside"},
+                       "they were kept for cap \"CS-OTHER\"", kept::Unrestored::OTHER_CAP},
+        KeptRecordCase{"WithASlopeOutOfRange", keptRecord(0.2, 45.0), false, "the slope adjustment 0.2 lies outside",
+                       kept::Unrestored::OUT_OF_RANGE},
+        KeptRecordCase{"WithAT90OutOfRange", keptRecord(0.97, 3000.0), false, "the t90 of 3000 s lies outside",
+                       kept::Unrestored::OUT_OF_RANGE},
         KeptRecordCase{"OverACalibrationSince", keptRecord(0.97, 45.0, std::nullopt, std::string("an-older-one")), false,
-                       "the sensor was calibrated since"},
+                       "the sensor was calibrated since", kept::Unrestored::CALIBRATED_SINCE},
         KeptRecordCase{"Truncated",
                        [](const std::string& path, const std::string&, const std::string&) {
                            writeText(path, "{\"settings\": {\"slope\": 0.97, \"t9");
                        },
-                       false, "The sensor's settings could not be restored after a cut calibration"},
+                       false, "The settings a cut calibration left for the sensor could not be read",
+                       kept::Unrestored::UNREADABLE},
         KeptRecordCase{"ADirectory",
                        [](const std::string& path, const std::string&, const std::string&) {
                            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
                        },
-                       false, "is no regular file", true},
+                       false, "is no regular file", std::nullopt},
         KeptRecordCase{"AFifo",
                        [](const std::string& path, const std::string&, const std::string&) {
                            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
                        },
-                       false, "is no regular file", true}),
+                       false, "is no regular file", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The user sets the sensor's settings on its own screen instead of confirming: the next run
+// takes those, and the step's never.
+TEST_F(O2CalibrationKeptSettings, SettingsTheUserSetAfterARefusedRecordAreTheSensorsOwn) {
+    startOverStepSettings(keptRecord(0.2, 45.0));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(eventually([&] { return unrestored().sensors_size() == 1; }, 5s));
+    EXPECT_FALSE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    EXPECT_FALSE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    setRuntimeSettings(1.0, 60.0);
+    const auto after = settingsAfterARunCancelled();
+    EXPECT_DOUBLE_EQ(after.slopeAdjust, 1.0);
+    EXPECT_DOUBLE_EQ(after.t90, 60.0);
+    EXPECT_EQ(unrestored().sensors_size(), 0);
+}
+
+// A start while the restorer writes a fitting record back waits for it, and keeps what it
+// restored as the sensor's own, not the step's settings it found a moment before.
+TEST_F(O2CalibrationKeptSettings, AStartDuringTheRestorersWriteKeepsTheRestoredSettings) {
+    startOverStepSettings(keptRecord(0.97, 45.0), [&] { client->runtimeWriteDelayMs = 3000; });
+    if (HasFatalFailure()) return;
+    // The restorer is inside its write.
+    std::this_thread::sleep_for(1s);
+    ASSERT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+    const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    client->runtimeWriteDelayMs = 0;
+    ASSERT_TRUE(answer.successfull()) << describe();
+    EXPECT_DOUBLE_EQ(runtimeSettings().t90, 45.0);
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    EXPECT_TRUE(sensorSettingsBecome(1.0, 180.0));
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
+}
 
 // The restorer's exchange with the sensor holds none of the service's calls.
 TEST_F(O2CalibrationKept, TheRestorersWriteToTheSensorHoldsNoCallOfTheService) {

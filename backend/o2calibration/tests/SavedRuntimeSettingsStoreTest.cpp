@@ -147,6 +147,35 @@ TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRel
     EXPECT_FALSE(earlier.record.has_calibration_in_force());
 }
 
+// A record that does not read is logged once, not at every look (the restorer looks each
+// second); another one at the same path is logged again.
+TEST(SavedRuntimeSettingsStore, LogsAnUnreadableRecordOnce) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    QFile file(QString::fromStdString(fileOf(root, "S1")));
+    const auto place = [&](const QByteArray& text) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+    };
+    const auto logged = [&](int looks) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        for (int look = 0; look < looks; ++look) EXPECT_EQ(store.load("S1").found, SavedRuntimeSettingsStore::Found::Unreadable);
+        const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        int lines = 0;
+        for (auto at = out.find("SavedRuntimeSettingsStore: "); at != std::string::npos;
+             at = out.find("SavedRuntimeSettingsStore: ", at + 1)) {
+            ++lines;
+        }
+        return lines;
+    };
+    place("{\"settings\": {\"slope\": 0.97, \"t9");
+    EXPECT_EQ(logged(5), 1);
+    place("{\"settings\": {\"slope\": 0.9");
+    EXPECT_EQ(logged(3), 1);
+}
+
 // What stands at a record's path and is no regular file is refused at once, with the reason,
 // whether it is read or written; a FIFO holds neither.
 TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
