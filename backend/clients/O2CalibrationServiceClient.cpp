@@ -122,4 +122,15 @@ bool O2CalibrationServiceClient::CancelO2Calibration(status::RequestStatus* resp
     return callStub(mutex, plain("CancelO2Calibration"), *stub, &Stub::CancelO2Calibration, Empty(), response);
 }
 
+bool O2CalibrationServiceClient::GetUnrestoredO2SensorSettings(
+    grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response) {
+    return callStub(mutex, plain("GetUnrestoredO2SensorSettings"), *stub, &Stub::GetUnrestoredO2SensorSettings, Empty(),
+                    response);
+}
+
+bool O2CalibrationServiceClient::ConfirmO2SensorSettings(
+    const grpc::korvane::o2calibration::O2SensorSettingsConfirmation& request, status::RequestStatus* response) {
+    return callStub(mutex, plain("ConfirmO2SensorSettings"), *stub, &Stub::ConfirmO2SensorSettings, request, response);
+}
+
 }  // namespace korvane::clients

@@ -48,6 +48,9 @@ public:
     bool TransferO2CalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool RetryTransferO2CalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool CancelO2Calibration(proto::korvane::ds::status::RequestStatus* response);
+    bool GetUnrestoredO2SensorSettings(grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response);
+    bool ConfirmO2SensorSettings(const grpc::korvane::o2calibration::O2SensorSettingsConfirmation& request,
+                                 proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -112,6 +112,7 @@ ProductGraph::ProductGraph(CoreGraph& core) : core(core) {
     rootObjects.results = resultsController.get();
     rootObjects.firstFrameReads = &core.firstFrameReads();
     rootObjects.calibrationCutNotice = calibrationCutNotice.get();
+    rootObjects.o2UnrestoredSettingsNotice = o2UnrestoredSettingsNotice.get();
     registration::publishRootContextProperties(context, rootObjects);
     registration::loadExtensions(*core.engine(), extensionComponents);
     registration::registerTimerAndLanguage();
@@ -354,6 +355,9 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         {QStringLiteral("conductivity"), condCalibrationExecutionController.get()},
         {QStringLiteral("turbidity"), turbCalibrationExecutionController.get()}});
     calibrationCutNotice->check();
+    o2UnrestoredSettingsNotice =
+        std::make_unique<O2UnrestoredSettingsNotice>(std::make_shared<korvane::clients::O2CalibrationServiceClient>());
+    o2UnrestoredSettingsNotice->check();
     calibrationReportData = korvane::frontend::app::makeCalibrationReportDataProvider(
         {phCalibrationExecutionController.get(), o2CalibrationExecutionController.get(),
          condCalibrationExecutionController.get(), turbCalibrationExecutionController.get()});

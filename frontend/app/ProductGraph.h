@@ -3,6 +3,7 @@
 #include "frontend/calibration/settings/BuffersetImportExport.h"
 #include "frontend/app/ExportContextProviders.h"
 #include "frontend/calibration/execution/CalibrationCutNotice.h"
+#include "frontend/calibration/execution/O2UnrestoredSettingsNotice.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -127,6 +128,8 @@ private:
     std::unique_ptr<korvane::frontend::TurbCalibrationExecutionController> turbCalibrationExecutionController;
     // Ends at start the runs a lost interface left open; its notice names them.
     std::unique_ptr<korvane::frontend::CalibrationCutNotice> calibrationCutNotice;
+    // The oxygen sensors whose settings a cut calibration left unrestored, told from the start.
+    std::unique_ptr<korvane::frontend::O2UnrestoredSettingsNotice> o2UnrestoredSettingsNotice;
     korvane::frontend::app::CalibrationReportDataProvider calibrationReportData;
     std::unique_ptr<MethodListModel> methodList;
     std::unique_ptr<korvane::frontend::RidUridMethodSettingController> ridUridSettings;

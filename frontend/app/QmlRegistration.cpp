@@ -214,6 +214,8 @@ void publishRootContextProperties(QQmlContext& context, const RootContextObjects
     setObject(context, "_firstFrameReads", objects.firstFrameReads);
     // The calibrations a start found left open and ended, for the window's notice.
     setObject(context, "_calibrationCutNotice", objects.calibrationCutNotice);
+    // The oxygen sensors whose settings a cut calibration left unrestored.
+    setObject(context, "_o2UnrestoredSettingsNotice", objects.o2UnrestoredSettingsNotice);
 }
 
 void loadExtensions(QQmlEngine& engine, std::vector<std::unique_ptr<QQmlComponent>>& components) {

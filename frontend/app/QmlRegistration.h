@@ -95,6 +95,7 @@ struct RootContextObjects {
     QObject* apiAccess = nullptr;
     QObject* firstFrameReads = nullptr;
     QObject* calibrationCutNotice = nullptr;
+    QObject* o2UnrestoredSettingsNotice = nullptr;
 };
 
 // Properties 1 to 14 (14 is a text), then "_firstFrameReads", the queue of the reads that wait

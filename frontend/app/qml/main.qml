@@ -234,6 +234,32 @@ ApplicationWindow {
             onOkClicked: if (notice) notice.dismiss()
         }
 
+        // Oxygen sensors whose settings a cut calibration left unrestored: said from the start
+        // until the user has read it, and confirmed here or set on the sensor's screen.
+        ConfirmationPopup {
+            id: o2UnrestoredSettingsPopup
+            objectName: "o2UnrestoredSettingsPopup"
+            readonly property var notice: typeof _o2UnrestoredSettingsNotice !== "undefined" ? _o2UnrestoredSettingsNotice : null
+            readonly property bool unread: (notice ? notice.unread : false) ?? false
+            imageSource: AppStyle.iconPath.iconError
+            // Room for the German text above the buttons.
+            width: 900
+            height: 560
+            messageMaximumLineCount: 10
+            messageAlignment: Text.AlignLeft
+            message: (notice ? notice.text : "") ?? ""
+            okButton.text: qsTr("T_O2_confirm_settings", "Confirm settings")
+            cancelButton.text: qsTr("T_Later", "Later")
+            function showIfUnread() {
+                if (unread) open()
+                else close()
+            }
+            onUnreadChanged: showIfUnread()
+            Component.onCompleted: showIfUnread()
+            onOkClicked: if (notice) { notice.confirmAll(); notice.dismiss() }
+            onCancelClicked: if (notice) notice.dismiss()
+        }
+
         GenericTransparentPopup {
             id: transparentPopup
             objectName: "transparentPopup"

@@ -198,8 +198,8 @@ QString O2CalibrationExecutionController::initializationRefusal(const o2cal::O2C
     switch (reason.status()) {
     case calibration::kFailed_CalibInitalization:
         return tr("T_O2_cut_run_settings_not_restored_",
-                  "Not started: the settings a cut calibration left could not be restored. Check the sensor's t90 "
-                  "and relative slope, then start again.");
+                  "Not started: the settings a cut calibration left could not be restored. Set the sensor's t90 and "
+                  "relative slope on its settings screen or confirm them, then start again.");
     case calibration::kFailed_SensorCommunication:
         return tr("T_O2_cut_run_not_settled_",
                   "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment.");

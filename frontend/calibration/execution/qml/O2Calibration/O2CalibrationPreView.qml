@@ -27,6 +27,14 @@ GenericCalibrationView {
     readonly property var users: typeof _userManagement !== "undefined" ? _userManagement : null
     readonly property var resultHistory: typeof _resultHistory !== "undefined" ? _resultHistory : null
     readonly property var airPressure: typeof _airPressureUtil !== "undefined" ? _airPressureUtil : null
+    readonly property var unrestoredNotice: typeof _o2UnrestoredSettingsNotice !== "undefined" ? _o2UnrestoredSettingsNotice : null
+    // What the backend says of this sensor's settings a cut calibration left unrestored.
+    readonly property string unrestoredText: {
+        if (!unrestoredNotice || !sensor || lyrCheckCalibration || bodCalibration) return ""
+        // Read again whenever the notice changes.
+        void unrestoredNotice.text
+        return unrestoredNotice.textFor(sensor.sensorUuid) ?? ""
+    }
     property var polledAirPressure: null
     readonly property string sensorType: sensor ? sensor.sensorType : ""
     readonly property bool oxygenSensor: sensorType === "LYR_Oxygen" || sensorType === "Ralvix_Oxygen"
@@ -73,7 +81,14 @@ GenericCalibrationView {
     function leave() { if (navigationCompRef) navigationCompRef.clear() }
 
     onProcedureChanged: setSensorMode()
+    onUnrestoredTextChanged: showUnrestored()
+    function showUnrestored() {
+        if (unrestoredText !== "") unrestoredPopup.open()
+        else unrestoredPopup.close()
+    }
     Component.onCompleted: {
+        if (unrestoredNotice) unrestoredNotice.check()
+        showUnrestored()
         if (controller) controller.resetControllerAndLogEvent(lyrCheckCalibration)
         setSensorMode()
         start()
@@ -254,4 +269,21 @@ GenericCalibrationView {
     }
 
     CalibrationReport { id: report }
+
+    // The backend refuses this sensor's calibration until its settings are set or confirmed.
+    ConfirmationPopup {
+        id: unrestoredPopup
+        objectName: "o2UnrestoredSettingsPagePopup"
+        imageSource: AppStyle.iconPath.iconError
+        // Room for the German text above the buttons.
+        width: 900
+        height: 560
+        messageMaximumLineCount: 10
+        messageAlignment: Text.AlignLeft
+        message: root.unrestoredText
+        okButton.text: qsTr("T_O2_confirm_settings", "Confirm settings")
+        cancelButton.text: qsTr("T_Back", "Back")
+        onOkClicked: if (root.unrestoredNotice && root.sensor) root.unrestoredNotice.confirm(root.sensor.sensorUuid)
+        onCancelClicked: root.leave()
+    }
 }

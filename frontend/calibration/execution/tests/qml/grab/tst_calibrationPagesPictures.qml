@@ -10,6 +10,23 @@ CalibrationPagesTestBed {
 
     PictureCheck { id: pictures; testCase: pictureCase }
 
+    // The notice as the oxygen page reads it: a paragraph per sensor; a confirmation takes it off.
+    QtObject {
+        id: unrestoredNotice
+        property var told: ({})
+        property var confirmed: []
+        readonly property string text: Object.values(told).join("\n")
+        signal changed()
+        function check() {}
+        function textFor(id) { return told[id] ?? "" }
+        function confirm(id) {
+            confirmed = confirmed.concat([id])
+            const rest = Object.assign({}, told)
+            delete rest[id]
+            told = rest
+        }
+    }
+
     TestCase {
         id: pictureCase
         name: "CalibrationPagesPictures"
@@ -176,9 +193,9 @@ CalibrationPagesTestBed {
                     { tag: "transfer-de", language: "de_DE", lost: true,
                       text: "Die Kalibrierung wurde während ihrer Übertragung durch den Verlust des Backends abgebrochen. Hatte der Sensor sie übernommen, ist sie gespeichert; sonst hat der Sensor wieder seine vorherigen Einstellungen." },
                     { tag: "not-restored-en", language: "en_US", lost: false,
-                      text: "Not started: the settings a cut calibration left could not be restored. Check the sensor's t90 and relative slope, then start again." },
+                      text: "Not started: the settings a cut calibration left could not be restored. Set the sensor's t90 and relative slope on its settings screen or confirm them, then start again." },
                     { tag: "not-restored-de", language: "de_DE", lost: false,
-                      text: "Nicht gestartet: Die Einstellungen, die eine abgebrochene Kalibrierung hinterließ, konnten nicht wiederhergestellt werden. Bitte t90 und relative Steilheit des Sensors prüfen und dann neu starten." },
+                      text: "Nicht gestartet: Die Einstellungen, die eine abgebrochene Kalibrierung hinterließ, konnten nicht wiederhergestellt werden. Bitte t90 und relative Steilheit des Sensors in seinen Einstellungen setzen oder bestätigen und dann neu starten." },
                     { tag: "not-settled-en", language: "en_US", lost: false,
                       text: "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment." },
                     { tag: "not-settled-de", language: "de_DE", lost: false,
@@ -207,6 +224,34 @@ CalibrationPagesTestBed {
             verify(!status.truncated)
             save("O2CalibrationPreView_cut_run-" + data.tag, { "texts": [status.text] })
             bed.o2.answers = {}
+            verify(_catalogue.use("en_US"))
+        }
+
+        // Settings a cut run left unrestored, said as soon as the oxygen page opens, in English
+        // and in German (the notice's texts as O2UnrestoredSettingsNotice makes them); Confirm
+        // confirms this sensor's settings, Back leaves the page.
+        function test_oxygenUnrestored_data() {
+            return [{ tag: "en", language: "en_US", confirm: "Confirm settings",
+                      text: "The settings of oxygen sensor s-LYR_Oxygen could not be restored after a cut calibration: another cap is fitted than the one they were kept for. The sensor now has relative slope 1.0000 and t90 180 s. Set them on the sensor's settings screen or confirm them before calibrating it again." },
+                    { tag: "de", language: "de_DE", confirm: "Einstellungen bestätigen",
+                      text: "Die Einstellungen des Sauerstoffsensors s-LYR_Oxygen konnten nach einer abgebrochenen Kalibrierung nicht wiederhergestellt werden: es ist eine andere Kappe aufgesetzt als die, für die sie aufbewahrt wurden. Der Sensor hat jetzt die relative Steilheit 1.0000 und t90 180 s. Bitte in den Einstellungen des Sensors setzen oder bestätigen, bevor er wieder kalibriert wird." }]
+        }
+        function test_oxygenUnrestored(data) {
+            verify(_catalogue.use(data.language))
+            unrestoredNotice.told = { "s-LYR_Oxygen": data.text }
+            unrestoredNotice.confirmed = []
+            _context.set("_o2UnrestoredSettingsNotice", unrestoredNotice)
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                                  { "sensor": bed.sensor("LYR_Oxygen") })
+            const popup = findChild(page, "o2UnrestoredSettingsPagePopup")
+            tryVerify(() => popup.opened)
+            compare(popup.message, data.text)
+            compare(popup.okButton.text, data.confirm)
+            save("O2CalibrationPreView_unrestored-" + data.tag, { "texts": [data.text, data.confirm] })
+            mouseClick(popup.okButton)
+            compare(unrestoredNotice.confirmed, ["s-LYR_Oxygen"])
+            tryVerify(() => !popup.visible)
+            _context.set("_o2UnrestoredSettingsNotice", null)
             verify(_catalogue.use("en_US"))
         }
 
