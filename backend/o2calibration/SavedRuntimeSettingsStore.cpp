@@ -27,6 +27,7 @@ namespace {
 constexpr const char* kSuffix = ".json";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+constexpr int kMaxSetAside = 100;
 
 bool writeAll(int fd, const std::string& text) {
     std::size_t written = 0;
@@ -169,13 +170,22 @@ void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
     if (::unlink(path.c_str()) == 0) syncDirectory(dir);
 }
 
-void SavedRuntimeSettingsStore::setAside(const std::string& sensorId) {
-    if (dir.empty()) return;
+std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId) {
+    if (dir.empty()) return "";
     std::lock_guard<std::mutex> guard(mutex);
     const std::string path = pathOf(sensorId);
     struct stat there {};
-    if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return;
-    if (::rename(path.c_str(), (path + kSetAsideSuffix).c_str()) == 0) syncDirectory(dir);
+    if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return "";
+    // A second name of the same file: the record stays in place until the caller replaces it.
+    for (int copy = 1; copy <= kMaxSetAside; ++copy) {
+        const std::string aside = path + kSetAsideSuffix + "-" + std::to_string(copy);
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            syncDirectory(dir);
+            return "";
+        }
+        if (errno != EEXIST) return "cannot keep " + path + " aside: " + std::strerror(errno);
+    }
+    return "cannot keep " + path + " aside: " + std::to_string(kMaxSetAside) + " records are kept aside already";
 }
 
 std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {

@@ -44,9 +44,11 @@ public:
     // Never waits on what stands at the record's path.
     Loaded load(const std::string& sensorId) const;
     void remove(const std::string& sensorId);
-    // A record that cannot serve (unreadable, or not fitting the sensor) moved beside the kept
-    // ones, out of the restorer's way.
-    void setAside(const std::string& sensorId);
+    // A copy of a record that cannot serve (unreadable, or not fitting the sensor) kept beside
+    // the kept ones under a name of its own ("<name>.set-aside-<n>", never one kept before), for
+    // whoever looks into it later; the record itself stays until the caller replaces it. Empty
+    // when kept (or nothing is at the path); otherwise why not.
+    std::string keepAside(const std::string& sensorId);
     // The sensors a regular file is kept for.
     std::vector<std::string> sensors() const;
 

@@ -22,6 +22,10 @@ KeptO2Calibration unrestoredMark(kept::Unrestored::Cause cause, const std::strin
 
 std::string markUnrestored(SavedRuntimeSettingsStore& store, const std::string& sensorId, const KeptO2Calibration& mark) {
     logging::logWarning() << "O2 calibration: " << sensorId << ": " << unrestoredText(mark);
+    // The refused record is kept aside; the mark replaces it in one write.
+    if (const std::string failed = store.keepAside(sensorId); !failed.empty()) {
+        logging::logError() << "O2 calibration: " << sensorId << ": " << failed;
+    }
     return store.save(sensorId, mark);
 }
 

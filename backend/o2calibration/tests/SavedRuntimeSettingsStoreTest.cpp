@@ -132,8 +132,24 @@ TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRel
         EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable) << length;
         EXPECT_FALSE(read.why.empty());
     }
-    store.setAside("S1");
-    EXPECT_EQ(store.load("S1").found, SavedRuntimeSettingsStore::Found::Nothing);
+    // Kept aside twice: each copy under its own name, with the bytes it had; the record stays.
+    EXPECT_EQ(store.keepAside("S1"), "");
+    ASSERT_EQ(store.save("S2", record(1.0, 60.0)), "");
+    QFile::remove(QString::fromStdString(fileOf(root, "S1")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(whole.left(5));
+    file.close();
+    EXPECT_EQ(store.keepAside("S1"), "");
+    EXPECT_EQ(store.load("S1").found, SavedRuntimeSettingsStore::Found::Unreadable);
+    const auto aside = [&](int copy) {
+        QFile kept(QString::fromStdString(fileOf(root, "S1") + ".set-aside-" + std::to_string(copy)));
+        return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray("(none)");
+    };
+    EXPECT_EQ(aside(1), whole.left(whole.size() - 2));
+    EXPECT_EQ(aside(2), whole.left(5));
+    EXPECT_EQ(store.sensors(), (std::vector<std::string>{"S1", "S2"}));
+    store.remove("S1");
+    store.remove("S2");
     EXPECT_TRUE(store.sensors().empty());
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -482,8 +482,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text");
         QTest::newRow("not restored") << 8
-                                      << "Not started: the settings a cut calibration left could not be restored. Check "
-                                         "the sensor's t90 and relative slope, then start again.";
+                                      << "Not started: the settings a cut calibration left could not be restored. Set "
+                                         "the sensor's t90 and relative slope on its settings screen or confirm them, "
+                                         "then start again.";
         QTest::newRow("not settled") << 13
                                      << "Not started: a cut calibration of this sensor is not settled yet. Try again in a "
                                         "moment.";
