@@ -86,6 +86,14 @@ TestCase {
         function fetchBackendData() { fetches++ }
     }
     QtObject {
+        id: unrestoredNotice
+        property string text: ""
+        property bool unread: false
+        property int confirmations: 0
+        function confirmAll() { confirmations++ }
+        function dismiss() { unread = false }
+    }
+    QtObject {
         id: cutNotice
         property var cutKinds: []
         property int dismissals: 0
@@ -156,6 +164,7 @@ TestCase {
         _context.set("_PHCalibrationSettingsController", null)
         _context.set("_firstFrameReads", null)
         _context.set("_calibrationCutNotice", null)
+        _context.set("_o2UnrestoredSettingsNotice", null)
         reads.destroy()
         reads = null
     }
@@ -203,6 +212,34 @@ TestCase {
             { tag: "found after it", before: [], after: ["pH"], said: "(pH)" },
         ]
     }
+    // Oxygen settings a cut calibration left unrestored are said at start, told before or after
+    // the window shows; Confirm settings confirms them, Later only closes the notice.
+    function test_unrestoredOxygenSettingsSaidAtStart_data() {
+        return [{ tag: "confirmed", button: "confirmationOk", confirmations: 1, toldAfter: false },
+                { tag: "later", button: "confirmationCancel", confirmations: 0, toldAfter: true }]
+    }
+    function test_unrestoredOxygenSettingsSaidAtStart(data) {
+        users.users = { numberOfUsers: 0 }
+        const said = "The settings of oxygen sensor S-1 could not be restored after a cut calibration."
+        unrestoredNotice.text = data.toldAfter ? "" : said
+        unrestoredNotice.unread = !data.toldAfter
+        unrestoredNotice.confirmations = 0
+        _context.set("_o2UnrestoredSettingsNotice", unrestoredNotice)
+        createWindow()
+        if (data.toldAfter) {
+            unrestoredNotice.text = said
+            unrestoredNotice.unread = true
+        }
+        const popup = child("o2UnrestoredSettingsPopup")
+        tryVerify(function() { return popup.opened })
+        compare(popup.message, said)
+        compare(popup.okButton.text, "Confirm settings")
+        mouseClick(findChild(popup, data.button))
+        compare(unrestoredNotice.confirmations, data.confirmations)
+        verify(!unrestoredNotice.unread)
+        tryVerify(function() { return !popup.opened })
+    }
+
     function test_calibrationCutSaidAtStart(data) {
         users.users = { numberOfUsers: 0 }
         cutNotice.cutKinds = data.before
