@@ -141,12 +141,15 @@ RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
 # The services' single-instance and ready lock files, removed at the stop where nobody holds them:
 # each is removed while run.sh holds its lock, and a service that opened it meanwhile opens it again.
 LOCKED_SERVICES=(korvane-keystoned korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
-remove_lock_files() {
-  local name file
+remove_lock_files() {  # a service still ending holds its lock a moment longer: waited for, 3 s in all
+  local name file deadline=$((SECONDS + 3))
   for name in "${LOCKED_SERVICES[@]}"; do
     for file in "/tmp/$name-launch.mutex" "/tmp/$name-ready.mutex"; do
       [ -f "$file" ] && [ -O "$file" ] || continue
-      flock -n "$file" rm -f "$file" 2>/dev/null || true
+      until flock -n "$file" rm -f "$file" 2>/dev/null; do
+        ((SECONDS < deadline)) || break
+        sleep 0.1
+      done
     done
   done
 }
