@@ -54,11 +54,19 @@ pause() {  # pause SECONDS: sleeps; a run whose run.sh has been killed stops
 }
 RUN_LOCK_FILE=/tmp/korvane-run.mutex
 wait_for_other_runs() {  # wait_for_other_runs: one run at a time; its processes hold the lock until the last has ended
-  [ -e "$RUN_LOCK_FILE" ] || : > "$RUN_LOCK_FILE"
-  exec {RUN_LOCK}<"$RUN_LOCK_FILE"
-  flock -n "$RUN_LOCK" && return
-  echo "run.sh: another run.sh runs on this machine; waiting for it to end"
-  until flock -n "$RUN_LOCK"; do pause 0.5; done
+  local said=""
+  while :; do
+    [ -e "$RUN_LOCK_FILE" ] || : > "$RUN_LOCK_FILE"
+    exec {RUN_LOCK}<"$RUN_LOCK_FILE"
+    if ! flock -n "$RUN_LOCK"; then
+      [ -n "$said" ] || echo "run.sh: another run.sh runs on this machine; waiting for it to end"
+      said=1
+      until flock -n "$RUN_LOCK"; do pause 0.5; done
+    fi
+    # The run that ended removes the file: the lock counts only on the file the path still names.
+    [ "$(stat -L -c %d:%i "/dev/fd/$RUN_LOCK")" = "$(stat -c %d:%i "$RUN_LOCK_FILE" 2>/dev/null)" ] && return
+    exec {RUN_LOCK}<&-
+  done
 }
 wait_for_other_runs
 
@@ -152,6 +160,7 @@ remove_lock_files() {  # a service still ending holds its lock a moment longer: 
       done
     done
   done
+  rm -f "$RUN_LOCK_FILE"  # this run holds it; one waiting for it opens it again
 }
 # What ss prints for a listening socket ("[::ffff:127.0.0.1]:50051", "0.0.0.0:9090") as a client
 # types it.
