@@ -7,9 +7,10 @@ if(INPUT)
   set(input_args -input ${INPUT})
 endif()
 # Leak checks are off while listing: under AddressSanitizer a leak report at exit would end the
-# process before the listing on standard output is flushed.
+# process before the listing on standard output is flushed. The listing runs in the cases' home,
+# so that what Qt caches while loading the QML files stays out of the real one.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+  COMMAND ${CMAKE_COMMAND} -E env HOME=${HOME} QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
           ASAN_OPTIONS=detect_leaks=0 ${BINARY} ${input_args} -functions
   OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)

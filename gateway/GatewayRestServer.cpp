@@ -14,11 +14,14 @@ namespace korvane::gateway {
 
 namespace {
 
+constexpr int ROUTE_WORKERS = 8;
+
+// The routes' workers and, beside them, one for each slot of each upstream.
 restkit::ServerOptions gatewayOptions(const GatewayConfig& config) {
     restkit::ServerOptions options;
     options.listenAddress = config.rest_listen_address;
     options.maxQueued = 100;
-    options.maxThreads = 8;
+    options.maxThreads = ROUTE_WORKERS + UpstreamSlots::Settings{}.slots * static_cast<int>(config.upstreams.size());
     options.timeoutMs = 5000;
     options.serverName = "trellium-gateway";
     return options;
@@ -44,6 +47,7 @@ GatewayRestServer::GatewayRestServer(GatewayConfig gatewayConfig, std::shared_pt
       jwtService(std::move(jwt)),
       userManagement(std::move(users)),
       accessStates(std::make_shared<AccessStates>(userManagement)) {
+    for (const auto& entry : config.upstreams) upstreamSlots[entry.first] = std::make_shared<UpstreamSlots>();
     registerBuiltinControllers();
 }
 
@@ -82,10 +86,12 @@ std::vector<restkit::RouteDef> GatewayRestServer::buildRoutes() const {
             continue;
         }
         restkit::RouteMeta meta{entry.id, entry.consumes, entry.produces, entry.auth_required, entry.required_roles};
+        const auto slots = upstreamSlots.find(entry.upstream);
         routes.push_back({*method, entry.path,
                           [factory = registered->second, route = entry, &gatewayConfig = config, jwt = jwtService,
-                           users = userManagement, throttle = loginThrottle] {
-                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle});
+                           users = userManagement, throttle = loginThrottle,
+                           slots = slots == upstreamSlots.end() ? nullptr : slots->second] {
+                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle, slots});
                           },
                           std::move(meta)});
     }

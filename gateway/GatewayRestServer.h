@@ -3,6 +3,7 @@
 #include "gateway/AccessStates.h"
 #include "gateway/GatewayConfig.h"
 #include "gateway/LoginThrottle.h"
+#include "gateway/UpstreamSlots.h"
 #include "gateway/UserManagementClient.h"
 #include "jwt/JwtService.h"
 #include "restkit/HttpServer.h"
@@ -22,6 +23,7 @@ struct ControllerContext {
     std::shared_ptr<const jwt::JwtService> jwtService;
     std::shared_ptr<UserManagementClient> userManagement;
     std::shared_ptr<LoginThrottle> loginThrottle;
+    std::shared_ptr<UpstreamSlots> upstreamSlots;  // the route's upstream's; none without an upstream
 
     void resolveUpstream(std::string& baseUrl, int32_t& timeoutMs) const {
         config.resolveUpstream(route, baseUrl, timeoutMs);
@@ -36,7 +38,9 @@ std::optional<restkit::HttpMethod> configuredMethod(const std::string& text);
 
 // The REST API gateway: configured routes with their named controllers, the route listing and
 // the logging, token and role middlewares around an inner PocoHttpServer. A token is honoured
-// only while the API access it was issued for grants it.
+// only while the API access it was issued for grants it. Each upstream has its own slots and the
+// workers for them beside those of the routes, so an upstream that holds its answers delays no
+// route that does not go to it.
 class GatewayRestServer final : public restkit::HttpServer {
 public:
     GatewayRestServer(GatewayConfig config, std::shared_ptr<const jwt::JwtService> jwtService,
@@ -59,6 +63,7 @@ private:
     std::shared_ptr<UserManagementClient> userManagement;
     std::shared_ptr<LoginThrottle> loginThrottle = std::make_shared<LoginThrottle>();
     std::shared_ptr<AccessStates> accessStates;
+    std::map<std::string, std::shared_ptr<UpstreamSlots>> upstreamSlots;  // by upstream name
     std::unique_ptr<restkit::HttpServer> inner;
     std::map<std::string, ControllerFactoryFn> controllers;
 };

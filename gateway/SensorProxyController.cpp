@@ -72,8 +72,13 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 }
 
 TokenProxyController::TokenProxyController(std::string prefix, std::string url, int32_t timeout,
-                                           std::shared_ptr<const jwt::JwtService> service)
-    : logPrefix(std::move(prefix)), baseUrl(std::move(url)), timeoutMs(timeout), jwtService(std::move(service)) {}
+                                           std::shared_ptr<const jwt::JwtService> service,
+                                           std::shared_ptr<UpstreamSlots> upstreamSlots)
+    : logPrefix(std::move(prefix)),
+      baseUrl(std::move(url)),
+      timeoutMs(timeout),
+      jwtService(std::move(service)),
+      slots(std::move(upstreamSlots)) {}
 
 bool TokenProxyController::forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                                              const restkit::RequestContext& caller) const {
@@ -81,6 +86,17 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
     if (baseUrl.empty()) {
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
         return true;
+    }
+    const UpstreamSlots::Slot slot = slots ? slots->take() : UpstreamSlots::Slot(nullptr);
+    if (slots && !slot) {
+        logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> 503, "
+                              << slots->limits().slots << " requests to " << baseUrl << " under way";
+        response.status = 503;
+        response.headers["Retry-After"] = "1";
+        response.json(restkit::errorBody("upstream_busy", "The sensor manager has " +
+                                                              std::to_string(slots->limits().slots) +
+                                                              " requests under way; try again later."));
+        return false;
     }
     try {
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);

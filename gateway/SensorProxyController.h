@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/UpstreamSlots.h"
 #include "jwt/JwtService.h"
 #include "restkit/Route.h"
 
@@ -31,11 +32,15 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 // Forwards a request to the sensor manager for a caller whose token names a subject; the live
 // data of a sensor go out with the time of their reading (addReadTimeForCallers). A sensor manager
 // that does not answer is said as such: 504 when it did not within the time-out, 503 when it could
-// not be reached or closed the connection without an answer, the reason in the JSON body.
+// not be reached or closed the connection without an answer, the reason in the JSON body. With
+// slots, a request is forwarded only in one of the upstream's slots, and answered 503 at once
+// ("upstream_busy") when none comes free: an upstream that holds its answers holds no worker of
+// another route.
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,
-                         std::shared_ptr<const jwt::JwtService> jwtService);
+                         std::shared_ptr<const jwt::JwtService> jwtService,
+                         std::shared_ptr<UpstreamSlots> slots = nullptr);
 
     void get(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
     void post(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
@@ -56,31 +61,35 @@ private:
     std::string baseUrl;
     int32_t timeoutMs;
     std::shared_ptr<const jwt::JwtService> jwtService;
+    std::shared_ptr<UpstreamSlots> slots;
 };
 
 // Controller "SensorProxy": /api/v1/sensors and the air pressure.
 class SensorProxyController final : public TokenProxyController {
 public:
-    SensorProxyController(std::string baseUrl, int32_t timeoutMs, std::shared_ptr<const jwt::JwtService> jwtService)
-        : TokenProxyController("SensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService)) {}
+    SensorProxyController(std::string baseUrl, int32_t timeoutMs, std::shared_ptr<const jwt::JwtService> jwtService,
+                          std::shared_ptr<UpstreamSlots> slots = nullptr)
+        : TokenProxyController("SensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService), std::move(slots)) {}
 };
 
 // Controller "WirelessSensorProxy": /api/v1/wireless-sensors.
 class WirelessSensorProxyController final : public TokenProxyController {
 public:
     WirelessSensorProxyController(std::string baseUrl, int32_t timeoutMs,
-                                  std::shared_ptr<const jwt::JwtService> jwtService)
-        : TokenProxyController("WirelessSensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService)) {}
+                                  std::shared_ptr<const jwt::JwtService> jwtService,
+                                  std::shared_ptr<UpstreamSlots> slots = nullptr)
+        : TokenProxyController("WirelessSensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService),
+                               std::move(slots)) {}
 };
 
 // The factory start-up registers for a proxy controller: the route's upstream (empty and 5000 ms
-// when it is unknown) and a share of the JWT service.
+// when it is unknown), its slots and a share of the JWT service.
 template <class Controller, class Context>
 std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
     std::string baseUrl;
     int32_t timeoutMs = 5000;
     context.resolveUpstream(baseUrl, timeoutMs);
-    return std::make_unique<Controller>(baseUrl, timeoutMs, context.jwtService);
+    return std::make_unique<Controller>(baseUrl, timeoutMs, context.jwtService, context.upstreamSlots);
 }
 
 }  // namespace korvane::gateway

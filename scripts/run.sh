@@ -54,11 +54,19 @@ pause() {  # pause SECONDS: sleeps; a run whose run.sh has been killed stops
 }
 RUN_LOCK_FILE=/tmp/korvane-run.mutex
 wait_for_other_runs() {  # wait_for_other_runs: one run at a time; its processes hold the lock until the last has ended
-  [ -e "$RUN_LOCK_FILE" ] || : > "$RUN_LOCK_FILE"
-  exec {RUN_LOCK}<"$RUN_LOCK_FILE"
-  flock -n "$RUN_LOCK" && return
-  echo "run.sh: another run.sh runs on this machine; waiting for it to end"
-  until flock -n "$RUN_LOCK"; do pause 0.5; done
+  local said=""
+  while :; do
+    [ -e "$RUN_LOCK_FILE" ] || : > "$RUN_LOCK_FILE"
+    exec {RUN_LOCK}<"$RUN_LOCK_FILE"
+    if ! flock -n "$RUN_LOCK"; then
+      [ -n "$said" ] || echo "run.sh: another run.sh runs on this machine; waiting for it to end"
+      said=1
+      until flock -n "$RUN_LOCK"; do pause 0.5; done
+    fi
+    # The run that ended removes the file: the lock counts only on the file the path still names.
+    [ "$(stat -L -c %d:%i "/dev/fd/$RUN_LOCK")" = "$(stat -c %d:%i "$RUN_LOCK_FILE" 2>/dev/null)" ] && return
+    exec {RUN_LOCK}<&-
+  done
 }
 wait_for_other_runs
 
@@ -138,6 +146,33 @@ UNIT_PORTS=("korvane-probelinkd:$HTTP_PORT" "korvane-sysgovd:$KORVANE_SYSGOVD_GR
   "korvane-portald:$GATEWAY_PORT")
 
 RUN_DIR=$(mktemp -d /tmp/korvane-run.XXXXXX)
+# The services' single-instance and ready lock files, removed at the stop where nobody holds them:
+# each is removed while run.sh holds its lock, and a service that opened it meanwhile opens it again.
+LOCKED_SERVICES=(korvane-keystoned korvane-probelinkd korvane-sysgovd korvane-ledgerd korvane-panelui korvane-portald)
+remove_lock_files() {  # a service still ending holds its lock a moment longer: waited for, 3 s in all
+  local name file deadline=$((SECONDS + 3))
+  for name in "${LOCKED_SERVICES[@]}"; do
+    for file in "/tmp/$name-launch.mutex" "/tmp/$name-ready.mutex"; do
+      [ -f "$file" ] && [ -O "$file" ] || continue
+      until flock -n "$file" rm -f "$file" 2>/dev/null; do
+        ((SECONDS < deadline)) || break
+        sleep 0.1
+      done
+    done
+  done
+  rm -f "$RUN_LOCK_FILE"  # this run holds it; one waiting for it opens it again
+}
+# What ss prints for a listening socket ("[::ffff:127.0.0.1]:50051", "0.0.0.0:9090") as a client
+# types it.
+typed_address() {
+  local address=${1%:*} port=${1##*:}
+  case $address in
+    127.*|'[::1]'|'[::ffff:127.'*) echo "localhost:$port" ;;
+    0.0.0.0|'*'|'[::]'|'[::ffff:0.0.0.0]') echo "localhost:$port (every interface)" ;;
+    '[::ffff:'*) address=${address#'[::ffff:'}; echo "${address%]}:$port" ;;
+    *) echo "$1" ;;
+  esac
+}
 NAMES=()
 PIDS=()
 stop_all() {  # the run ends with the status that ended it, whatever the clean-up meets
@@ -149,6 +184,7 @@ stop_all() {  # the run ends with the status that ended it, whatever the clean-u
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
   pg_cluster_stop
   release_ports
+  remove_lock_files
   rm -rf "$RUN_DIR" || echo "run.sh: could not remove $RUN_DIR" >&2
   exit "$status"
 }
@@ -234,6 +270,9 @@ RUN_HOME=$RUN_DIR/home
 STICKS=$RUN_ROOT/media/${SUDO_USER:-${USER:-${LOGNAME:-$(id -un)}}}
 mkdir -p "$RUN_HOME"
 export KORVANE_ROOT=$RUN_ROOT
+# Qt's runtime directory (without one it makes /tmp/runtime-<user>), removed with the run.
+export XDG_RUNTIME_DIR=$RUN_DIR/runtime
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
 # Simulated hardware: adapter A with a pH and a conductivity sensor, adapter B with an oxygen and a
 # turbidity sensor.
@@ -361,6 +400,7 @@ wait_listening() {  # wait_listening: every unit that serves a port listens on i
       fi
       pause 0.2
     done
+    ADDRESS[$unit]=$(typed_address "${ADDRESS[$unit]}")
   done
 }
 launched() {  # launched: korvane-keystoned has every unit ready; a unit that ended ends the run

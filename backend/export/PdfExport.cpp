@@ -19,6 +19,7 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <algorithm>
 #include <exception>
 #include <future>
 
@@ -126,11 +127,38 @@ bool PdfExport::render(const ResultsList& request, const vex::ReportData& data, 
     return true;
 }
 
+namespace {
+
+using Row = proto::korvane::ds::measurement::PrintStandardColumn;
+using Rows = proto::korvane::ds::measurement::PrintStandardColumnList;
+
+bool isBlankRow(const Row& row) {
+    return !row.has_chart() && row.column_one().empty() && row.column_two().empty() && row.column_three().empty() &&
+           row.column_four().empty();
+}
+
+// The body rows of the block that starts at `first`: up to the next blank row.
+int blockRows(const Rows& printList, int first) {
+    int rows = 0;
+    for (int index = first; index < printList.standard_columns_size(); ++index) {
+        const auto& row = printList.standard_columns(index);
+        if (isBlankRow(row)) break;
+        rows += row.has_chart() ? std::max(1, row.chart().height_rows()) : 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
 void PdfExport::addMeasurementReport(const PrintList& printList) {
     addReportHeader();
     addPrintListFooter(printList);
     doc->AddSpaceRow(SPACE_ROWS_BEFORE_BODY);
-    for (const auto& row : printList.standard_columns()) {
+    for (int index = 0; index < printList.standard_columns_size(); ++index) {
+        const auto& row = printList.standard_columns(index);
+        // A block (a heading and its rows, a sensor's data) stays on one page where it can.
+        if (index == 0 || isBlankRow(printList.standard_columns(index - 1)))
+            doc->KeepRowsTogether(blockRows(printList, index));
         if (row.has_chart()) {
             doc->AddImageRow(row.chart().png(), row.chart().height_rows());
         } else if (row.bold_text()) {

@@ -83,6 +83,16 @@ void MeasurementReportPDFDoc::FillPageWithSpaceRows() {
     AddRowSpace(maxRowIndex - currentRow);
 }
 
+void MeasurementReportPDFDoc::KeepRowsTogether(int rows) {
+    GuardedByName("KeepRowsTogether", [&] {
+        const bool fitsHere = currentRow + rows <= maxRowIndex + 1;
+        const bool fitsANewPage = rows <= maxRowIndex + 1 - pageTopSpaceRows;
+        if (fitsHere || !fitsANewPage) return;
+        EndTable();
+        AddRowSpace(maxRowIndex + 1 - currentRow);
+    });
+}
+
 void MeasurementReportPDFDoc::AddTableRowData(const std::vector<std::string>& values, bool bold) {
     GuardedByName("AddTableRowData", [&] { AddTableRowWithData(values, bold); });
 }
@@ -258,7 +268,7 @@ void MeasurementReportPDFDoc::SetValueAtCell(int pageIndex, int row, int column,
             const std::size_t before = pages.size();
             AddNewPage();
             if (pages.size() == before) return;
-            AddRowSpace(2);
+            AddRowSpace(pageTopSpaceRows);
         }
         if (bold)
             set_value_in_cell_with_bold_text(pages[pageIndex], row, column, text);

@@ -86,7 +86,7 @@ void MeasurementReportPDFDoc::CheckPageBreak(const char* operation) {
         ThrowError(operation, "add page failed");
     }
     StartPage(page);
-    AddRowSpace(2);
+    AddRowSpace(pageTopSpaceRows);
     AddTableTitles();
 }
 

@@ -56,6 +56,9 @@ public:
                           const std::string& t3);
     void AddSpaceRow(int numberOfRows);
     void FillPageWithSpaceRows();
+    // The next `rows` body rows start on a new page when they do not fit on this one but do on a
+    // new one; a block taller than a page runs on as before.
+    void KeepRowsTogether(int rows);
     void AddTableRowData(const std::vector<std::string>& values, bool bold);
     // Starts a table with its title row, bold, which heads the table again on every page it
     // runs on to, until a row that is no table row. Its columns are fitted to the titles and the
@@ -207,6 +210,7 @@ private:
     const int tableColumnCount = 7;
     const int rowsPerCall = 1;
     const int maxRowIndex = 27;
+    const int pageTopSpaceRows = 2;  // space rows at the top of every page after the first
     const int firstTableColumn = 0;
     const int tableCellWidth = 82;
     const int rowHeight = 20;

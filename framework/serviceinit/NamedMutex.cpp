@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +15,10 @@ namespace korvane::serviceinit {
 using logging::logTrace;
 
 namespace {
+std::string lockPath(const std::string& name) { return "/tmp/" + name + ".mutex"; }
+
 int openLockFile(const std::string& name) {
-    const std::string path = "/tmp/" + name + ".mutex";
+    const std::string path = lockPath(name);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // another user's file
     if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open named mutex " + path);
@@ -29,6 +32,14 @@ int flockRetrying(int fd, int operation) {
     } while (result != 0 && errno == EINTR);
     return result;
 }
+
+// Whether the open file is still the one the lock's path names: a clean-up may have removed the
+// file between the open and the lock, and a lock on a removed file locks out nobody.
+bool stillAtPath(int fd, const std::string& name) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(lockPath(name).c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+           opened.st_dev == named.st_dev;
+}
 }  // namespace
 
 NamedMutex::NamedMutex(const std::string& lockName) : fd(openLockFile(lockName)), name(lockName) {}
@@ -41,14 +52,23 @@ NamedMutex::~NamedMutex() {
     ::close(fd);
 }
 
+bool NamedMutex::lockAtPath(int operation) {
+    for (;;) {
+        if (flockRetrying(fd, operation) != 0) return false;
+        if (stillAtPath(fd, name)) return true;
+        ::close(fd);
+        fd = openLockFile(name);
+    }
+}
+
 bool NamedMutex::tryLock() {
-    locked = flockRetrying(fd, LOCK_EX | LOCK_NB) == 0;
+    locked = lockAtPath(LOCK_EX | LOCK_NB);
     logTrace() << "NamedMutex [" << name << "] tryLock() called, locked status: " << (locked ? "true" : "false");
     return locked;
 }
 
 void NamedMutex::lock() {
-    if (flockRetrying(fd, LOCK_EX) != 0) {
+    if (!lockAtPath(LOCK_EX)) {
         throw std::system_error(errno, std::generic_category(), "cannot lock named mutex " + name);
     }
     locked = true;

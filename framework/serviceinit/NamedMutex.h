@@ -8,7 +8,8 @@ namespace korvane::serviceinit {
 // holding process ends. It is an advisory lock on the file "/tmp/<name>.mutex", the same path a
 // Poco named mutex uses. Poco's own named mutex is not used: on Linux the process that first
 // creates its semaphore removes it on destruction, so a probe that happens to create it first
-// would delete the lock a service then holds.
+// would delete the lock a service then holds. A lock file that is removed (run.sh clears the
+// stack's at its stop, taking each lock before it removes it) is made again by the next lock.
 class NamedMutex {
 public:
     explicit NamedMutex(const std::string& name);
@@ -22,6 +23,9 @@ public:
     bool isLocked() const { return locked; }
 
 private:
+    // Locks the file the path names now (opened again when it was removed meanwhile).
+    bool lockAtPath(int operation);
+
     int fd = -1;
     bool locked = false;
     std::string name;

@@ -9,7 +9,14 @@
 #include "SlowHttpClients.h"
 #include "restkit/JsonHelpers.h"
 
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
+
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 using namespace korvane;
@@ -22,12 +29,13 @@ namespace {
 class GatewayServer : public ::testing::Test {
 protected:
     // The product configuration on a free port, with the test's keys and the echo upstream.
-    void start(GatewayConfig config = gateway::createProductDefaultConfig()) {
+    void start(GatewayConfig config = gateway::createProductDefaultConfig(), const std::string& upstreamUrl = {}) {
         port = freePort();
         config.rest_listen_address = "127.0.0.1:" + std::to_string(port);
         config.jwt.privkey_pem = keys.privateKey;
         config.jwt.pubkey_pem = keys.publicKey;
-        if (config.upstreams.count("sensor-manager")) config.upstreams["sensor-manager"].base_url = upstream.url();
+        if (config.upstreams.count("sensor-manager"))
+            config.upstreams["sensor-manager"].base_url = upstreamUrl.empty() ? upstream.url() : upstreamUrl;
         const auto service = std::make_shared<jwt::JwtService>(config.jwt.toOptions());
         server = std::make_unique<gateway::GatewayRestServer>(config, service, book);
         server->registerController("SensorProxy", gateway::makeProxyController<gateway::SensorProxyController, gateway::ControllerContext>);
@@ -208,6 +216,92 @@ TEST_F(GatewayServer, SlowAndIdleClientsDoNotDelayOthers) {
         EXPECT_LT(beside, alone + std::chrono::seconds(1)) << "alone " << alone.count() << " ms";
         for (auto& set : clients) EXPECT_EQ(set->stillOpen(), set->opened()) << "measured while they were open";
     }
+}
+
+// A sensor manager that accepts every connection and never answers.
+class SilentUpstream {
+public:
+    SilentUpstream() : listener(Poco::Net::SocketAddress("127.0.0.1", 0)) {
+        listener.setReceiveTimeout(Poco::Timespan(0, 50000));
+        acceptor = std::thread([this] {
+            while (!stopped) {
+                try {
+                    Poco::Net::StreamSocket accepted = listener.acceptConnection();
+                    std::lock_guard<std::mutex> lock(mutex);
+                    held.push_back(accepted);
+                } catch (const Poco::Exception&) {
+                }  // the poll's time-out: look at stopped again
+            }
+        });
+    }
+    ~SilentUpstream() {
+        stopped = true;
+        acceptor.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(listener.address().port()); }
+
+private:
+    Poco::Net::ServerSocket listener;
+    std::atomic<bool> stopped{false};
+    std::mutex mutex;
+    std::vector<Poco::Net::StreamSocket> held;
+    std::thread acceptor;
+};
+
+// Clients waiting on a silent sensor manager hold its slots only: the status and a log-in answer
+// in their usual time, and every live-data read ends with a reason, at once when no slot is free.
+TEST_F(GatewayServer, ASilentSensorManagerDelaysNoOtherRoute) {
+    SilentUpstream silent;
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 3000;
+    start(config, silent.url());
+    const std::string bearer = "Bearer " + login("good");
+    const auto timed = [](const std::function<int()>& request) {
+        const auto at = std::chrono::steady_clock::now();
+        const int status = request();
+        return std::make_pair(status, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - at).count());
+    };
+    const auto usual = timed([&] { return send("GET", "/api/status").status; }).second;
+
+    constexpr int kReaders = 16;
+    std::vector<std::future<std::pair<Answer, std::chrono::steady_clock::duration>>> readers;
+    for (int r = 0; r < kReaders; ++r)
+        readers.push_back(std::async(std::launch::async, [&] {
+            const auto at = std::chrono::steady_clock::now();
+            Answer answer = send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}});
+            return std::make_pair(answer, std::chrono::steady_clock::now() - at);
+        }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all of them sent and waiting
+    for (int round = 0; round < 3; ++round) {
+        const auto status = timed([&] { return send("GET", "/api/status").status; });
+        const auto logIn = timed([&] { return send("POST", "/api/auth", "{\"api_access\":\"good\"}").status; });
+        EXPECT_EQ(status.first, 200);
+        EXPECT_EQ(logIn.first, 200);
+        EXPECT_LT(status.second, usual + 300);
+        EXPECT_LT(logIn.second, usual + 300);
+    }
+    int timedOut = 0;
+    for (auto& reader : readers) {
+        const auto [answer, took] = reader.get();
+        rapidjson::Document body;
+        ASSERT_FALSE(body.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        const std::string error = body["error"].GetString();
+        if (answer.status == 504) {
+            ++timedOut;
+            EXPECT_EQ(error, "upstream_timeout");
+            EXPECT_GE(took, std::chrono::milliseconds(3000));
+        } else {
+            EXPECT_EQ(answer.status, 503) << answer.body;
+            EXPECT_EQ(error, "upstream_busy");
+            EXPECT_EQ(answer.header("Retry-After"), "1");
+            EXPECT_LT(took, std::chrono::milliseconds(1000));  // at once, or after the short wait for a slot
+        }
+        EXPECT_TRUE(body.HasMember("detail"));
+        EXPECT_LT(took, std::chrono::milliseconds(3000 + 1000));
+    }
+    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.slots);
 }
 
 TEST_F(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {

@@ -77,6 +77,9 @@ protected:
         pg = nullptr;
         coreManager.reset();
         configFactory.reset();
+        logging::Logger::instance().shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(logDirectory, ignored);
     }
 
     void SetUp() override {

@@ -159,6 +159,25 @@ TEST_F(PdfExportService, PrintListsShareOneFileEachWithItsOwnPagesAndAuditListsA
     EXPECT_NE(images.find("400   100"), std::string::npos) << images;
 }
 
+// A report's blocks (rows up to a blank one) stay on one page: one that would cross the page's
+// end starts the next page, and a block above it keeps its place.
+TEST_F(PdfExportService, AReportBlockThatDoesNotFitStartsTheNextPage) {
+    mpb::PrintStandardColumnList report = printList("Blocks", "Sample");  // rows 3 to 8
+    const auto addRow = [&](const std::string& text) { report.add_standard_columns()->set_column_one(text); };
+    report.add_standard_columns();  // row 9
+    for (int row = 10; row < 24; ++row) addRow("Earlier" + std::to_string(row));
+    report.add_standard_columns();  // row 24
+    for (const char* text : {"Turbidity", "Sensor", "Serial", "Quality", "Calibrated"}) addRow(text);  // 5 rows
+    auto list = request("Blocks_");
+    add(list, report);
+    ASSERT_TRUE(exportPdf(list));
+    const auto words = readWords(onlyPdf());
+    EXPECT_EQ(lineAt(words, 1, bodyBaseline(23)), "Earlier23");
+    EXPECT_EQ(lineAt(words, 2, bodyBaseline(2)), "Turbidity");
+    EXPECT_EQ(lineAt(words, 2, bodyBaseline(6)), "Calibrated");
+    EXPECT_TRUE(findWords(words, "Turbidity", 1).empty());
+}
+
 TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) {
     auto list = request("Audit_");
     atpb::AuditTrailListResponse audit;

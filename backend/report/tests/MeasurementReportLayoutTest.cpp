@@ -215,6 +215,35 @@ TEST_F(MeasurementReportLayoutTest, RowsRunOntoNewPagesFromRowTwo) {
     EXPECT_EQ(findWords(words, "3/3", 3).size(), 1u);
 }
 
+// A block kept together moves whole to the next page when it does not fit on this one; one
+// that fits stays, and one taller than a page runs on from where it is.
+TEST_F(MeasurementReportLayoutTest, AKeptBlockMovesWholeToTheNextPage) {
+    struct Case {
+        int block;
+        int firstPage, firstRow, lastPage, lastRow;
+    } cases[] = {
+        {3, 1, 25, 1, 27},   // the three rows left
+        {4, 2, 2, 2, 5},     // one row short: the page's rows stay empty
+        {26, 2, 2, 2, 27},   // a whole new page
+        {27, 1, 25, 2, 25},  // taller than a page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("block of " + std::to_string(c.block));
+        auto document = newDocument("Blocks");
+        document->InitiatePdfReport();
+        for (int row = 0; row < 25; ++row) document->AddRowData("R" + std::to_string(row), "", "", "");
+        document->KeepRowsTogether(c.block);
+        for (int row = 0; row < c.block; ++row) document->AddRowData("B" + std::to_string(row), "", "", "");
+        const std::string file = path("block" + std::to_string(c.block) + ".pdf");
+        document->GenerateBeutifyPdf(file);
+        ASSERT_FALSE(document->HasError()) << log();
+        const std::vector<PdfWord> words = readWords(file);
+        expectWordAt(words, "R24", 1, 25, bodyBaseline(24), 12);
+        expectWordAt(words, "B0", c.firstPage, 25, bodyBaseline(c.firstRow), 12);
+        expectWordAt(words, "B" + std::to_string(c.block - 1), c.lastPage, 25, bodyBaseline(c.lastRow), 12);
+    }
+}
+
 TEST_F(MeasurementReportLayoutTest, RenderedPagesShowRulesShadingChartsAndLogo) {
     writeJpeg(path("logo.jpeg"), 300, 100);
     auto document = newDocument("Charts");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <unistd.h>
 
 using korvane::serviceinit::NamedMutex;
@@ -32,13 +34,38 @@ TEST(ServiceInitializer, NamesGetTheProductPrefixOnce) {
 }
 
 TEST(NamedMutex, UnlockWithoutHoldingChangesNothing) {
-    NamedMutex mutex("korvane-test-mutex-" + std::to_string(::getpid()));
-    mutex.unlock();
-    EXPECT_FALSE(mutex.isLocked());
-    EXPECT_TRUE(mutex.tryLock());
-    EXPECT_TRUE(mutex.isLocked());
-    mutex.unlock();
-    EXPECT_FALSE(mutex.isLocked());
+    const std::string name = "korvane-test-mutex-" + std::to_string(::getpid());
+    {
+        NamedMutex mutex(name);
+        mutex.unlock();
+        EXPECT_FALSE(mutex.isLocked());
+        EXPECT_TRUE(mutex.tryLock());
+        EXPECT_TRUE(mutex.isLocked());
+        mutex.unlock();
+        EXPECT_FALSE(mutex.isLocked());
+    }
+    std::filesystem::remove("/tmp/" + name + ".mutex");
+}
+
+// A lock file removed between the open and the lock (a clean-up after a run) does not leave two
+// holders: the lock is taken on the file the path names, made again.
+TEST(NamedMutex, ALockFileRemovedBeforeTheLockIsMadeAgain) {
+    const std::string name = "korvane-test-removed-" + std::to_string(::getpid());
+    const std::string path = "/tmp/" + name + ".mutex";
+    for (const bool blocking : {false, true}) {
+        SCOPED_TRACE(blocking ? "lock" : "tryLock");
+        NamedMutex first(name);
+        ASSERT_TRUE(std::filesystem::remove(path));
+        if (blocking)
+            first.lock();
+        else
+            ASSERT_TRUE(first.tryLock());
+        EXPECT_TRUE(std::filesystem::exists(path));
+        NamedMutex second(name);
+        EXPECT_FALSE(second.tryLock());
+        EXPECT_TRUE(korvane::serviceinit::isNamedLockHeld(name));
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(TargetHardware, OnlyArm64WithTheInstrumentDistribution) {

@@ -27,8 +27,7 @@ GenericCalibrationView {
     readonly property bool threePoints: ((settings ? settings.calibType : -1) ?? -1) === TurbCalibTypes.TURB_CALIB_THREE_POINTS
 
     repeatAfterFailure: false
-    headerText: qsTr("T_VAR1_Calibration_VAR2_VAR3_", "%1 Calibration - %2 %3")
-                .arg(qsTranslate("SensorSetting", "T_Turbidity", "infofi#Turbidity"))
+    headerText: qsTr("T_Turbidity_Calibration_VAR1_VAR2_", "Turbidity Calibration - %1 %2")
                 .arg(sensor ? sensor.sensorLabel : "").arg(sensor ? sensor.sensorSerial : "")
     state: (controller ? controller.state : "STATE_IDLE") ?? "STATE_IDLE"
     callTarget: controller

@@ -260,7 +260,7 @@ BaseView {
             id: apply
             objectName: "loginApply"
             isHighLighted: true
-            text: qsTr("T_Apply", "btnbar#Apply")
+            text: qsTr("T_Login", "btnbar#Login")
             onClicked: root.apply()
         }
     }

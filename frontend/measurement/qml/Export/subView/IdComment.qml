@@ -197,7 +197,7 @@ GenericSubViewAreaWindow {
         else applyCalibrationHistory(comment)
     }
 
-    header.text: qsTr("T_ID_Comment", "ID / Comment")
+    header.text: root.withId ? qsTr("T_ID_Comment", "ID / Comment") : qsTr("T_Comment", "hd#Comment")
 
     // Opaque over whatever stack it is pushed on (the measuring screen's cards lie below).
     Rectangle {

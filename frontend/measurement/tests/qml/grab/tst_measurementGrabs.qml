@@ -145,6 +145,18 @@ Item {
             stack.push(idCommentComponent, { parentStackView: stack })
             save(stack, "idComment", { "title": "ID / Comment", "texts": ["ID:", "S-0042", "Comment:", "River sample, inlet"] })
         }
+        // A calibration's comment has no ID: the page is titled by what it holds.
+        function test_commentOnly_data() {
+            return [{ tag: "en", language: "en_US", title: "Comment", label: "Comment:" },
+                    { tag: "de", language: "de_DE", title: "Kommentar", label: "Kommentar:" }]
+        }
+        function test_commentOnly(data) {
+            verify(_catalogue.use(data.language))
+            const page = stack.push(idCommentComponent, { parentStackView: stack, calibrationHistory: true })
+            verify(!findChild(page, "idField").visible)
+            save(stack, "commentOnly-" + data.tag, { "title": data.title, "texts": [data.label] })
+            verify(_catalogue.use("en_US"))
+        }
         // A save the backend has not answered: the page stays drawn and says what it waits for.
         function test_idCommentSaving_data() {
             return [{ tag: "en", language: "en_US", title: "ID / Comment",

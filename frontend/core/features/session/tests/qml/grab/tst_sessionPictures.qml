@@ -84,7 +84,7 @@ TestCase {
     function test_pictures() {
         tryCompare(stack().currentItem, "objectName", "loginView")
         const login = stack().currentItem
-        save("loginView", { "title": "Login", "texts": ["To continue to your account", "User", "Password", "Apply"] })
+        save("loginView", { "title": "Login", "texts": ["To continue to your account", "User", "Password", "Login"] })
         login.userField.contentText = "tech1"
         login.passwordField.contentText = "wrong"
         login.apply()
