@@ -249,8 +249,8 @@ void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementRes
         else if (type == condType) addConductivitySensorBlock(result, &sensorData);
         else if (type == turbType) addTurbiditySensorBlock(result, &sensorData);
     }
-    // Named in every language as the other exports are: by the kind's prefix, not the translated title.
-    const std::string stem = korvane::constants::EXPORT_PREFIX_MEASUREMENT + su::removeColons(utf8(latestText));
+    // Named in every language alike, as the other exports are: the untranslated title.
+    const std::string stem = korvane::frontend::constants::GENERAL_MEASUREMENT_TITLE + "_" + su::removeColons(utf8(latestText));
 
     if (ourSour) {
         json.add_genericrequest()->mutable_data()->PackFrom(results);

@@ -316,7 +316,7 @@ private slots:
         run.mutable_result(0)->clear_measuredunit();  // the sensors send pH values without a unit
         mpb::ResultsList pdf, csv, json;
         report.addGeneralMeasurementReport(run, pdf, csv, json);
-        QCOMPARE(pdf.reportfilename(), std::string("Measurement_2024-01-01T101000+0000"));
+        QCOMPARE(pdf.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
         QCOMPARE(csv.reportfilename(), pdf.reportfilename());
         {
             // In German the title is translated, the file named as in every language.
@@ -354,10 +354,10 @@ private slots:
         *odd.add_result() = result("ORP", "yesterday");
         mpb::ResultsList p2, c2, j2;
         report.addGeneralMeasurementReport(odd, p2, c2, j2);
-        QCOMPARE(p2.reportfilename(), std::string("Measurement_2024-01-01T100000+0000"));
+        QCOMPARE(p2.reportfilename(), std::string("General measurement_2024-01-01T100000+0000"));
         mpb::ResultsList p3, c3, j3;
         report.addGeneralMeasurementReport(mpb::MeasurementResults(), p3, c3, j3);
-        QCOMPARE(p3.reportfilename(), std::string("Measurement_"));
+        QCOMPARE(p3.reportfilename(), std::string("General measurement_"));
         QCOMPARE(rowsOf(tableAt(p3, 0)).last(), QString("# Sensor data"));  // a heading without rows
         QCOMPARE(rowsOf(tableAt(p3, 0)).size(), 5);
 
@@ -368,7 +368,7 @@ private slots:
         report.addGeneralMeasurementReport(ourSour, p4, c4, j4);
         QCOMPARE(p4.genericrequest_size() + c4.genericrequest_size(), 0);
         QCOMPARE(j4.genericrequest_size(), 1);
-        QCOMPARE(j4.reportfilename(), std::string("Measurement_2024-01-01T101000+0000"));
+        QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
     }
 
     // The measured temperature prints wherever it is a finite number, also outside the range of
