@@ -27,6 +27,24 @@ void setCalibRequestStatus(proto::korvane::ds::status::RequestStatus& status,
     status.mutable_extended_status()->PackFrom(extended);
 }
 
+void setEndedRunText(proto::korvane::ds::status::RequestStatus& status, proto::korvane::ds::calibration::State ended) {
+    namespace cal = proto::korvane::ds::calibration;
+    std::string text;
+    switch (ended) {
+    case cal::kCancelled:
+        text = "The calibration run has ended: it was cancelled, by a client or by the instrument's interface, which "
+               "ends the runs left open when it starts. Initialize a new run.";
+        break;
+    case cal::kSucceeded: text = "The calibration run has ended: it succeeded. Initialize a new run."; break;
+    case cal::kFailed: text = "The calibration run has ended: it failed. Initialize a new run."; break;
+    default: text = "The calibration run has ended. Initialize a new run."; break;
+    }
+    cal::CalibRequestStatus extended;
+    status.extended_status().UnpackTo(&extended);
+    extended.set_text(text);
+    status.mutable_extended_status()->PackFrom(extended);
+}
+
 std::string GenerateNewVersionOfAnExistingCalibration(const std::string& itemUuid,
                                                       dblayer::DbCalibrationManagement& calibrationDb,
                                                       const std::string& family) {

@@ -27,6 +27,9 @@ namespace korvane::calib {
 // extended_status as a CalibRequestStatus.
 void setCalibRequestStatus(proto::korvane::ds::status::RequestStatus& status,
                            proto::korvane::ds::calibration::Status code);
+// The text of a command refused because the run has ended, naming how it ended (a run left open
+// by a client that went away is cancelled by the touch interface's next start).
+void setEndedRunText(proto::korvane::ds::status::RequestStatus& status, proto::korvane::ds::calibration::State ended);
 
 // A failure text followed by the database's reason from a failed store status: its error
 // text and, in parentheses, the driver's message.
@@ -135,7 +138,10 @@ protected:
         std::lock_guard<std::mutex> guard(mutex);
         auto& record = eventRecords[event];
         if (!record) record = std::make_shared<EventData>(event);
-        setCalibRequestStatus(response, stateMachine->processEvent(event, record));
+        const Status status = stateMachine->processEvent(event, record);
+        setCalibRequestStatus(response, status);
+        if (status == proto::korvane::ds::calibration::kEventNotHandled_CurrentStateIsEndState)
+            setEndedRunText(response, stateMachine->getSettledState());
     }
 
     // The run's state, status, last sensor error and sensor ("Unknown" before an initialisation);

@@ -1,5 +1,7 @@
 #include "frontend/app/ProductGraph.h"
 
+#include "utils/AppPaths.h"
+
 #include "frontend/core/features/communication/StoragepPathController.h"
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 #include "frontend/storage/UsbDriveController.h"
@@ -353,7 +355,9 @@ void ProductGraph::buildCalibrationExecutionObjects() {
         {QStringLiteral("pH"), phCalibrationExecutionController.get()},
         {QStringLiteral("oxygen"), o2CalibrationExecutionController.get()},
         {QStringLiteral("conductivity"), condCalibrationExecutionController.get()},
-        {QStringLiteral("turbidity"), turbCalibrationExecutionController.get()}});
+        {QStringLiteral("turbidity"), turbCalibrationExecutionController.get()}},
+        std::make_shared<CalibrationRunNotes>(AppPaths::getProductLocalAppConfigDirectory() +
+                                              QStringLiteral("/calibration-runs")));
     calibrationCutNotice->check();
     o2UnrestoredSettingsNotice =
         std::make_unique<O2UnrestoredSettingsNotice>(std::make_shared<korvane::clients::O2CalibrationServiceClient>());

@@ -184,6 +184,22 @@ TEST_F(CondManagerTest, RetryAfterAFailedSettingsWriteRepeatsOnlyThatWrite) {
     EXPECT_FALSE(written.useManualSetCellConstant);
 }
 
+// A client's command after its run was cancelled (by the interface's start, say) is refused with
+// the status of an ended run and a text that says how it ended.
+TEST_F(CondManagerTest, ACommandAfterTheRunWasCancelledSaysItEnded) {
+    initialize(condpb::COND_CALIB_AUTO);
+    ASSERT_TRUE(run(&CondCalibrationManager::CancelCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCancelled));
+    const RequestStatus refused = run(&CondCalibrationManager::StartCondCalibration);
+    EXPECT_FALSE(refused.successfull());
+    cal::CalibRequestStatus extended;
+    ASSERT_TRUE(refused.extended_status().UnpackTo(&extended));
+    EXPECT_EQ(extended.status(), cal::kEventNotHandled_CurrentStateIsEndState);
+    EXPECT_EQ(extended.text(),
+              "The calibration run has ended: it was cancelled, by a client or by the instrument's interface, which "
+              "ends the runs left open when it starts. Initialize a new run.");
+}
+
 // A sensor unplugged between the initialisation and the start fails the step's preparation; the
 // status carries the sensor manager's refusal as the last communication error.
 TEST_F(CondManagerTest, AStepWhoseSensorIsGoneReportsTheCommunicationError) {

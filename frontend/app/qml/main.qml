@@ -210,19 +210,13 @@ ApplicationWindow {
             readonly property var cutKinds: (notice ? notice.cutKinds : undefined) ?? []
             imageSource: AppStyle.iconPath.iconError
             hideCancelButton: true
-            messageMaximumLineCount: 6
-            message: qsTr("T_Calibration_cut_by_interface_stop_VAR1_",
-                          "A calibration was cut (%1): the interface stopped while it ran. It has been ended, and the sensor keeps the settings it had before it. Start the calibration again.")
-                     .arg(cutKinds.map(kindName).join(", "))
-            function kindName(kind) {
-                switch (kind) {
-                case "pH": return qsTr("T_pH", "pH")
-                case "oxygen": return qsTr("T_Oxygen", "Oxygen")
-                case "conductivity": return qsTr("T_Conductivity", "Conductivity")
-                case "turbidity": return qsTr("T_Turbidity", "Turbidity")
-                }
-                return kind
-            }
+            // One paragraph per cut run: the wide pop-up in the small font holds two or three.
+            width: 960
+            height: 580
+            messageFontPixelSize: AppStyle.componentPixelSize
+            messageMaximumLineCount: 16
+            // What the backend knows became of each cut run, worded by the notice.
+            message: notice ? notice.message : ""
             function showIfCut() {
                 if (cutKinds.length > 0)
                     open()

@@ -2,40 +2,183 @@
 
 #include "frontend/calibration/execution/CalibrationExecutionController.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
-
-#include <algorithm>
+#include <QtConcurrent>
 
 namespace korvane::frontend {
 
-CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, QObject* parent)
-    : QObject(parent), kinds(std::move(kinds)), cut(this->kinds.size(), false) {}
+namespace {
+// Backend states of a run that has begun a step, and of one that may be transferring its result.
+constexpr int kInitialized = 1;
+constexpr int kResultReady = 7;
+// What is not known yet is asked again this often while the notice is shown.
+constexpr int kAskAgainMs = 5000;
+}  // namespace
+
+CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
+                                           QObject* parent)
+    : QObject(parent), kinds(std::move(kinds)), notes(std::move(notes)), cuts(this->kinds.size()) {
+    for (const Kind& kind : this->kinds) kind.run->setRunNotes(this->notes, kind.name);
+    again.setInterval(kAskAgainMs);
+    connect(&again, &QTimer::timeout, this, [this] {
+        if (asking == 0) askFates([] {});
+    });
+}
 
 void CalibrationCutNotice::check() {
+    // A run noted as under way when the interface went away is a cut, and one not read yet still is.
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const QString& name = kinds[i].name;
+        if (const auto run = notes ? notes->run(name) : std::nullopt) {
+            notes->keepCut(name, *run);
+            notes->endRun(name);
+        }
+        if (const auto earlier = notes ? notes->cut(name) : std::nullopt) {
+            cuts[i].cut = true;
+            cuts[i].note = *earlier;
+        }
+    }
     pending = int(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        kinds[i].run->endRunLeftOpen([self = QPointer<CalibrationCutNotice>(this), this, i](bool wasCut) {
-            if (!self) return;
-            if (wasCut && !cut[i]) {
-                cut[i] = true;
+        kinds[i].run->endRunLeftOpen(
+            [self = QPointer<CalibrationCutNotice>(this), this, i](const CalibrationExecutionController::LeftOpen& found) {
+                if (!self) return;
+                kindChecked(i, found);
+                if (--pending > 0) return;
+                askFates([this] {
+                    emit cutKindsChanged();
+                    emit checked();
+                });
+            });
+    }
+}
+
+void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecutionController::LeftOpen& found) {
+    Cut& cut = cuts[i];
+    // A run only opened (the oxygen page opens one) changed nothing: its cancel is enough.
+    if (!cut.cut && found.open && found.state > kInitialized) {
+        cut.cut = true;
+        cut.note.sensorId = found.sensorId;
+        // A run this interface did not note: its time is not known, its state tells the rest.
+        cut.note.transferBegun = found.state >= kResultReady;
+    }
+    if (!cut.cut) return;
+    // Known only from the backend's answer: without one the last start's word stands.
+    if (found.answered) cut.note.cancelFailed = found.open && !found.cancelled;
+    if (notes) notes->keepCut(kinds[i].name, cut.note);
+}
+
+bool CalibrationCutNotice::shown(const Cut& cut) { return cut.cut && cut.asked; }
+
+bool CalibrationCutNotice::settled(const Cut& cut) const {
+    return !cut.cut || (cut.asked && cut.fate != CutRunFate::NotKnownYet && cut.fate != CutRunFate::Unreadable);
+}
+
+void CalibrationCutNotice::askFates(std::function<void()> done) {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        if (!settled(cuts[i])) open.push_back(i);
+    asking = int(open.size());
+    if (open.empty()) {
+        again.stop();
+        done();
+        return;
+    }
+    for (std::size_t i : open) {
+        const CalibrationRunNote note = cuts[i].note;
+        auto* watcher = new QFutureWatcher<CutRunFate>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, i, done] {
+            watcher->deleteLater();
+            const CutRunFate fate = watcher->result();
+            if (cuts[i].cut && (!cuts[i].asked || fate != cuts[i].fate)) {
+                cuts[i].asked = true;
+                cuts[i].fate = fate;
                 emit cutKindsChanged();
             }
-            if (--pending == 0) emit checked();
+            if (--asking > 0) return;
+            const bool allSettled = std::all_of(cuts.begin(), cuts.end(), [this](const Cut& c) { return settled(c); });
+            if (allSettled)
+                again.stop();
+            else if (!again.isActive())
+                again.start();
+            done();
         });
+        watcher->setFuture(QtConcurrent::run([note] {
+            // Without its time the history cannot tell this run's result from an earlier one.
+            if (!note.startedAt.isValid())
+                return note.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken;
+            return readCutRunFate(note);
+        }));
     }
 }
 
 QStringList CalibrationCutNotice::cutKinds() const {
     QStringList names;
     for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (cut[i]) names << kinds[i].name;
+        if (shown(cuts[i])) names << kinds[i].name;
     return names;
 }
 
+QString CalibrationCutNotice::message() const {
+    QStringList paragraphs;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (shown(cuts[i])) paragraphs << paragraph(kinds[i], cuts[i]);
+    return paragraphs.join(QStringLiteral("\n"));
+}
+
+QString CalibrationCutNotice::kindName(const QString& kind) const {
+    if (kind == QLatin1String("pH")) return tr("T_pH", "pH");
+    if (kind == QLatin1String("oxygen")) return tr("T_Oxygen", "Oxygen");
+    if (kind == QLatin1String("conductivity")) return tr("T_Conductivity", "Conductivity");
+    if (kind == QLatin1String("turbidity")) return tr("T_Turbidity", "Turbidity");
+    return kind;
+}
+
+QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const {
+    const QString name = kindName(kind.name);
+    switch (cut.fate) {
+    case CutRunFate::Stored:
+        return tr("T_Calibration_cut_by_interface_stop_stored_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran. The sensor had taken its result: "
+                  "it is stored in the calibration history and in force.")
+            .arg(name);
+    case CutRunFate::NotKnownYet:
+        return tr("T_Calibration_cut_by_interface_stop_in_transfer_VAR1_",
+                  "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran. "
+                  "If the sensor took the result, the backend enters it into the calibration history as soon as it "
+                  "can read the sensor; otherwise the sensor keeps the calibration it had before. This message "
+                  "changes once the history holds it.")
+            .arg(name);
+    case CutRunFate::Unreadable:
+        return tr("T_Calibration_cut_by_interface_stop_unknown_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran. The backend does not answer yet, "
+                  "so what became of it is not known; this message changes once it answers.")
+            .arg(name);
+    case CutRunFate::NotTaken: break;
+    }
+    if (cut.note.cancelFailed)
+        return tr("T_Calibration_cut_by_interface_stop_not_ended_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran. Nothing of it was stored. The "
+                  "backend could not end it yet; the next start of this calibration ends it and puts the sensor's "
+                  "settings back.")
+            .arg(name);
+    return tr("T_Calibration_cut_by_interface_stop_VAR1_",
+              "A calibration was cut (%1): the interface stopped while it ran. It has been ended, and the sensor "
+              "keeps the settings it had before it. Start the calibration again.")
+        .arg(name);
+}
+
 void CalibrationCutNotice::dismiss() {
-    if (cutKinds().isEmpty()) return;
-    std::fill(cut.begin(), cut.end(), false);
-    emit cutKindsChanged();
+    again.stop();
+    bool any = false;
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        if (!shown(cuts[i])) continue;
+        any = true;
+        cuts[i] = Cut();
+        if (notes) notes->dropCut(kinds[i].name);
+    }
+    if (any) emit cutKindsChanged();
 }
 
 }  // namespace korvane::frontend

@@ -1,24 +1,33 @@
 #pragma once
 
+#include "frontend/calibration/execution/CalibrationExecutionController.h"
+#include "frontend/calibration/execution/CalibrationRunNotes.h"
+#include "frontend/calibration/execution/CutRunFate.h"
+
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 namespace korvane::frontend {
 
-class CalibrationExecutionController;
-
 // At the interface's start: ends every calibration run the backend still has open, which no
 // earlier start of the interface can finish any more (it went away mid-run), through each
-// kind's cancel, and names the kinds whose run was cut until the user has read it.
+// kind's cancel, and says for each run that was cut what the backend knows became of it, until
+// the user has read it. A run that was only opened (no step begun) is ended without a word. What
+// is not known yet is asked again while the notice is shown; an unread notice is kept in the
+// run notes, so that the next start says it again.
 //
-// Threads: the GUI thread; each controller's check runs on its own call thread. The controllers
-// are only pointed to and outlive the notice.
+// Threads: the GUI thread; each controller's check runs on its own call thread, the history's
+// reads on the global pool. The controllers are only pointed to and outlive the notice.
 class CalibrationCutNotice : public QObject {
     Q_OBJECT
     // The cut runs' kinds ("pH", "oxygen", "conductivity", "turbidity"), in the order given.
     Q_PROPERTY(QStringList cutKinds READ cutKinds NOTIFY cutKindsChanged FINAL)
+    // What became of each, one paragraph per kind.
+    Q_PROPERTY(QString message READ message NOTIFY cutKindsChanged FINAL)
 
 public:
     struct Kind {
@@ -26,23 +35,44 @@ public:
         CalibrationExecutionController* run;
     };
 
-    explicit CalibrationCutNotice(std::vector<Kind> kinds, QObject* parent = nullptr);
+    // Gives each kind's controller its run notes.
+    CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
+                         QObject* parent = nullptr);
 
     // Once, at start, before the user can start a calibration.
     void check();
     QStringList cutKinds() const;
+    QString message() const;
     // The user has read it.
     Q_INVOKABLE void dismiss();
 
 signals:
     void cutKindsChanged();
-    // Every kind's check has come back.
+    // Every kind's check has come back, with the history's first answers.
     void checked();
 
 private:
+    struct Cut {
+        bool cut = false;
+        CalibrationRunNote note;
+        bool asked = false;  // the history has answered for it
+        CutRunFate fate = CutRunFate::NotTaken;
+    };
+    void kindChecked(std::size_t i, const CalibrationExecutionController::LeftOpen& found);
+    // Reads the fate of each cut whose fate is not settled; done once every answer came.
+    void askFates(std::function<void()> done);
+    bool settled(const Cut& cut) const;
+    // Said once the history has answered for it.
+    static bool shown(const Cut& cut);
+    QString paragraph(const Kind& kind, const Cut& cut) const;
+    QString kindName(const QString& kind) const;
+
     std::vector<Kind> kinds;
-    std::vector<bool> cut;
+    std::shared_ptr<CalibrationRunNotes> notes;
+    std::vector<Cut> cuts;
     int pending = 0;
+    int asking = 0;
+    QTimer again;
 };
 
 }  // namespace korvane::frontend

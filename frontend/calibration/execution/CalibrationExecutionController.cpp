@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/CalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CutRunFate.h"
 #include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -49,6 +50,19 @@ constexpr unsigned int kPollInterval = 1000;
 constexpr unsigned int kStepPollInterval = 200;
 
 const char* const DASH = "-";
+
+// The backend state of any kind's status reply: each names it current_state.
+int backendStateOf(const google::protobuf::Message& reply) {
+    const auto* field = reply.GetDescriptor()->FindFieldByName("current_state");
+    if (!field || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return -1;
+    return reply.GetReflection()->GetEnumValue(reply, field);
+}
+// The run's sensor of any kind's status reply: each names it sensor_id.
+QString sensorIdOf(const google::protobuf::Message& reply) {
+    const auto* field = reply.GetDescriptor()->FindFieldByName("sensor_id");
+    if (!field || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_STRING) return {};
+    return QString::fromStdString(reply.GetReflection()->GetString(reply, field));
+}
 
 }  // namespace
 
@@ -129,17 +143,62 @@ QString CalibrationExecutionController::lostInTransferText() const {
               "A calibration the sensor took is entered in the calibration history once the backend is back.");
 }
 
+namespace {
+// How often, and how long, the history is asked what became of a run lost in its transfer.
+constexpr int kLostRunAskMs = 2000;
+constexpr int kLostRunAsks = 45;
+}  // namespace
+
 void CalibrationExecutionController::loseRun() {
     logWarning() << traits.logPrefix << " The backend no longer knows the running calibration.";
     runInBackend = false;
     stopFetchBackendDataTimer();
     const QString cutInTransfer = lostInTransferText();
     const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
-    setError(true, inTransfer && !cutInTransfer.isEmpty()
-                       ? cutInTransfer
-                       : tr("T_Calibration_cut_by_backend_loss",
-                            "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
+    const bool follow = inTransfer && !cutInTransfer.isEmpty();
+    setError(true, follow ? cutInTransfer
+                          : tr("T_Calibration_cut_by_backend_loss",
+                               "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
     setRunLost(true);
+    if (follow && !m_lastSensorId.isEmpty() && runStartedAt.isValid()) followLostRun(runGeneration, kLostRunAsks);
+}
+
+CalibrationRunNote CalibrationExecutionController::runNote() const {
+    CalibrationRunNote note;
+    note.sensorId = m_lastSensorId;
+    note.startedAt = runStartedAt;
+    note.transferBegun = true;
+    return note;
+}
+
+void CalibrationExecutionController::followLostRun(int generation, int triesLeft) {
+    const CalibrationRunNote note = runNote();
+    readBesideTheCalls([this, note, generation, triesLeft] {
+        const CutRunFate fate = readCutRunFate(note);
+        return std::function<void()>([this, fate, generation, triesLeft] {
+            if (generation != runGeneration || !m_runLost) return;
+            if (fate == CutRunFate::Stored) {
+                logWarning() << traits.logPrefix << " The calibration lost in its transfer is in the history.";
+                setError(true, tr("T_Calibration_cut_by_backend_loss_stored",
+                                  "The calibration was cut by the loss of the backend during the transfer of its "
+                                  "result. The sensor had taken it: it is stored in the calibration history and in "
+                                  "force."));
+                return;
+            }
+            if (triesLeft > 1)
+                QTimer::singleShot(kLostRunAskMs, this,
+                                   [this, generation, triesLeft] { followLostRun(generation, triesLeft - 1); });
+        });
+    });
+}
+
+void CalibrationExecutionController::setRunNotes(std::shared_ptr<CalibrationRunNotes> notes, const QString& kind) {
+    runNotes = std::move(notes);
+    runKind = kind;
+}
+
+void CalibrationExecutionController::endRunNote() {
+    if (runNotes) runNotes->endRun(runKind);
 }
 
 void CalibrationExecutionController::setInternalError(const QString& state, const QString& message) {
@@ -234,6 +293,11 @@ void CalibrationExecutionController::showStatusError() {
             message = tr("T_Calibration_failed_", "Calibration failed.");
             break;
         }
+        // A transfer cut off from the sensor may have reached it all the same.
+        if (traits.cutTransferStored && status.state == kResultTransferFailed && status.status == 13)
+            message += " " + tr("T_Sensor_may_have_taken_the_calibration_",
+                                "The sensor may have taken the new calibration: if it did, Repeat stores it, and "
+                                "Cancel enters it into the calibration history once the sensor can be read.");
     }
     setError(true, message);
     stopFetchBackendDataTimer();
@@ -249,7 +313,11 @@ void CalibrationExecutionController::waitForPoll() {
 CalibrationExecutionController::Polled CalibrationExecutionController::poll(const FollowUpCall& followUp) {
     Polled polled;
     polled.status = fetchCalibrationStatus();
-    if (polled.status && followUp) polled.followUp = followUp(*polled.status);
+    if (!polled.status || !followUp) return polled;
+    // The result ready is transferred by this follow-up: noted first, since the sensor may take
+    // it whatever becomes of this interface.
+    if (runNotes && backendStateOf(*polled.status) == kResultReady) runNotes->markTransfer(runKind);
+    polled.followUp = followUp(*polled.status);
     return polled;
 }
 
@@ -365,6 +433,7 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
     applyBackendState();
 
     polledFollowUp = polled.followUp;
+    if (backendStatus.state == kResultReady && !polledFollowUp.notSent) transferBegun = true;
     if (polledFollowUp.take && polledFollowUp.transport && polledFollowUp.successful) polledFollowUp.take();
     bool stop = false;
     const bool handled = handleStepOutcome(stop);
@@ -404,14 +473,17 @@ void CalibrationExecutionController::applyBackendState() {
         break;
     case kSucceeded:
         runInBackend = false;
+        endRunNote();
         setState(s.succeeded);
         break;
     case kFailed:
         runInBackend = false;
+        endRunNote();
         setState(s.failed);
         break;
     case kCancelled:
         runInBackend = false;
+        endRunNote();
         setState(s.cancelled);
         break;
     default:
@@ -439,45 +511,45 @@ bool CalibrationExecutionController::followUp(const QString& refusal, bool& stop
 // ---- a run left open by an earlier start
 
 namespace {
-// The backend state of any kind's status reply: each names it current_state.
-int backendStateOf(const google::protobuf::Message& reply) {
-    const auto* field = reply.GetDescriptor()->FindFieldByName("current_state");
-    if (!field || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return -1;
-    return reply.GetReflection()->GetEnumValue(reply, field);
-}
 constexpr int kLeftOpenRetryMs = 2000;
 constexpr int kLeftOpenTries = 10;
 }  // namespace
 
-void CalibrationExecutionController::endRunLeftOpen(std::function<void(bool)> done) {
+void CalibrationExecutionController::endRunLeftOpen(std::function<void(const LeftOpen&)> done) {
     askForRunLeftOpen(std::move(done), kLeftOpenTries, callGeneration);
 }
 
 // generation: the user's calls when the check began; once one came, the run is the user's own.
-void CalibrationExecutionController::askForRunLeftOpen(std::function<void(bool)> done, int tries, int generation) {
+void CalibrationExecutionController::askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries,
+                                                       int generation) {
     if (generation != callGeneration) {
-        done(false);
+        done(LeftOpen());
         return;
     }
     readBesideTheCalls([this, done, tries, generation] {
+        LeftOpen found;
         const Reply reply = fetchCalibrationStatus();
-        const int st = reply ? backendStateOf(*reply) : -1;
-        const bool open = st >= kInitialized && st <= kResultTransferFailed;
-        const CallOutcome cancel = open ? call(Command::Cancel) : CallOutcome();
-        const bool answered = reply != nullptr;
-        return std::function<void()>([this, done, tries, generation, answered, open, cancel, st] {
-            if (!answered && tries > 1) {
+        found.answered = reply != nullptr;
+        found.state = reply ? backendStateOf(*reply) : -1;
+        found.open = found.state >= kInitialized && found.state <= kResultTransferFailed;
+        if (found.open) {
+            found.sensorId = sensorIdOf(*reply);
+            const CallOutcome cancel = call(Command::Cancel);
+            found.cancelled = cancel.transport && cancel.successful;
+        }
+        return std::function<void()>([this, done, tries, generation, found] {
+            if (!found.answered && tries > 1) {
                 QTimer::singleShot(kLeftOpenRetryMs, this,
                                    [this, done, tries, generation] { askForRunLeftOpen(done, tries - 1, generation); });
                 return;
             }
-            if (open && cancel.transport && cancel.successful)
-                logWarning() << traits.logPrefix << " A calibration left open in state " << st
+            if (found.open && found.cancelled)
+                logWarning() << traits.logPrefix << " A calibration left open in state " << found.state
                              << " by an earlier start of the interface is cancelled.";
-            else if (open)
-                logWarning() << traits.logPrefix << " A calibration left open in state " << st
+            else if (found.open)
+                logWarning() << traits.logPrefix << " A calibration left open in state " << found.state
                              << " by an earlier start of the interface could not be cancelled.";
-            done(open);
+            done(found);
         });
     });
 }
@@ -540,6 +612,8 @@ bool CalibrationExecutionController::resetController() {
     cleanUp();
     stopFetchBackendDataTimer();
     runInBackend = false;
+    ++runGeneration;
+    endRunNote();
     setRunLost(false);
     setState(traits.states.idle);
     resetError();
@@ -653,6 +727,7 @@ void CalibrationExecutionController::initializeSent(const QString& sensorId, con
     setRunLost(false);
     runInBackend = true;
     transferBegun = false;
+    ++runGeneration;
     fetchAsync([this, sensorId, done](bool) {
         m_lastSensorId = sensorId;
         initializationAccepted();
@@ -669,6 +744,11 @@ bool CalibrationExecutionController::executeNextCalibrationStep() {
     const bool chained = restartPhase != RestartPhase::None;
     if (!chained && !beginCall("executeNextCalibrationStep")) return false;
     Command command = Command::Start;
+    if (m_state == traits.states.initialized) {
+        // The run's first step: from here on the sensor may change, so a cut is told at the next start.
+        runStartedAt = QDateTime::currentDateTimeUtc();
+        if (runNotes) runNotes->beginRun(runKind, m_lastSensorId, runStartedAt);
+    }
     if (!traits.twoStepCommands) {
         logTrace() << logName("executeNextCalibrationStep");
     } else if (m_state == traits.states.initialized) {

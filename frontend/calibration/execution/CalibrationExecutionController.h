@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frontend/calibration/execution/CalibrationRunNotes.h"
 #include "frontend/core/services/BaseController.h"
 #include "frontend/sensors/TlEnums.h"
 
@@ -7,6 +8,7 @@
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_datastructures_status.pb.h"
 
+#include <QDateTime>
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QString>
@@ -154,11 +156,21 @@ public:
     bool callPending() const { return m_callPending; }
     QString pendingOperation() const { return m_callPending ? m_pendingOperation : QString(); }
 
+    // What endRunLeftOpen found of a run the backend still had open.
+    struct LeftOpen {
+        bool answered = false;   // the backend answered the status
+        int state = -1;          // the backend state it answered
+        bool open = false;       // a run was open (initialized up to a failed transfer)
+        bool cancelled = false;  // and the cancel ended it
+        QString sensorId;        // the open run's sensor, as the status names it
+    };
     // Ends the run the backend still has open from before this interface started (its interface
     // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the
-    // run. done(cut) on the GUI thread, cut when such a run was found; a backend that does not
-    // answer yet is asked again for a while, until the user's first call.
-    void endRunLeftOpen(std::function<void(bool cut)> done);
+    // run. done on the GUI thread; a backend that does not answer yet is asked again for a
+    // while, until the user's first call.
+    void endRunLeftOpen(std::function<void(const LeftOpen&)> done);
+    // Notes each run of this kind from its first step to its end in notes, under kind.
+    void setRunNotes(std::shared_ptr<CalibrationRunNotes> notes, const QString& kind);
 
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
@@ -342,7 +354,7 @@ private:
     void stepSent(const CallOutcome& outcome, const Done& done);
     void repeatSent(const CallOutcome& outcome);
     void restartFinished(bool accepted);
-    void askForRunLeftOpen(std::function<void(bool)> done, int tries, int generation);
+    void askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries, int generation);
     // The rest of a fetch once its status came back (or failed).
     bool takeFetch(const Polled& polled);
     // The GUI state of the backend's state in the last status.
@@ -369,6 +381,17 @@ private:
     int lastRunState = 0;
     void setRunLost(bool value);
     void loseRun();
+    // Asks the history what became of the run lost in its transfer and says it on the page;
+    // asked again while not known, until the page is reset or a new run begins.
+    void followLostRun(int generation, int triesLeft);
+    // The note of this run (its sensor, start and transfer), for the history's answer.
+    CalibrationRunNote runNote() const;
+    void endRunNote();
+    std::shared_ptr<CalibrationRunNotes> runNotes;
+    QString runKind;
+    QDateTime runStartedAt;
+    // Counts resets and starts: a lost run's follow-up belongs to one.
+    int runGeneration = 0;
     BackendStatus backendStatus;
     CalibrationDeviceIdentity deviceIdentityProvider;
     // The timer's status poll runs on a worker; a fetch made meanwhile makes its reply stale.

@@ -194,12 +194,17 @@ PhCalibrationExecutionController::CallOutcome PhCalibrationExecutionController::
     // Every member buffer as stored; a calibration against an unreadable one is not started.
     for (const auto& member : request.bufferset().bufferuuids()) {
         phcal::PhBufferResponse reply;
-        if (!client.GetASpecificVersionOfASpecificPhBuffer(member, &reply) || !reply.status().successfull()) {
+        const bool answered = client.GetASpecificVersionOfASpecificPhBuffer(member, &reply);
+        if (!answered || !reply.status().successfull()) {
             logWarning() << "pHCalibration Initialization failed: buffer " << member.itemuuid()
                          << " could not be read.";
+            // Not the set's fault: the backend, or its database, did not answer.
             return {false, false, true,
-                    tr("T_Calibration_failed_initialization_data_missing_",
-                       "Calibration failed: initialization data missing.")};
+                    answered ? tr("T_Calibration_not_started_buffers_unreadable_",
+                                  "Calibration not started: the buffers of the set cannot be read from the database. "
+                                  "Try again once the database can be reached.")
+                             : tr("T_Calibration_not_started_backend_unreachable_",
+                                  "Calibration not started: the backend cannot be reached. Try again in a moment.")};
         }
         *request.mutable_phbufferlist()->add_buffers() = reply.buffer();
     }

@@ -37,7 +37,7 @@ const QPoint kFooterRight(924, 510);
 // (its third; the reader takes its "o2" for "02").
 const QPoint kCalibrationTile(470, 258), kOxygenRowStart(342, 269);
 // The OK of a message centred on the window.
-const QPoint kNoticeOk(512, 462);
+const QPoint kNoticeOk(512, 542);
 const QString kOxygen = "7001-SIMB1";
 const QString kTurbidity = "9001-SIMB2";
 
@@ -189,7 +189,20 @@ private slots:
         QVERIFY2(eventually([&] { return turbidityCalibrationState() == "IDLE"; }, 20000 - bound.elapsed()),
                  qPrintable(turbidityCalibrationState()));
         QVERIFY2(waitForText("interface stopped", 20000, "cut-said").x() >= 0, "the cut is not said");
-        QVERIFY(lineWith("Oxygen, Turbidity", shot("cut-kinds"), kScreen).x() >= 0);
+        const auto saysBoth = [&](const QString& name) {
+            const QImage screen = shot(name);
+            return lineWith("was cut (Oxygen)", screen, kScreen).x() >= 0 &&
+                   lineWith("was cut (Turbidity)", screen, kScreen).x() >= 0 &&
+                   lineWith("It has been ended", screen, kScreen).x() >= 0;
+        };
+        QVERIFY(saysBoth("cut-kinds"));
+
+        // Killed again before the notice was read: the start after says it again.
+        ::kill(static_cast<pid_t>(panelui->qprocess().processId()), SIGKILL);
+        QVERIFY(panelui->qprocess().waitForFinished(10000));
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        QVERIFY2(waitForText("interface stopped", 30000, "cut-said-again").x() >= 0, "the unread cut is not said again");
+        QVERIFY(saysBoth("cut-kinds-again"));
         tap(kNoticeOk, "cut-read");
         QVERIFY2(lineWith("interface stopped", shot("cut-gone"), kScreen).x() < 0, "the notice stays after OK");
     }

@@ -3,11 +3,13 @@
 // intervals, cancel and reset, repeat, the error texts and the audit entries) as tables over the
 // kinds, then what each kind sends and shows of its own.
 #include "CalibrationRig.h"
+#include "frontend/calibration/execution/CalibrationCutNotice.h"
 #include "calculation/ValueCurrency.h"
 #include "frontend/core/tests/StderrCapture.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -28,6 +30,9 @@ calibration::CalibrationResult storedResult(int type) {
 }
 
 }  // namespace
+
+// What the start's notice says of a cut run whose result the history holds.
+const QString kStoredAfterCut = "The sensor had taken its result: it is stored in the calibration history and in force.";
 
 class CalibrationExecutionControllersTest : public QObject {
     Q_OBJECT
@@ -476,6 +481,109 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), text);
     }
 
+    // A run lost once its own transfer call went out (its last poll saw the result ready, not the
+    // transfer) is not said to have stored nothing: it says that the history enters what the sensor
+    // took, and once the history holds a calibration of its sensor made since the run began, that
+    // it is stored. Another sensor's calibration, or an older one of its own, changes nothing.
+    void runLostAfterItsTransferCallSaysWhatTheHistoryHolds_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void runLostAfterItsTransferCallSaysWhatTheHistoryHolds() {
+        QFETCH(QString, kind);
+        const QString stored = "The calibration was cut by the loss of the backend during the transfer of its result. "
+                               "The sensor had taken it: it is stored in the calibration history and in force.";
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(7);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.book->count("Transfer"), 1);
+        rig.setStatus(0);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->runLost());
+        const QString inTransfer = rig.controller->errorMessage();
+        QVERIFY2(!inTransfer.contains("Nothing was stored"), qPrintable(inTransfer));
+        rig.backend.storeCalibration("other-sensor", "s2");
+        rig.backend.storeCalibration("older", "s1", 3600);
+        QTest::qWait(2500);
+        QVERIFY(rig.backend.results.book.count("Filter") >= 2);
+        QCOMPARE(rig.controller->errorMessage(), inTransfer);
+        rig.backend.storeCalibration("this-run", "s1");
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), stored, 5000);
+    }
+
+    // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
+    // as before, not ended (its cancel refused), stored, or not known yet; a run only opened is
+    // ended without a word. The notice reads the run's note, which the run wrote from its first step.
+    void cutNoticeSaysWhatBecameOfTheRun_data() {
+        QTest::addColumn<bool>("noted");
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<int>("backendState");
+        QTest::addColumn<bool>("cancelRefused");
+        QTest::addColumn<bool>("storedSince");
+        QTest::addColumn<bool>("historyDown");
+        QTest::addColumn<QString>("said");
+        const QString ended = "It has been ended, and the sensor keeps the settings it had before it.";
+        const QString notEnded = "The backend could not end it yet; the next start of this calibration ends it";
+        const QString notYet = "If the sensor took the result, the backend enters it into the calibration history";
+        const QString unknown = "The backend does not answer yet, so what became of it is not known";
+        QTest::newRow("opened only") << false << false << 1 << false << false << false << QString();
+        QTest::newRow("noted, in a step") << true << false << 3 << false << false << false << ended;
+        QTest::newRow("not noted, in a step") << false << false << 3 << false << false << false << ended;
+        QTest::newRow("cancel refused") << true << false << 3 << true << false << false << notEnded;
+        QTest::newRow("in transfer, stored") << true << true << 9 << false << true << false << kStoredAfterCut;
+        QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet;
+        QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet;
+        QTest::newRow("backend restarted too, stored") << true << true << 0 << false << true << false << kStoredAfterCut;
+        QTest::newRow("history unreadable") << true << true << 0 << false << false << true << unknown;
+        QTest::newRow("nothing open, nothing noted") << false << false << 0 << false << false << false << QString();
+    }
+    void cutNoticeSaysWhatBecameOfTheRun() {
+        QFETCH(bool, noted);
+        QFETCH(bool, transfer);
+        QFETCH(int, backendState);
+        QFETCH(bool, cancelRefused);
+        QFETCH(bool, storedSince);
+        QFETCH(bool, historyDown);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig("O2");
+        if (noted) {
+            notes->beginRun("oxygen", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+            if (transfer) notes->markTransfer("oxygen");
+        }
+        rig.backend.storeCalibration("before", "s1", 3600);
+        if (storedSince) rig.backend.storeCalibration("run", "s1", 10);
+        if (historyDown) rig.backend.results.book.down.insert("Filter");
+        if (cancelRefused) rig.book->refused.insert("Cancel");
+        rig.setStatus(backendState);
+        CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(rig.book->count("Cancel"), backendState >= 1 && backendState <= 9 ? 1 : 0);
+        if (said.isEmpty()) {
+            QVERIFY2(notice.cutKinds().isEmpty(), qPrintable(notice.message()));
+            QVERIFY(!notes->cut("oxygen"));
+            return;
+        }
+        QCOMPARE(notice.cutKinds(), QStringList{"oxygen"});
+        QVERIFY2(notice.message().startsWith("A calibration was cut (Oxygen)"), qPrintable(notice.message()));
+        QVERIFY2(notice.message().contains(said), qPrintable(notice.message()));
+        QVERIFY(!notes->run("oxygen"));
+        QVERIFY(notes->cut("oxygen"));
+        // What was not known yet is asked again while the notice is shown.
+        if (transfer && !storedSince) {
+            rig.backend.results.book.down.clear();
+            rig.backend.storeCalibration("run", "s1", 10);
+            QTRY_VERIFY_WITH_TIMEOUT(notice.message().contains(kStoredAfterCut), 8000);
+        }
+        notice.dismiss();
+        QVERIFY(notice.cutKinds().isEmpty());
+        QVERIFY(!notes->cut("oxygen"));
+    }
+
     // An oxygen run the backend refuses before touching the sensor says why, by the reason's
     // status; without a reason the frame's text stands.
     void o2InitialisationRefusedForWhatACutRunLeftSaysWhy_data() {
@@ -739,7 +847,7 @@ private slots:
         Rig rig(kind);
         rig.setStatus(backendState, 0);
         std::optional<bool> answer;
-        rig.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        rig.controller->endRunLeftOpen([&](const auto& found) { answer = found.open; });
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
         QCOMPARE(*answer, cut);
         QCOMPARE(rig.book->count("Cancel"), cut ? 1 : 0);
@@ -754,7 +862,7 @@ private slots:
         rig.setStatus(3, 0);
         rig.book->down.insert("Status");
         std::optional<bool> answer;
-        rig.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        rig.controller->endRunLeftOpen([&](const auto& found) { answer = found.open; });
         QTest::qWait(2500);
         QVERIFY(!answer.has_value());
         rig.book->down.clear();
@@ -766,7 +874,7 @@ private slots:
         user.setStatus(3, 0);
         user.book->down.insert("Status");
         answer.reset();
-        user.controller->endRunLeftOpen([&](bool wasCut) { answer = wasCut; });
+        user.controller->endRunLeftOpen([&](const auto& found) { answer = found.open; });
         QVERIFY(user.settle([&] { return user.controller->resetController(); }));
         user.book->down.clear();
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
@@ -851,6 +959,10 @@ private slots:
             row("15 in 9", 9, 15, 0,
                 "Result not saved. The sensor has taken the new calibration; the calibration history enters it "
                 "as soon as the database takes it, also after Cancel.");
+            // A transfer cut off from the sensor says that the sensor may hold it all the same.
+            row("13/6 in 9", 9, 13, 6,
+                "Sensor Communication failed The sensor may have taken the new calibration: if it did, Repeat stores "
+                "it, and Cancel enters it into the calibration history once the sensor can be read.");
             row("99", 11, 99, 0, "Calibration failed.");
             if (kind == "Turb") {
                 row("15 in 4", 4, 15, 0, "Calibration failed: result not saved.");
@@ -1058,11 +1170,21 @@ private slots:
         QCOMPARE(request.calideviceinfo().type(), std::string("Bench"));
         QCOMPARE(request.calideviceinfo().serial_no(), std::string("SN-7"));
 
+        // A buffer the database does not give, or a backend that does not answer, starts nothing
+        // and says which.
         rig.backend.ph.buffers.erase("b7");
         rig.book->clear();
         QVERIFY(!rig.init());
         QCOMPARE(rig.book->count("Initialize"), 0);
-        QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: initialization data missing."));
+        QCOMPARE(rig.controller->errorMessage(),
+                 QString("Calibration not started: the buffers of the set cannot be read from the database. Try again "
+                         "once the database can be reached."));
+        rig.backend.ph.bufferBook.down.insert("Buffer");
+        QVERIFY(!rig.init());
+        QCOMPARE(rig.book->count("Initialize"), 0);
+        QCOMPARE(rig.controller->errorMessage(),
+                 QString("Calibration not started: the backend cannot be reached. Try again in a moment."));
+        rig.backend.ph.bufferBook.down.clear();
 
         // A sensor that is not connected ends the start without a text.
         rig.controller->resetError();

@@ -27,6 +27,7 @@
 #include "clients/PhCalibrationServiceClient.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,6 +264,31 @@ private slots:
         phcal::PhCalibrationResultInfo updated;
         QVERIFY(latest.calib_data().UnpackTo(&updated));
         QCOMPARE(updated.payload().comment(), std::string("two buffers, 25 °C"));
+
+        // An interface that went away once this run's result had reached the sensor: its next start
+        // says, from the history, that the result is stored; of a run begun after it, cut before its
+        // transfer, that it was ended with the sensor as before; cut in its transfer, that it is not
+        // known yet.
+        const auto saidAtStart = [&](const QDateTime& startedAt, bool transfer) {
+            QTemporaryDir dir;
+            const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("calibration-runs"));
+            notes->beginRun("pH", sensor, startedAt);
+            if (transfer) notes->markTransfer("pH");
+            CalibrationCutNotice notice({{"pH", ph.get()}}, notes);
+            QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+            notice.check();
+            const QString said = checked.wait(20000) ? notice.message() : QString("(no answer)");
+            ph->setRunNotes(nullptr, QString());
+            return said;
+        };
+        // The run above took well under five minutes.
+        QString said = saidAtStart(QDateTime::currentDateTimeUtc().addSecs(-300), true);
+        QVERIFY2(said.contains("The sensor had taken its result: it is stored in the calibration history and in force."),
+                 qPrintable(said));
+        said = saidAtStart(QDateTime::currentDateTimeUtc().addSecs(5), false);
+        QVERIFY2(said.contains("It has been ended, and the sensor keeps the settings it had before it."), qPrintable(said));
+        said = saidAtStart(QDateTime::currentDateTimeUtc().addSecs(5), true);
+        QVERIFY2(said.contains("If the sensor took the result, the backend enters it"), qPrintable(said));
     }
 
     // A manual conductivity calibration stores the cell constant three up-arrows gave.
@@ -327,8 +353,13 @@ private slots:
     // The interface goes away with a run of every kind open: pH after its first buffer,
     // conductivity initialised, oxygen in its step (the sensor at the step's settings), turbidity
     // between two points (the sensor's calibration open). Its next start ends the four runs through
-    // their cancel within seconds, the sensors back as they were before, and names the four once.
+    // their cancel within seconds, the sensors back as they were before, and says of the three
+    // that had begun a step that nothing was stored: the conductivity run, only opened, ends
+    // without a word. Unread, the notice is said again by the start after; read, never again.
     void runsLeftOpenByALostInterfaceEndAtItsNextStart() {
+        QTemporaryDir noteDir;
+        QVERIFY(noteDir.isValid());
+        const auto notes = std::make_shared<CalibrationRunNotes>(noteDir.filePath("calibration-runs"));
         const QString oxygen = sensorOfType("LYR_Oxygen");
         const QString turbidity = sensorOfType("Turbidity");
         QJsonObject document = runtimeSettings(oxygen);
@@ -344,6 +375,7 @@ private slots:
             // an oxygen step under way, a turbidity run after its first point.
             PhCalibrationExecutionController lostPh(phSetting, users.get(), nullptr, audit, identity, list.get(),
                                                     temperature.get());
+            lostPh.setRunNotes(notes, "pH");
             QVERIFY(prepareRun(sensorOfType("pH")));
             QVERIFY2(settled(&lostPh, [&] { return lostPh.initializeCalibration(sensorOfType("pH")); }),
                      qPrintable(lostPh.errorMessage()));
@@ -352,6 +384,7 @@ private slots:
             QVERIFY2(reaches(lostPh, "STATE_STEP_COMPLETED"), qPrintable(lostPh.state() + " " + lostPh.errorMessage()));
             CondCalibrationExecutionController lostCond(condSetting.get(), users.get(), nullptr, audit, identity,
                                                         &comments, list.get());
+            lostCond.setRunNotes(notes, "conductivity");
             QVERIFY(settled(&lostCond, [&] { return lostCond.fetchCondSensorSettings(sensorOfType("Conductivity")); }));
             QVERIFY(prepareRun(sensorOfType("Conductivity")));
             QVERIFY2(settled(&lostCond, [&] { return lostCond.initializeCalibration(sensorOfType("Conductivity")); }),
@@ -361,6 +394,7 @@ private slots:
 
             O2CalibrationExecutionController lostO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
                                                     list.get());
+            lostO2.setRunNotes(notes, "oxygen");
             QVERIFY(prepareRun(oxygen));
             QVERIFY2(settled(&lostO2, [&] { return lostO2.initializeCalibration(oxygen); }), qPrintable(lostO2.errorMessage()));
             QVERIFY(reaches(lostO2, "STATE_INITIALIZED", 10000));
@@ -371,6 +405,7 @@ private slots:
 
             auto turbSetting = std::make_shared<TurbCalibrationSettingController>(nullptr, users.get(), audit);
             TurbCalibrationExecutionController lostTurb(turbSetting, users.get(), nullptr, audit, &comments, list.get());
+            lostTurb.setRunNotes(notes, "turbidity");
             QVERIFY(prepareRun(turbidity));
             QVERIFY2(settled(&lostTurb, [&] { return lostTurb.initializeCalibration(turbidity); }),
                      qPrintable(lostTurb.errorMessage()));
@@ -386,14 +421,19 @@ private slots:
         O2CalibrationExecutionController nextO2(o2Setting.get(), users.get(), nullptr, audit, identity, &comments,
                                                 list.get());
         TurbCalibrationExecutionController nextTurb(turbSetting, users.get(), nullptr, audit, &comments, list.get());
-        CalibrationCutNotice notice({{"pH", ph.get()}, {"oxygen", &nextO2}, {"conductivity", cond.get()},
-                                     {"turbidity", &nextTurb}});
+        const std::vector<CalibrationCutNotice::Kind> kinds{
+            {"pH", ph.get()}, {"oxygen", &nextO2}, {"conductivity", cond.get()}, {"turbidity", &nextTurb}};
+        CalibrationCutNotice notice(kinds, notes);
         QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
         QElapsedTimer bound;
         bound.start();
         notice.check();
         QVERIFY(checked.wait(20000));
-        QCOMPARE(notice.cutKinds(), QStringList({"pH", "oxygen", "conductivity", "turbidity"}));
+        QCOMPARE(notice.cutKinds(), QStringList({"pH", "oxygen", "turbidity"}));
+        const QString ended = "It has been ended, and the sensor keeps the settings it had before it.";
+        QCOMPARE(notice.message().count(ended), 3);
+        for (const char* kind : {"(pH)", "(Oxygen)", "(Turbidity)"})
+            QVERIFY2(notice.message().contains(kind), qPrintable(notice.message()));
         for (CalibrationExecutionController* next : {static_cast<CalibrationExecutionController*>(ph.get()),
                                                      static_cast<CalibrationExecutionController*>(cond.get())}) {
             QVERIFY(next->fetchBackendData(true));
@@ -408,13 +448,27 @@ private slots:
         QVERIFY2(eventually([&] { return turbidityCalibrationState(turbidity) != "CALPOINT_DONE"; }, 10000),
                  qPrintable(turbidityCalibrationState(turbidity)));
         QVERIFY2(bound.elapsed() < 20000, qPrintable(QString::number(bound.elapsed())));
+
+        // Not read before the interface went away again: the start after says it again.
+        {
+            CalibrationCutNotice again(kinds, notes);
+            QSignalSpy againChecked(&again, &CalibrationCutNotice::checked);
+            again.check();
+            QVERIFY(againChecked.wait(20000));
+            QCOMPARE(again.cutKinds(), QStringList({"pH", "oxygen", "turbidity"}));
+            QCOMPARE(again.message(), notice.message());
+        }
         notice.dismiss();
         QVERIFY(notice.cutKinds().isEmpty());
 
-        // A start after it finds nothing left open.
-        notice.check();
-        QVERIFY(checked.wait(20000));
-        QVERIFY(notice.cutKinds().isEmpty());
+        // Read: a start after it finds nothing left open and says nothing.
+        CalibrationCutNotice after(kinds, notes);
+        QSignalSpy afterChecked(&after, &CalibrationCutNotice::checked);
+        after.check();
+        QVERIFY(afterChecked.wait(20000));
+        QVERIFY(after.cutKinds().isEmpty());
+        ph->setRunNotes(nullptr, QString());
+        cond->setRunNotes(nullptr, QString());
         QVERIFY(settled(&nextO2, [&] { return nextO2.resetController(); }));
         QVERIFY(settled(&nextTurb, [&] { return nextTurb.resetController(); }));
     }

@@ -17,6 +17,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -191,8 +192,11 @@ public:
                                            proto::korvane::ds::phcal::PhCalibrationResultResponse* reply) override {
         return run.update(*request, reply);
     }
+    // The buffer reads, apart from the run's calls.
+    CallBook bufferBook;
     grpc::Status GetASpecificVersionOfASpecificPhBuffer(grpc::ServerContext*, const common::ItemVersionUuidPair* request,
                                                         proto::korvane::ds::phcal::PhBufferResponse* reply) override {
+        if (!bufferBook.take("Buffer")) return {grpc::StatusCode::UNAVAILABLE, "down"};
         std::lock_guard<std::mutex> lock(mutex);
         const auto it = buffers.find(request->itemuuid());
         reply->mutable_status()->set_successfull(it != buffers.end());
@@ -367,6 +371,17 @@ public:
         reply->mutable_sensor_setting_payload()->mutable_sensor_setting()->PackFrom(conductivity);
         return grpc::Status::OK;
     }
+    // The stored calibration results by item id.
+    std::map<std::string, calibration::CalibrationResult> calibrations;
+    grpc::Status GetASpecificCalibrationResult(grpc::ServerContext*, const common::UniqueID* request,
+                                               common::GenericResponse* reply) override {
+        if (!book.take("Calibration")) return {grpc::StatusCode::UNAVAILABLE, "down"};
+        std::lock_guard<std::mutex> lock(book.mutex);
+        const auto found = calibrations.find(request->uuid());
+        reply->mutable_status()->set_successfull(found != calibrations.end());
+        if (found != calibrations.end()) reply->mutable_data()->PackFrom(found->second);
+        return grpc::Status::OK;
+    }
     grpc::Status GetSettingOfSpecificKnownSensor(grpc::ServerContext*, const common::UniqueID* request,
                                                  proto::korvane::ds::sensorsetting::SensorSettingResponse* reply) override {
         if (!book.take("Known")) return {grpc::StatusCode::UNAVAILABLE, "down"};
@@ -380,10 +395,27 @@ public:
     }
 };
 
-// The conductivity calibration list and the oxygen result update.
+// The conductivity calibration list, the oxygen result update and the history's calibration rows.
 class FakeMeasurementResults final : public grpc::korvane::vex::measurementresults::MeasurementResultsService::Service {
 public:
     CallBook book;
+    // (item id, creation time as the filter writes its bounds) of each stored calibration.
+    std::vector<std::pair<std::string, std::string>> calibrationRows;
+
+    grpc::Status GetFilterMeasurementResult(grpc::ServerContext*, const proto::korvane::ds::measurement::ResultFilters* request,
+                                            proto::korvane::ds::measurement::UniqueRsultsListResponse* reply) override {
+        if (!book.take("Filter")) return {grpc::StatusCode::UNAVAILABLE, "down"};
+        std::lock_guard<std::mutex> lock(book.mutex);
+        reply->mutable_status()->set_successfull(true);
+        if (request->datatype() == 0) return grpc::Status::OK;
+        for (const auto& [uuid, createdAt] : calibrationRows) {
+            if (createdAt < request->datafrom() || createdAt > request->datato()) continue;
+            auto* row = reply->add_uniqueresult();
+            row->set_uuid(uuid);
+            row->set_iscal(true);
+        }
+        return grpc::Status::OK;
+    }
     std::vector<proto::korvane::ds::condcal::CondCalibrationResultInfo> condList;
     calibration::CalibrationResult lastO2Update;
     proto::korvane::ds::o2cal::O2CalibrationResultResponse o2UpdateReply;
@@ -436,6 +468,23 @@ public:
     FakeTurbRun turb;
     FakeSensorSettings sensorSettings;
     FakeMeasurementResults results;
+
+    // A calibration of the sensor stored in the history, made secondsAgo before now.
+    void storeCalibration(const std::string& uuid, const std::string& sensorId, int secondsAgo = 0) {
+        calibration::CalibrationResult result;
+        result.mutable_header()->set_itemuuid(uuid);
+        result.set_device_id(sensorId);
+        {
+            std::lock_guard<std::mutex> lock(sensorSettings.book.mutex);
+            sensorSettings.calibrations[uuid] = result;
+        }
+        const std::string createdAt = QDateTime::currentDateTimeUtc()
+                                          .addSecs(-secondsAgo)
+                                          .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))
+                                          .toStdString();
+        std::lock_guard<std::mutex> lock(results.book.mutex);
+        results.calibrationRows.emplace_back(uuid, createdAt);
+    }
 
 private:
     int port = 0;

@@ -70,6 +70,46 @@ TestCase {
         save("guard", { "texts": ["Welcome!"] })
     }
 
+    // The notice of a start after cut calibrations, with its longest paragraphs, in English and German.
+    QtObject {
+        id: cutNotice
+        property var cutKinds: []
+        property string message: ""
+        function dismiss() { cutKinds = [] }
+    }
+    function test_calibrationCutNotice_data() {
+        return [
+            { tag: "en", language: "en_US", name: "calibration-cut-notice", message:
+                  "A calibration was cut (Conductivity) during the transfer of its result: the interface stopped while it ran. "
+                  + "If the sensor took the result, the backend enters it into the calibration history as soon as it can read "
+                  + "the sensor; otherwise the sensor keeps the calibration it had before. This message changes once the "
+                  + "history holds it.\nA calibration was cut (Oxygen): the interface stopped while it ran. The sensor had "
+                  + "taken its result: it is stored in the calibration history and in force.",
+              texts: ["Ok"] },
+            { tag: "de", language: "de_DE", name: "calibration-cut-notice-de", message:
+                  "Eine Kalibrierung wurde während der Übertragung ihres Ergebnisses abgebrochen (Leitfähigkeit), weil die "
+                  + "Bedienoberfläche beendet wurde. Hat der Sensor das Ergebnis übernommen, trägt das Backend es in die "
+                  + "Kalibrierhistorie ein, sobald es den Sensor lesen kann; sonst behält der Sensor seine Kalibrierung von "
+                  + "davor. Diese Meldung ändert sich, sobald die Historie es enthält.\nEine Kalibrierung wurde abgebrochen "
+                  + "(Sauerstoff), weil die Bedienoberfläche während der Kalibrierung beendet wurde. Der Sensor hatte ihr "
+                  + "Ergebnis übernommen: Es ist in der Kalibrierhistorie gespeichert und gilt.",
+              texts: ["OK"] },
+        ]
+    }
+    function test_calibrationCutNotice(data) {
+        window.destroy()
+        verify(_catalogue.use(data.language))
+        cutNotice.message = data.message
+        cutNotice.cutKinds = ["conductivity", "oxygen"]
+        _context.set("_calibrationCutNotice", cutNotice)
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        waitForRendering(window.contentItem)
+        const popup = findChild(window, "calibrationCutPopup")
+        tryVerify(function() { return popup.opened })
+        save(data.name, { "texts": data.texts })
+        _context.set("_calibrationCutNotice", null)
+    }
+
     // The home screen of a start in German, its welcome message included.
     function test_picturesGerman() {
         window.destroy()

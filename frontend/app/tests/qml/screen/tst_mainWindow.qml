@@ -96,6 +96,7 @@ TestCase {
     QtObject {
         id: cutNotice
         property var cutKinds: []
+        property string message: cutKinds.map(function(kind) { return "A calibration was cut (" + kind + ")." }).join("\n")
         property int dismissals: 0
         function dismiss() { dismissals++; cutKinds = [] }
     }
@@ -208,8 +209,9 @@ TestCase {
     function test_calibrationCutSaidAtStart_data() {
         return [
             { tag: "none", before: [], after: [], said: "" },
-            { tag: "found before the window", before: ["oxygen", "turbidity"], after: [], said: "(Oxygen, Turbidity)" },
-            { tag: "found after it", before: [], after: ["pH"], said: "(pH)" },
+            { tag: "found before the window", before: ["oxygen", "turbidity"], after: [],
+              said: "A calibration was cut (oxygen).\nA calibration was cut (turbidity)." },
+            { tag: "found after it", before: [], after: ["pH"], said: "A calibration was cut (pH)." },
         ]
     }
     // Oxygen settings a cut calibration left unrestored are said at start, told before or after
@@ -254,8 +256,7 @@ TestCase {
             return
         }
         tryVerify(function() { return popup.opened })
-        verify(popup.message.indexOf(data.said) >= 0, popup.message)
-        verify(popup.message.indexOf("the interface stopped while it ran") >= 0, popup.message)
+        compare(popup.message, data.said)
         verify(!popup.cancelButton.visible)
         mouseClick(popup.okButton)
         compare(cutNotice.dismissals, 1)
