@@ -5,7 +5,6 @@
 
 #include "BackendProcess.h"
 #include "LedgerdUserSetup.h"
-#include "ListeningSockets.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
 #include "constants/SettingsNames.h"
@@ -14,15 +13,11 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/results/ResultsController.h"
-#include "serviceinit/NamedMutex.h"
 
 #include <QUuid>
 #include <grpcpp/create_channel.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <thread>
 
 namespace appsettings = proto::korvane::ds::appsettings;
 using korvane::clients::ApplicationSettingsServiceClient;
@@ -32,11 +27,7 @@ namespace {
 class SettingsWritesLedgerd : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"KORVANE_SYSGOVD_GRPC_PORT", "KORVANE_KEYSTONED_GRPC_PORT", "KORVANE_PROBELINKD_HTTP_PORT"})
-            ::setenv(name, std::to_string(korvane::testsupport::freeLoopbackPort()).c_str(), 1);
-        for (int i = 0; i < 3600 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(backend.start()) << backend.output();
+        ASSERT_TRUE(backend.startAlone()) << backend.output();
         settings = std::make_shared<ApplicationSettingsServiceClient>(backend.target());
     }
 
