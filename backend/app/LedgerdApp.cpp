@@ -43,6 +43,7 @@ std::int32_t LedgerdApp::serviceMain() {
     signalReady();
     sensors->startPolling();
     services->syncNetworkSettings();
+    services->reportStoredSettings();
     services->scheduleSystemExport();
     waitForTerminationRequest();
     logging::logInformation() << "Shutting down korvane-ledgerd...";

@@ -8,6 +8,7 @@
 #include "apiaccess/ApiAccessServiceImpl.h"
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "clients/ApplicationSettingsServiceClient.h"
+#include "clients/MasterServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 #include "clients/SystemServiceClient.h"
 #include "datatransfer/DataTransferServiceImpl.h"
@@ -32,6 +33,7 @@
 #include "projectconfig/ApplicationSettingsConfig.h"
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/StoredSettingsCheck.h"
 #include "settings/TessaroApplicationSettingsServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/StoredUserManagementSetting.h"
@@ -140,6 +142,19 @@ void LedgerdServices::syncNetworkSettings() {
     } catch (const std::exception& e) {
         logging::logWarning() << "Network sync failed: " << e.what();
     }
+}
+
+void LedgerdServices::reportStoredSettings() {
+    const std::vector<std::string> problems =
+        korvane::applicationsettings::storedSettingsProblems(*layers->applicationSettings);
+    if (problems.empty()) return;
+    std::string message;
+    for (const std::string& problem : problems) {
+        logging::logWarning() << korvane::applicationsettings::STORED_SETTINGS_PROBLEM_TITLE << ": " << problem;
+        message += (message.empty() ? "" : "\n") + problem;
+    }
+    clients::notifyMasterService(proto::korvane::ds::servicenotification::kWarning,
+                                 korvane::applicationsettings::STORED_SETTINGS_PROBLEM_TITLE, message);
 }
 
 void LedgerdServices::scheduleSystemExport() { dataTransfer->scheduleSystemExport(); }

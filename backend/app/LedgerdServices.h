@@ -37,6 +37,9 @@ public:
     // Once the server answers: brings the system's network settings in line with the stored
     // ones. A failure is logged; the start goes on.
     void syncNetworkSettings();
+    // Once the server answers: logs what the stored settings hold that no write leaves behind,
+    // each finding with its way out, and tells the master service's screen of them.
+    void reportStoredSettings();
     // Once the server answers: plans the daily system export.
     void scheduleSystemExport();
 

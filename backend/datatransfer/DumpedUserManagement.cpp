@@ -5,11 +5,14 @@
 #include "dbutils/DumpPrograms.h"
 #include "logging/Logger.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 
+#include <array>
+#include <cstring>
+#include <functional>
 #include <map>
-#include <sstream>
 #include <vector>
 
 namespace korvane::datatransfer {
@@ -17,6 +20,8 @@ namespace korvane::datatransfer {
 namespace {
 
 constexpr int RESTORE_LIMIT_MS = 120000;
+constexpr int ERROR_TEXT_CAP = 4096;
+const char* const SCHEMA = "public";
 const char* const ITEMS_TABLE = "t_applicationsettings";
 const char* const VERSIONS_TABLE = "t_applicationsettings_version";
 
@@ -38,83 +43,181 @@ std::string unescaped(const std::string& field) {
 
 std::vector<std::string> split(const std::string& line, char separator) {
     std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(line);
-    while (std::getline(in, part, separator)) parts.push_back(part);
-    if (!line.empty() && line.back() == separator) parts.emplace_back();
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(separator, start)) != std::string::npos; start = end + 1)
+        parts.push_back(line.substr(start, end - start));
+    parts.push_back(line.substr(start));
     return parts;
 }
 
-// The column names of a "COPY <schema>.<table> (a, b, ...) FROM stdin;" line of that table.
+// The column names of a "COPY public.<table> (a, b, ...) FROM stdin;" line of that table.
 std::optional<std::vector<std::string>> copyColumns(const std::string& line, const std::string& table) {
-    if (line.rfind("COPY ", 0) != 0) return std::nullopt;
-    const auto open = line.find(" (");
-    const auto close = line.find(") FROM stdin;");
-    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
-    std::string name = line.substr(5, open - 5);
-    if (const auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
-    if (name != table) return std::nullopt;
+    const std::string head = std::string("COPY ") + SCHEMA + "." + table + " (";
+    const std::string tail = ") FROM stdin;";
+    if (line.rfind(head, 0) != 0 || line.size() < head.size() + tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+        return std::nullopt;
     std::vector<std::string> columns;
-    for (std::string column : split(line.substr(open + 2, close - open - 2), ',')) {
+    for (std::string column : split(line.substr(head.size(), line.size() - head.size() - tail.size()), ',')) {
         column.erase(0, column.find_first_not_of(' '));
         columns.push_back(column);
     }
     return columns;
 }
 
-// The rows of a table's COPY block.
-std::vector<Row> rowsOf(const std::string& text, const std::string& table) {
-    std::vector<Row> rows;
-    std::istringstream in(text);
-    std::optional<std::vector<std::string>> columns;
-    for (std::string line; std::getline(in, line);) {
-        if (!columns) {
+// The rows of one table's COPY block in pg_restore's text, fed in pieces of any size: each row
+// goes to the handler, and a line longer than the cap stops the reading. Holds one line at a time.
+class CopyBlockReader {
+public:
+    CopyBlockReader(std::string table, std::function<void(const Row&)> onRow)
+        : table(std::move(table)), onRow(std::move(onRow)) {}
+
+    // False once a line went over the cap.
+    bool feed(const char* data, std::size_t size) {
+        for (std::size_t start = 0; start < size && !overCap;) {
+            const char* end = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
+            const std::size_t piece = end ? static_cast<std::size_t>(end - data) - start : size - start;
+            if (line.size() + piece > DUMPED_SETTINGS_ROW_CAP) {
+                overCap = true;
+                line.clear();
+                line.shrink_to_fit();
+                break;
+            }
+            line.append(data + start, piece);
+            start += piece;
+            if (end) {
+                take();
+                ++start;
+            }
+        }
+        return !overCap;
+    }
+    bool finish() {
+        if (!overCap && !line.empty()) take();
+        return !overCap;
+    }
+
+private:
+    void take() {
+        if (done) {
+        } else if (!columns) {
             columns = copyColumns(line, table);
+        } else if (line == "\\.") {
+            done = true;
+        } else if (const std::vector<std::string> fields = split(line, '\t'); fields.size() == columns->size()) {
+            Row row;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                row[(*columns)[i]] = fields[i] == "\\N" ? "" : unescaped(fields[i]);
+            onRow(row);
+        }
+        line.clear();
+    }
+
+    const std::string table;
+    const std::function<void(const Row&)> onRow;
+    std::string line;
+    std::optional<std::vector<std::string>> columns;
+    bool done = false;
+    bool overCap = false;
+};
+
+std::string valueOf(const Row& row, const std::string& column) {
+    const auto found = row.find(column);
+    return found == row.end() ? std::string() : found->second;
+}
+
+// The current version's id of the user-management record, from the rows of the items table.
+std::function<void(const Row&)> currentVersionInto(std::string& version) {
+    return [&version](const Row& item) {
+        if (valueOf(item, "settings_name") == constants::USER_MANAGEMENT_SETTINGS)
+            version = valueOf(item, "current_version_id");
+    };
+}
+
+// The payload of that version, from the rows of the versions table.
+std::function<void(const Row&)> payloadInto(const std::string& version, std::optional<std::string>& payload) {
+    return [&version, &payload](const Row& row) {
+        if (valueOf(row, "applicationsettings_version_id") == version) payload = valueOf(row, "settings_value");
+    };
+}
+
+DumpedUserManagement fromPayload(const std::optional<std::string>& payload) {
+    if (!payload) return {};
+    proto::korvane::ds::appsettings::UserManagementSettings settings;
+    if (!datastructures::settingsFromJson(*payload, &settings)) return {};
+    return {settings.enabled(), {}};
+}
+
+DumpedUserManagement tooLarge() {
+    logging::logWarning() << "The settings of the dump hold a line over " << DUMPED_SETTINGS_ROW_CAP << " bytes";
+    return {std::nullopt, DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT};
+}
+
+enum class Streamed { Done, Failed, OverCap };
+
+// Streams pg_restore's data-only text of one table of the dump's application schema to the reader.
+Streamed streamTable(const QString& dumpPath, const char* table, CopyBlockReader& reader) {
+    QProcess restore;
+    restore.setProgram(dbutils::dumpProgramPath(dbutils::PROGRAM_PG_RESTORE));
+    restore.setArguments({"--data-only", QString("--schema=%1").arg(SCHEMA), QString("--table=%1").arg(table),
+                          "--file=-", dumpPath});
+    restore.start();
+    QElapsedTimer clock;
+    clock.start();
+    std::array<char, 65536> piece{};
+    QByteArray errors;
+    bool within = restore.waitForStarted(RESTORE_LIMIT_MS);
+    while (within) {
+        errors.append(restore.readAllStandardError());
+        if (errors.size() > ERROR_TEXT_CAP) errors.truncate(ERROR_TEXT_CAP);
+        if (restore.bytesAvailable() == 0) {
+            if (restore.state() == QProcess::NotRunning) break;
+            const qint64 left = RESTORE_LIMIT_MS - clock.elapsed();
+            within = left > 0;
+            if (within) restore.waitForReadyRead(static_cast<int>(left));
             continue;
         }
-        if (line == "\\.") break;
-        const std::vector<std::string> fields = split(line, '\t');
-        if (fields.size() != columns->size()) continue;
-        Row row;
-        for (std::size_t i = 0; i < fields.size(); ++i) row[(*columns)[i]] = fields[i] == "\\N" ? "" : unescaped(fields[i]);
-        rows.push_back(std::move(row));
+        const qint64 size = restore.read(piece.data(), piece.size());
+        if (size > 0 && !reader.feed(piece.data(), static_cast<std::size_t>(size))) {
+            restore.kill();
+            restore.waitForFinished();
+            return Streamed::OverCap;
+        }
     }
-    return rows;
+    if (!within || restore.exitStatus() != QProcess::NormalExit || restore.exitCode() != 0) {
+        logging::logWarning() << "The settings of the dump cannot be read: " << errors.toStdString();
+        restore.kill();
+        restore.waitForFinished();
+        return Streamed::Failed;
+    }
+    return reader.finish() ? Streamed::Done : Streamed::OverCap;
 }
 
 }  // namespace
 
-std::optional<bool> userManagementEnabledInDumpText(const std::string& text) {
+DumpedUserManagement userManagementEnabledInDumpText(const std::string& text) {
     std::string version;
-    for (const Row& item : rowsOf(text, ITEMS_TABLE))
-        if (item.count("settings_name") && item.at("settings_name") == constants::USER_MANAGEMENT_SETTINGS)
-            version = item.count("current_version_id") ? item.at("current_version_id") : "";
-    if (version.empty()) return std::nullopt;
-    for (const Row& row : rowsOf(text, VERSIONS_TABLE)) {
-        if (!row.count("applicationsettings_version_id") || row.at("applicationsettings_version_id") != version) continue;
-        proto::korvane::ds::appsettings::UserManagementSettings settings;
-        if (!row.count("settings_value") || !datastructures::settingsFromJson(row.at("settings_value"), &settings))
-            return std::nullopt;
-        return settings.enabled();
-    }
-    return std::nullopt;
+    CopyBlockReader items(ITEMS_TABLE, currentVersionInto(version));
+    if (!items.feed(text.data(), text.size()) || !items.finish()) return tooLarge();
+    if (version.empty()) return {};
+    std::optional<std::string> payload;
+    CopyBlockReader versions(VERSIONS_TABLE, payloadInto(version, payload));
+    if (!versions.feed(text.data(), text.size()) || !versions.finish()) return tooLarge();
+    return fromPayload(payload);
 }
 
-std::optional<bool> dumpedUserManagementEnabled(const QString& dumpPath) {
-    QProcess restore;
-    restore.setProgram(dbutils::dumpProgramPath(dbutils::PROGRAM_PG_RESTORE));
-    restore.setArguments({"--data-only", QString("--table=%1").arg(ITEMS_TABLE),
-                          QString("--table=%1").arg(VERSIONS_TABLE), "--file=-", dumpPath});
-    restore.start();
-    if (!restore.waitForFinished(RESTORE_LIMIT_MS) || restore.exitStatus() != QProcess::NormalExit ||
-        restore.exitCode() != 0) {
-        logging::logWarning() << "The settings of the dump cannot be read: "
-                              << restore.readAllStandardError().toStdString();
-        restore.kill();
-        restore.waitForFinished();
-        return std::nullopt;
+DumpedUserManagement dumpedUserManagementEnabled(const QString& dumpPath) {
+    std::string version;
+    CopyBlockReader items(ITEMS_TABLE, currentVersionInto(version));
+    Streamed streamed = streamTable(dumpPath, ITEMS_TABLE, items);
+    if (streamed == Streamed::Done && !version.empty()) {
+        std::optional<std::string> payload;
+        CopyBlockReader versions(VERSIONS_TABLE, payloadInto(version, payload));
+        streamed = streamTable(dumpPath, VERSIONS_TABLE, versions);
+        if (streamed == Streamed::Done) return fromPayload(payload);
     }
-    return userManagementEnabledInDumpText(restore.readAllStandardOutput().toStdString());
+    if (streamed == Streamed::OverCap) return tooLarge();
+    return {};
 }
 
 }  // namespace korvane::datatransfer

@@ -2,16 +2,32 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace korvane::datatransfer {
 
-// Whether the database of a dump in pg_dump's custom format had user management on, read from its
-// settings rows through pg_restore (nothing is restored); nothing when the dump does not tell.
-std::optional<bool> dumpedUserManagementEnabled(const QString& dumpPath);
+// The longest line of pg_restore's text that is read; a settings row is a few kilobytes at most.
+inline constexpr std::size_t DUMPED_SETTINGS_ROW_CAP = 1024 * 1024;
+
+inline constexpr const char* DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT =
+    "A settings row of the export is larger than any the instrument writes, so it cannot be imported.";
+
+// What a dump's settings say of user management: the switch, or nothing when the dump does not
+// tell; a refusal when its settings rows are beyond what is read.
+struct DumpedUserManagement {
+    std::optional<bool> enabled;
+    std::string refusal;
+};
+
+// Reads the switch from the settings tables of the application's schema ("public") of a dump in
+// pg_dump's custom format, through pg_restore (nothing is restored). pg_restore's text is read as a
+// stream, one table at a time, holding one line of at most DUMPED_SETTINGS_ROW_CAP bytes. Blocks the
+// calling thread while pg_restore runs.
+DumpedUserManagement dumpedUserManagementEnabled(const QString& dumpPath);
 
 // The same from pg_restore's data-only text of the two settings tables.
-std::optional<bool> userManagementEnabledInDumpText(const std::string& text);
+DumpedUserManagement userManagementEnabledInDumpText(const std::string& text);
 
 }  // namespace korvane::datatransfer

@@ -119,10 +119,11 @@ StatusType SystemImporter::verifyDataIntegrity() {
 // The restore's own check refuses such a dump as well, but only once every service has stopped.
 StatusType SystemImporter::checkUserManagement() {
     if (!trailOn || !trailOn()) return common::kNoError;
-    if (dumpedUserManagementEnabled(utils::DbUtils::getTempDumpFilePath()).value_or(true)) return common::kNoError;
-    logging::logWarning() << "SystemImporter: " << USER_MANAGEMENT_OFF_TEXT;
+    const DumpedUserManagement dumped = dumpedUserManagementEnabled(utils::DbUtils::getTempDumpFilePath());
+    if (dumped.refusal.empty() && dumped.enabled.value_or(true)) return common::kNoError;
+    refusal = dumped.refusal.empty() ? USER_MANAGEMENT_OFF_TEXT : dumped.refusal;
+    logging::logWarning() << "SystemImporter: " << refusal;
     removeDump();
-    refusal = USER_MANAGEMENT_OFF_TEXT;
     return common::kInvalidFileContent;
 }
 

@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
 #include "dblayer/DbStatus.h"
+#include "dblayer/SettingsPayloadCheck.h"
 #include "entities/ApplicationSettings.h"
 #include "entities/VersionCount.h"
 #include "orm/Dao.h"
@@ -52,6 +54,11 @@ Kind genericKind(const std::string& name) { return {name, true, HeaderForm::kFul
 
 std::string textOf(const QUuid& id) { return id.toString().toStdString(); }
 QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromStdString(text)); }
+// A write that names no user was made by the default user (user management off).
+QUuid userOf(const std::string& text) {
+    const QUuid user = uuidOf(text);
+    return user.isNull() ? uuidOf(constants::DEFAULT_USER_ID) : user;
+}
 
 // The first item of the name (byte for byte) in the order the database returns them; null
 // when there is none (reported as the kind says) or the load failed (reported).
@@ -191,7 +198,7 @@ void update(BaseDbManagementLayer& layer, const Kind& kind, const proto::korvane
         version.setversion(number);
         version.setApplicationSettings_id(item);
         version.setsettings_value(*payload);
-        version.setedited_by_user_uuid(uuidOf(header.createdbyuseruuid()));
+        version.setedited_by_user_uuid(userOf(header.createdbyuseruuid()));
         version.setedited_at_ts(currentTimestamp());
         const QSqlError e = writeItemAndVersion(db, *item, version, false);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
@@ -225,14 +232,14 @@ void create(BaseDbManagementLayer& layer, const NewRecord& r, RequestStatus* sta
         item->setsettings_name(r.name);
         item->setpredefined(r.predefined);
         item->setcreated_at_ts(r.header.createdatts());
-        item->setcreated_by_user_uuid(uuidOf(r.header.createdbyuseruuid()));
+        item->setcreated_by_user_uuid(userOf(r.header.createdbyuseruuid()));
 
         ApplicationSettings_version version(versionId);
         version.setApplicationSettings_id(item);
         version.setversion(r.header.version());
         version.setsettings_value(*r.payload);
         version.setedited_by_user_uuid(
-            uuidOf(r.editedAsCreated ? r.header.createdbyuseruuid() : r.header.editedbyuseruuid()));
+            userOf(r.editedAsCreated ? r.header.createdbyuseruuid() : r.header.editedbyuseruuid()));
         version.setedited_at_ts(r.editedAsCreated ? r.header.createdatts() : r.header.editedatts());
         const QSqlError e = writeItemAndVersion(db, *item, version, true);
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
@@ -296,11 +303,23 @@ void ApplicationSettingsManagement::GetGenericSetting(const GenericSettingReques
              return true;
          });
 }
+
+namespace {
+// A generic write stores only what the reader of its record can read back.
+bool genericPayloadRefused(const proto::korvane::ds::appsettings::GenericSetting& setting, RequestStatus* status) {
+    if (payloadReadsAsItsRecord(setting.name(), setting.json_payload())) return false;
+    setStatusError(status, unreadablePayloadText(setting.name()), kUnreadablePayloadCode, setting.name());
+    return true;
+}
+}  // namespace
+
 void ApplicationSettingsManagement::UpdateGenericSetting(const GenericSetting& setting, RequestStatus* status) {
+    if (genericPayloadRefused(setting, status)) return;
     update(*this, genericKind(setting.name()), setting.header(), setting.json_payload(), status);
 }
 void ApplicationSettingsManagement::CreateGenericSetting(const GenericSetting& setting, RequestStatus* status,
                                                          const QUuid& itemId, const QUuid& versionId) {
+    if (genericPayloadRefused(setting, status)) return;
     create(*this, {setting.name(), true, setting.header(), setting.json_payload(), false}, status, itemId, versionId);
 }
 

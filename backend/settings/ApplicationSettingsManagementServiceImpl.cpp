@@ -3,6 +3,7 @@
 #include "constants/SettingsNames.h"
 #include "constants/UserManagementDefaults.h"
 #include "datastructures/SettingsRecords.h"
+#include "dblayer/SettingsPayloadCheck.h"
 #include "settings/AuditTrailNeedsUserManagement.h"
 #include "settings/AuditTrailStaysOn.h"
 #include "settings/TransferSettingsCheck.h"
@@ -292,6 +293,10 @@ bool ApplicationSettingsManagementServiceImpl::genericWritePermitted(
     const ::proto::korvane::ds::appsettings::GenericSetting& setting, Store::RequestStatus* status) const {
     const std::string* permission = typedRecordPermission(setting.name());
     if (permission && !actingUser->permits(setting.header().createdbyuseruuid(), *permission, status)) return false;
+    if (!korvane::dblayer::payloadReadsAsItsRecord(setting.name(), setting.json_payload())) {
+        refuse(status, korvane::dblayer::unreadablePayloadText(setting.name()));
+        return false;
+    }
     if (setting.name() == constants::USER_MANAGEMENT_SETTINGS) {
         Store::UserManagementSettings written;
         const bool staysOn = korvane::datastructures::settingsFromJson(setting.json_payload(), &written) &&

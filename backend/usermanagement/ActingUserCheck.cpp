@@ -26,19 +26,25 @@ bool ActingUserCheck::enabled() const {
     return value.value_or(true);
 }
 
-um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed) const {
-    if (!database || QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull()) return um::kInvalidUser;
+um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed,
+                                        std::string* why) const {
+    const auto refused = [why](const std::string& text) {
+        if (why) *why = text;
+        return um::kInvalidUser;
+    };
+    if (!database || QUuid::fromString(QString::fromStdString(actingUserUuid)).isNull())
+        return refused("no acting user was given");
     common::UniqueID id;
     id.set_uuid(actingUserUuid);
     common::GenericResponse reply;
     database->GetASpecificUser(id, &reply);
     um::User user;
-    if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return um::kInvalidUser;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return refused("the acting user is not known");
     const um::StatusCode login = loginStanding(user, *database, clock()).code;
     if (login != um::kOk || (user.has_to_change_password() && !temporaryPasswordAllowed)) {
-        logging::logWarning() << "Acting user " << actingUserUuid << " does not stand: "
-                              << (login != um::kOk ? um::StatusCode_Name(login) : "temporary password");
-        return um::kInvalidUser;
+        const std::string standing = login != um::kOk ? um::StatusCode_Name(login) : "temporary password";
+        logging::logWarning() << "Acting user " << actingUserUuid << " does not stand: " << standing;
+        return refused("the acting user cannot act (" + standing + ")");
     }
     return um::kOk;
 }
@@ -52,17 +58,22 @@ um::StatusCode ActingUserCheck::checkApprover(const std::string& approverUuid, c
     return standingWith(approverUuid, permissionName);
 }
 
-um::StatusCode ActingUserCheck::standingWith(const std::string& userUuid, const std::string& permissionName) const {
-    if (const auto code = standing(userUuid); code != um::kOk) return code;
+um::StatusCode ActingUserCheck::standingWith(const std::string& userUuid, const std::string& permissionName,
+                                            std::string* why) const {
+    if (const auto code = standing(userUuid, false, why); code != um::kOk) return code;
     common::UniqueID id;
     id.set_uuid(userUuid);
     common::GenericResponse reply;
     database->GetAllPermisionsOfASpecificUser(id, &reply);
     um::PermissionList permissions;
-    if (!reply.status().successfull() || !reply.data().UnpackTo(&permissions)) return um::kInvalidPermission;
+    if (!reply.status().successfull() || !reply.data().UnpackTo(&permissions)) {
+        if (why) *why = "the acting user's permissions cannot be read";
+        return um::kInvalidPermission;
+    }
     for (const auto& permission : permissions.permissions()) {
         if (permission.name() == permissionName) return um::kOk;
     }
+    if (why) *why = "the acting user lacks the permission";
     return um::kInvalidPermission;
 }
 
@@ -84,11 +95,14 @@ um::StatusCode ActingUserCheck::checkPasswordChange(const std::string& actingUse
 
 bool ActingUserCheck::permits(const std::string& actingUserUuid, const std::string& permissionName,
                               proto::korvane::ds::status::RequestStatus* reply) const {
-    const auto code = check(actingUserUuid, permissionName);
+    if (!enabled()) return true;
+    std::string why;
+    const auto code = standingWith(actingUserUuid, permissionName, &why);
     if (code == um::kOk) return true;
     logging::logWarning() << "Acting user " << actingUserUuid << " refused for \"" << permissionName
-                          << "\": " << um::StatusCode_Name(code);
+                          << "\": " << um::StatusCode_Name(code) << " (" << why << ")";
     setExtendedStatus(reply, code);
+    reply->mutable_error()->set_text("Refused for \"" + permissionName + "\": " + why);
     return false;
 }
 

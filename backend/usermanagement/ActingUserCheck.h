@@ -37,14 +37,18 @@ public:
     // check(), whether user management is on or off.
     um::StatusCode checkApprover(const std::string& approverUuid, const std::string& permissionName) const;
     // For writes outside user management: true when the check passes; otherwise the reply is
-    // marked refused with the check's code and the refusal logged.
+    // marked refused with the check's code and a text saying which check failed, and the
+    // refusal logged.
     bool permits(const std::string& actingUserUuid, const std::string& permissionName,
                  proto::korvane::ds::status::RequestStatus* reply) const;
 
 private:
     bool enabled() const;
-    um::StatusCode standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed = false) const;
-    um::StatusCode standingWith(const std::string& userUuid, const std::string& permissionName) const;
+    // Each sets why (when given) to the check that failed.
+    um::StatusCode standing(const std::string& actingUserUuid, bool temporaryPasswordAllowed = false,
+                            std::string* why = nullptr) const;
+    um::StatusCode standingWith(const std::string& userUuid, const std::string& permissionName,
+                                std::string* why = nullptr) const;
 
     std::shared_ptr<UserManagementDatabaseInterface> database;
     std::shared_ptr<UserManagementSetting> setting;

@@ -7,8 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "ListeningSockets.h"
 #include "PgTestDatabase.h"
 #include "ServiceProcess.h"
+#include "serviceinit/NamedMutex.h"
 #include "utils/ProcStat.h"
 
 namespace korvane::testsupport {
@@ -43,6 +45,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
+    }
+
+    // Starts it alone: the services behind it told ports where nothing listens (set in this
+    // process's environment), once no other korvane-ledgerd of the machine holds its launch lock
+    // (waited for up to three minutes).
+    bool startAlone() {
+        for (const char* name : {"KORVANE_SYSGOVD_GRPC_PORT", "KORVANE_KEYSTONED_GRPC_PORT", "KORVANE_PROBELINKD_HTTP_PORT"})
+            ::setenv(name, std::to_string(freeLoopbackPort()).c_str(), 1);
+        for (int i = 0; i < 3600 && serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return start();
     }
 
     void signal(int number) { ::kill(process->pid(), number); }

@@ -149,7 +149,8 @@ CoreGraph::CoreGraph(QGuiApplication& application, std::function<void()> signalR
                                                                                       coreModule.userManagement());
 
     displaySettingsController = std::make_unique<DisplaySettingsController>(
-        nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings());
+        nullptr, sessionManagerController.get(), coreModule.systemService(), coreModule.applicationSettings(),
+        userManagementController.get());
 
     // The reset request names the logged-in user; its options follow the language.
     deviceResetController = std::make_unique<DeviceResetController>(nullptr, coreModule.auditTrail(),

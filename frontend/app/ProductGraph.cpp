@@ -380,8 +380,9 @@ void ProductGraph::buildCalibrationInfoObjects() {
 }
 
 void ProductGraph::buildResultsObjects() {
-    resultsController = std::make_unique<ResultsController>(nullptr, &core.dateTime(), sensorListController.get(),
-                                                            temperatureController.get(), &core.sessionManager());
+    resultsController = std::make_unique<ResultsController>(
+        nullptr, &core.dateTime(), sensorListController.get(), temperatureController.get(), &core.sessionManager(),
+        korvane::utils::grpc::backendTarget(), &core.userManagement());
     wiring::connectLanguageSwitch(core.language(), *resultsController);
 }
 

@@ -188,8 +188,10 @@ QVariantMap MiscSettingsManager::updateMiscSettings(const QString& temperatureUn
     record.set_manual_temperature(convertToDatabaseValue(manualTemperature, unitFromIdentifier(temperatureUnit)));
     record.set_external_calibration(externalCalibration.toStdString());
     record.set_barometric_pressure_unit(barometricPressureUnit.toStdString());
-    record.mutable_header()->set_editedbyuseruuid(userManagement ? userManagement->currentUserUuid().toStdString()
-                                                                 : std::string());
+    // The store takes the creator's field of a write as its editor.
+    const std::string user = userManagement ? userManagement->currentUserUuid().toStdString() : std::string();
+    record.mutable_header()->set_createdbyuseruuid(user);
+    record.mutable_header()->set_editedbyuseruuid(user);
     proto::korvane::ds::status::RequestStatus status;
     const bool stored = settingsClient->UpdateMiscSettings(record, &status) && status.successfull();
     fetchBackendData(false);

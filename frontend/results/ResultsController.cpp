@@ -8,6 +8,7 @@
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/session/SessionManagerController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/core/models/IdValueList.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
@@ -67,13 +68,14 @@ std::string itemUuidOf(const GenericRequest& request) {
 ResultsController::ResultsController(QObject* parent, DateTimeController* dateTime,
                                      korvane::frontend::sensors::SensorListController* sensorList,
                                      TemperatureController* temperature, SessionManagerController* session,
-                                     const std::string& backendTarget)
+                                     const std::string& backendTarget, UserMangementController* users)
     : QObject(parent),
       dateTime(dateTime),
       sensorList(sensorList),
       temperature(temperature),
       session(session),
       target(backendTarget),
+      users(users),
       separatorList(new IdValueList(this)),
       decimalPointList(new IdValueList(this)),
       historyTypeList(new IdValueList(this)),
@@ -733,6 +735,7 @@ void ResultsController::updateCSVExportSettings(const QString& seperator, const 
     ds::common::CSVExportSettings settings;
     settings.set_separator(seperator.toStdString());
     settings.set_decimalpoint(decimalPoint.toStdString());
+    if (users) settings.mutable_header()->set_createdbyuseruuid(users->currentUserUuid().toStdString());
     ds::status::RequestStatus status;
     if (client.UpdateCSVExportSettings(settings, &status) && status.successfull()) {
         setCsvSeperator(seperator);

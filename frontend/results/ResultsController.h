@@ -30,6 +30,7 @@ class PhCalibrationServiceClient;
 class MeasurementLogServiceClient;
 class SensorSettingsSerivceClient;
 class SessionManagerController;
+class UserMangementController;
 class VexMeasurementResultsServiceClient;
 namespace korvane::frontend::sensors {
 class SensorListController;
@@ -118,11 +119,12 @@ public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
 
     // None of the collaborators is owned; each may be null. The clients reach the backend at
-    // backendTarget.
+    // backendTarget; the settings writes name the logged-in user of users.
     ResultsController(QObject* parent, DateTimeController* dateTime,
                       korvane::frontend::sensors::SensorListController* sensorList,
                       TemperatureController* temperature, SessionManagerController* session,
-                      const std::string& backendTarget = korvane::utils::grpc::backendTarget());
+                      const std::string& backendTarget = korvane::utils::grpc::backendTarget(),
+                      UserMangementController* users = nullptr);
     ~ResultsController() override;
 
     // The text an export writes for a stored separator or decimal-point identifier.
@@ -286,6 +288,7 @@ private:
     TemperatureController* temperature;
     SessionManagerController* session;
     std::string target;
+    UserMangementController* users;
 
     IdValueList* separatorList;
     IdValueList* decimalPointList;

@@ -2,6 +2,7 @@
 // channels against korvane-sysgov-sim, with the acting user checked on the user database.
 #include "UserManagementFixture.h"
 
+#include "constants/ProductSettingsNames.h"
 #include "constants/SettingsNames.h"
 
 #include <fstream>
@@ -12,10 +13,12 @@
 #include "datetime/DateTimeDatabaseImpl.h"
 #include "datetime/datetimeServiceImpl.h"
 #include "dblayer/ApplicationSettingsManagement.h"
+#include "dblayer/SettingsPayloadCheck.h"
 #include "network/NetworkDatabaseImpl.h"
 #include "network/NetworkServiceImpl.h"
 #include "projectconfig/ApplicationSettingsConfig.h"
 #include "settings/ApplicationSettingsManagementServiceImpl.h"
+#include "settings/StoredSettingsCheck.h"
 
 using namespace korvane;
 using namespace korvane::usermanagement;
@@ -210,6 +213,12 @@ TEST_F(GuardedSettingsWrites, ActingUserDecisionTableWithUserManagementOnAndOff)
         }
         return um::kInvalidUser;
     };
+    // The refusal says which check failed.
+    const auto expectedReason = [](const std::string& actor) -> std::string {
+        if (actor == "unknown") return "the acting user is not known";
+        if (actor == "without permission" || actor == "lab manager") return "the acting user lacks the permission";
+        return "the acting user cannot act";
+    };
     for (const bool enabled : {false, true}) {
         setting->value = enabled;
         for (const auto& write : writes()) {
@@ -222,6 +231,8 @@ TEST_F(GuardedSettingsWrites, ActingUserDecisionTableWithUserManagementOnAndOff)
                 EXPECT_EQ(codeOf(reply), expected) << what;
                 EXPECT_EQ(reply.successfull(), expected == um::kOk) << what << " " << reply.error().text();
                 if (expected != um::kOk) {
+                    EXPECT_NE(reply.error().text().find(expectedReason(state)), std::string::npos)
+                        << what << ": " << reply.error().text();
                     EXPECT_EQ(systemCalls(), callsBefore) << what;
                     EXPECT_EQ(storedVersions(), versionsBefore) << what;
                 }
@@ -250,7 +261,9 @@ TEST_F(GuardedSettingsWrites, GenericWritesOfGuardedRecordsAreRefusedToAGuest) {
         EXPECT_EQ(codeOf(send(*settingsStub, &SettingsStub::CreateGenericSetting, changed)), um::kInvalidPermission)
             << name;
         changed.mutable_header()->clear_createdbyuseruuid();
-        EXPECT_EQ(codeOf(send(*settingsStub, &SettingsStub::UpdateGenericSetting, changed)), um::kInvalidUser) << name;
+        const RequestStatus anonymous = send(*settingsStub, &SettingsStub::UpdateGenericSetting, changed);
+        EXPECT_EQ(codeOf(anonymous), um::kInvalidUser) << name;
+        EXPECT_NE(anonymous.error().text().find("no acting user was given"), std::string::npos) << name;
         EXPECT_EQ(storedVersions(), versionsBefore) << name;
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_ApplicationSettings"), itemsBefore) << name;
         EXPECT_EQ(stored(name).json_payload(), payloadBefore) << name;
@@ -271,6 +284,83 @@ TEST_F(GuardedSettingsWrites, AnUnreadableSettingCountsAsOn) {
         EXPECT_EQ(codeOf(write.run("")), um::kInvalidUser) << write.name;
     }
     EXPECT_EQ(systemCalls(), 0u);
+}
+
+// A generic write stores only a payload that reads back as its record, whoever writes it and
+// whether the record exists yet; the refusal names the record.
+TEST_F(GuardedSettingsWrites, GenericWritesOfAPayloadThatDoesNotReadAsItsRecordAreRefused) {
+    using SettingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+    const std::string admin = createUser("admin", PASSWORD);
+    const std::vector<std::string> names{
+        constants::DATE_TIME_SETTINGS,      constants::USER_MANAGEMENT_SETTINGS, constants::KEYBOARD_LAYOUT_SETTINGS,
+        constants::NETWORK_SETTINGS,        constants::AUDIT_TRAIL_SETTINGS,     constants::SYSTEM_EXPORT_SETTINGS,
+        constants::DISPLAY_SCREEN_SETTINGS, constants::CSV_EXPORT_SETTINGS,      constants::LANGUAGE_SETTINGS,
+        constants::MISC_SETTINGS,           constants::ACTIVE_METHOD_SETTINGS};
+    const std::vector<std::string> withAReader = dblayer::recordsWithAReader();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              std::set<std::string>(withAReader.begin(), withAReader.end()));
+    for (const bool enabled : {false, true}) {
+        setting->value = enabled;
+        for (const std::string& name : names) {
+            for (const char* payload : {"kaputt", "[]", "{\"enabled\":\"yes\",\"auditTrailActive\":1,"}) {
+                const std::string versionsBefore = storedVersions();
+                appsettings::GenericSetting written;
+                written.set_name(name);
+                written.set_json_payload(payload);
+                written.mutable_header()->set_createdbyuseruuid(admin);
+                const std::string what = name + " " + payload + (enabled ? ", on" : ", off");
+                for (const auto method : {&SettingsStub::UpdateGenericSetting, &SettingsStub::CreateGenericSetting}) {
+                    const RequestStatus reply = send(*settingsStub, method, written);
+                    EXPECT_FALSE(reply.successfull()) << what;
+                    EXPECT_EQ(reply.error().text(), dblayer::unreadablePayloadText(name)) << what;
+                }
+                EXPECT_EQ(storedVersions(), versionsBefore) << what;
+                // The store refuses it on its own as well, for every path that reaches it.
+                RequestStatus direct;
+                store->UpdateGenericSetting(written, &direct);
+                EXPECT_EQ(direct.error().text(), dblayer::unreadablePayloadText(name)) << what;
+                EXPECT_EQ(storedVersions(), versionsBefore) << what;
+            }
+        }
+    }
+}
+
+// With user management off, a write that names nobody is stored as the default user's.
+TEST_F(GuardedSettingsWrites, AWriteThatNamesNobodyIsStoredAsTheDefaultUsers) {
+    setting->value = false;
+    appsettings::GenericSetting written = stored(constants::CSV_EXPORT_SETTINGS);
+    written.mutable_header()->clear_createdbyuseruuid();
+    using SettingsStub = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
+    ASSERT_TRUE(send(*settingsStub, &SettingsStub::UpdateGenericSetting, written).successfull());
+    EXPECT_EQ(QUuid::fromString(QString::fromStdString(stored(constants::CSV_EXPORT_SETTINGS).header().editedbyuseruuid())),
+              QUuid::fromString(QString::fromStdString(constants::DEFAULT_USER_ID)));
+}
+
+// What an older release or a hand edit left in the store is found with its way out.
+TEST_F(GuardedSettingsWrites, TheStoredSettingsCheckFindsUnreadableRecordsAndTheTrailWithoutUserManagement) {
+    EXPECT_TRUE(applicationsettings::storedSettingsProblems(*store).empty());
+    const auto setStored = [this](const std::string& name, const std::string& payload) {
+        QSqlQuery q(db);
+        q.prepare("UPDATE t_ApplicationSettings_version v SET settings_value = ? FROM t_ApplicationSettings a "
+                  "WHERE trim(both '{}' from v.applicationsettings_version_id) = trim(both '{}' from a.current_version_id) "
+                  "AND a.settings_name = ?");
+        q.addBindValue(QString::fromStdString(payload));
+        q.addBindValue(QString::fromStdString(name));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_EQ(q.numRowsAffected(), 1) << name;
+    };
+    setStored(constants::AUDIT_TRAIL_SETTINGS, "kaputt");
+    std::vector<std::string> problems = applicationsettings::storedSettingsProblems(*store);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("The stored AuditTrailSettings cannot be read. Save the setting again"),
+              std::string::npos)
+        << problems[0];
+    setStored(constants::AUDIT_TRAIL_SETTINGS, R"({"auditTrailActive":true})");
+    setStored(constants::USER_MANAGEMENT_SETTINGS, R"({"userManagementEnabled":false})");
+    problems = applicationsettings::storedSettingsProblems(*store);
+    EXPECT_EQ(problems, std::vector<std::string>{applicationsettings::TRAIL_ON_USER_MANAGEMENT_OFF_STORED_TEXT});
+    setStored(constants::USER_MANAGEMENT_SETTINGS, R"({"userManagementEnabled":true})");
+    EXPECT_TRUE(applicationsettings::storedSettingsProblems(*store).empty());
 }
 
 }  // namespace

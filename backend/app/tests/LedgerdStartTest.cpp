@@ -30,6 +30,7 @@
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/StoredSettingsCheck.h"
 #include "settings/SystemImportRestore.h"
 #include "utils/AppPaths.h"
 
@@ -402,6 +403,60 @@ TEST_F(LedgerdStart, RefusedStartUpsNotifyTheMasterServiceAndEndWithOneWithoutPo
     EXPECT_EQ(runUntilReady(), 0) << "the mended database starts again";
     master->stop();
     EXPECT_TRUE(notifications().empty()) << "a normal start sends no notification";
+}
+
+// Settings that no write of this release leaves behind (from an older release, or edited by
+// hand) are logged at the start, each with its way out, and told to the master service's screen;
+// the backend serves as before.
+TEST_F(LedgerdStart, StoredSettingsThatNoWriteLeavesAreSaidAtTheStart) {
+    ASSERT_EQ(runUntilReady(), 0);
+    const auto setStored = [this](const char* name, const char* payload) {
+        queryText(QString("UPDATE t_ApplicationSettings_version v SET settings_value = '%1' FROM t_ApplicationSettings a "
+                          "WHERE trim(both '{}' from v.ApplicationSettings_version_id) = "
+                          "trim(both '{}' from a.current_version_id) AND a.settings_name = '%2'")
+                      .arg(payload, name));
+    };
+    const struct {
+        const char* name;
+        const char* trail;
+        const char* management;
+        std::string said;
+    } cases[] = {
+        {"trail on, user management off", R"({"auditTrailActive":true})", R"({"userManagementEnabled":false})",
+         korvane::applicationsettings::TRAIL_ON_USER_MANAGEMENT_OFF_STORED_TEXT},
+        {"unreadable trail", "kaputt", R"({"userManagementEnabled":false})",
+         "The stored AuditTrailSettings cannot be read. Save the setting again in the settings"},
+        {"nothing to say", R"({"auditTrailActive":false})", R"({"userManagementEnabled":false})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStored("AuditTrailSettings", c.trail);
+        setStored("UserManagementSettings", c.management);
+        ::unlink((home + "/keystone-calls.jsonl").c_str());
+        auto master = startMasterService();
+        auto backend = start();
+        ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(c.said.empty() ? 2 : 20);
+        while (notifications().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::kill(backend->handle.id(), SIGTERM);
+        EXPECT_EQ(backend->wait(), 0);
+        master->stop();
+        const auto sent = notifications();
+        if (c.said.empty()) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(backend->text().find(korvane::applicationsettings::STORED_SETTINGS_PROBLEM_TITLE), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << backend->text();
+        EXPECT_EQ(sent[0].severity(), proto::korvane::ds::servicenotification::kWarning);
+        EXPECT_EQ(sent[0].title(), korvane::applicationsettings::STORED_SETTINGS_PROBLEM_TITLE);
+        EXPECT_EQ(sent[0].message().rfind(c.said, 0), 0u) << sent[0].message();
+        EXPECT_NE(backend->text().find(std::string(korvane::applicationsettings::STORED_SETTINGS_PROBLEM_TITLE) + ": " +
+                                       c.said),
+                  std::string::npos)
+            << backend->text();
+    }
 }
 
 TEST_F(LedgerdStart, ServesItsServicesOnLoopbackOnlyOnceReadyAndStopsOnSigterm) {

@@ -165,7 +165,9 @@ TEST_F(SettingsService, TheAuditTrailOnceSwitchedOnIsNeverSwitchedOff) {
         proto::korvane::ds::status::RequestStatus genericRefused;
         ASSERT_TRUE(platformClient->UpdateGenericSetting(generic, &genericRefused));
         EXPECT_FALSE(genericRefused.successfull());
-        EXPECT_EQ(genericRefused.error().text(), "The audit trail stays on once switched on");
+        EXPECT_EQ(genericRefused.error().text(), std::string(payload) == "not json"
+                                                     ? "The payload does not read as AuditTrailSettings, so it is not stored"
+                                                     : "The audit trail stays on once switched on");
     }
     EXPECT_TRUE(auditTrailOn());
     ASSERT_TRUE(platformClient->GetGenericSetting(name, &stored));

@@ -1,6 +1,7 @@
 #include "frontend/core/features/settings/DisplaySettingsController.h"
 
 #include "frontend/core/features/session/SessionManagerController.h"
+#include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/LocalSettings.h"
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
@@ -23,9 +24,10 @@ const char* const kBrightnessKey = "display_setting_brightness";
 DisplaySettingsController::DisplaySettingsController(
     QObject* parent, SessionManagerController* sessionManager,
     std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient,
-    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient)
+    std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient, UserMangementController* users)
     : BaseController(QStringLiteral("DisplaySettingsController"), parent, nullptr),
       sessionManager(sessionManager),
+      users(users),
       systemClient(std::move(systemClient)),
       settingsClient(std::move(settingsClient)),
       dimModel(new GenericListModel(this)),
@@ -113,6 +115,7 @@ bool DisplaySettingsController::storeDisplaySetting(const QString& dimScreen, co
     proto::korvane::ds::appsettings::DisplaySettings record;
     record.set_dimscreentime(dimScreen.toStdString());
     record.set_turnoffscreentime(turnOffScreen.toStdString());
+    if (users) record.mutable_header()->set_createdbyuseruuid(users->currentUserUuid().toStdString());
     RequestStatus status;
     if (settingsClient) settingsClient->UpdateDisplaySettings(record, &status);
     if (!status.successfull()) logError() << "updateDisplaySetting grpc failed !";

@@ -11,6 +11,7 @@
 #include <memory>
 
 class SessionManagerController;
+class UserMangementController;
 
 // Backlight brightness (kept in the local settings file), the dim and turn-off delays (stored by
 // the backend) and the session manager's display timers that follow them.
@@ -45,10 +46,12 @@ public:
     static int percentToLevel(int percent) { return (7 * (percent - 10)) / 90; }
     static int levelToPercent(int level) { return (level * 90) / 7 + 10; }
 
-    // `targetHardware` and `localSettingsFile` come from the start-up; tests give their own.
+    // `targetHardware` and `localSettingsFile` come from the start-up; tests give their own. The
+    // write of the settings names the logged-in user of users (not owned, may be null).
     DisplaySettingsController(QObject* parent, SessionManagerController* sessionManager,
                               std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient,
-                              std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient);
+                              std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient,
+                              UserMangementController* users = nullptr);
     void setPlatformForTests(bool targetHardware, const QString& localSettingsFile);
 
     GenericListModel* dimScreenModel() const { return dimModel; }
@@ -100,6 +103,7 @@ private:
     QString settingsFile() const;
 
     SessionManagerController* sessionManager;
+    UserMangementController* users;
     std::shared_ptr<korvane::clients::ISystemServiceClient> systemClient;
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient;
     IdValueList dimList;

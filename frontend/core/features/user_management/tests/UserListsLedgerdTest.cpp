@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "BackendProcess.h"
-#include "ListeningSockets.h"
 #include "clients/UsermanagementServiceClient.h"
 #include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
-#include "serviceinit/NamedMutex.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <thread>
 
 namespace um = proto::korvane::ds::usermanagement;
 namespace common = proto::korvane::ds::common;
@@ -20,13 +16,7 @@ namespace common = proto::korvane::ds::common;
 class UserListsLedgerd : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The services behind the backend are nowhere: nothing it forwards reaches this machine's.
-        for (const char* name : {"KORVANE_SYSGOVD_GRPC_PORT", "KORVANE_KEYSTONED_GRPC_PORT", "KORVANE_PROBELINKD_HTTP_PORT"})
-            ::setenv(name, std::to_string(korvane::testsupport::freeLoopbackPort()).c_str(), 1);
-        // One korvane-ledgerd runs on a machine at a time: another test's is waited for.
-        for (int i = 0; i < 3600 && korvane::serviceinit::isNamedLockHeld("korvane-ledgerd-launch"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(backend.start()) << backend.output();
+        ASSERT_TRUE(backend.startAlone()) << backend.output();
         client = std::make_shared<korvane::gRPC::UsermanagementServiceClient>(backend.target());
     }
 
