@@ -21,7 +21,7 @@ restkit::ServerOptions gatewayOptions(const GatewayConfig& config) {
     restkit::ServerOptions options;
     options.listenAddress = config.rest_listen_address;
     options.maxQueued = 100;
-    options.maxThreads = ROUTE_WORKERS + UpstreamSlots::Settings{}.slots * static_cast<int>(config.upstreams.size());
+    options.maxThreads = ROUTE_WORKERS + UpstreamSlots::Settings{}.exchanges * static_cast<int>(config.upstreams.size());
     options.timeoutMs = 5000;
     options.serverName = "trellium-gateway";
     return options;
@@ -86,12 +86,12 @@ std::vector<restkit::RouteDef> GatewayRestServer::buildRoutes() const {
             continue;
         }
         restkit::RouteMeta meta{entry.id, entry.consumes, entry.produces, entry.auth_required, entry.required_roles};
-        const auto slots = upstreamSlots.find(entry.upstream);
+        const auto upstreamShare = upstreamSlots.find(entry.upstream);
         routes.push_back({*method, entry.path,
                           [factory = registered->second, route = entry, &gatewayConfig = config, jwt = jwtService,
                            users = userManagement, throttle = loginThrottle,
-                           slots = slots == upstreamSlots.end() ? nullptr : slots->second] {
-                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle, slots});
+                           upstreamShare = upstreamShare == upstreamSlots.end() ? nullptr : upstreamShare->second] {
+                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle, upstreamShare});
                           },
                           std::move(meta)});
     }

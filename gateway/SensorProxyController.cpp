@@ -78,7 +78,7 @@ TokenProxyController::TokenProxyController(std::string prefix, std::string url, 
       baseUrl(std::move(url)),
       timeoutMs(timeout),
       jwtService(std::move(service)),
-      slots(std::move(upstreamSlots)) {}
+      upstreamShare(std::move(upstreamSlots)) {}
 
 bool TokenProxyController::forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                                              const restkit::RequestContext& caller) const {
@@ -87,14 +87,14 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
         return true;
     }
-    const UpstreamSlots::Slot slot = slots ? slots->take() : UpstreamSlots::Slot(nullptr);
-    if (slots && !slot) {
+    const UpstreamSlots::Slot slot = upstreamShare ? upstreamShare->take() : UpstreamSlots::Slot(nullptr);
+    if (upstreamShare && !slot) {
         logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> 503, "
-                              << slots->limits().slots << " requests to " << baseUrl << " under way";
+                              << upstreamShare->limits().exchanges << " requests to " << baseUrl << " under way";
         response.status = 503;
         response.headers["Retry-After"] = "1";
         response.json(restkit::errorBody("upstream_busy", "The sensor manager has " +
-                                                              std::to_string(slots->limits().slots) +
+                                                              std::to_string(upstreamShare->limits().exchanges) +
                                                               " requests under way; try again later."));
         return false;
     }

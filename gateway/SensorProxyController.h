@@ -40,7 +40,7 @@ class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,
                          std::shared_ptr<const jwt::JwtService> jwtService,
-                         std::shared_ptr<UpstreamSlots> slots = nullptr);
+                         std::shared_ptr<UpstreamSlots> upstreamShare = nullptr);
 
     void get(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
     void post(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
@@ -61,15 +61,15 @@ private:
     std::string baseUrl;
     int32_t timeoutMs;
     std::shared_ptr<const jwt::JwtService> jwtService;
-    std::shared_ptr<UpstreamSlots> slots;
+    std::shared_ptr<UpstreamSlots> upstreamShare;
 };
 
 // Controller "SensorProxy": /api/v1/sensors and the air pressure.
 class SensorProxyController final : public TokenProxyController {
 public:
     SensorProxyController(std::string baseUrl, int32_t timeoutMs, std::shared_ptr<const jwt::JwtService> jwtService,
-                          std::shared_ptr<UpstreamSlots> slots = nullptr)
-        : TokenProxyController("SensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService), std::move(slots)) {}
+                          std::shared_ptr<UpstreamSlots> upstreamShare = nullptr)
+        : TokenProxyController("SensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService), std::move(upstreamShare)) {}
 };
 
 // Controller "WirelessSensorProxy": /api/v1/wireless-sensors.
@@ -77,9 +77,9 @@ class WirelessSensorProxyController final : public TokenProxyController {
 public:
     WirelessSensorProxyController(std::string baseUrl, int32_t timeoutMs,
                                   std::shared_ptr<const jwt::JwtService> jwtService,
-                                  std::shared_ptr<UpstreamSlots> slots = nullptr)
+                                  std::shared_ptr<UpstreamSlots> upstreamShare = nullptr)
         : TokenProxyController("WirelessSensorProxy", std::move(baseUrl), timeoutMs, std::move(jwtService),
-                               std::move(slots)) {}
+                               std::move(upstreamShare)) {}
 };
 
 // The factory start-up registers for a proxy controller: the route's upstream (empty and 5000 ms

@@ -12,10 +12,10 @@ UpstreamSlots::UpstreamSlots(Settings limits) : settings(limits) {}
 
 UpstreamSlots::Slot UpstreamSlots::take() {
     std::unique_lock<std::mutex> lock(mutex);
-    if (taken >= settings.slots) {
+    if (taken >= settings.exchanges) {
         if (waiting >= settings.waiters) return Slot(nullptr);
         ++waiting;
-        const bool free = freed.wait_for(lock, settings.maxWait, [this] { return taken < settings.slots; });
+        const bool free = freed.wait_for(lock, settings.maxWait, [this] { return taken < settings.exchanges; });
         --waiting;
         if (!free) return Slot(nullptr);
     }

@@ -17,7 +17,7 @@ namespace korvane::gateway {
 class UpstreamSlots {
 public:
     struct Settings {
-        int slots = 8;                          // exchanges under way at the same time
+        int exchanges = 8;                         // exchanges under way at the same time
         int waiters = 4;                        // requests waiting for a slot at the same time
         std::chrono::milliseconds maxWait{500};  // how long one of them waits
     };

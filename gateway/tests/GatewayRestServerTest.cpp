@@ -301,7 +301,7 @@ TEST_F(GatewayServer, ASilentSensorManagerDelaysNoOtherRoute) {
         EXPECT_TRUE(body.HasMember("detail"));
         EXPECT_LT(took, std::chrono::milliseconds(3000 + 1000));
     }
-    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.slots);
+    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.exchanges);
 }
 
 TEST_F(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
