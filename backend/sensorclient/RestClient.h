@@ -17,8 +17,11 @@ using HeaderMap = std::unordered_map<std::string, std::string>;
 
 // Largest response body read; a longer one fails the exchange.
 constexpr std::size_t kMaxResponseBodyBytes = 8 * 1024 * 1024;
-// Exchanges under way at once, each on its own keep-alive connection.
-constexpr int kMaxRestConnections = 4;
+// Exchanges under way at once, each on its own keep-alive connection: more than the backend's
+// callers can hold at once (a live-data read for each of the sensors the read pool serves at once,
+// the summary and wireless workers, the service calls), so that exchanges that hang take no
+// connection another caller needs.
+constexpr int kMaxRestConnections = 64;
 
 struct RestClientConfig {
     int32_t timeoutMs = 10000;  // the whole exchange: waiting for a connection, connect, send, headers, body

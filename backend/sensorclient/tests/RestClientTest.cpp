@@ -214,12 +214,14 @@ TEST(RestClient, CallersBeyondTheConnectionsInUseWaitNoLongerThanTheirDeadline) 
             took[i] = Clock::now() - start;
         });
     }
+    // Before any deadline: as many exchanges under way as there are connections, the others waiting.
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(server->received().size(), static_cast<size_t>(kMaxRestConnections));
     for (auto& caller : callers) caller.join();
     for (size_t i = 0; i < answers.size(); ++i) {
         EXPECT_EQ(answers[i].status, 0);
         EXPECT_LT(took[i], 2000ms);
     }
-    EXPECT_EQ(server->received().size(), static_cast<size_t>(kMaxRestConnections));
 }
 
 TEST(RestClient, ACutOrSpoiltConnectionIsDroppedAndTheNextExchangeSucceedsAtOnce) {

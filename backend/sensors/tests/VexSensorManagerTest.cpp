@@ -150,6 +150,27 @@ TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
     EXPECT_TRUE(manager->GetSensor("P1"));  // a stop keeps the list
 }
 
+// A list longer than the reads a round holds at once: every sensor is read, each every quarter second.
+TEST_F(SensorList, EverySensorOfALongListIsRead) {
+    constexpr int kSensors = 25;
+    const auto idOf = [](int n) { return "L" + std::to_string(100 + n); };
+    for (int n = 0; n < kSensors; ++n) fake.plug(idOf(n), "pH");
+    manager->StartUpdatingSensorlist();
+    for (int i = 0; i < 100 && manager->GetSensors().size() < kSensors; ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(manager->GetSensors().size(), static_cast<size_t>(kSensors));
+    const size_t before = fake.server.received().size();
+    std::this_thread::sleep_for(2000ms);
+    const auto received = fake.server.received();
+    manager->StopUpdatingSensorlist();
+    for (int n = 0; n < kSensors; ++n) {
+        const std::string target = "/api/v1/sensors/" + idOf(n) + "/livedata";
+        const auto reads = std::count_if(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
+                                         [&](const auto& r) { return r.target == target; });
+        EXPECT_GE(reads, 6) << idOf(n);
+        EXPECT_EQ(manager->GetSensor(idOf(n))->GetAvailability(), kAvailable) << idOf(n);
+    }
+}
+
 TEST_F(SensorList, PassThroughCallsConvert) {
     vexpb::AirPressure pressure;
     pressure.set_pressure_in_mbar(-1);
