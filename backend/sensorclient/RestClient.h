@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensorclient/RoutineExchangeLog.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -39,7 +41,8 @@ struct RestResponse {
 
 // A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its
 // deadline (timeoutMs from its start) whatever the server does; a failed exchange is status 0
-// with the error text, never an exception. A connection that failed, was cut, or holds anything
+// with the error text, never an exception. Failures and answers other than 2xx are logged each
+// time; answered exchanges as RoutineExchangeLog says. A connection that failed, was cut, or holds anything
 // but a complete answer is closed, never used again.
 //
 // Threads: the sensor list updater and its reads, gRPC handlers and calibration tasks, through
@@ -88,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Connection>> idle;
     int busy = 0;
     uint64_t generation = 0;  // counts address changes; a connection of an older one is not kept
+    RoutineExchangeLog routineLog;  // which answered exchanges are logged
     // The shutdown's cut-off on the steady clock (its count); the largest value until a shutdown.
     std::atomic<Clock::rep> cutoff{Clock::time_point::max().time_since_epoch().count()};
 };

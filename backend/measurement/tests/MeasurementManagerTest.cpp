@@ -280,7 +280,7 @@ TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm)
         readings.insert(event.sensors(0).measured_at_ms());
     }
     sensors->StopUpdatingSensorlist();
-    EXPECT_GE(readings.size(), 9u);  // the quarter-second refresh, each new reading passed on
+    EXPECT_GE(readings.size(), 6u);  // a reading each half second, each passed on
     EXPECT_LE(updates, 16);
     EXPECT_LE(wirelessReads() - wirelessBefore, 7);
     EXPECT_GE(wirelessReads() - wirelessBefore, 2);
@@ -291,11 +291,13 @@ namespace {
 
 using korvane::testing::RawHttpStandIn;
 
-// A pH sensor's live data with a reading just taken.
+// A pH sensor's live data with its last reading; it reads every 500 ms.
 std::string liveDataOf(const std::string& id) {
-    const std::string now = std::to_string(korvane::testing::freshReadTime());
+    const int64_t nowMs = korvane::calculation::monotonicNowMs();
+    const std::string now = std::to_string(nowMs);
+    const std::string readAt = std::to_string(nowMs - nowMs % 500);
     return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
-           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + now + R"(,"answeredAtMs":)" + now +
+           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + readAt + R"(,"answeredAtMs":)" + now +
            R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
 }
 
@@ -397,7 +399,7 @@ TEST(HeldExchanges, NoHeldPathHoldsUpAHealthySensorsEvents) {
         sensors->StopUpdatingSensorlist();
         std::cout << c.what << ": " << readings.size() << " new readings of the healthy sensor in 6 s, longest gap "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count() << " ms" << std::endl;
-        EXPECT_GE(readings.size(), 12u);  // a sensor reading every 500 ms
+        EXPECT_GE(readings.size(), 11u);  // a sensor reading every 500 ms
         EXPECT_LT(longestGap, 700ms);
         EXPECT_TRUE(healthyAlwaysConnected);
         ASSERT_TRUE(last);

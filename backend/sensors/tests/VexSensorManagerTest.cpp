@@ -4,6 +4,8 @@
 
 #include "sensors/VexSensorManager.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,7 +152,7 @@ TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
     EXPECT_TRUE(manager->GetSensor("P1"));  // a stop keeps the list
 }
 
-// A list longer than the reads a round holds at once: every sensor is read, each every quarter second.
+// A list longer than the reads a round held at once: every sensor is read, each several times a second.
 TEST_F(SensorList, EverySensorOfALongListIsRead) {
     constexpr int kSensors = 25;
     const auto idOf = [](int n) { return "L" + std::to_string(100 + n); };
@@ -166,7 +168,7 @@ TEST_F(SensorList, EverySensorOfALongListIsRead) {
         const std::string target = "/api/v1/sensors/" + idOf(n) + "/livedata";
         const auto reads = std::count_if(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
                                          [&](const auto& r) { return r.target == target; });
-        EXPECT_GE(reads, 6) << idOf(n);
+        EXPECT_GE(reads, 3) << idOf(n);
         EXPECT_EQ(manager->GetSensor(idOf(n))->GetAvailability(), kAvailable) << idOf(n);
     }
 }
@@ -184,9 +186,10 @@ TEST_F(SensorList, PassThroughCallsConvert) {
 }
 
 // Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
-// In between the live data are read every quarter second, and a new reading calls the live-data
-// callback at once; the same reading again calls nothing.
-TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
+// In between a sensor's live data are read again once its next reading is due, and a new reading
+// calls the live-data callback at once; the same reading again calls nothing and is read again a
+// quarter second later.
+TEST_F(SensorList, LiveDataAreReadWhenTheirNextReadingIsDueAndNewReadingsPassedOnAtOnce) {
     fake.plug("P1", "pH");
     fake.setReadTime("P1", 5000);
     std::atomic<int> updates{0};
@@ -210,43 +213,48 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
                                   requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
                                   cycles - cyclesBefore, liveChanges - liveBeforeChanges};
     };
-    // The same reading all along: the whole cycles only.
+    // The same reading all along: the cycles, and a read a quarter second after each.
     auto counts = countOver(2000ms);
     int lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
     EXPECT_GE(lists, 1);
     EXPECT_LE(lists, 3);
-    EXPECT_GE(lives, 7);
+    EXPECT_GE(lives, 5);
     EXPECT_LE(lives, 9);
     EXPECT_EQ(fed, lists);
     EXPECT_EQ(passed, lists);
     EXPECT_EQ(counts[4], 0);
-    // A new reading at every request: each read between the cycles passes it on, the feed and
-    // the cycles stay once a second.
+    // A new reading at every request: a sensor is read again once its next reading is due, half a
+    // second after the last, and each read between the cycles passes it on; the feed and the
+    // cycles stay once a second.
     fake.setReadTime("P1", std::nullopt);
     counts = countOver(2000ms);
-    lists = counts[0], fed = counts[2], passed = counts[3];
+    lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
     EXPECT_LE(lists, 3);
+    EXPECT_GE(lives, 3);
+    EXPECT_LE(lives, 6);
     EXPECT_LE(fed, 3);
     EXPECT_LE(passed, 3);
-    EXPECT_GE(counts[4], 5);
-    EXPECT_LE(counts[4], 7);
+    EXPECT_GE(counts[4], 1);
+    EXPECT_LE(counts[4], 4);
     manager->StopUpdatingSensorlist();
 }
 
 namespace {
 
-// A live-data document of a pH sensor with a reading just taken.
+// A live-data document of a pH sensor with its last reading; it reads every 500 ms.
 std::string liveDataOf(const std::string& id) {
-    const std::string now = std::to_string(korvane::testing::freshReadTime());
+    const int64_t nowMs = korvane::calculation::monotonicNowMs();
+    const std::string now = std::to_string(nowMs);
+    const std::string readAt = std::to_string(nowMs - nowMs % 500);
     return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
-           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + now + R"(,"answeredAtMs":)" + now +
+           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + readAt + R"(,"answeredAtMs":)" + now +
            R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
 }
 
 }  // namespace
 
 // A sensor whose answer does not come within the client's time-out (2 s), in whatever way, holds
-// up no other: the other sensor's readings keep the quarter-second rhythm and its feed once a
+// up no other: the other sensor's readings keep their half-second rhythm and its feed once a
 // second; only the sensor whose reads fail is shown not available, and it has one read under way
 // at a time.
 TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
@@ -314,8 +322,8 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
         int p2Reads = 0;
         for (const auto& request : server->received()) p2Reads += request.target == "/api/v1/sensors/P2/livedata";
         manager->StopUpdatingSensorlist();
-        EXPECT_GE(readings, 11) << c.what;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 600) << c.what;
+        EXPECT_GE(readings, 6) << c.what;  // one each half second
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 700) << c.what;
         EXPECT_GE(fedP1.load(), 3) << c.what;
         EXPECT_TRUE(p1AlwaysAvailable) << c.what;
         EXPECT_TRUE(p2Failed) << c.what;
