@@ -280,7 +280,7 @@ TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm)
         readings.insert(event.sensors(0).measured_at_ms());
     }
     sensors->StopUpdatingSensorlist();
-    EXPECT_GE(readings.size(), 6u);  // a reading each half second, each passed on
+    EXPECT_GE(readings.size(), 4u);  // read when the next is due, a little over half a second later; each passed on
     EXPECT_LE(updates, 16);
     EXPECT_LE(wirelessReads() - wirelessBefore, 7);
     EXPECT_GE(wirelessReads() - wirelessBefore, 2);
@@ -290,16 +290,6 @@ TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm)
 namespace {
 
 using korvane::testing::RawHttpStandIn;
-
-// A pH sensor's live data with its last reading; it reads every 500 ms.
-std::string liveDataOf(const std::string& id) {
-    const int64_t nowMs = korvane::calculation::monotonicNowMs();
-    const std::string now = std::to_string(nowMs);
-    const std::string readAt = std::to_string(nowMs - nowMs % 500);
-    return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
-           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + readAt + R"(,"answeredAtMs":)" + now +
-           R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
-}
 
 std::string sensorId(int number) { return (number < 10 ? "S0" : "S") + std::to_string(number); }
 
@@ -343,7 +333,7 @@ TEST(HeldExchanges, NoHeldPathHoldsUpAHealthySensorsEvents) {
                 for (int n = 1; n <= c.sensors; ++n) list += (n > 1 ? ",\"" : "\"") + sensorId(n) + "\"";
                 RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, R"({"sensors":[)" + list + "]}"));
             } else if (const auto at = target.find("/livedata"); at != std::string::npos) {
-                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, liveDataOf(target.substr(at - 3, 3))));
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData(target.substr(at - 3, 3))));
             } else {
                 RawHttpStandIn::send(socket, RawHttpStandIn::answerText(404, "{}"));
             }

@@ -239,20 +239,6 @@ TEST_F(SensorList, LiveDataAreReadWhenTheirNextReadingIsDueAndNewReadingsPassedO
     manager->StopUpdatingSensorlist();
 }
 
-namespace {
-
-// A live-data document of a pH sensor with its last reading; it reads every 500 ms.
-std::string liveDataOf(const std::string& id) {
-    const int64_t nowMs = korvane::calculation::monotonicNowMs();
-    const std::string now = std::to_string(nowMs);
-    const std::string readAt = std::to_string(nowMs - nowMs % 500);
-    return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
-           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + readAt + R"(,"answeredAtMs":)" + now +
-           R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
-}
-
-}  // namespace
-
 // A sensor whose answer does not come within the client's time-out (2 s), in whatever way, holds
 // up no other: the other sensor's readings keep their half-second rhythm and its feed once a
 // second; only the sensor whose reads fail is shown not available, and it has one read under way
@@ -267,11 +253,11 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
         {"no answer", [](RawHttpStandIn& s, Poco::Net::StreamSocket&) { return s.pause(5s); }},
         {"an answer trickled",
          [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
-             return s.trickle(socket, RawHttpStandIn::answerText(200, liveDataOf("P2")), 50ms);
+             return s.trickle(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData("P2")), 50ms);
          }},
         {"a body shorter than its length",
          [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
-             const std::string body = liveDataOf("P2");
+             const std::string body = korvane::testing::halfSecondLiveData("P2");
              RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size() + 100) +
                                               "\r\n\r\n" + body);
              return s.pause(5s);
@@ -287,7 +273,7 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
             }
             const bool p2 = request.target == "/api/v1/sensors/P2/livedata";
             if (p2 && stalling) return c.answer(*server, socket);
-            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, liveDataOf(p2 ? "P2" : "P1")));
+            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData(p2 ? "P2" : "P1")));
             return true;
         });
         auto manager = std::make_shared<VexSensorManager>(
