@@ -341,6 +341,9 @@ TEST(HeldExchanges, NoHeldPathHoldsUpAHealthySensorsEvents) {
         });
         const auto config = std::filesystem::temp_directory_path() / ("korvane-held-test." + std::to_string(::getpid()));
         std::filesystem::create_directories(config);
+        // Removed however the case ends.
+        const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> removing(
+            &config, [](const std::filesystem::path* path) { std::filesystem::remove_all(*path); });
         auto client = std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(server->baseUrl(), 2000);
         auto sensors = std::make_shared<korvane::core::lib::measurement::vex::VexSensorManager>(client);
         auto manager = std::make_shared<MeasurementManager>(sensors, config);
@@ -398,6 +401,5 @@ TEST(HeldExchanges, NoHeldPathHoldsUpAHealthySensorsEvents) {
             EXPECT_EQ(sensor.connection_state() == evpb::CONN_STATE_CONNECTED, !c.failing.count(sensor.uuid())) << sensor.uuid();
         manager.reset();
         sensors.reset();
-        std::filesystem::remove_all(config);
     }
 }
