@@ -180,7 +180,8 @@ stop_all() {  # the run ends with the status that ended it, whatever the clean-u
   set +e
   trap '' INT TERM PIPE  # a reader that has gone (run.sh killed with its terminal) stops nothing
   echo "run.sh: stopping"
-  for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null; done
+  # CONT after TERM: a stopped process (SIGSTOP) acts on the TERM only once it runs again.
+  for ((i=${#PIDS[@]}-1; i>=0; i--)); do kill -TERM "${PIDS[$i]}" 2>/dev/null; kill -CONT "${PIDS[$i]}" 2>/dev/null; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
   pg_cluster_stop
   release_ports

@@ -64,9 +64,8 @@ MeasurementManager::MeasurementManager(std::shared_ptr<vex::VexSensorManager> ma
     if (!pointClientAt(sensorManagerAddress)) sensorManagerAddress = defaultSensorManagerAddress();
     logInformation() << "Measurement Manager: Sensor Manager Ip address : " << sensorManagerAddress;
     sensorManager->SetSensorUpdatedCallback([this](const vex::SensorPtr& sensor) { onSensorUpdated(sensor); });
-    // A change goes out in the event pass right after the poll that read it; a new reading between
-    // the cycles in a pass of the live data only.
-    sensorManager->SetCycleDoneCallback([this] { triggerEventDetection(); });
+    // A change goes out in the event pass right after the poll that read it.
+    sensorManager->SetCycleDoneCallback([this] { triggerLiveDataPass(); });
     sensorManager->SetLiveDataChangedCallback([this] { triggerLiveDataPass(); });
     startEventDetection();
 }
@@ -84,8 +83,11 @@ void MeasurementManager::setSupportedSensorTypes(std::set<int> types) {
 }
 
 void MeasurementManager::setCalibrationSummaryProvider(CalibrationSummaryProvider provider) {
-    std::lock_guard lock(stateMutex);
-    calibrationSummaryProvider = std::move(provider);
+    {
+        std::lock_guard lock(stateMutex);
+        calibrationSummaryProvider = std::move(provider);
+    }
+    summaryReads.wake();
 }
 
 void MeasurementManager::setSensorDiscoveryActive(bool active) {
@@ -105,6 +107,8 @@ void MeasurementManager::setSensorDiscoveryActive(bool active) {
 void MeasurementManager::stop() {
     stopEventDetection();
     broadcaster.closeAll();
+    summaryReads.stop();
+    wirelessReads.stop();
 }
 
 bool MeasurementManager::pointClientAt(const std::string& address) {

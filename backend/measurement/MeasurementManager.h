@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measurement/PeriodicWorker.h"
 #include "measurement/SensorEventBroadcaster.h"
 #include "measurement/SensorManagerAddress.h"
 #include "measurement/StableMeasurementExecutor.h"
@@ -41,17 +42,21 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 // Threads. The gRPC pool calls the public operations from any thread; the sensor manager's poll
 // thread calls onSensorUpdated, triggerEventDetection and triggerLiveDataPass (through the
 // callbacks set in the constructor, cleared in the destructor); the object's own event thread runs eventDetectionLoop
-// from construction until stop().
+// from construction until stop(). The event thread never calls the sensor manager: the calibration
+// summaries and the wireless list are read by two workers of their own (summaryReads and
+// wirelessReads, once a second or when woken), each of which hands a change to the next pass, so
+// that an exchange that hangs holds up neither the other read nor any sensor's readings.
 // Ownership. The sensor manager is shared with the sensor module; the broadcaster, the AutoRead
-// executors and the event thread are owned. The calibration summary provider is called on the
-// event thread and must stay callable until stop().
+// executors, the event thread and the two workers are owned. The calibration summary provider is called on the
+// summary worker and must stay callable until stop().
 // Locks, each guarding the members declared below it:
 //  - apiMutex: the pass-through calls, one at a time; nothing that only reads the backend's state
 //    waits for it;
 //  - addressMutex: the address (its change re-targets the client, which waits for no exchange);
 //  - autoReadMutex: the AutoRead list and executors;
-//  - stateMutex: the detector state, the supported types and the provider; never held with
-//    autoReadMutex (a snapshot takes them one after the other);
+//  - stateMutex: the detector state, the supported types, the provider and what the workers read
+//    last; never held with autoReadMutex (a snapshot takes them one after the other), never held
+//    while the sensor manager is called;
 //  - discoveryMutex: the discovery switch; taken before threadMutex (a switch wakes the thread);
 //  - threadMutex: the event thread's run and wake flags (whole and live pass), innermost; no other lock is taken under it.
 class MeasurementManager {
@@ -66,10 +71,9 @@ public:
     void setCalibrationSummaryProvider(CalibrationSummaryProvider provider);
     void setSensorDiscoveryActive(bool active);
     bool isSensorDiscoveryActive() const { return discoveryActive.load(); }
-    // A whole pass at once: the sensors, their calibration summaries and the wireless list.
+    // The calibration summaries and the wireless list read again at once, and a pass.
     void triggerEventDetection();
-    // A pass of the sensors' new live data at once; the calibration summaries and the wireless
-    // list are those of the last whole pass, read again at their own rhythm (once a second).
+    // A pass at once, with the calibration summaries and the wireless list read last.
     void triggerLiveDataPass();
     // Ends the event thread and every stream; the thread is not started again.
     void stop();
@@ -114,9 +118,13 @@ private:
     void startEventDetection();
     void stopEventDetection();
     void eventDetectionLoop();
-    void detectSensorEvents(bool whole);
-    // whole: with the calibration summaries and the wireless list read anew; otherwise those kept.
-    SensorSnapshot takeSensorSnapshot(bool whole);
+    void detectSensorEvents();
+    // The sensors with their live data, and the summaries and the wireless list the workers read
+    // last; no call to the sensor manager.
+    SensorSnapshot takeSensorSnapshot();
+    // The workers' runs: each reads the sensor manager and hands a change to the next pass.
+    void readCalibrationSummaries();
+    void readWirelessList();
     // The AutoRead flags of every listed sensor, under autoReadMutex.
     std::map<std::string, AutoReadFlags> collectAutoReadStates();
     std::vector<evpb::UnifiedSensor> unifiedSensors(const SensorSnapshot& snapshot) const;
@@ -138,9 +146,9 @@ private:
     std::mutex stateMutex;
     korvane::vex::SensorEventDetectorState detectorState;  // what the last pass saw
     bool passDone = false;
-    // What the last whole pass read of the calibration summaries and the wireless list.
-    CalibrationSummaries keptCalibrations;
-    std::optional<wlpb::AvailableWirelessSensorsResponse> keptWireless;
+    // What the workers read last of the calibration summaries and the wireless list.
+    CalibrationSummaries latestCalibrations;
+    std::optional<wlpb::AvailableWirelessSensorsResponse> latestWireless;
     std::set<int> supportedTypes;
     CalibrationSummaryProvider calibrationSummaryProvider;
 
@@ -153,7 +161,10 @@ private:
     std::condition_variable threadWake;
     bool running = false;
     bool wakeRequested = false;
-    bool livePassRequested = false;
+
+    // Last: they use the members above until stop() has ended them.
+    PeriodicWorker summaryReads{"Calibration summary read", std::chrono::seconds(1), [this] { readCalibrationSummaries(); }};
+    PeriodicWorker wirelessReads{"Wireless sensor list read", std::chrono::seconds(1), [this] { readWirelessList(); }};
 };
 
 }  // namespace korvane::measurement

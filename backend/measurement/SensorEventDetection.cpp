@@ -1,23 +1,33 @@
 // The sensor-event thread of the measurement manager: once a second, or at once when woken, a
 // snapshot of the sensors is compared with the previous one and the differences are published.
-// A pass woken by new live data alone reads nothing of the sensor manager: it takes the sensors'
-// live data with the calibration summaries and the wireless list of the last whole pass.
+// A pass reads nothing of the sensor manager: it takes the sensors' live data with the calibration
+// summaries and the wireless list that the two workers read last, each on a thread of its own.
 #include "measurement/MeasurementManager.h"
 
 #include "logging/Logger.h"
 
 #include "helpers/SensorReadings.h"
 
+#include <google/protobuf/util/message_differencer.h>
+
 #include <chrono>
 
 namespace korvane::measurement {
 namespace {
 
+using google::protobuf::util::MessageDifferencer;
 using logging::logInformation;
 
 int64_t nowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+bool sameSummaries(const CalibrationSummaries& a, const CalibrationSummaries& b) {
+    if (a.size() != b.size()) return false;
+    for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right)
+        if (left->first != right->first || !MessageDifferencer::Equals(left->second, right->second)) return false;
+    return true;
 }
 
 bool isSupportedSensorType(const std::set<int>& types, int code) {
@@ -34,20 +44,20 @@ void MeasurementManager::startEventDetection() {
     if (running) return;
     running = true;
     eventThread = std::thread([this] { eventDetectionLoop(); });
+    summaryReads.start();
+    wirelessReads.start();
 }
 
 void MeasurementManager::triggerEventDetection() {
-    {
-        std::lock_guard lock(threadMutex);
-        wakeRequested = true;
-    }
-    threadWake.notify_all();
+    summaryReads.wake();
+    wirelessReads.wake();
+    triggerLiveDataPass();
 }
 
 void MeasurementManager::triggerLiveDataPass() {
     {
         std::lock_guard lock(threadMutex);
-        livePassRequested = true;
+        wakeRequested = true;
     }
     threadWake.notify_all();
 }
@@ -63,43 +73,33 @@ void MeasurementManager::stopEventDetection() {
 
 void MeasurementManager::eventDetectionLoop() {
     logInformation() << "Sensor event detection thread started.";
-    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(threadMutex);
-    auto nextWholePass = Clock::now();
     while (running) {
-        const bool whole = wakeRequested || Clock::now() >= nextWholePass;
         wakeRequested = false;
-        livePassRequested = false;
         lock.unlock();
         // A pass that throws is logged; the thread goes on with the next one.
         try {
-            detectSensorEvents(whole);
+            detectSensorEvents();
         } catch (const std::exception& e) {
             logging::logError() << "Sensor event detection pass failed: " << e.what();
         } catch (...) {
             logging::logError() << "Sensor event detection pass failed with an unknown exception";
         }
         lock.lock();
-        if (whole) nextWholePass = Clock::now() + std::chrono::seconds(1);
-        threadWake.wait_until(lock, nextWholePass,
-                              [this] { return !running || wakeRequested || livePassRequested; });
+        threadWake.wait_for(lock, std::chrono::seconds(1), [this] { return !running || wakeRequested; });
     }
     lock.unlock();
     logInformation() << "Sensor event detection thread stopped.";
 }
 
-void MeasurementManager::detectSensorEvents(bool whole) {
-    const SensorSnapshot snapshot = takeSensorSnapshot(whole);
+void MeasurementManager::detectSensorEvents() {
+    const SensorSnapshot snapshot = takeSensorSnapshot();
     const auto sensors = unifiedSensors(snapshot);
     std::vector<evpb::SensorEvent> events;
     {
         std::lock_guard lock(stateMutex);
         events = detectorState.computeSensorEvents(snapshot.time, sensors, snapshot.wireless);
         passDone = true;
-        if (whole) {
-            keptCalibrations = snapshot.calibrations;
-            keptWireless = snapshot.wireless;
-        }
     }
     for (const auto& event : events) broadcaster.publish(event);
 }
@@ -109,41 +109,69 @@ evpb::SensorEvent MeasurementManager::getSnapshotEvent() {
         std::lock_guard lock(stateMutex);
         if (passDone) return detectorState.makeSnapshotEvent();
     }
-    const SensorSnapshot snapshot = takeSensorSnapshot(true);
+    const SensorSnapshot snapshot = takeSensorSnapshot();
     korvane::vex::SensorEventDetectorState fresh;
     fresh.computeSensorEvents(snapshot.time, unifiedSensors(snapshot), snapshot.wireless);
     return fresh.makeSnapshotEvent();
 }
 
-MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot(bool whole) {
+MeasurementManager::SensorSnapshot MeasurementManager::takeSensorSnapshot() {
     SensorSnapshot snapshot;
-    CalibrationSummaryProvider provider;
     {
         std::lock_guard lock(stateMutex);
         snapshot.supportedTypes = supportedTypes;
-        provider = calibrationSummaryProvider;
-        if (!whole) {
-            snapshot.calibrations = keptCalibrations;
-            snapshot.wireless = keptWireless;
-        }
+        snapshot.calibrations = latestCalibrations;
+        if (!discoveryPaused) snapshot.wireless = latestWireless;
     }
-    std::vector<std::string> summaryIds;
-    for (const auto& sensor : sensorManager->GetSensors()) {
-        if (!sensor->GetLiveData()) continue;
-        snapshot.sensors.push_back(sensor);
-        const auto kind = sensor->GetSensorType();
-        if (kind != korvane::vex::SensorKind::kUninitialized &&
-            isSupportedSensorType(snapshot.supportedTypes, sensorKindCode(kind)))
-            summaryIds.push_back(sensor->GetId());
-    }
-    if (whole && provider) snapshot.calibrations = provider(summaryIds);
-    if (whole && !discoveryPaused) {
-        wlpb::AvailableWirelessSensorsResponse wireless;
-        if (sensorManager->GetWirelessSensors(wireless)) snapshot.wireless = std::move(wireless);
-    }
+    for (const auto& sensor : sensorManager->GetSensors())
+        if (sensor->GetLiveData()) snapshot.sensors.push_back(sensor);
     snapshot.autoRead = collectAutoReadStates();
     snapshot.time = nowMilliseconds();
     return snapshot;
+}
+
+void MeasurementManager::readCalibrationSummaries() {
+    CalibrationSummaryProvider provider;
+    std::set<int> types;
+    {
+        std::lock_guard lock(stateMutex);
+        provider = calibrationSummaryProvider;
+        types = supportedTypes;
+    }
+    if (!provider) return;
+    std::vector<std::string> summaryIds;
+    for (const auto& sensor : sensorManager->GetSensors()) {
+        const auto kind = sensor->GetSensorType();
+        if (sensor->GetLiveData() && kind != korvane::vex::SensorKind::kUninitialized &&
+            isSupportedSensorType(types, sensorKindCode(kind)))
+            summaryIds.push_back(sensor->GetId());
+    }
+    CalibrationSummaries summaries = provider(summaryIds);
+    bool changed = false;
+    {
+        std::lock_guard lock(stateMutex);
+        changed = !sameSummaries(summaries, latestCalibrations);
+        latestCalibrations = std::move(summaries);
+    }
+    if (changed) triggerLiveDataPass();
+}
+
+void MeasurementManager::readWirelessList() {
+    if (discoveryPaused) {
+        std::lock_guard lock(stateMutex);
+        latestWireless.reset();
+        return;
+    }
+    wlpb::AvailableWirelessSensorsResponse wireless;
+    // A failed read keeps the list read last: the next pass finds no change in it.
+    if (!sensorManager->GetWirelessSensors(wireless)) return;
+    bool changed = false;
+    {
+        std::lock_guard lock(stateMutex);
+        changed = !latestWireless || !MessageDifferencer::Equals(*latestWireless, wireless);
+        latestWireless = std::move(wireless);
+    }
+    if (changed) triggerLiveDataPass();
 }
 
 std::map<std::string, MeasurementManager::AutoReadFlags> MeasurementManager::collectAutoReadStates() {

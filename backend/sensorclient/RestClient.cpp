@@ -316,6 +316,7 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
     auto fail = [&](const std::string& error) {
         result.status = 0;
         result.error = error;
+        routineLog.failed(method, path);
         logError() << "restclient: " << method << " " << path << " FAILED: " << error << " ("
                    << millisecondsSince(start) << "ms)";
     };
@@ -344,8 +345,12 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
         if (response.getChunkedTransferEncoding() && connection.socket->sawEndOfStream())
             throw Poco::Net::MessageException("response body cut short", "the connection ended inside the chunks");
         const auto elapsed = millisecondsSince(start);
-        auto line = result.status >= 200 && result.status <= 299 ? logDebug() : logWarning();
-        line << "restclient: " << method << " " << path << " -> " << result.status << " (" << elapsed << "ms)";
+        if (result.status < 200 || result.status > 299) {
+            routineLog.failed(method, path);
+            logWarning() << "restclient: " << method << " " << path << " -> " << result.status << " (" << elapsed << "ms)";
+        } else if (routineLog.answered(method, path, result.status, elapsed)) {
+            logDebug() << "restclient: " << method << " " << path << " -> " << result.status << " (" << elapsed << "ms)";
+        }
         lease.reusable = !connection.socket->sawEndOfStream();
     } catch (const Poco::Exception& e) {
         fail(e.displayText());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensorclient/RoutineExchangeLog.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,8 +19,11 @@ using HeaderMap = std::unordered_map<std::string, std::string>;
 
 // Largest response body read; a longer one fails the exchange.
 constexpr std::size_t kMaxResponseBodyBytes = 8 * 1024 * 1024;
-// Exchanges under way at once, each on its own keep-alive connection.
-constexpr int kMaxRestConnections = 4;
+// Exchanges under way at once, each on its own keep-alive connection: more than the backend's
+// callers can hold at once (a live-data read for each of the sensors the read pool serves at once,
+// the summary and wireless workers, the service calls), so that exchanges that hang take no
+// connection another caller needs.
+constexpr int kMaxRestConnections = 64;
 
 struct RestClientConfig {
     int32_t timeoutMs = 10000;  // the whole exchange: waiting for a connection, connect, send, headers, body
@@ -36,7 +41,8 @@ struct RestResponse {
 
 // A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its
 // deadline (timeoutMs from its start) whatever the server does; a failed exchange is status 0
-// with the error text, never an exception. A connection that failed, was cut, or holds anything
+// with the error text, never an exception. Failures and answers other than 2xx are logged each
+// time; answered exchanges as RoutineExchangeLog says. A connection that failed, was cut, or holds anything
 // but a complete answer is closed, never used again.
 //
 // Threads: the sensor list updater and its reads, gRPC handlers and calibration tasks, through
@@ -85,6 +91,7 @@ private:
     std::vector<std::unique_ptr<Connection>> idle;
     int busy = 0;
     uint64_t generation = 0;  // counts address changes; a connection of an older one is not kept
+    RoutineExchangeLog routineLog;  // which answered exchanges are logged
     // The shutdown's cut-off on the steady clock (its count); the largest value until a shutdown.
     std::atomic<Clock::rep> cutoff{Clock::time_point::max().time_since_epoch().count()};
 };

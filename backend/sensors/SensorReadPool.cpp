@@ -10,8 +10,9 @@
 namespace korvane::core::lib::measurement::vex {
 namespace {
 
-// Reads under way at once; a sensor beyond them is read in a later round.
-constexpr int kMaxReadThreads = 16;
+// Reads under way at once: enough for every sensor an instrument lists, a few of them hung
+// included. Beyond them the rounds take turns: a round starts first the reads that waited longest.
+constexpr int kMaxReadThreads = 32;
 constexpr int kIdleSeconds = 60;
 
 }  // namespace
@@ -39,6 +40,7 @@ public:
     const std::string id;
     Read read;
     bool busy = false;
+    Clock::time_point lastStart{};  // the start of its last read; none yet: the earliest
 };
 
 SensorReadPool::SensorReadPool() : pool(1, kMaxReadThreads, kIdleSeconds) {}
@@ -52,22 +54,40 @@ std::vector<SensorReadPool::Result> SensorReadPool::round(std::vector<std::pair<
     for (const auto& entry : reads) named.insert(entry.first);
     for (auto task = tasks.begin(); task != tasks.end();)
         task = !task->second->busy && !named.count(task->first) ? tasks.erase(task) : std::next(task);
-    std::vector<Task*> started;
+    std::vector<std::pair<Task*, Read>> waiting;
     for (auto& [id, read] : reads) {
         auto& task = tasks[id];
         if (!task) task = std::make_unique<Task>(*this, id);
-        if (task->busy) continue;
+        if (!task->busy) waiting.emplace_back(task.get(), std::move(read));
+    }
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [](const auto& a, const auto& b) { return a.first->lastStart < b.first->lastStart; });
+    std::vector<Task*> started;
+    int notStarted = 0;
+    std::string why;
+    for (auto& [task, read] : waiting) {
+        if (notStarted > 0) {
+            ++notStarted;
+            continue;
+        }
         task->read = std::move(read);
         task->busy = true;
         try {
             pool.start(*task, "sensor_read");
-            started.push_back(task.get());
+            task->lastStart = Clock::now();
+            started.push_back(task);
         } catch (const Poco::Exception& e) {
             task->busy = false;
             task->read = nullptr;
-            logging::logWarning() << "Live data read of sensor " << id << " not started: " << e.displayText();
+            why = e.displayText();
+            ++notStarted;
         }
     }
+    // Said when the number changes, not every round.
+    if (notStarted != lastNotStarted && notStarted > 0)
+        logging::logWarning() << "Live data reads of " << notStarted << " sensors not started (" << why
+                              << "); they are read in a later round";
+    lastNotStarted = notStarted;
     const auto done = [&] {
         return stopping() || std::none_of(started.begin(), started.end(), [](const Task* task) { return task->busy; });
     };

@@ -19,7 +19,9 @@ namespace korvane::core::lib::measurement::vex {
 
 // The sensors' reads, each on a thread of the pool's own, so that a sensor whose exchange is slow
 // or never ends holds up no other sensor. A sensor has one read under way at most; a read still
-// running when its round ends goes on, and its result comes with a later round.
+// running when its round ends goes on, and its result comes with a later round. The pool has a
+// thread for each of some thirty sensors; beyond that the rounds take turns, the reads that waited
+// longest first, so that every sensor named is read.
 //
 // Threads: rounds come from one thread (the sensor list's updater); the reads run on the pool.
 // Ownership: the pool and one task per sensor are owned; a task shares the sensor it reads.
@@ -60,6 +62,7 @@ private:
     std::condition_variable ended;
     std::map<std::string, std::unique_ptr<Task>> tasks;
     std::vector<Result> results;
+    int lastNotStarted = 0;  // the reads the last round could not start; the rounds' thread's alone
 };
 
 }  // namespace korvane::core::lib::measurement::vex

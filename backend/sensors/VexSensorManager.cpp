@@ -1,5 +1,6 @@
 #include "sensors/VexSensorManager.h"
 
+#include "calculation/ValueCurrency.h"
 #include "logging/Logger.h"
 
 #include <Poco/Exception.h>
@@ -18,11 +19,19 @@ using logging::logWarning;
 
 constexpr int kFailuresBeforeClearing = 5;
 // Once a second a whole cycle (the list, every sensor's live data, the AutoRead feed). The sensor
-// manager reads each wired sensor about every 0.5 s: between the cycles the live data are read
-// again every quarter second, and a new reading goes out in the event stream at once, so a user
-// sampling once a second always finds a reading made after its last one, whatever its phase.
-constexpr auto kLiveRefreshPeriod = std::chrono::milliseconds(250);
-constexpr int kLiveRefreshesPerCycle = 4;
+// manager reads each wired sensor about every 0.5 s. Between the cycles, every eighth of a second,
+// the live data of the sensors whose next reading is due are read again, and a new reading goes
+// out in the event stream at once, so a user sampling once a second always finds a reading made
+// after its last one, whatever its phase.
+constexpr auto kLiveRefreshPeriod = std::chrono::milliseconds(125);
+constexpr int kLiveRefreshesPerCycle = 8;
+// A sensor's next reading is due half a second (the sensor manager's rhythm) after its last new
+// one, and a margin for the rhythm's jitter; a read that came just before it is due
+// again at the next refresh, one that brings no new reading long after the last, or fails, a
+// quarter second later. So each reading is read about once, at most an eighth of a second late.
+constexpr int64_t kReadingPeriodMs = 500;
+constexpr int64_t kDueMarginMs = 25;
+constexpr int64_t kRetryAfterMs = 250;
 
 bool throttled(int count) { return count == 1 || count % 10 == 0; }
 
@@ -87,7 +96,7 @@ void VexSensorManager::updaterLoop() {
 void VexSensorManager::runLiveRefresh(Clock::time_point until) {
     bool changed = false;
     try {
-        changed = takeResults(readSensors({}, until), false);
+        changed = takeResults(readSensors({}, until, true));
     } catch (const std::exception& e) {
         logging::logError() << "VexSensorManager: live data refresh failed with an exception: " << e.what();
     } catch (...) {
@@ -102,7 +111,7 @@ void VexSensorManager::runLiveRefresh(Clock::time_point until) {
 void VexSensorManager::runCycle(Clock::time_point until) {
     VexApiStatus status = VexApiStatus::kFailed;
     try {
-        status = updateSensorList(until);
+        status = updateSensorList(until, true);
     } catch (const std::exception& e) {
         logging::logError() << "VexSensorManager: sensor list update failed with an exception: " << e.what();
     } catch (...) {
@@ -117,9 +126,9 @@ void VexSensorManager::runCycle(Clock::time_point until) {
     if (cycleDone) cycleDone();
 }
 
-VexApiStatus VexSensorManager::UpdateSensorList() { return updateSensorList(Clock::time_point::max()); }
+VexApiStatus VexSensorManager::UpdateSensorList() { return updateSensorList(Clock::time_point::max(), false); }
 
-VexApiStatus VexSensorManager::updateSensorList(Clock::time_point until) {
+VexApiStatus VexSensorManager::updateSensorList(Clock::time_point until, bool dueOnly) {
     logTrace() << "VexSensorManager::UpdateSensorList() called.";
     dto::SensorListDto list;
     const VexApiStatus status = client->FetchSensorList(list);
@@ -139,7 +148,15 @@ VexApiStatus VexSensorManager::updateSensorList(Clock::time_point until) {
     std::vector<std::string> newIds;
     for (const auto& id : list.sensors)
         if (!GetSensor(id) && std::find(newIds.begin(), newIds.end(), id) == newIds.end()) newIds.push_back(id);
-    takeResults(readSensors(newIds, until), true);
+    const std::vector<SensorPtr> known = GetSensors();
+    takeResults(readSensors(newIds, until, dueOnly));
+    // The AutoRead feed: every sensor listed before this cycle whose last read succeeded, read in
+    // it or not (the feed takes each reading once).
+    for (const SensorPtr& sensor : known) {
+        if (GetSensor(sensor->GetId()) != sensor || sensor->GetAvailability() != kAvailable) continue;
+        std::lock_guard guard(callbackMutex);
+        if (sensorUpdated) sensorUpdated(sensor);
+    }
     return VexApiStatus::kSuccess;
 }
 
@@ -153,15 +170,36 @@ void VexSensorManager::removeUnlisted(const std::vector<std::string>& listed) {
 
 // The listed sensors' live data and the new sensors' probes, all at once on the read pool.
 std::vector<SensorReadPool::Result> VexSensorManager::readSensors(const std::vector<std::string>& newIds,
-                                                                  Clock::time_point until) {
+                                                                  Clock::time_point until, bool dueOnly) {
     std::vector<std::pair<std::string, SensorReadPool::Read>> reads;
-    for (const SensorPtr& sensor : GetSensors()) reads.emplace_back(sensor->GetId(), refreshRead(sensor));
+    const int64_t now = korvane::calculation::monotonicNowMs();
+    for (const SensorPtr& sensor : GetSensors()) {
+        const auto due = readingDue.find(sensor->GetId());
+        if (dueOnly && due != readingDue.end() && due->second.nextAtMs > now) continue;
+        reads.emplace_back(sensor->GetId(), refreshRead(sensor));
+    }
     for (const auto& id : newIds) reads.emplace_back(id, probeRead(id));
     return readPool.round(std::move(reads), until, [this, until] { return until != Clock::time_point::max() && !running; });
 }
 
-bool VexSensorManager::takeResults(const std::vector<SensorReadPool::Result>& results, bool feed) {
+void VexSensorManager::scheduleNextRead(const SensorReadPool::Result& result) {
+    ReadingDue& due = readingDue[result.id];
+    const auto live = result.succeeded && result.sensor ? result.sensor->GetLiveData() : nullptr;
+    if (!live || live->measuredAtMs <= 0 || live->measuredAtMs == due.lastReadingAtMs) {
+        // Asked just before the next reading came: at the next refresh; else a quarter second later.
+        const int64_t now = korvane::calculation::monotonicNowMs();
+        const bool expected = live && due.lastReadingAtMs > 0 && now - due.lastReadingAtMs < 2 * kReadingPeriodMs;
+        due.nextAtMs = expected ? 0 : now + kRetryAfterMs;
+        return;
+    }
+    due.lastReadingAtMs = live->measuredAtMs;
+    due.nextAtMs = live->measuredAtMs + kReadingPeriodMs + kDueMarginMs;
+}
+
+bool VexSensorManager::takeResults(const std::vector<SensorReadPool::Result>& results) {
     bool changed = false;
+    for (auto due = readingDue.begin(); due != readingDue.end();)
+        due = GetSensor(due->first) ? std::next(due) : readingDue.erase(due);
     for (const auto& result : results) {
         if (result.newSensor) {
             if (!result.succeeded) {
@@ -180,10 +218,8 @@ bool VexSensorManager::takeResults(const std::vector<SensorReadPool::Result>& re
         }
         // A read of a sensor dropped or replaced meanwhile is no news.
         if (!result.sensor || GetSensor(result.id) != result.sensor) continue;
+        scheduleNextRead(result);
         changed = changed || result.changed;
-        if (!feed || !result.succeeded) continue;
-        std::lock_guard guard(callbackMutex);
-        if (sensorUpdated) sensorUpdated(result.sensor);
     }
     return changed;
 }

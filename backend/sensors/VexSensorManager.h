@@ -18,8 +18,8 @@
 namespace korvane::core::lib::measurement::vex {
 
 // The backend's list of connected sensors, kept in step with the sensor manager once a second
-// by an updater on the Poco default thread pool, which reads the listed sensors' live data again
-// every quarter second in between. Each sensor's read runs on a thread of its own (the read
+// by an updater on the Poco default thread pool, which reads a listed sensor's live data again
+// in between once its next reading is due (looked at every eighth of a second). Each sensor's read runs on a thread of its own (the read
 // pool), so a sensor whose answer is slow or never comes holds up no other sensor's readings.
 // No HTTP call is made with the list locked.
 //
@@ -82,12 +82,17 @@ private:
     void updaterLoop();
     void runCycle(Clock::time_point until);
     void runLiveRefresh(Clock::time_point until);
-    VexApiStatus updateSensorList(Clock::time_point until);
+    // dueOnly: the listed sensors read only once their next reading is due.
+    VexApiStatus updateSensorList(Clock::time_point until, bool dueOnly);
     void removeUnlisted(const std::vector<std::string>& listed);
-    std::vector<SensorReadPool::Result> readSensors(const std::vector<std::string>& newIds, Clock::time_point until);
-    // Lists the new sensors read, feeds the known ones read when feed is set; true when a result
+    // dueOnly: the listed sensors whose next reading is due; otherwise all of them.
+    std::vector<SensorReadPool::Result> readSensors(const std::vector<std::string>& newIds, Clock::time_point until,
+                                                    bool dueOnly);
+    // When the sensor's next reading is due, after a read of it.
+    void scheduleNextRead(const SensorReadPool::Result& result);
+    // Lists the new sensors read and schedules the known ones' next reads; true when a result
     // changed what the sensors show.
-    bool takeResults(const std::vector<SensorReadPool::Result>& results, bool feed);
+    bool takeResults(const std::vector<SensorReadPool::Result>& results);
     SensorReadPool::Read refreshRead(const SensorPtr& sensor) const;
     SensorReadPool::Read probeRead(const std::string& id) const;
     SensorPtr makeWrapper(const SensorPtr& probe) const;
@@ -107,6 +112,11 @@ private:
     int failedListReads = 0;
     int failedCycles = 0;
     std::vector<std::string> lastListed;  // the last list read; the updater's alone
+    struct ReadingDue {
+        int64_t lastReadingAtMs = 0;  // the read time of its last new reading (this host's clock)
+        int64_t nextAtMs = 0;  // when to read it again (this host's clock); 0: at the next refresh
+    };
+    std::map<std::string, ReadingDue> readingDue;  // by sensor id; the updater's alone
     std::shared_ptr<korvane::utils::RunnableTask> updaterTask;
     // Last: its reads use the members above until it has waited for them.
     SensorReadPool readPool;

@@ -1,5 +1,7 @@
 // The measurement manager's event detection on a fake sensor manager.
 #include "FakeSensorManager.h"
+#include "LiveParameter.h"
+#include "RawHttpStandIn.h"
 
 #include "measurement/MeasurementManager.h"
 
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <thread>
 
@@ -200,7 +204,8 @@ TEST_F(EventDetection, SensorDataOnRequestCarryTheirReadTime) {
     EXPECT_EQ(update.sensor_values(0).measured_at_ms(), readAt);
 }
 
-TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
+// A summary read that throws is logged; the events and the reads go on.
+TEST_F(EventDetection, ASummaryReadThatThrowsIsLoggedAndTheReadsGoOn) {
     std::atomic<int> calls{0};
     manager->setCalibrationSummaryProvider([&](const std::vector<std::string>&) -> CalibrationSummaries {
         if (++calls == 1) throw std::runtime_error("summary failed");
@@ -209,6 +214,7 @@ TEST_F(EventDetection, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
     sensors->UpdateSensorList();
     manager->triggerEventDetection();
     EXPECT_TRUE(next(evpb::SENSOR_DATA_UPDATE, 4s));
+    for (int i = 0; i < 40 && calls < 2; ++i) std::this_thread::sleep_for(50ms);
     EXPECT_GE(calls.load(), 2);
     const auto start = std::chrono::steady_clock::now();
     manager->stop();
@@ -242,7 +248,7 @@ TEST_F(EventDetection, ReadsOfTheBackendsStateDoNotWaitForASlowPassThroughCall) 
 }
 
 // A new reading between the sensor list's cycles goes out at once, with the calibration summaries
-// and the wireless list of the last whole pass: those are read once a second, not with every reading.
+// and the wireless list read last: those are read once a second, not with every reading.
 TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm) {
     std::atomic<int> summaries{0};
     manager->setCalibrationSummaryProvider([&](const std::vector<std::string>& ids) {
@@ -252,7 +258,10 @@ TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm)
         return found;
     });
     sensors->StartUpdatingSensorlist();
-    ASSERT_TRUE(next(evpb::SENSOR_DATA_UPDATE, 4s));
+    std::optional<SensorEvent> first;
+    for (int i = 0; i < 8 && !(first && first->sensors_size() == 1 && first->sensors(0).calibration().interval_days() == 7); ++i)
+        first = next(evpb::SENSOR_DATA_UPDATE, 4s);
+    ASSERT_TRUE(first && first->sensors(0).calibration().interval_days() == 7);
     const auto wirelessReads = [&] {
         const auto got = fake.server.received();
         return std::count_if(got.begin(), got.end(), [](const auto& r) { return r.target == "/api/v1/wireless-sensors"; });
@@ -271,9 +280,126 @@ TEST_F(EventDetection, NewReadingsGoOutAtOnceAndTheOtherReadsKeepTheirOwnRhythm)
         readings.insert(event.sensors(0).measured_at_ms());
     }
     sensors->StopUpdatingSensorlist();
-    EXPECT_GE(readings.size(), 9u);  // the quarter-second refresh, each new reading passed on
+    EXPECT_GE(readings.size(), 4u);  // read when the next is due, a little over half a second later; each passed on
     EXPECT_LE(updates, 16);
     EXPECT_LE(wirelessReads() - wirelessBefore, 7);
     EXPECT_GE(wirelessReads() - wirelessBefore, 2);
     EXPECT_LE(summaries - summariesBefore, 7);
+}
+
+namespace {
+
+using korvane::testing::RawHttpStandIn;
+
+std::string sensorId(int number) { return (number < 10 ? "S0" : "S") + std::to_string(number); }
+
+}  // namespace
+
+// Whatever exchanges hang (no answer within the client's time-out of 2 s), the healthy sensor's
+// new readings reach the event stream in their rhythm, and only the sensors whose reads fail are
+// shown not connected. The calibration summaries read each sensor's runtime settings, as the
+// oxygen sensor's handler does. The window spans three time-outs.
+TEST(HeldExchanges, NoHeldPathHoldsUpAHealthySensorsEvents) {
+    struct Case {
+        const char* what;
+        int sensors;                               // S01 (the healthy one watched) to S<n>
+        std::function<bool(const std::string&)> held;  // the targets not answered
+        std::set<std::string> failing;             // the sensors shown not connected
+    } cases[] = {
+        {"every request of one sensor", 2, [](const std::string& t) { return t.find("/S02/") != std::string::npos; },
+         {"S02"}},
+        {"the wireless list", 2, [](const std::string& t) { return t == "/api/v1/wireless-sensors"; }, {}},
+        {"four sensors' live data", 5,
+         [](const std::string& t) { return t.find("/livedata") != std::string::npos && t.find("/S01/") == std::string::npos; },
+         {"S02", "S03", "S04", "S05"}},
+        {"17 of 25 listed sensors", 25,
+         [](const std::string& t) {
+             for (int n = 9; n <= 25; ++n)
+                 if (t.find("/" + sensorId(n) + "/") != std::string::npos) return true;
+             return false;
+         },
+         {}},
+    };
+    for (int n = 9; n <= 25; ++n) cases[3].failing.insert(sensorId(n));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> holding{false};
+        std::unique_ptr<RawHttpStandIn> server;
+        server = std::make_unique<RawHttpStandIn>([&](Poco::Net::StreamSocket& socket, const RawHttpStandIn::Request& request) {
+            const std::string& target = request.target;
+            if (holding && c.held(target)) return server->pause(10s);
+            if (target == "/api/v1/sensors") {
+                std::string list;
+                for (int n = 1; n <= c.sensors; ++n) list += (n > 1 ? ",\"" : "\"") + sensorId(n) + "\"";
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, R"({"sensors":[)" + list + "]}"));
+            } else if (const auto at = target.find("/livedata"); at != std::string::npos) {
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData(target.substr(at - 3, 3))));
+            } else {
+                RawHttpStandIn::send(socket, RawHttpStandIn::answerText(404, "{}"));
+            }
+            return true;
+        });
+        const auto config = std::filesystem::temp_directory_path() / ("korvane-held-test." + std::to_string(::getpid()));
+        std::filesystem::create_directories(config);
+        // Removed however the case ends.
+        const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> removing(
+            &config, [](const std::filesystem::path* path) { std::filesystem::remove_all(*path); });
+        auto client = std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(server->baseUrl(), 2000);
+        auto sensors = std::make_shared<korvane::core::lib::measurement::vex::VexSensorManager>(client);
+        auto manager = std::make_shared<MeasurementManager>(sensors, config);
+        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
+        set.set_ip_address(server->baseUrl().substr(std::string("http://").size()));
+        RequestStatus status;
+        manager->setSensorManagerIpAddress(set, status);
+        ASSERT_TRUE(status.successfull());
+        manager->setCalibrationSummaryProvider([client](const std::vector<std::string>& ids) {
+            CalibrationSummaries found;
+            for (const auto& id : ids) {
+                korvane::core::lib::measurement::vex::dto::LyrRuntimeSettingsDto runtime;
+                client->FetchLyrRuntimeSettings(id, runtime);
+                found[id].set_interval_days(7);
+            }
+            return found;
+        });
+        ASSERT_EQ(sensors->UpdateSensorList(), korvane::core::lib::measurement::vex::VexApiStatus::kSuccess);
+        ASSERT_EQ(sensors->GetSensors().size(), static_cast<size_t>(c.sensors));
+        auto subscription = manager->sensorEventBroadcaster().subscribe({true, true});
+        holding = true;
+        manager->setSensorDiscoveryActive(true);
+
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto lastNew = start;
+        Clock::duration longestGap{};
+        std::set<int64_t> readings;
+        bool healthyAlwaysConnected = true;
+        std::optional<SensorEvent> last;
+        SensorEvent event;
+        while (Clock::now() - start < 6s) {
+            if (!subscription->waitPop(event, 50) || event.event_type() != evpb::SENSOR_DATA_UPDATE) continue;
+            for (const auto& sensor : event.sensors()) {
+                if (!c.failing.count(sensor.uuid()))
+                    healthyAlwaysConnected = healthyAlwaysConnected && sensor.connection_state() == evpb::CONN_STATE_CONNECTED;
+                if (sensor.uuid() != "S01" || !readings.insert(sensor.measured_at_ms()).second) continue;
+                longestGap = std::max(longestGap, Clock::now() - lastNew);
+                lastNew = Clock::now();
+            }
+            last = event;
+        }
+        longestGap = std::max(longestGap, Clock::now() - lastNew);
+        client->Shutdown(100ms);  // as the backend's stop: the held exchanges end now
+        manager->stop();
+        sensors->StopUpdatingSensorlist();
+        std::cout << c.what << ": " << readings.size() << " new readings of the healthy sensor in 6 s, longest gap "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count() << " ms" << std::endl;
+        EXPECT_GE(readings.size(), 11u);  // a sensor reading every 500 ms
+        EXPECT_LT(longestGap, 700ms);
+        EXPECT_TRUE(healthyAlwaysConnected);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->sensors_size(), c.sensors);
+        for (const auto& sensor : last->sensors())
+            EXPECT_EQ(sensor.connection_state() == evpb::CONN_STATE_CONNECTED, !c.failing.count(sensor.uuid())) << sensor.uuid();
+        manager.reset();
+        sensors.reset();
+    }
 }

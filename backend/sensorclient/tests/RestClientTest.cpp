@@ -214,12 +214,14 @@ TEST(RestClient, CallersBeyondTheConnectionsInUseWaitNoLongerThanTheirDeadline) 
             took[i] = Clock::now() - start;
         });
     }
+    // Before any deadline: as many exchanges under way as there are connections, the others waiting.
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(server->received().size(), static_cast<size_t>(kMaxRestConnections));
     for (auto& caller : callers) caller.join();
     for (size_t i = 0; i < answers.size(); ++i) {
         EXPECT_EQ(answers[i].status, 0);
         EXPECT_LT(took[i], 2000ms);
     }
-    EXPECT_EQ(server->received().size(), static_cast<size_t>(kMaxRestConnections));
 }
 
 TEST(RestClient, ACutOrSpoiltConnectionIsDroppedAndTheNextExchangeSucceedsAtOnce) {
@@ -332,4 +334,41 @@ TEST(RestClient, AShutdownEndsEveryExchangeWithinItsGrace) {
     const auto quick = stopping.get("/quick");
     EXPECT_EQ(quick.status, 200) << quick.error;
     EXPECT_EQ(quick.body, "quick");
+}
+
+// The routine exchanges of a poll every quarter second: a line for the first, for each change of
+// outcome and for a slow one, and one a minute otherwise.
+TEST(RoutineExchangeLog, LogsChangesAndOneLineAMinuteOfTheRoutine) {
+    RoutineExchangeLog log;
+    const auto t0 = RoutineExchangeLog::Clock::time_point{} + std::chrono::hours(1);
+    const std::string live = "/api/v1/sensors/P1/livedata";
+    struct Step {
+        const char* what;
+        std::chrono::milliseconds at;
+        bool failed;  // the exchange failed (or was not answered 2xx)
+        const char* path;
+        int status;
+        long long elapsedMs;
+        bool logged;
+    } steps[] = {
+        {"the first", 0ms, false, live.c_str(), 200, 3, true},
+        {"the same again", 250ms, false, live.c_str(), 200, 3, false},
+        {"another path", 300ms, false, "/api/v1/sensors", 200, 3, true},
+        {"a slow one", 500ms, false, live.c_str(), 200, 1500, true},
+        {"routine again", 750ms, false, live.c_str(), 200, 3, false},
+        {"another 2xx status", 1000ms, false, live.c_str(), 204, 3, true},
+        {"routine after a minute", 61000ms, false, live.c_str(), 204, 3, true},
+        {"a failure", 61250ms, true, live.c_str(), 0, 0, false},
+        {"the answer after it", 61500ms, false, live.c_str(), 204, 3, true},
+        {"routine once more", 61750ms, false, live.c_str(), 204, 3, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.failed) {
+            log.failed("GET", s.path);
+            continue;
+        }
+        EXPECT_EQ(log.answered("GET", s.path, s.status, s.elapsedMs, t0 + s.at), s.logged);
+    }
+    EXPECT_TRUE(log.answered("POST", live, 204, 3, t0 + 61800ms));  // a method of its own
 }

@@ -54,7 +54,8 @@ ScriptedHttpServer::ScriptedHttpServer() {
     boundPort = socket.address().port();
     auto* params = new Poco::Net::HTTPServerParams;
     params->setKeepAlive(true);
-    server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), socket, params);
+    params->setMaxThreads(64);
+    server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), threads, socket, params);
     server->start();
 }
 

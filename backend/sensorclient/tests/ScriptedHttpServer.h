@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Poco/Net/HTTPServer.h>
+#include <Poco/ThreadPool.h>
 
 #include <chrono>
 #include <cstdint>
@@ -51,6 +52,8 @@ private:
     std::deque<Answer> script;
     std::function<Answer(const Received&)> responder;
     std::vector<Received> log;
+    // Its own threads: a connection kept open holds one, and a client may keep dozens.
+    Poco::ThreadPool threads{2, 64};
     std::unique_ptr<Poco::Net::HTTPServer> server;
     uint16_t boundPort = 0;
 };

@@ -39,4 +39,14 @@ inline int64_t freshReadTime() {
     }
 }
 
+// The live-data document a pH sensor that reads every 500 ms answers now: its last reading.
+inline std::string halfSecondLiveData(const std::string& id) {
+    const int64_t nowMs = calculation::monotonicNowMs();
+    const std::string now = std::to_string(nowMs);
+    const std::string readAt = std::to_string(nowMs - nowMs % 500);
+    return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
+           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + readAt + R"(,"answeredAtMs":)" + now +
+           R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
+}
+
 }  // namespace korvane::testing

@@ -4,6 +4,8 @@
 
 #include "sensors/VexSensorManager.h"
 
+#include "calculation/ValueCurrency.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +152,27 @@ TEST_F(SensorList, UpdaterRunsOnThePoolAndSurvivesAThrowingCallback) {
     EXPECT_TRUE(manager->GetSensor("P1"));  // a stop keeps the list
 }
 
+// A list longer than the reads a round held at once: every sensor is read, each several times a second.
+TEST_F(SensorList, EverySensorOfALongListIsRead) {
+    constexpr int kSensors = 25;
+    const auto idOf = [](int n) { return "L" + std::to_string(100 + n); };
+    for (int n = 0; n < kSensors; ++n) fake.plug(idOf(n), "pH");
+    manager->StartUpdatingSensorlist();
+    for (int i = 0; i < 100 && manager->GetSensors().size() < kSensors; ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(manager->GetSensors().size(), static_cast<size_t>(kSensors));
+    const size_t before = fake.server.received().size();
+    std::this_thread::sleep_for(2000ms);
+    const auto received = fake.server.received();
+    manager->StopUpdatingSensorlist();
+    for (int n = 0; n < kSensors; ++n) {
+        const std::string target = "/api/v1/sensors/" + idOf(n) + "/livedata";
+        const auto reads = std::count_if(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
+                                         [&](const auto& r) { return r.target == target; });
+        EXPECT_GE(reads, 3) << idOf(n);
+        EXPECT_EQ(manager->GetSensor(idOf(n))->GetAvailability(), kAvailable) << idOf(n);
+    }
+}
+
 TEST_F(SensorList, PassThroughCallsConvert) {
     vexpb::AirPressure pressure;
     pressure.set_pressure_in_mbar(-1);
@@ -163,9 +186,10 @@ TEST_F(SensorList, PassThroughCallsConvert) {
 }
 
 // Once a second the whole cycle: the list, the live data, the AutoRead feed, the cycle's callback.
-// In between the live data are read every quarter second, and a new reading calls the live-data
-// callback at once; the same reading again calls nothing.
-TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce) {
+// In between a sensor's live data are read again once its next reading is due, and a new reading
+// calls the live-data callback at once; the same reading again calls nothing and is read again a
+// quarter second later.
+TEST_F(SensorList, LiveDataAreReadWhenTheirNextReadingIsDueAndNewReadingsPassedOnAtOnce) {
     fake.plug("P1", "pH");
     fake.setReadTime("P1", 5000);
     std::atomic<int> updates{0};
@@ -189,43 +213,34 @@ TEST_F(SensorList, LiveDataAreReadEveryQuarterSecondAndNewReadingsPassedOnAtOnce
                                   requests("/api/v1/sensors/P1/livedata") - liveBefore, updates - updatesBefore,
                                   cycles - cyclesBefore, liveChanges - liveBeforeChanges};
     };
-    // The same reading all along: the whole cycles only.
+    // The same reading all along: the cycles, and a read a quarter second after each.
     auto counts = countOver(2000ms);
     int lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
     EXPECT_GE(lists, 1);
     EXPECT_LE(lists, 3);
-    EXPECT_GE(lives, 7);
+    EXPECT_GE(lives, 5);
     EXPECT_LE(lives, 9);
     EXPECT_EQ(fed, lists);
     EXPECT_EQ(passed, lists);
     EXPECT_EQ(counts[4], 0);
-    // A new reading at every request: each read between the cycles passes it on, the feed and
-    // the cycles stay once a second.
+    // A new reading at every request: a sensor is read again once its next reading is due, half a
+    // second after the last, and each read between the cycles passes it on; the feed and the
+    // cycles stay once a second.
     fake.setReadTime("P1", std::nullopt);
     counts = countOver(2000ms);
-    lists = counts[0], fed = counts[2], passed = counts[3];
+    lists = counts[0], lives = counts[1], fed = counts[2], passed = counts[3];
     EXPECT_LE(lists, 3);
+    EXPECT_GE(lives, 3);
+    EXPECT_LE(lives, 6);
     EXPECT_LE(fed, 3);
     EXPECT_LE(passed, 3);
-    EXPECT_GE(counts[4], 5);
-    EXPECT_LE(counts[4], 7);
+    EXPECT_GE(counts[4], 1);
+    EXPECT_LE(counts[4], 4);
     manager->StopUpdatingSensorlist();
 }
 
-namespace {
-
-// A live-data document of a pH sensor with a reading just taken.
-std::string liveDataOf(const std::string& id) {
-    const std::string now = std::to_string(korvane::testing::freshReadTime());
-    return R"({"MeasureInfo":{"slot":"A","sensor":{"type":"pH","uniqueId":")" + id +
-           R"(","model":"M","serialNo":"S"},"measuredAtMs":)" + now + R"(,"answeredAtMs":)" + now +
-           R"(},"parameters":[{"name":"pH","modes":[{"name":"pH","units":["pH"],"values":[7.0]}]}]})";
-}
-
-}  // namespace
-
 // A sensor whose answer does not come within the client's time-out (2 s), in whatever way, holds
-// up no other: the other sensor's readings keep the quarter-second rhythm and its feed once a
+// up no other: the other sensor's readings keep their half-second rhythm and its feed once a
 // second; only the sensor whose reads fail is shown not available, and it has one read under way
 // at a time.
 TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
@@ -238,11 +253,11 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
         {"no answer", [](RawHttpStandIn& s, Poco::Net::StreamSocket&) { return s.pause(5s); }},
         {"an answer trickled",
          [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
-             return s.trickle(socket, RawHttpStandIn::answerText(200, liveDataOf("P2")), 50ms);
+             return s.trickle(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData("P2")), 50ms);
          }},
         {"a body shorter than its length",
          [](RawHttpStandIn& s, Poco::Net::StreamSocket& socket) {
-             const std::string body = liveDataOf("P2");
+             const std::string body = korvane::testing::halfSecondLiveData("P2");
              RawHttpStandIn::send(socket, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size() + 100) +
                                               "\r\n\r\n" + body);
              return s.pause(5s);
@@ -258,7 +273,7 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
             }
             const bool p2 = request.target == "/api/v1/sensors/P2/livedata";
             if (p2 && stalling) return c.answer(*server, socket);
-            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, liveDataOf(p2 ? "P2" : "P1")));
+            RawHttpStandIn::send(socket, RawHttpStandIn::answerText(200, korvane::testing::halfSecondLiveData(p2 ? "P2" : "P1")));
             return true;
         });
         auto manager = std::make_shared<VexSensorManager>(
@@ -293,8 +308,8 @@ TEST(SensorListStalls, ASensorWhoseAnswerHangsHoldsUpNoOther) {
         int p2Reads = 0;
         for (const auto& request : server->received()) p2Reads += request.target == "/api/v1/sensors/P2/livedata";
         manager->StopUpdatingSensorlist();
-        EXPECT_GE(readings, 11) << c.what;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 600) << c.what;
+        EXPECT_GE(readings, 6) << c.what;  // one each half second
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 700) << c.what;
         EXPECT_GE(fedP1.load(), 3) << c.what;
         EXPECT_TRUE(p1AlwaysAvailable) << c.what;
         EXPECT_TRUE(p2Failed) << c.what;

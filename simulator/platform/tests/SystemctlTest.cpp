@@ -115,4 +115,23 @@ TEST_F(SystemctlStandin, LeavesAUnitWithoutRestartEnded) {
     EXPECT_EQ(lines(runs), 1);
 }
 
+// A unit whose processes are stopped (SIGSTOP) ends on the stop's TERM, not after the wait for it.
+TEST_F(SystemctlStandin, StopsAStoppedUnitAtOnce) {
+    std::ofstream(units / "crashing.service") << "[Unit]\nDescription=runs on\n[Service]\nType=simple\nExecStart=/bin/sleep 60\n";
+    ASSERT_EQ(systemctl("start crashing"), 0);
+    std::string session;
+    ASSERT_TRUE(eventually(
+        [&] {
+            session = fileText(state / "units/crashing.pid");
+            session = session.substr(0, session.find_first_not_of("0123456789"));
+            return !session.empty() && unitState() == "active\n";
+        },
+        std::chrono::seconds(5)));
+    ASSERT_EQ(std::system(("env kill -s STOP -- -" + session).c_str()), 0);
+    const auto start = std::chrono::steady_clock::now();
+    systemctl("stop crashing");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(unitState(), "inactive\n");
+}
+
 }  // namespace
