@@ -94,12 +94,17 @@ std::string statusReason(StatusType status) {
     }
 }
 
+// The refusal's text: the reason named, else the status's own.
+std::string refusalText(StatusType status, const std::string& reason) {
+    return reason.empty() ? statusReason(status) : reason;
+}
+
 void fillReply(dt::DataTransferResponse* reply, StatusType status, const std::string& reason) {
     reply->set_statustype(status);
     reply->mutable_status()->set_successfull(status == common::kNoError);
     if (status != common::kNoError) {
         reply->mutable_status()->mutable_error()->set_code(status);
-        reply->mutable_status()->mutable_error()->set_text(reason.empty() ? statusReason(status) : reason);
+        reply->mutable_status()->mutable_error()->set_text(refusalText(status, reason));
     }
     logging::logDebug() << "DataTransferManager::TransferData done";
 }
@@ -114,6 +119,8 @@ DataTransferManager::DataTransferManager(std::shared_ptr<utils::scheduler::Sched
       locations(std::move(locations)) {}
 
 void DataTransferManager::requireApprovals(ImportApprovalRule rule) { approvals = std::move(rule); }
+
+void DataTransferManager::logImportRefusals(ImportRefusalLog log) { refusalLog = std::move(log); }
 
 void DataTransferManager::addExporterFactory(std::shared_ptr<IDataExporterFactory> factory) {
     if (factory) exporterFactories.push_back(std::move(factory));
@@ -205,6 +212,8 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
                                                                            : common::kNoError;
     if (status == common::kNoError) status = runImporter(checked, &reason);
+    if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
+        refusalLog(checked, status, refusalText(status, reason));
     fillReply(reply, status, reason);
 }
 

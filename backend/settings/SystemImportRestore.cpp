@@ -1,5 +1,6 @@
 #include "settings/SystemImportRestore.h"
 
+#include "audittrail/AuditDetails.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
@@ -78,9 +79,10 @@ struct Person {
     std::string user;
     std::string version;
     std::string name;
+    std::string userName;
 };
 
-// The user's current version and full name in the live database.
+// The user's current version, full name and user name in the live database.
 Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     Person person;
     if (userUuid.empty() || QUuid(QString::fromStdString(userUuid)).isNull()) return person;
@@ -88,25 +90,15 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     if (!live) return person;
     QSqlQuery q(*live);
     if (exec(q,
-             "SELECT u.current_version_id, v.fullname FROM t_user u LEFT JOIN t_user_version v "
+             "SELECT u.current_version_id, v.fullname, u.username FROM t_user u LEFT JOIN t_user_version v "
              "ON v.User_version_id = u.current_version_id WHERE u.User_id = ?",
              {QString::fromStdString(person.user)}) &&
         q.next()) {
         person.version = q.value(0).toString().toStdString();
         person.name = q.value(1).toString().toStdString();
+        person.userName = q.value(2).toString().toStdString();
     }
     return person;
-}
-
-// The trail's readers show an entry's details last first; these are stored so that they show in
-// the order given.
-void setDetailsShownInOrder(at::AuditTrail& entry, const std::vector<std::pair<std::string, std::string>>& shown) {
-    auto* list = entry.mutable_detailslist();
-    for (auto detail = shown.rbegin(); detail != shown.rend(); ++detail) {
-        auto* added = list->add_detailskeyvaluelist();
-        added->set_key(detail->first);
-        added->set_value(detail->second);
-    }
 }
 
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
@@ -123,8 +115,8 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     if (link && !link->version.isEmpty()) {
         entry.mutable_useruuidpair()->set_itemuuid(link->user.toStdString());
         entry.mutable_useruuidpair()->set_versionuuid(link->version.toStdString());
-    } else if (!actor.name.empty()) {
-        details.emplace_back(FULL_USER_NAME_KEY, actor.name);
+    } else if (const std::string recorded = audittrail::recordedUserText(actor.name, actor.userName); !recorded.empty()) {
+        details.emplace_back(audittrail::RECORDED_USER_KEY, recorded);
     }
     if (!request.datalocation().empty())
         details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
@@ -133,7 +125,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
         const Person approver = personOf(live, request.approveruuids(i));
         details.emplace_back(approverKeys[i], approver.name.empty() ? request.approveruuids(i) : approver.name);
     }
-    setDetailsShownInOrder(entry, details);
+    audittrail::setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
     status.set_status(std::to_string(proto::korvane::ds::common::kNoError));
     entry.mutable_description()->PackFrom(status);
@@ -189,16 +181,20 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
         // Unreadable counts as off: a database whose users nobody can log in as.
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
         if (!auditTrailCountsAsOn(liveStore)) {
-            // Without user management nobody could log in while the restored trail records.
             Settings::AuditTrailSettingsResponse trail;
             restoredStore.GetAuditTrailSettings(&trail);
             const bool trailReadable = trail.status().successfull();
-            if (managementOn || (trailReadable && !trail.audittrailsettings().audit_trail_activated())) return true;
-            return refuse(trailReadable && management.status().successfull() ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
-                                                                              : SETTINGS_UNREADABLE_REFUSAL_TEXT);
+            if (trailReadable && !trail.audittrailsettings().audit_trail_activated()) return true;
+            // Without user management nobody could log in while the restored trail records.
+            if (!managementOn)
+                return refuse(trailReadable && management.status().successfull()
+                                  ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
+                                  : SETTINGS_UNREADABLE_REFUSAL_TEXT);
+            // The restored trail counts as on: it records the import as well.
+        } else {
+            if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+            if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
         }
-        if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-        if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     }
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);

@@ -173,11 +173,8 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
             std::lock_guard<std::mutex> lock(m_reasonMutex);
             m_lastReason = importReason(reached, reply);
         }
-        // The answer of a system import only says the master service took the request; whether
-        // the restore took place is known there, and the restore writes the entry. A system
-        // import the backend refused is recorded here.
-        if (reached && !reply.status().successfull() && job.dataType == common::kSystem)
-            writeAudit(job, true, reply.statustype(), {});
+        // A system import's entry is the backend's: it writes a refusal where it refuses, and the
+        // restore writes the import once it took place.
         if (reached && reply.status().successfull() && job.dataType != common::kSystem) {
             std::map<std::string, std::string> details;
             if (overrideDuplicates) details.emplace(kOverwriteKey, "1");

@@ -63,14 +63,13 @@ private slots:
         QTest::addColumn<int>("statusType");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("auditEntries");
-        // The restore writes a system import's entry, once it took place; one the backend refused
-        // is recorded at once.
+        // A system import's entry is the backend's, whether it was refused or took place.
         QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 0;
         QTest::newRow("export ok") << false << false << true << 0 << int(CoreEnums::ExportSuccessul) << 1;
-        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 1;
-        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 1;
+        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 0;
+        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 0;
         QTest::newRow("refused without a type") << false << false << false << 0 << int(CoreEnums::UnknownError) << 0;
-        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 1;
+        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 0;
         QTest::newRow("backend down import") << true << true << true << 0 << int(CoreEnums::UnknownError) << 0;
         QTest::newRow("backend down export") << false << true << true << 0 << int(CoreEnums::UnknownError) << 0;
     }
