@@ -1,5 +1,6 @@
 #include "datatransfer/DataTransferManager.h"
 
+#include "constants/ImportRefusalTexts.h"
 #include "constants/UserManagementDefaults.h"
 #include "datatransfer/ImportFileCheck.h"
 #include "datatransfer/InstrumentClock.h"
@@ -153,7 +154,7 @@ StatusType DataTransferManager::checkLocation(Request& request, std::string& rea
     if (!canonical) {
         logging::logError() << "DataTransferManager: location outside the storage roots: "
                             << request.datalocation();
-        reason = "the location lies outside the storage roots";
+        reason = constants::IMPORT_LOCATION_OUTSIDE_ROOTS;
         return common::kNoFileLocaionAccess;
     }
     request.set_datalocation(*canonical);
@@ -174,12 +175,12 @@ StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std:
     if (status != common::kNoError) return status;
     if (request.datalocation().empty()) {
         logging::logError() << "DataTransferManager: import location is empty";
-        reason = "the data location path is empty";
+        reason = constants::IMPORT_LOCATION_EMPTY;
         return common::kNoFileLocaionAccess;
     }
     if (!isRegularFile(request.datalocation())) {
         logging::logError() << "DataTransferManager: import location is not a file: " << request.datalocation();
-        reason = "the location is not a file";
+        reason = constants::IMPORT_LOCATION_NOT_A_FILE;
         return common::kNoFileLocaionAccess;
     }
     if (const auto damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()))) {

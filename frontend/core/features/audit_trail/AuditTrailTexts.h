@@ -26,8 +26,11 @@ QString shownDetailValue(const std::string& name, const std::string& stored);
 // (a lock is listed under the label of an update).
 QString shownEvent(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
-// The user column: the user's name, or the system user for an entry without one.
+// The user column: the user's name, or the system user for an entry without one; a user the
+// database does not hold (the name the entry recorded) is marked so.
 QString shownUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
+// The same in the stored (English) texts, as the CSV export keeps them.
+QString storedUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
 bool opensDetails(const proto::korvane::ds::audittrail::AuditTrail& entry);
 

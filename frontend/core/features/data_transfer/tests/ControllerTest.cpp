@@ -324,6 +324,48 @@ private slots:
         QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), QString("Export successful"));
     }
 
+    // Each refusal of a system import that the backend can tell before the import runs, in German.
+    void aRefusedSystemImportSaysWhyInGerman_data() {
+        QTest::addColumn<int>("statusType");
+        QTest::addColumn<QString>("backendText");
+        QTest::addColumn<QString>("message");
+        const QString denied = QString::fromUtf8("Zugriff verweigert.\n");
+        QTest::newRow("no approvers") << 1 << "A system import needs the approval of two users; the request names 0"
+                                      << denied + "Ein Systemimport braucht die Freigabe von zwei Benutzern; die Anfrage nennt 0.";
+        QTest::newRow("one user twice") << 1 << "The two approvers of the import must be two different users"
+                                        << denied + QString::fromUtf8("Die beiden Freigaben des Imports müssen von zwei "
+                                                                      "verschiedenen Benutzern kommen.");
+        QTest::newRow("the importer approves") << 1 << "The importing user cannot approve the import as second approver"
+                                               << denied + QString::fromUtf8("Der importierende Benutzer kann den Import "
+                                                                             "nicht als zweite Freigabe bestätigen.");
+        QTest::newRow("an approver blocked since") << 1 << "The first approver is no user who may approve the import"
+                                                   << denied + "Die erste Freigabe kommt von keinem Benutzer, der den "
+                                                               "Import freigeben darf.";
+        QTest::newRow("made with user management off")
+            << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
+            << QString::fromUtf8("Ungültiger Dateiinhalt.\nDer Export wurde bei ausgeschalteter Benutzerverwaltung "
+                                 "erstellt. Er kann nicht importiert werden, solange der Audit-Trail aktiv ist.");
+        QTest::newRow("no file") << 2 << "the location is not a file"
+                                 << QString::fromUtf8("Ungültiger Speicherort.\nDer Ort ist keine Datei.");
+    }
+    void aRefusedSystemImportSaysWhyInGerman() {
+        QFETCH(int, statusType);
+        QFETCH(QString, backendText);
+        QFETCH(QString, message);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Stack stack;
+        stack.transfer.reply(false, statusType, false, backendText.toStdString());
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->setDatalocation("/media/usb/stick1/System_Data_20260101_000000.json");
+        stack.controller->importData(system, false, {"approver-1", "approver-2"});
+        QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), message);
+        QCOMPARE(int(stack.auditService.taken().size()), 0);  // the backend writes the refusal's entry
+    }
+
     // After storing the schedule the page says when the export runs, in English and German.
     void theStoredScheduleSaysWhenTheExportRuns_data() {
         QTest::addColumn<int>("type");
