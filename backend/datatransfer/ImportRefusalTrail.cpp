@@ -1,55 +1,11 @@
 #include "datatransfer/ImportRefusalTrail.h"
 
-#include "audittrail/AuditDetails.h"
 #include "audittrail/AuditTrailDatabaseInterface.h"
-#include "constants/AuditEventLabels.h"
 #include "logging/Logger.h"
 
-#include <QFileInfo>
-#include <QString>
-
 #include <utility>
-#include <vector>
 
 namespace korvane::datatransfer {
-
-namespace at = proto::korvane::ds::audittrail;
-
-namespace {
-
-const char* const AUDIT_ITEM = "Data Import/Export";
-
-}  // namespace
-
-at::AuditTrail importRefusalEntry(const dt::DataImportRequest& request, StatusType status, const std::string& reason,
-                                  const TrailUserLookup& lookup) {
-    at::AuditTrail entry;
-    entry.set_product_event(constants::AUDIT_EVENT_SYSTEM_IMPORT_REFUSED);
-    entry.set_item(AUDIT_ITEM);
-    entry.set_comments("-");
-    const auto find = [&lookup](const std::string& uuid) {
-        return lookup && !uuid.empty() ? lookup(uuid) : std::nullopt;
-    };
-    if (const auto importer = find(request.useruuid())) {
-        entry.mutable_useruuidpair()->set_itemuuid(importer->user);
-        entry.mutable_useruuidpair()->set_versionuuid(importer->version);
-    }
-    std::vector<std::pair<std::string, std::string>> details;
-    if (!request.datalocation().empty())
-        details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
-    const char* const approverKeys[] = {"First Approver", "Second Approver"};
-    for (int i = 0; i < request.approveruuids_size() && i < 2; ++i) {
-        const auto approver = find(request.approveruuids(i));
-        details.emplace_back(approverKeys[i],
-                             approver && !approver->fullName.empty() ? approver->fullName : request.approveruuids(i));
-    }
-    details.emplace_back("Reason", reason);
-    audittrail::setDetailsShownInOrder(entry, details);
-    at::AuditTrailStatusMessage description;
-    description.set_status(std::to_string(status));
-    entry.mutable_description()->PackFrom(description);
-    return entry;
-}
 
 TrailUserLookup trailUserLookup(std::shared_ptr<usermanagement::UserManagementDatabaseInterface> users) {
     return [users = std::move(users)](const std::string& userUuid) -> std::optional<TrailUser> {
@@ -71,7 +27,7 @@ DataTransferManager::ImportRefusalLog importRefusalLog(std::function<bool()> tra
                const dt::DataImportRequest& request, StatusType status, const std::string& reason) {
         if (!trail || (trailOn && !trailOn())) return;
         proto::korvane::ds::status::RequestStatus written;
-        trail->LogAuditTrail(importRefusalEntry(request, status, reason, lookup), &written);
+        trail->LogAuditTrail(audittrail::importRefusalEntry(request, status, reason, lookup), &written);
         if (!written.successfull())
             logging::logError() << "DataTransferManager: the refused import's entry cannot be written: "
                                 << written.error().text();

@@ -1,6 +1,8 @@
 #include "settings/SystemImportRestore.h"
 
 #include "audittrail/AuditDetails.h"
+#include "audittrail/AuditEventRegistrations.h"
+#include "audittrail/ImportRefusalEntry.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
@@ -15,6 +17,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,6 +145,27 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     return true;
 }
 
+// The refusal's entry in the live trail, which stays live: the importer's, with the file, the
+// approvers and the reason.
+void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRestore::Request& request,
+                const std::string& reason) {
+    auto handle = liveClone.handle();
+    if (!handle) return;
+    audittrail::registerTransferAuditEvents();
+    const audittrail::TrailUserLookup lookup = [live](const std::string& uuid) -> std::optional<audittrail::TrailUser> {
+        const Person person = personOf(live, uuid);
+        if (person.version.empty()) return std::nullopt;
+        return audittrail::TrailUser{person.user, person.version, person.name};
+    };
+    dblayer::DbAuditTrail trail(std::move(handle));
+    Settings::RequestStatus written;
+    trail.LogAuditTrail(audittrail::importRefusalEntry(request, proto::korvane::ds::common::kInvalidFileContent,
+                                                       reason, lookup),
+                        &written);
+    if (!written.successfull())
+        logging::logError() << "SystemImportRestore: the refusal's entry cannot be written: " << written.error().text();
+}
+
 }  // namespace
 
 void SystemImportRestore::expect(const Request& request) {
@@ -173,6 +197,12 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     }
     const Clone liveClone(live.get(), "live");
     const Clone restoredClone(restored.get(), "restored");
+    bool liveTrailOn = true;
+    // The live database stays live; while its trail is on, it records the refusal.
+    const auto refuseKept = [&](const std::string& reason) {
+        if (liveTrailOn) logRefusal(liveClone.db(), liveClone, request, reason);
+        return refuse(reason);
+    };
     {
         dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
         dblayer::ApplicationSettingsManagement restoredStore(restoredClone.handle());
@@ -180,7 +210,8 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
         restoredStore.GetUserManagementSettings(&management);
         // Unreadable counts as off: a database whose users nobody can log in as.
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
-        if (!auditTrailCountsAsOn(liveStore)) {
+        liveTrailOn = auditTrailCountsAsOn(liveStore);
+        if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;
             restoredStore.GetAuditTrailSettings(&trail);
             const bool trailReadable = trail.status().successfull();
@@ -192,16 +223,16 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
                                   : SETTINGS_UNREADABLE_REFUSAL_TEXT);
             // The restored trail counts as on: it records the import as well.
         } else {
-            if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-            if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+            if (!managementOn) return refuseKept(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+            if (!keepAuditTrailOn(liveStore, restoredStore)) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
         }
     }
     QSqlDatabase* restoredDb = restoredClone.db();
-    if (!restoredDb) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+    if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
     if (!users.read(*restoredDb) || !carryTrail(liveClone.db(), *restoredDb, users) ||
         !logImport(liveClone.db(), restoredClone, users, request))
-        return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+        return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     return true;
 }
 

@@ -129,6 +129,8 @@ struct Case {
 };
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
+at::AuditTrail entryNumbered(QSqlDatabase db, int number);
+
 class SystemImportRestore : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
@@ -171,6 +173,21 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     korvane::dblayer::ApplicationSettingsManagement store(std::make_unique<QSqlDatabase>(restored->database()));
     Settings::AuditTrailSettingsResponse trail;
     store.GetAuditTrailSettings(&trail);
+    if (c.refusal && c.liveTrailOn) {
+        // The live database stays live, its trail holding the refusal after its own entries.
+        const auto liveTrail = trailOf(live->database());
+        ASSERT_EQ(liveTrail.size(), 6u);
+        EXPECT_EQ(liveTrail.at(6), "Data Import/Export|" + ANN);
+        const at::AuditTrail refusal = entryNumbered(live->database(), 6);
+        EXPECT_EQ(refusal.product_event(), "System Import Refused");
+        EXPECT_EQ(refusal.user_name(), "ANN");
+        std::map<std::string, std::string> details;
+        for (const auto& detail : refusal.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+        EXPECT_EQ(details, (std::map<std::string, std::string>{{"File", "System_Data_20261220_004500.json"},
+                                                               {"First Approver", "BOB"},
+                                                               {"Second Approver", "CID"},
+                                                               {"Reason", c.refusal}}));
+    }
     if (c.refusal || (!c.liveTrailOn && !c.restoredTrailOn)) {
         EXPECT_EQ(trailOf(restored->database()), restoredBefore) << "as restored";
         EXPECT_EQ(trail.audittrailsettings().audit_trail_activated(), c.restoredTrailOn);

@@ -359,10 +359,10 @@ private slots:
         QCOMPARE(exports.auditRows,
                  QStringList({"PDF Kalibrierung abgeschlossen|Kalibrierung|Systembenutzer|Sensor-ID",
                               "PDF Anmeldung|Benutzerverwaltung|Ann Admin|",
-                              "PDF Anmeldung|Benutzerverwaltung|Bob Builder (bob) (Benutzer nicht in dieser Datenbank)|",
+                              "PDF Anmeldung|Benutzerverwaltung|Bob Builder (bob) (nicht in Datenbank)|",
                               "CSV Calibration Finished|Calibration|System User|Sensor ID",
                               "CSV |User Management|Ann Admin|",
-                              "CSV |User Management|Bob Builder (bob) (user not in this database)|"}));
+                              "CSV |User Management|Bob Builder (bob) (not in database)|"}));
     }
 
     // The measurement export hands the audit-trail export to this controller. Destroyed while its

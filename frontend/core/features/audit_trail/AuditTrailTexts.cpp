@@ -106,7 +106,7 @@ const Text kTexts[] = {
 
 // The user of an entry whose user the database does not hold.
 const Text kUserNotHeld =
-    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_user_not_in_this_database", "%1 (user not in this database)");
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_not_in_database", "%1 (not in database)");
 
 // The values the system itself gives a "Status" detail.
 const Text kStatusValues[] = {

@@ -531,7 +531,7 @@ private slots:
         QTest::newRow("a user the database does not hold")
             << int(at::kUserLogin) << "" << "User Management" << "Status" << "unheld:Bob Builder (bob)"
             << QStringList{"Anmeldung", "Benutzerverwaltung", "Status",
-                           "Bob Builder (bob) (Benutzer nicht in dieser Datenbank)"}
+                           "Bob Builder (bob) (nicht in Datenbank)"}
             << true;
         QTest::newRow("the system import refused")
             << int(at::kUserCreated) << "System Import Refused" << "Data Import/Export" << "Reason" << "admin1"
