@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/ImportRefusalTexts.h"
 #include "korvane_datastructures_datatransfer.pb.h"
 
 #include <QSqlDatabase>
@@ -11,8 +12,7 @@
 
 namespace korvane::applicationsettings {
 
-inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT =
-    "The export was made with user management off. It cannot be imported while the audit trail is on.";
+inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT = constants::IMPORT_MADE_WITH_USER_MANAGEMENT_OFF;
 inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     "The export was made with the audit trail on and user management off. Nobody could log in to it, so it cannot "
     "be imported.";

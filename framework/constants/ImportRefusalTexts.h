@@ -18,6 +18,10 @@ inline std::string approverMayNotApproveRefusal(const std::string& ordinal) {
     return "The " + ordinal + " approver is no user who may approve the import";
 }
 
+// An export whose user management was off, while the live audit trail is on.
+inline constexpr const char* IMPORT_MADE_WITH_USER_MANAGEMENT_OFF =
+    "The export was made with user management off. It cannot be imported while the audit trail is on.";
+
 inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outside the storage roots";
 inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";
 inline const std::string IMPORT_LOCATION_NOT_A_FILE = "the location is not a file";

@@ -1,6 +1,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 
 #include "datastructures/AuditEventLabels.h"
+#include "frontend/core/services/ImportRefusalText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -147,6 +148,10 @@ QString shownText(const std::string& stored) { return shown(QString::fromStdStri
 
 QString shownDetailValue(const std::string& name, const std::string& stored) {
     const QString value = QString::fromStdString(stored);
+    if (name == "Reason") {
+        const QString known = importRefusalText(stored);
+        return known.isEmpty() ? value : known;
+    }
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }
 

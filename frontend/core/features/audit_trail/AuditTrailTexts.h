@@ -18,8 +18,8 @@ inline constexpr const char* kActivationItem = "Audit Trail Activation";
 
 QString shownText(const std::string& stored);
 
-// A detail's value: the system's own values of a "Status" detail in the interface's language,
-// any other value as stored.
+// A detail's value: the system's own values of a "Status" detail and the known import refusals of
+// a "Reason" detail in the interface's language, any other value as stored.
 QString shownDetailValue(const std::string& name, const std::string& stored);
 
 // The event column: the product event when there is one, else the label of the platform event

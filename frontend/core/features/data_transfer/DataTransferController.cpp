@@ -1,12 +1,12 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
 
 #include "clients/IApplicationSettingsServiceClient.h"
-#include "constants/ImportRefusalTexts.h"
 #include "constants/ScheduledExport.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/core/features/data_transfer/LogExport.h"
 #include "frontend/core/features/data_transfer/SystemImportExport.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/ImportRefusalText.h"
 #include "frontend/core/services/RefusalReason.h"
 #include "logging/Logger.h"
 
@@ -52,39 +52,6 @@ Result resultOf(bool reached, const dt::DataTransferResponse& reply, Result succ
     return CoreEnums::UnknownError;
 }
 
-// The backend's reasons for refusing an import before it runs, in the interface's language; empty
-// for any other text.
-QString knownImportRefusal(const std::string& text) {
-    using namespace korvane::constants;
-    if (text.rfind(IMPORT_NEEDS_TWO_APPROVERS, 0) == 0)
-        return DataTransferController::tr("T_A_system_import_needs_the_approval_of_two_users_the_request_names_VAR1_",
-                         "A system import needs the approval of two users; the request names %1.")
-            .arg(QString::fromStdString(text.substr(IMPORT_NEEDS_TWO_APPROVERS.size())));
-    if (text == IMPORT_APPROVERS_NOT_DISTINCT)
-        return DataTransferController::tr("T_The_two_approvers_of_the_import_must_be_two_different_users_",
-                         "The two approvers of the import must be two different users.");
-    const std::string first = IMPORT_APPROVER_ORDINALS[0];
-    const std::string second = IMPORT_APPROVER_ORDINALS[1];
-    if (text == importerApprovesRefusal(first))
-        return DataTransferController::tr("T_The_importing_user_cannot_approve_the_import_as_first_approver_",
-                         "The importing user cannot approve the import as first approver.");
-    if (text == importerApprovesRefusal(second))
-        return DataTransferController::tr("T_The_importing_user_cannot_approve_the_import_as_second_approver_",
-                         "The importing user cannot approve the import as second approver.");
-    if (text == approverMayNotApproveRefusal(first))
-        return DataTransferController::tr("T_The_first_approver_is_no_user_who_may_approve_the_import_",
-                         "The first approver is no user who may approve the import.");
-    if (text == approverMayNotApproveRefusal(second))
-        return DataTransferController::tr("T_The_second_approver_is_no_user_who_may_approve_the_import_",
-                         "The second approver is no user who may approve the import.");
-    if (text == IMPORT_LOCATION_OUTSIDE_ROOTS)
-        return DataTransferController::tr("T_The_location_lies_outside_the_storage_locations_",
-                         "The location lies outside the storage locations.");
-    if (text == IMPORT_LOCATION_EMPTY) return DataTransferController::tr("T_No_file_was_chosen_", "No file was chosen.");
-    if (text == IMPORT_LOCATION_NOT_A_FILE) return DataTransferController::tr("T_The_location_is_not_a_file_", "The location is not a file.");
-    return {};
-}
-
 // What the result's own message does not say of a failed import: a text of the file that the
 // backend will not store (a name over the name cap, a text holding a NUL) in the interface's
 // language, or the backend's reason for a failure it calls unknown, when it has one beyond its
@@ -97,11 +64,7 @@ QString importReason(bool reached, const dt::DataTransferResponse& reply) {
         text.compare(text.size() - nul.size(), nul.size(), nul) == 0)
         return DataTransferController::tr("T_A_text_of_the_file_holds_a_NUL_character_",
                                           "A text of the file holds a NUL character.");
-    if (text == "The export was made with user management off. It cannot be imported while the audit trail is on.")
-        return DataTransferController::tr(
-            "T_The_export_was_made_with_user_management_off_It_cannot_be_imported_while_the_audit_trail_is_on_",
-            "The export was made with user management off. It cannot be imported while the audit trail is on.");
-    if (const QString known = knownImportRefusal(text); !known.isEmpty()) return known;
+    if (const QString known = korvane::frontend::importRefusalText(text); !known.isEmpty()) return known;
     const QString reason = korvane::frontend::refusalReason(reply.status());
     const QString backendText = QString::fromStdString(text);
     if (reason != backendText) return reason;  // translated

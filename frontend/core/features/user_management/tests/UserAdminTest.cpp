@@ -574,6 +574,27 @@ private slots:
         QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
     }
 
+    // A refused import's reason, stored in English, shows in German where the interface knows it.
+    void aRefusalsReasonShowsInGerman() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        at::AuditTrail refused = entry("1");
+        refused.set_product_event("System Import Refused");
+        refused.set_item("Data Import/Export");
+        addDetail(refused, "Reason", "The first approver is no user who may approve the import");
+        addDetail(refused, "File", "System_Data_20261220_004500.json");
+        a.audit->store(refused);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->rowCount(), 1);
+        QCOMPARE(audit.results()->adapters().front()->details(),
+                 QString("System_Data_20261220_004500.json, Die erste Freigabe kommt von keinem Benutzer, der den "
+                         "Import freigeben darf."));
+    }
+
     // The search finds what the rows show in the interface's language as well as the stored
     // texts, in any case, and keeps the backend's order.
     void auditSearchOverShownTexts_data() {
