@@ -13,6 +13,7 @@
 #include "clients/SystemServiceClient.h"
 #include "datatransfer/DataTransferServiceImpl.h"
 #include "datatransfer/DataTransferWiring.h"
+#include "datatransfer/ImportRefusalTrail.h"
 #include "datatransfer/InstrumentClock.h"
 #include "datetime/DateTimeDatabaseImpl.h"
 #include "datetime/datetimeServiceImpl.h"
@@ -111,8 +112,11 @@ bool LedgerdServices::initialize() {
             return check->checkApprover(user, constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME) ==
                    proto::korvane::ds::usermanagement::kOk;
         }};
+    // A refused system import is written into the trail as refused, where the backend knows it.
+    auto refusals = datatransfer::importRefusalLog(approvals.needed, layers->auditTrail,
+                                                   datatransfer::trailUserLookup(layers->users));
     dataTransfer = datatransfer::makeDataTransferManager(scheduler, database->coreManager(), database->schemaVersions(),
-                                                         permits, std::move(approvals));
+                                                         permits, std::move(approvals), std::move(refusals));
     auto dataTransferService = std::make_shared<DataTransferServiceImpl>(dataTransfer, LOG_PAYLOADS);
     auto deviceResetService =
         std::make_shared<DeviceResetServiceImpl>(std::make_shared<devicereset::DeviceResetManager>(permits), LOG_PAYLOADS);

@@ -2,6 +2,8 @@
 
 #include "audittrail/AuditEventRegistry.h"
 
+#include "constants/AuditEventLabels.h"
+#include "korvane_datastructures_audittrail.pb.h"
 #include "korvane_datastructures_common.pb.h"
 #include "korvane_vex_audittrail.pb.h"
 
@@ -25,12 +27,18 @@ void registerCalibrationAuditEvents() {
         registry.registerEvent(label, &proto::korvane::ds::common::ItemVersionUuidPair::default_instance());
 }
 
+void registerTransferAuditEvents() {
+    AuditEventRegistry::instance().registerEvent(constants::AUDIT_EVENT_SYSTEM_IMPORT_REFUSED,
+                                                 &proto::korvane::ds::audittrail::AuditTrailStatusMessage::default_instance());
+}
+
 }  // namespace korvane::audittrail
 
 namespace korvane::tessaro::audittrail {
 
 void registerAuditEvents() {
     korvane::audittrail::registerCalibrationAuditEvents();
+    korvane::audittrail::registerTransferAuditEvents();
     AuditEventRegistry::instance().registerEvent(
         "Method Setting Updated", &proto::korvane::ds::common::ItemVersionUuidPair::default_instance());
 }

@@ -1,5 +1,6 @@
 #include "datatransfer/DataTransferManager.h"
 
+#include "constants/ImportRefusalTexts.h"
 #include "constants/UserManagementDefaults.h"
 #include "datatransfer/ImportFileCheck.h"
 #include "datatransfer/InstrumentClock.h"
@@ -94,12 +95,17 @@ std::string statusReason(StatusType status) {
     }
 }
 
+// The refusal's text: the reason named, else the status's own.
+std::string refusalText(StatusType status, const std::string& reason) {
+    return reason.empty() ? statusReason(status) : reason;
+}
+
 void fillReply(dt::DataTransferResponse* reply, StatusType status, const std::string& reason) {
     reply->set_statustype(status);
     reply->mutable_status()->set_successfull(status == common::kNoError);
     if (status != common::kNoError) {
         reply->mutable_status()->mutable_error()->set_code(status);
-        reply->mutable_status()->mutable_error()->set_text(reason.empty() ? statusReason(status) : reason);
+        reply->mutable_status()->mutable_error()->set_text(refusalText(status, reason));
     }
     logging::logDebug() << "DataTransferManager::TransferData done";
 }
@@ -114,6 +120,8 @@ DataTransferManager::DataTransferManager(std::shared_ptr<utils::scheduler::Sched
       locations(std::move(locations)) {}
 
 void DataTransferManager::requireApprovals(ImportApprovalRule rule) { approvals = std::move(rule); }
+
+void DataTransferManager::logImportRefusals(ImportRefusalLog log) { refusalLog = std::move(log); }
 
 void DataTransferManager::addExporterFactory(std::shared_ptr<IDataExporterFactory> factory) {
     if (factory) exporterFactories.push_back(std::move(factory));
@@ -146,7 +154,7 @@ StatusType DataTransferManager::checkLocation(Request& request, std::string& rea
     if (!canonical) {
         logging::logError() << "DataTransferManager: location outside the storage roots: "
                             << request.datalocation();
-        reason = "the location lies outside the storage roots";
+        reason = constants::IMPORT_LOCATION_OUTSIDE_ROOTS;
         return common::kNoFileLocaionAccess;
     }
     request.set_datalocation(*canonical);
@@ -167,12 +175,12 @@ StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std:
     if (status != common::kNoError) return status;
     if (request.datalocation().empty()) {
         logging::logError() << "DataTransferManager: import location is empty";
-        reason = "the data location path is empty";
+        reason = constants::IMPORT_LOCATION_EMPTY;
         return common::kNoFileLocaionAccess;
     }
     if (!isRegularFile(request.datalocation())) {
         logging::logError() << "DataTransferManager: import location is not a file: " << request.datalocation();
-        reason = "the location is not a file";
+        reason = constants::IMPORT_LOCATION_NOT_A_FILE;
         return common::kNoFileLocaionAccess;
     }
     if (const auto damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()))) {
@@ -205,6 +213,8 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
                                                                            : common::kNoError;
     if (status == common::kNoError) status = runImporter(checked, &reason);
+    if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
+        refusalLog(checked, status, refusalText(status, reason));
     fillReply(reply, status, reason);
 }
 

@@ -33,6 +33,9 @@ public:
     using PermissionCheck = std::function<bool(const std::string& userUuid, const std::string& permission)>;
     // The canonical form of a location inside the storage roots; nothing outside them.
     using LocationCheck = std::function<std::optional<std::string>(const std::string& location)>;
+    // Told of each system import refused, with its status and reason (on the transfer's thread).
+    using ImportRefusalLog =
+        std::function<void(const dt::DataImportRequest& request, StatusType status, const std::string& reason)>;
     // Who started an export: a client (checked) or the backend's own schedule (not checked).
     enum class Origin { Client, Internal };
 
@@ -41,6 +44,7 @@ public:
 
     // The approvals every import is held to from now on (checked after its user).
     void requireApprovals(ImportApprovalRule rule);
+    void logImportRefusals(ImportRefusalLog log);
     void addExporterFactory(std::shared_ptr<IDataExporterFactory> factory);
     void addImporterFactory(std::shared_ptr<IDataImporterFactory> factory);
     void addBufferFactories(std::shared_ptr<IDataExporterFactory> exporter, std::shared_ptr<IDataImporterFactory> importer);
@@ -80,6 +84,7 @@ private:
     PermissionCheck permits;
     LocationCheck locations;
     std::optional<ImportApprovalRule> approvals;
+    ImportRefusalLog refusalLog;
 };
 
 }  // namespace korvane::datatransfer

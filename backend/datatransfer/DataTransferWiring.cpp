@@ -16,12 +16,13 @@ std::shared_ptr<DataTransferManager> makeDataTransferManager(
     std::shared_ptr<utils::scheduler::ScheduledTaskHandler> scheduler,
     std::shared_ptr<dbcore::DbCoreManager> coreManager,
     std::shared_ptr<dbcore::DbInfoManagementInterface> dbInfoManagement, DataTransferManager::PermissionCheck permits,
-    ImportApprovalRule approvals) {
+    ImportApprovalRule approvals, DataTransferManager::ImportRefusalLog refusals) {
     auto manager = std::make_shared<DataTransferManager>(
         std::move(scheduler), std::move(permits),
         [](const std::string& location) { return utils::canonicalStorageLocation(location); });
     const std::function<bool()> trailOn = approvals.needed;
     manager->requireApprovals(std::move(approvals));
+    manager->logImportRefusals(std::move(refusals));
     std::shared_ptr<IProductInfo> product = std::make_shared<ProductInfo>(
         datastructures::EXPORT_PRODUCT_ID, datastructures::EXPORT_PRODUCT_NAME,
         std::shared_ptr<systeminfo::ISystemInfo>(systeminfo::SystemInfoFactory().create()));

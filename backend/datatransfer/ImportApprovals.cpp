@@ -1,5 +1,6 @@
 #include "datatransfer/ImportApprovals.h"
 
+#include "constants/ImportRefusalTexts.h"
 #include "constants/UserManagementDefaults.h"
 
 #include <QString>
@@ -16,9 +17,9 @@ QUuid uuidOf(const std::string& text) { return QUuid::fromString(QString::fromSt
 std::string approverRefusal(const std::string& ordinal, const std::string& approver, const QUuid& importer,
                             const ImportApprovalRule& rule) {
     const QUuid id = uuidOf(approver);
-    if (!id.isNull() && id == importer) return "The importing user cannot approve the import as " + ordinal + " approver";
+    if (!id.isNull() && id == importer) return constants::importerApprovesRefusal(ordinal);
     if (id.isNull() || id == uuidOf(constants::DEFAULT_USER_ID) || !rule.mayApprove || !rule.mayApprove(approver))
-        return "The " + ordinal + " approver is no user who may approve the import";
+        return constants::approverMayNotApproveRefusal(ordinal);
     return {};
 }
 
@@ -27,15 +28,14 @@ std::string approverRefusal(const std::string& ordinal, const std::string& appro
 std::string importApprovalRefusal(const dt::DataImportRequest& request, const ImportApprovalRule& rule) {
     if (request.datatype() != common::kSystem || (rule.needed && !rule.needed())) return {};
     if (request.approveruuids_size() != APPROVERS_NEEDED)
-        return "A system import needs the approval of two users; the request names " +
-               std::to_string(request.approveruuids_size());
+        return constants::IMPORT_NEEDS_TWO_APPROVERS + std::to_string(request.approveruuids_size());
     const QUuid firstId = uuidOf(request.approveruuids(0));
     if (!firstId.isNull() && firstId == uuidOf(request.approveruuids(1)))
-        return "The two approvers of the import must be two different users";
+        return constants::IMPORT_APPROVERS_NOT_DISTINCT;
     const QUuid importer = uuidOf(request.useruuid());
-    const char* const ordinals[] = {"first", "second"};
     for (int i = 0; i < APPROVERS_NEEDED; ++i) {
-        const std::string refusal = approverRefusal(ordinals[i], request.approveruuids(i), importer, rule);
+        const std::string refusal =
+            approverRefusal(constants::IMPORT_APPROVER_ORDINALS[i], request.approveruuids(i), importer, rule);
         if (!refusal.empty()) return refusal;
     }
     return {};

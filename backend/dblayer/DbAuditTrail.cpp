@@ -2,6 +2,7 @@
 
 #include "orm/Statements.h"
 
+#include "audittrail/AuditDetails.h"
 #include "audittrail/AuditEventNames.h"
 #include "audittrail/AuditEventRegistry.h"
 #include "datastructures/AuditEventLabels.h"
@@ -26,6 +27,9 @@ namespace at = proto::korvane::ds::audittrail;
 using datastructures::JsonForm;
 
 namespace {
+
+// The detail an earlier import gave an entry whose user it did not hold.
+const char* const LEGACY_USER_NAME_KEY = "Full User Name";
 
 // The acting user's version, for the full name.
 const char* const JOIN_USER_VERSION = " LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
@@ -121,6 +125,25 @@ QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Aud
 
 std::string text(const QSqlQuery& q, int column) { return q.value(column).toString().toStdString(); }
 
+// The user of an entry whose user the database does not hold: the user it recorded (taken out of
+// its details), or, for an entry an earlier import left with the user's full name in its details,
+// that name where the details do not name the subject of a user's event.
+void readRecordedUser(at::AuditTrail& entry) {
+    auto* details = entry.mutable_detailslist()->mutable_detailskeyvaluelist();
+    for (auto detail = details->begin(); detail != details->end(); ++detail) {
+        if (detail->key() != audittrail::RECORDED_USER_KEY) continue;
+        entry.set_user_name(detail->value());
+        details->erase(detail);
+        return;
+    }
+    const bool namesItsSubject = entry.product_event().empty() &&
+                                 (entry.event() == at::kUserCreated || entry.event() == at::kUserUpdate ||
+                                  entry.event() == at::kUserLocked);
+    if (namesItsSubject) return;
+    for (const auto& detail : *details)
+        if (detail.key() == LEGACY_USER_NAME_KEY) entry.set_user_name(detail.value());
+}
+
 }  // namespace
 
 DbAuditTrail::DbAuditTrail(std::unique_ptr<QSqlDatabase> database) : BaseDbManagementLayer(std::move(database)) {}
@@ -209,6 +232,7 @@ void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::Uniq
                 datastructures::applyStoredEventLabel(entry, text(q, 3));
                 datastructures::jsonToMessage(text(q, 4), entry.mutable_detailslist());
                 readDescription(entry, text(q, 5));
+                if (entry.useruuidpair().itemuuid().empty()) readRecordedUser(entry);
             });
         if (error.isValid()) {
             reply->clear_audittrail();

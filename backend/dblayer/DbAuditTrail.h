@@ -26,6 +26,8 @@ public:
                        proto::korvane::ds::status::RequestStatus* status) override;
     void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
+    // An entry whose user the database does not hold names the user it recorded as its user_name,
+    // with no user link.
     void GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id,
                                 proto::korvane::ds::audittrail::AuditTrailResponse* reply) override;
 

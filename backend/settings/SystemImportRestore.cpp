@@ -1,5 +1,8 @@
 #include "settings/SystemImportRestore.h"
 
+#include "audittrail/AuditDetails.h"
+#include "audittrail/AuditEventRegistrations.h"
+#include "audittrail/ImportRefusalEntry.h"
 #include "dblayer/ApplicationSettingsManagement.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
@@ -14,6 +17,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,9 +82,10 @@ struct Person {
     std::string user;
     std::string version;
     std::string name;
+    std::string userName;
 };
 
-// The user's current version and full name in the live database.
+// The user's current version, full name and user name in the live database.
 Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     Person person;
     if (userUuid.empty() || QUuid(QString::fromStdString(userUuid)).isNull()) return person;
@@ -88,25 +93,15 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     if (!live) return person;
     QSqlQuery q(*live);
     if (exec(q,
-             "SELECT u.current_version_id, v.fullname FROM t_user u LEFT JOIN t_user_version v "
+             "SELECT u.current_version_id, v.fullname, u.username FROM t_user u LEFT JOIN t_user_version v "
              "ON v.User_version_id = u.current_version_id WHERE u.User_id = ?",
              {QString::fromStdString(person.user)}) &&
         q.next()) {
         person.version = q.value(0).toString().toStdString();
         person.name = q.value(1).toString().toStdString();
+        person.userName = q.value(2).toString().toStdString();
     }
     return person;
-}
-
-// The trail's readers show an entry's details last first; these are stored so that they show in
-// the order given.
-void setDetailsShownInOrder(at::AuditTrail& entry, const std::vector<std::pair<std::string, std::string>>& shown) {
-    auto* list = entry.mutable_detailslist();
-    for (auto detail = shown.rbegin(); detail != shown.rend(); ++detail) {
-        auto* added = list->add_detailskeyvaluelist();
-        added->set_key(detail->first);
-        added->set_value(detail->second);
-    }
 }
 
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
@@ -123,8 +118,8 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     if (link && !link->version.isEmpty()) {
         entry.mutable_useruuidpair()->set_itemuuid(link->user.toStdString());
         entry.mutable_useruuidpair()->set_versionuuid(link->version.toStdString());
-    } else if (!actor.name.empty()) {
-        details.emplace_back(FULL_USER_NAME_KEY, actor.name);
+    } else if (const std::string recorded = audittrail::recordedUserText(actor.name, actor.userName); !recorded.empty()) {
+        details.emplace_back(audittrail::RECORDED_USER_KEY, recorded);
     }
     if (!request.datalocation().empty())
         details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
@@ -133,7 +128,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
         const Person approver = personOf(live, request.approveruuids(i));
         details.emplace_back(approverKeys[i], approver.name.empty() ? request.approveruuids(i) : approver.name);
     }
-    setDetailsShownInOrder(entry, details);
+    audittrail::setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
     status.set_status(std::to_string(proto::korvane::ds::common::kNoError));
     entry.mutable_description()->PackFrom(status);
@@ -148,6 +143,27 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
         return false;
     }
     return true;
+}
+
+// The refusal's entry in the live trail, which stays live: the importer's, with the file, the
+// approvers and the reason.
+void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRestore::Request& request,
+                const std::string& reason) {
+    auto handle = liveClone.handle();
+    if (!handle) return;
+    audittrail::registerTransferAuditEvents();
+    const audittrail::TrailUserLookup lookup = [live](const std::string& uuid) -> std::optional<audittrail::TrailUser> {
+        const Person person = personOf(live, uuid);
+        if (person.version.empty()) return std::nullopt;
+        return audittrail::TrailUser{person.user, person.version, person.name};
+    };
+    dblayer::DbAuditTrail trail(std::move(handle));
+    Settings::RequestStatus written;
+    trail.LogAuditTrail(audittrail::importRefusalEntry(request, proto::korvane::ds::common::kInvalidFileContent,
+                                                       reason, lookup),
+                        &written);
+    if (!written.successfull())
+        logging::logError() << "SystemImportRestore: the refusal's entry cannot be written: " << written.error().text();
 }
 
 }  // namespace
@@ -181,6 +197,12 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     }
     const Clone liveClone(live.get(), "live");
     const Clone restoredClone(restored.get(), "restored");
+    bool liveTrailOn = true;
+    // The live database stays live; while its trail is on, it records the refusal.
+    const auto refuseKept = [&](const std::string& reason) {
+        if (liveTrailOn) logRefusal(liveClone.db(), liveClone, request, reason);
+        return refuse(reason);
+    };
     {
         dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
         dblayer::ApplicationSettingsManagement restoredStore(restoredClone.handle());
@@ -188,24 +210,29 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
         restoredStore.GetUserManagementSettings(&management);
         // Unreadable counts as off: a database whose users nobody can log in as.
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
-        if (!auditTrailCountsAsOn(liveStore)) {
-            // Without user management nobody could log in while the restored trail records.
+        liveTrailOn = auditTrailCountsAsOn(liveStore);
+        if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;
             restoredStore.GetAuditTrailSettings(&trail);
             const bool trailReadable = trail.status().successfull();
-            if (managementOn || (trailReadable && !trail.audittrailsettings().audit_trail_activated())) return true;
-            return refuse(trailReadable && management.status().successfull() ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
-                                                                              : SETTINGS_UNREADABLE_REFUSAL_TEXT);
+            if (trailReadable && !trail.audittrailsettings().audit_trail_activated()) return true;
+            // Without user management nobody could log in while the restored trail records.
+            if (!managementOn)
+                return refuse(trailReadable && management.status().successfull()
+                                  ? TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT
+                                  : SETTINGS_UNREADABLE_REFUSAL_TEXT);
+            // The restored trail counts as on: it records the import as well.
+        } else {
+            if (!managementOn) return refuseKept(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
+            if (!keepAuditTrailOn(liveStore, restoredStore)) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
         }
-        if (!managementOn) return refuse(USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-        if (!keepAuditTrailOn(liveStore, restoredStore)) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     }
     QSqlDatabase* restoredDb = restoredClone.db();
-    if (!restoredDb) return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+    if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
     if (!users.read(*restoredDb) || !carryTrail(liveClone.db(), *restoredDb, users) ||
         !logImport(liveClone.db(), restoredClone, users, request))
-        return refuse(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+        return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     return true;
 }
 

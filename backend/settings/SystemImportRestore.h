@@ -1,5 +1,6 @@
 #pragma once
 
+#include "constants/ImportRefusalTexts.h"
 #include "korvane_datastructures_datatransfer.pb.h"
 
 #include <QSqlDatabase>
@@ -11,8 +12,7 @@
 
 namespace korvane::applicationsettings {
 
-inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT =
-    "The export was made with user management off. It cannot be imported while the audit trail is on.";
+inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT = constants::IMPORT_MADE_WITH_USER_MANAGEMENT_OFF;
 inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     "The export was made with the audit trail on and user management off. Nobody could log in to it, so it cannot "
     "be imported.";
@@ -31,7 +31,8 @@ inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of t
 //   keeps its user where the restored database holds the user, and names the user in its
 //   details otherwise;
 // - the import's own entry (its user, the file's name, the approvers) follows as the next number.
-// With the live trail off any other restored database goes live as restored.
+// With the live trail off a restored database whose trail is off goes live as restored; one whose
+// trail counts as on (and user management on) holds both trails and the import's entry as above.
 class SystemImportRestore {
 public:
     using Request = proto::korvane::ds::datatransfer::DataImportRequest;

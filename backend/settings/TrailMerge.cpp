@@ -1,5 +1,6 @@
 #include "settings/TrailMerge.h"
 
+#include "audittrail/AuditDetails.h"
 #include "datastructures/ProtoJson.h"
 #include "korvane_datastructures_audittrail.pb.h"
 #include "logging/Logger.h"
@@ -22,8 +23,9 @@ namespace at = proto::korvane::ds::audittrail;
 
 const char* const READ_TRAIL =
     "SELECT a.Audit_trail_id, a.ts_at, a.item, a.event, a.details, a.description, a.comment, "
-    "a.relationship_with_user, a.relationship_with_user_version, v.fullname FROM t_audit_trail a "
+    "a.relationship_with_user, a.relationship_with_user_version, v.fullname, u.username FROM t_audit_trail a "
     "LEFT JOIN t_user_version v ON v.User_version_id = a.relationship_with_user_version "
+    "LEFT JOIN t_user u ON u.User_id = a.relationship_with_user "
     "ORDER BY a.audit_trail_unique_id";
 
 // The rows arrive as one bound JSON array, so a batch is one statement.
@@ -44,18 +46,18 @@ bool hasTrailTable(QSqlDatabase& db, bool& has) {
 
 QDateTime instantOf(const QString& text) { return QDateTime::fromString(text, Qt::ISODate); }
 
-// The details with the user's name added, unless they name it already or cannot be read.
-QVariant detailsNaming(const QVariant& details, const QString& name) {
-    if (name.isEmpty()) return details;
+// The details with the entry's user recorded, unless they record one already or cannot be read.
+QVariant detailsRecording(const QVariant& details, const std::string& user) {
+    if (user.empty()) return details;
     at::AuditTrailDetailsList list;
     const std::string stored = details.toString().toStdString();
     if (!stored.empty() && !datastructures::jsonToMessage(stored, &list, datastructures::UnknownFields::Ignore))
         return details;
     for (const auto& detail : list.detailskeyvaluelist())
-        if (detail.key() == FULL_USER_NAME_KEY) return details;
+        if (detail.key() == audittrail::RECORDED_USER_KEY) return details;
     auto* added = list.add_detailskeyvaluelist();
-    added->set_key(FULL_USER_NAME_KEY);
-    added->set_value(name.toStdString());
+    added->set_key(audittrail::RECORDED_USER_KEY);
+    added->set_value(user);
     const auto json = datastructures::messageToJson(list, datastructures::JsonForm::Readable);
     return json ? QVariant(QString::fromStdString(*json)) : details;
 }
@@ -72,7 +74,8 @@ QJsonObject rowOf(const TrailEntry& entry, int number, const RestoredUsers& user
         user = link->user;
         if (!link->version.isEmpty()) version = link->version;
     } else if (!entry.user.isNull() || !entry.version.isNull()) {
-        details = detailsNaming(details, entry.fullName.toString());
+        details = detailsRecording(details, audittrail::recordedUserText(entry.fullName.toString().toStdString(),
+                                                                         entry.userName.toString().toStdString()));
         ++unlinked;
     }
     return QJsonObject{{"id", jsonOf(entry.id)},
@@ -108,7 +111,7 @@ bool readTrail(QSqlDatabase& db, std::vector<TrailEntry>& entries) {
     }
     while (q.next()) {
         TrailEntry entry{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4),
-                         q.value(5), q.value(6), q.value(7), q.value(8), q.value(9), {}};
+                         q.value(5), q.value(6), q.value(7), q.value(8), q.value(9), q.value(10), {}};
         entry.at = instantOf(entry.tsAt.toString());
         entries.push_back(std::move(entry));
     }

@@ -10,7 +10,8 @@ namespace korvane::applicationsettings {
 
 class RestoredUsers;
 
-// One entry of an audit trail as stored, with the full name of the user version it links.
+// One entry of an audit trail as stored, with the full name of the user version it links and the
+// user name of the user.
 struct TrailEntry {
     QVariant id;
     QVariant tsAt;
@@ -22,6 +23,7 @@ struct TrailEntry {
     QVariant user;
     QVariant version;
     QVariant fullName;
+    QVariant userName;
     QDateTime at;  // tsAt as an instant; invalid when it is none
 };
 
@@ -35,12 +37,9 @@ bool readTrail(QSqlDatabase& db, std::vector<TrailEntry>& entries);
 // not both known).
 std::vector<const TrailEntry*> mergedTrail(const std::vector<TrailEntry>& live, const std::vector<TrailEntry>& restored);
 
-// The detail that names the user of an entry that lost its user link.
-inline constexpr const char* FULL_USER_NAME_KEY = "Full User Name";
-
 // Replaces the restored database's trail by `entries`, numbered from 1 in their order, in one
-// transaction; an entry keeps its user where the restored database holds the user, and has the
-// user's name in its details otherwise. False leaves the trail as it was.
+// transaction; an entry keeps its user where the restored database holds the user, and records the
+// user (full name and user name) in its details otherwise. False leaves the trail as it was.
 bool writeTrail(QSqlDatabase& restored, const std::vector<const TrailEntry*>& entries, const RestoredUsers& users);
 
 }  // namespace korvane::applicationsettings

@@ -31,4 +31,7 @@ inline const std::string AUDIT_EVENT_INTERNAL_LOG_EXPORTED = "Internal Log Expor
 inline const std::string AUDIT_EVENT_INTERNAL_LOG_IMPORTED = "Internal Log Imported";
 inline const std::string AUDIT_EVENT_UNKNOWN = "Unknown";
 
+// Registered as an event of its own: a system import the backend refused.
+inline const std::string AUDIT_EVENT_SYSTEM_IMPORT_REFUSED = "System Import Refused";
+
 } // namespace korvane::constants

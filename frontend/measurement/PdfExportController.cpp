@@ -91,7 +91,11 @@ void PdfExportController::addAuditTrailReport(const proto::korvane::ds::audittra
 
 void PdfExportController::addAuditTrailTable(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
                                              ResultsList& csv) {
-    addAuditTrailList(trail, csv);
+    // As stored, but for the user cell, which names the user as the screen and the PDF do.
+    auto table = trail;
+    for (auto& entry : *table.mutable_audittrail())
+        entry.set_user_name(korvane::frontend::audit_trail::storedUser(entry).toStdString());
+    addAuditTrailList(std::move(table), csv);
 }
 
 void PdfExportController::addAuditTrailList(proto::korvane::ds::audittrail::AuditTrailListResponse printed,

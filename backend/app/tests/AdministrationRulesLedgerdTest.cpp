@@ -13,6 +13,7 @@
 
 #include "constants/UserManagementDefaults.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
+#include "korvane_audittrail_service.grpc.pb.h"
 #include "korvane_datatransfer_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
@@ -28,16 +29,19 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 
 namespace app = proto::korvane::ds::appsettings;
+namespace at = proto::korvane::ds::audittrail;
 namespace common = proto::korvane::ds::common;
 namespace dt = proto::korvane::ds::datatransfer;
 namespace um = proto::korvane::ds::usermanagement;
 using RequestStatus = proto::korvane::ds::status::RequestStatus;
 using Settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::Stub;
 using Transfer = ::grpc::korvane::datatransfer::DataTransferService::Stub;
+using Trail = ::grpc::korvane::audittrail::AuditTrailManagement::Stub;
 using korvane::testsupport::PgServer;
 using korvane::testsupport::PgTestDatabase;
 using korvane::testsupport::unaryCall;
@@ -68,6 +72,7 @@ protected:
         channel = ::grpc::CreateChannel("127.0.0.1:" + std::to_string(port), ::grpc::InsecureChannelCredentials());
         settings = ::grpc::korvane::applicationsettings::ApplicationSettingsManagement::NewStub(channel);
         transfer = ::grpc::korvane::datatransfer::DataTransferService::NewStub(channel);
+        trail = ::grpc::korvane::audittrail::AuditTrailManagement::NewStub(channel);
     }
     int startLedgerd(const std::map<std::string, std::string>& env) {
         return korvane::testing::startLedgerdAlone(ledgerd, KORVANE_LEDGERD_PATH, home.string(), env);
@@ -106,6 +111,25 @@ protected:
         return unaryCall(*settings, &Settings::UpdateGenericSetting, setting);
     }
 
+    // The trail's entries in the order of their numbers, as the backend reads them.
+    std::vector<at::AuditTrail> trailEntries() {
+        at::AuditTrailFilters all;
+        all.set_datato("2999-01-01T00:00:00+0000");
+        std::vector<at::AuditTrail> entries;
+        const at::UniqueAuditTrailListResponse listed = unaryCall(*trail, &Trail::GetFilterAuditTrails, all);
+        for (const auto& id : listed.uniqueaudittrail()) {
+            common::UniqueID unique;
+            unique.set_uuid(id.uuid());
+            entries.push_back(unaryCall(*trail, &Trail::GetASpecificAuditTrail, unique).audittrail());
+        }
+        return entries;
+    }
+    static std::string detail(const at::AuditTrail& entry, const std::string& key) {
+        for (const auto& pair : entry.detailslist().detailskeyvaluelist())
+            if (pair.key() == key) return pair.value();
+        return "<none>";
+    }
+
     // A system export made by the user; its metadata file.
     std::string systemExport(const std::string& by) {
         dt::DataExportRequest request;
@@ -129,6 +153,7 @@ protected:
     std::shared_ptr<::grpc::Channel> channel;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Transfer> transfer;
+    std::unique_ptr<Trail> trail;
 };
 
 // Every write that would leave "trail on, user management off" is refused with its reason, on a
@@ -252,6 +277,16 @@ TEST_F(AdministrationRulesOverLedgerd, ASystemImportWithTheTrailOnNeedsTwoApprov
     const std::string firstOtherwise =
         QUuid::fromString(QString::fromStdString(first)).toString(QUuid::WithoutBraces).toUpper().toStdString();
     const std::string noUser = "is no user who may approve the import";
+    // An approver as the trail names one: by full name where a user holds the id.
+    const std::map<QUuid, std::string> names{{QUuid::fromString(QString::fromStdString(first)), "approver1"},
+                                             {QUuid::fromString(QString::fromStdString(second)), "approver2"},
+                                             {QUuid::fromString(QString::fromStdString(guest)), "guest"},
+                                             {QUuid::fromString(QString::fromStdString(locked)), "locked"},
+                                             {QUuid::fromString(QString::fromStdString(importer)), "importer"}};
+    const auto nameOf = [&names](const std::string& approver) {
+        const auto found = names.find(QUuid::fromString(QString::fromStdString(approver)));
+        return found == names.end() ? approver : found->second;
+    };
     const struct {
         const char* what;
         std::vector<std::string> approvers;
@@ -276,12 +311,45 @@ TEST_F(AdministrationRulesOverLedgerd, ASystemImportWithTheTrailOnNeedsTwoApprov
         request.set_datalocation(metadata);
         request.set_useruuid(importer);
         for (const std::string& approver : c.approvers) request.add_approveruuids(approver);
+        const size_t entriesBefore = trailEntries().size();
         const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ImportData, request);
         EXPECT_FALSE(reply.status().successfull());
         EXPECT_EQ(reply.statustype(), common::kNoUserPermission);
         EXPECT_NE(reply.status().error().text().find(c.refusal), std::string::npos) << reply.status().error().text();
+        // The trail says it was refused, by whom, of which file, and why.
+        const auto entries = trailEntries();
+        ASSERT_EQ(entries.size(), entriesBefore + 1);
+        const at::AuditTrail& written = entries.back();
+        EXPECT_EQ(written.product_event(), "System Import Refused");
+        EXPECT_EQ(written.user_name(), "importer");
+        EXPECT_EQ(detail(written, "File"), std::filesystem::path(metadata).filename().string());
+        EXPECT_EQ(detail(written, "Reason"), reply.status().error().text());
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(detail(written, i == 0 ? "First Approver" : "Second Approver"),
+                      i < c.approvers.size() ? nameOf(c.approvers[i]) : "<none>");
+        at::AuditTrailStatusMessage status;
+        ASSERT_TRUE(written.description().UnpackTo(&status));
+        EXPECT_EQ(status.status(), std::to_string(common::kNoUserPermission));
     }
     EXPECT_EQ(importsReceived(), 0) << "nothing reached the master service";
+    {
+        // A file that is none, the same way.
+        dt::DataImportRequest request;
+        request.set_datatype(common::kSystem);
+        request.set_datalocation((storage / "System_Data_20260101_000000.json").string());
+        request.set_useruuid(importer);
+        request.add_approveruuids(first);
+        request.add_approveruuids(second);
+        const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ImportData, request);
+        EXPECT_EQ(reply.statustype(), common::kNoFileLocaionAccess);
+        const at::AuditTrail written = trailEntries().back();
+        EXPECT_EQ(written.product_event(), "System Import Refused");
+        EXPECT_EQ(detail(written, "File"), "System_Data_20260101_000000.json");
+        EXPECT_EQ(detail(written, "First Approver"), "approver1");
+        EXPECT_EQ(detail(written, "Second Approver"), "approver2");
+        EXPECT_EQ(detail(written, "Reason"), "the location is not a file");
+    }
+    const size_t entriesBeforeImport = trailEntries().size();
 
     dt::DataImportRequest request;
     request.set_datatype(common::kSystem);
@@ -291,6 +359,7 @@ TEST_F(AdministrationRulesOverLedgerd, ASystemImportWithTheTrailOnNeedsTwoApprov
     request.add_approveruuids(second);
     const dt::DataTransferResponse reply = unaryCall(*transfer, &Transfer::ImportData, request);
     ASSERT_TRUE(reply.status().successfull()) << reply.ShortDebugString() << ledgerd->text();
+    EXPECT_EQ(trailEntries().size(), entriesBeforeImport) << "the restore writes the import's entry";
     const auto calls = korvane::sim::keystone::test::recordedCalls(callsPath());
     ASSERT_EQ(importsReceived(), 1);
     const auto received = korvane::sim::keystone::test::recordedRequest<dt::DataImportRequest>(calls.back());

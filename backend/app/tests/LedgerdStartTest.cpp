@@ -871,7 +871,19 @@ TEST_F(LedgerdStart, ASystemImportWithTheTrailOnKeepsUserManagementOnAndTheLiveT
         EXPECT_EQ(reply.status().error().text(), korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
         EXPECT_TRUE(korvane::sim::keystone::test::recordedCalls(home + "/keystone-calls.jsonl").empty());
         EXPECT_NE(before.find("third"), std::string::npos) << before;
-        EXPECT_EQ(trail(), before) << "nothing replaced";
+        const std::string after = trail();
+        EXPECT_EQ(after.substr(0, before.size()), before) << "nothing replaced";
+        EXPECT_EQ(std::count(after.begin() + before.size(), after.end(), '\n'), 1) << after;
+        EXPECT_EQ(queryText("SELECT event || ' ' || details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC "
+                            "LIMIT 1")
+                      .toStdString()
+                      .find("System Import Refused"),
+                  0u)
+            << "the refusal's entry";
+        EXPECT_NE(queryText("SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1")
+                      .toStdString()
+                      .find("The export was made with user management off."),
+                  std::string::npos);
     }
     EXPECT_EQ(setting("UserManagementSettings"), "{\"userManagementEnabled\":true}");
     EXPECT_EQ(setting("AuditTrailSettings"), "{\"auditTrailActive\":true}");

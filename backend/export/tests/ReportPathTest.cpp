@@ -130,6 +130,10 @@ TEST(AuditDescription, ValuesFromLastToFirst) {
     const std::pair<std::vector<std::string>, QString> cases[] = {
         {{}, "-"}, {{"A", "B", "C"}, "C, B, A"}, {{"X", "-", "Z"}, "Z, X"}, {{"A", "B"}, "B, A"},
         {{"-", "-"}, "-"}, {{"", "Y", ""}, "Y"}, {{"-", "B"}, "B"},
+        // A role's entry: its name, not its identifier, in either form.
+        {{"Admin", "{92b29708-4434-4bf8-93cf-384e53858ab2}"}, "Admin"},
+        {{"Admin", "2", "92b29708-4434-4bf8-93cf-384e53858ab2", "-"}, "2, Admin"},
+        {{"not-a-uuid"}, "not-a-uuid"},
     };
     for (const auto& [values, expected] : cases) {
         proto::korvane::ds::audittrail::AuditTrailDetailsList details;

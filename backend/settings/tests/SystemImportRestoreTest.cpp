@@ -2,8 +2,8 @@
 // restored database with the trail on and user management off is refused whatever the live trail
 // is; with the live trail on, one with user management off is refused untouched, and one with it
 // on takes the entries of both trails, each once and numbered from 1, with their users where it
-// holds them, and the import's entry after them; with the live trail off any other restored
-// database goes live as restored.
+// holds them, and the import's entry after them; with the live trail off a restored database
+// whose trail is on holds the same, and any other goes live as restored.
 #include "PgTestDatabase.h"
 #include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
@@ -129,6 +129,8 @@ struct Case {
 };
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
+at::AuditTrail entryNumbered(QSqlDatabase db, int number);
+
 class SystemImportRestore : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
@@ -171,7 +173,22 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     korvane::dblayer::ApplicationSettingsManagement store(std::make_unique<QSqlDatabase>(restored->database()));
     Settings::AuditTrailSettingsResponse trail;
     store.GetAuditTrailSettings(&trail);
-    if (!c.liveTrailOn || c.refusal) {
+    if (c.refusal && c.liveTrailOn) {
+        // The live database stays live, its trail holding the refusal after its own entries.
+        const auto liveTrail = trailOf(live->database());
+        ASSERT_EQ(liveTrail.size(), 6u);
+        EXPECT_EQ(liveTrail.at(6), "Data Import/Export|" + ANN);
+        const at::AuditTrail refusal = entryNumbered(live->database(), 6);
+        EXPECT_EQ(refusal.product_event(), "System Import Refused");
+        EXPECT_EQ(refusal.user_name(), "ANN");
+        std::map<std::string, std::string> details;
+        for (const auto& detail : refusal.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+        EXPECT_EQ(details, (std::map<std::string, std::string>{{"File", "System_Data_20261220_004500.json"},
+                                                               {"First Approver", "BOB"},
+                                                               {"Second Approver", "CID"},
+                                                               {"Reason", c.refusal}}));
+    }
+    if (c.refusal || (!c.liveTrailOn && !c.restoredTrailOn)) {
         EXPECT_EQ(trailOf(restored->database()), restoredBefore) << "as restored";
         EXPECT_EQ(trail.audittrailsettings().audit_trail_activated(), c.restoredTrailOn);
         EXPECT_EQ(rule->refusal(), c.refusal ? c.refusal : "");
@@ -179,7 +196,8 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     }
     EXPECT_TRUE(trail.audittrailsettings().audit_trail_activated());
     EXPECT_EQ(rule->refusal(), "");
-    // The restored trail's own entries, logged after the live ones, follow them.
+    // The restored trail's own entries, logged after the live ones, follow them; the import's
+    // entry comes last, also where the restored trail alone was on.
     const std::map<int, std::string> expected{{1, "l1|" + ANN}, {2, "l2|" + ANN}, {3, "l3|" + ANN},
                                               {4, "l4|-"},      {5, "l5|" + ANN}, {6, "r1|" + ANN},
                                               {7, "r2|" + ANN}, {8, "Data Import/Export|" + ANN}};
@@ -191,9 +209,9 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
         ASSERT_TRUE(q.exec("SELECT details FROM t_audit_trail WHERE audit_trail_unique_id = 4") && q.next());
         at::AuditTrailDetailsList details;
         ASSERT_TRUE(korvane::datastructures::jsonToMessage(q.value(0).toString().toStdString(), &details));
-        ASSERT_EQ(details.detailskeyvaluelist_size(), 1) << "the name of the user the export does not hold";
-        EXPECT_EQ(details.detailskeyvaluelist(0).key(), "Full User Name");
-        EXPECT_EQ(details.detailskeyvaluelist(0).value(), "BOB");
+        ASSERT_EQ(details.detailskeyvaluelist_size(), 1) << "the user the export does not hold";
+        EXPECT_EQ(details.detailskeyvaluelist(0).key(), "Recorded User");
+        EXPECT_EQ(details.detailskeyvaluelist(0).value(), "BOB (bob)");
     }
 
     korvane::dblayer::DbAuditTrail restoredTrail(std::make_unique<QSqlDatabase>(restored->database()));
@@ -294,8 +312,11 @@ std::vector<std::string> detailKeys(const at::AuditTrail& entry) {
 
 const std::string ANN_EDITED = "{aaaaaaaa-0000-4000-a000-0000000000e1}";
 
+std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(n, 12, 10, QChar('0')).toStdString(); }
+
 // Ann's role was changed after the export, which gave her a version the export lacks; Bob came
-// after the export. Ann's entries stay hers, Bob's name goes into the details of his.
+// after the export. Ann's entries stay hers; Bob's name the trail's readers show as their user
+// from what the details of his recorded.
 TEST(SystemImportRestoreUsers, EntriesOfUsersTheExportHoldsStayTheirsWhateverTheirVersion) {
     {
         Pair db;
@@ -320,24 +341,43 @@ TEST(SystemImportRestoreUsers, EntriesOfUsersTheExportHoldsStayTheirsWhateverThe
             const at::AuditTrail entry = entryNumbered(db.restored->database(), number);
             EXPECT_EQ(entry.user_name(), "ANN");
             EXPECT_EQ(entry.useruuidpair().versionuuid(), ANN_VERSION) << "her version the export holds";
-            for (const std::string& key : detailKeys(entry)) EXPECT_NE(key, "Full User Name");
+            for (const std::string& key : detailKeys(entry)) EXPECT_NE(key, "Recorded User");
         }
         const at::AuditTrail bobs = entryNumbered(db.restored->database(), 3);
-        EXPECT_EQ(bobs.user_name(), "");
-        ASSERT_EQ(bobs.detailslist().detailskeyvaluelist_size(), 1);
-        EXPECT_EQ(bobs.detailslist().detailskeyvaluelist(0).key(), "Full User Name");
-        EXPECT_EQ(bobs.detailslist().detailskeyvaluelist(0).value(), "BOB");
+        EXPECT_EQ(bobs.user_name(), "BOB (bob)");
+        EXPECT_EQ(bobs.useruuidpair().itemuuid(), "") << "a user the database does not hold";
+        EXPECT_EQ(bobs.detailslist().detailskeyvaluelist_size(), 0) << "the recorded user is the entry's user";
     }
-    // Bob imports next: the export lacks him, so his name is in the import's details.
+    // Bob imports next: the export lacks him, so the import's entry records him.
     Pair next;
     addUser(next.live->database(), BOB, BOB_VERSION, "bob");
     ASSERT_TRUE(next.apply(BOB));
     const at::AuditTrail import = entryNumbered(next.restored->database(), 1);
-    EXPECT_EQ(import.user_name(), "");
-    EXPECT_EQ(detailKeys(import), (std::vector<std::string>{"File", "Full User Name"})) << "shown last first";
+    EXPECT_EQ(import.user_name(), "BOB (bob)");
+    EXPECT_EQ(import.useruuidpair().itemuuid(), "");
+    EXPECT_EQ(detailKeys(import), (std::vector<std::string>{"File"}));
 }
 
-std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(n, 12, 10, QChar('0')).toStdString(); }
+// An entry an earlier import left without its user, the user's full name in its details, reads
+// with that name as its user, but for a user's event, whose details name the user it concerns.
+TEST(SystemImportRestoreUsers, EntriesAnEarlierImportLeftWithAFullNameReadWithIt) {
+    Pair db;
+    const auto insert = [&db](const std::string& id, int number, const char* event) {
+        QSqlQuery q(db.restored->database());
+        ASSERT_TRUE(q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, "
+                              "details) VALUES (?, ?, '2026-12-01T09:00:00+0100', 'x', ?, ?)"));
+        for (const QVariant& value :
+             {QVariant(QString::fromStdString(id)), QVariant(number), QVariant(event),
+              QVariant("{\"detailsKeyValueList\": [{\"key\": \"Full User Name\", \"value\": \"BOB\"}]}")})
+            q.addBindValue(value);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    };
+    insert(entryId(1), 1, "Login");
+    insert(entryId(2), 2, "User Created");
+    EXPECT_EQ(entryNumbered(db.restored->database(), 1).user_name(), "BOB");
+    EXPECT_EQ(entryNumbered(db.restored->database(), 2).user_name(), "");
+}
+
 
 struct TrailCase {
     const char* name;

@@ -50,15 +50,6 @@ class LoginTextsE2eTest : public QObject {
         proto::korvane::ds::common::CreateUpateResponse updated;
         QVERIFY2(users.UpdateUser(user, &updated) && updated.status().successfull(), updated.DebugString().c_str());
     }
-    void setLanguage(const std::string& language) {
-        korvane::clients::ApplicationSettingsServiceClient settings(target());
-        proto::korvane::ds::appsettings::LanguageSettingsResponse current;
-        QVERIFY(settings.GetLanguageSettings(&current));
-        auto chosen = current.languagesettings();
-        chosen.set_active_language(language);
-        proto::korvane::ds::status::RequestStatus status;
-        QVERIFY2(settings.UpdateLanguageSettings(chosen, &status) && status.successfull(), status.DebugString().c_str());
-    }
     // A fresh interface's log-in page filled by taps; true when the text then shows by the field.
     bool refusalShows(const QString& name, const QString& text, const QString& shot) {
         panelui.stop();
@@ -70,7 +61,7 @@ class LoginTextsE2eTest : public QObject {
         return screen.shows(text, kUserFieldArea, shot);
     }
     void refusalsIn(const std::string& language, const QStringList& texts) {
-        setLanguage(language);
+        QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
         const QString tag = QString::fromStdString(language);
         QVERIFY2(refusalShows("blockiert1", texts[0], tag + "-blocked"), qPrintable(output()));
         QVERIFY2(refusalShows("gesperrt1", texts[1], tag + "-locked"), qPrintable(output()));

@@ -60,4 +60,15 @@ inline bool logInByTaps(const QString& name, const QString& password, int limitM
     return awaitHomeScreen(limitMs);
 }
 
+// The language a fresh interface starts in ("de_DE", "en_US_develop"). False when the backend refused it.
+inline bool setLanguageOnStack(const std::string& target, const std::string& language) {
+    korvane::clients::ApplicationSettingsServiceClient settings(target);
+    proto::korvane::ds::appsettings::LanguageSettingsResponse current;
+    if (!settings.GetLanguageSettings(&current)) return false;
+    auto chosen = current.languagesettings();
+    chosen.set_active_language(language);
+    proto::korvane::ds::status::RequestStatus status;
+    return settings.UpdateLanguageSettings(chosen, &status) && status.successfull();
+}
+
 }  // namespace korvane::frontend::test

@@ -126,6 +126,15 @@ public:
         auto* detail = entry->mutable_detailslist()->add_detailskeyvaluelist();
         detail->set_key("Sensor ID");
         detail->set_value("S1");
+        // A log-in of a user this database holds, and one of a user it does not (an import
+        // replaced the users): the backend names the user the entry recorded, without a link.
+        for (const bool held : {true, false}) {
+            auto* login = trail.add_audittrail();
+            login->set_event(proto::korvane::ds::audittrail::kUserLogin);
+            login->set_item("User Management");
+            login->set_user_name(held ? "Ann Admin" : "Bob Builder (bob)");
+            if (held) login->mutable_useruuidpair()->set_itemuuid("{aaaaaaaa-0000-4000-a000-000000000001}");
+        }
         return trail;
     }
     QThread* calledOn = nullptr;
@@ -337,7 +346,8 @@ private slots:
         QCOMPARE(exports.take(), QStringList());
     }
 
-    // In German the PDF prints the entries' texts as the screen shows them; the table keeps them as stored.
+    // In German the PDF prints the entries' texts as the screen shows them; the table keeps them as
+    // stored; both name the same users: the system's, a held user and one the database does not hold.
     void auditTrailPdfInGermanTableAsStored() {
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
@@ -346,8 +356,13 @@ private slots:
         exports.auditRows.clear();
         QCOMPARE(controller->exportProductReport({"/media/usb"}, Type::Audit_Trail_Export_Type),
                  QVariantMap({{"status", true}}));
-        QCOMPARE(exports.auditRows, QStringList({"PDF Kalibrierung abgeschlossen|Kalibrierung|Systembenutzer|Sensor-ID",
-                                                 "CSV Calibration Finished|Calibration||Sensor ID"}));
+        QCOMPARE(exports.auditRows,
+                 QStringList({"PDF Kalibrierung abgeschlossen|Kalibrierung|Systembenutzer|Sensor-ID",
+                              "PDF Anmeldung|Benutzerverwaltung|Ann Admin|",
+                              "PDF Anmeldung|Benutzerverwaltung|Bob Builder (bob) (nicht in Datenbank)|",
+                              "CSV Calibration Finished|Calibration|System User|Sensor ID",
+                              "CSV |User Management|Ann Admin|",
+                              "CSV |User Management|Bob Builder (bob) (not in database)|"}));
     }
 
     // The measurement export hands the audit-trail export to this controller. Destroyed while its

@@ -1,6 +1,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 
 #include "backend/clients/IApplicationSettingsServiceClient.h"
+#include "datastructures/AuditDescriptionValues.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -168,7 +169,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
         for (int i = pairs.size() - 1; i >= 0; --i) {
             const QString value = texts::shownDetailValue(pairs[i].key(), pairs[i].value());
             fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
-            if (value == QLatin1String("-")) continue;
+            if (korvane::datastructures::leftOutOfAuditDescription(pairs[i].value())) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
             fields.details += value;
         }

@@ -1,6 +1,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 
 #include "datastructures/AuditEventLabels.h"
+#include "frontend/core/services/ImportRefusalText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -97,9 +98,16 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_File", "File"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_First_Approver", "First Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Second_Approver", "Second Approver"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason", "Reason"),
+    // The events of the data transfer.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_Import_Refused", "System Import Refused"),
     // The user of entries without one.
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_User", "System User"),
 };
+
+// The user of an entry whose user the database does not hold.
+const Text kUserNotHeld =
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_not_in_database", "%1 (not in database)");
 
 // The values the system itself gives a "Status" detail.
 const Text kStatusValues[] = {
@@ -140,6 +148,10 @@ QString shownText(const std::string& stored) { return shown(QString::fromStdStri
 
 QString shownDetailValue(const std::string& name, const std::string& stored) {
     const QString value = QString::fromStdString(stored);
+    if (name == "Reason") {
+        const QString known = importRefusalText(stored);
+        return known.isEmpty() ? value : known;
+    }
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }
 
@@ -148,9 +160,23 @@ QString shownEvent(const at::AuditTrail& entry) {
     return shownText(datastructures::auditEventLabel(entry.event() == at::kUserLocked ? at::kUserUpdate : entry.event()));
 }
 
-QString shownUser(const at::AuditTrail& entry) {
-    return entry.user_name().empty() ? shown(QStringLiteral("System User")) : QString::fromStdString(entry.user_name());
+namespace {
+
+// The user of the entry: the system user without one, the name the backend read, marked where no
+// user of the database is linked (the name the entry recorded).
+QString userOf(const at::AuditTrail& entry, bool translate) {
+    if (entry.user_name().empty()) return translate ? shown(QStringLiteral("System User")) : QStringLiteral("System User");
+    const QString name = QString::fromStdString(entry.user_name());
+    if (!entry.useruuidpair().itemuuid().empty()) return name;
+    const QString mark = translate ? translated(&kUserNotHeld, QString()) : QString::fromUtf8(kUserNotHeld.english);
+    return mark.arg(name);
 }
+
+}  // namespace
+
+QString shownUser(const at::AuditTrail& entry) { return userOf(entry, true); }
+
+QString storedUser(const at::AuditTrail& entry) { return userOf(entry, false); }
 
 bool opensDetails(const at::AuditTrail& entry) {
     return entry.item() != kDeviceStartedItem && entry.item() != kActivationItem;

@@ -18,16 +18,19 @@ inline constexpr const char* kActivationItem = "Audit Trail Activation";
 
 QString shownText(const std::string& stored);
 
-// A detail's value: the system's own values of a "Status" detail in the interface's language,
-// any other value as stored.
+// A detail's value: the system's own values of a "Status" detail and the known import refusals of
+// a "Reason" detail in the interface's language, any other value as stored.
 QString shownDetailValue(const std::string& name, const std::string& stored);
 
 // The event column: the product event when there is one, else the label of the platform event
 // (a lock is listed under the label of an update).
 QString shownEvent(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
-// The user column: the user's name, or the system user for an entry without one.
+// The user column: the user's name, or the system user for an entry without one; a user the
+// database does not hold (the name the entry recorded) is marked so.
 QString shownUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
+// The same in the stored (English) texts, as the CSV export keeps them.
+QString storedUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
 bool opensDetails(const proto::korvane::ds::audittrail::AuditTrail& entry);
 

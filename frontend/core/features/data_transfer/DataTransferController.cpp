@@ -6,6 +6,7 @@
 #include "frontend/core/features/data_transfer/LogExport.h"
 #include "frontend/core/features/data_transfer/SystemImportExport.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/ImportRefusalText.h"
 #include "frontend/core/services/RefusalReason.h"
 #include "logging/Logger.h"
 
@@ -63,10 +64,7 @@ QString importReason(bool reached, const dt::DataTransferResponse& reply) {
         text.compare(text.size() - nul.size(), nul.size(), nul) == 0)
         return DataTransferController::tr("T_A_text_of_the_file_holds_a_NUL_character_",
                                           "A text of the file holds a NUL character.");
-    if (text == "The export was made with user management off. It cannot be imported while the audit trail is on.")
-        return DataTransferController::tr(
-            "T_The_export_was_made_with_user_management_off_It_cannot_be_imported_while_the_audit_trail_is_on_",
-            "The export was made with user management off. It cannot be imported while the audit trail is on.");
+    if (const QString known = korvane::frontend::importRefusalText(text); !known.isEmpty()) return known;
     const QString reason = korvane::frontend::refusalReason(reply.status());
     const QString backendText = QString::fromStdString(text);
     if (reason != backendText) return reason;  // translated
@@ -173,11 +171,8 @@ Result DataTransferController::performImport(const Job& job, bool overrideDuplic
             std::lock_guard<std::mutex> lock(m_reasonMutex);
             m_lastReason = importReason(reached, reply);
         }
-        // The answer of a system import only says the master service took the request; whether
-        // the restore took place is known there, and the restore writes the entry. A system
-        // import the backend refused is recorded here.
-        if (reached && !reply.status().successfull() && job.dataType == common::kSystem)
-            writeAudit(job, true, reply.statustype(), {});
+        // A system import's entry is the backend's: it writes a refusal where it refuses, and the
+        // restore writes the import once it took place.
         if (reached && reply.status().successfull() && job.dataType != common::kSystem) {
             std::map<std::string, std::string> details;
             if (overrideDuplicates) details.emplace(kOverwriteKey, "1");

@@ -49,8 +49,8 @@ public:
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     // Start a transfer; refused with a warning while another one runs.
-    // A system import's entry in the audit trail is written by the restore once it took place; the
-    // approvers given travel with the request for it.
+    // A system import's entry in the audit trail is the backend's (a refusal where it refuses, the
+    // import once the restore took place); the approvers given travel with the request for it.
     Q_INVOKABLE void importData(DataImportExport* handler, bool overrideDuplicates = false,
                                 const QStringList& approverUuids = {});
     Q_INVOKABLE void exportData(DataImportExport* handler);

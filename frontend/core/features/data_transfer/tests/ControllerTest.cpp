@@ -63,14 +63,13 @@ private slots:
         QTest::addColumn<int>("statusType");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("auditEntries");
-        // The restore writes a system import's entry, once it took place; one the backend refused
-        // is recorded at once.
+        // A system import's entry is the backend's, whether it was refused or took place.
         QTest::newRow("import ok") << true << false << true << 0 << int(CoreEnums::ImportSuccessful) << 0;
         QTest::newRow("export ok") << false << false << true << 0 << int(CoreEnums::ExportSuccessul) << 1;
-        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 1;
-        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 1;
+        QTest::newRow("duplicate") << true << false << false << 6 << int(CoreEnums::DuplicateRecord) << 0;
+        QTest::newRow("tampered") << true << false << false << 5 << int(CoreEnums::FileTampered) << 0;
         QTest::newRow("refused without a type") << false << false << false << 0 << int(CoreEnums::UnknownError) << 0;
-        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 1;
+        QTest::newRow("unknown type") << true << false << false << 12 << int(CoreEnums::UnknownError) << 0;
         QTest::newRow("backend down import") << true << true << true << 0 << int(CoreEnums::UnknownError) << 0;
         QTest::newRow("backend down export") << false << true << true << 0 << int(CoreEnums::UnknownError) << 0;
     }
@@ -323,6 +322,48 @@ private slots:
         stack.transfer.reply(true, 0);
         stack.controller->exportData(&buffers);
         QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), QString("Export successful"));
+    }
+
+    // Each refusal of a system import that the backend can tell before the import runs, in German.
+    void aRefusedSystemImportSaysWhyInGerman_data() {
+        QTest::addColumn<int>("statusType");
+        QTest::addColumn<QString>("backendText");
+        QTest::addColumn<QString>("message");
+        const QString denied = QString::fromUtf8("Zugriff verweigert.\n");
+        QTest::newRow("no approvers") << 1 << "A system import needs the approval of two users; the request names 0"
+                                      << denied + "Ein Systemimport braucht die Freigabe von zwei Benutzern; die Anfrage nennt 0.";
+        QTest::newRow("one user twice") << 1 << "The two approvers of the import must be two different users"
+                                        << denied + QString::fromUtf8("Die beiden Freigaben des Imports müssen von zwei "
+                                                                      "verschiedenen Benutzern kommen.");
+        QTest::newRow("the importer approves") << 1 << "The importing user cannot approve the import as second approver"
+                                               << denied + QString::fromUtf8("Der importierende Benutzer kann den Import "
+                                                                             "nicht als zweite Freigabe bestätigen.");
+        QTest::newRow("an approver blocked since") << 1 << "The first approver is no user who may approve the import"
+                                                   << denied + "Die erste Freigabe kommt von keinem Benutzer, der den "
+                                                               "Import freigeben darf.";
+        QTest::newRow("made with user management off")
+            << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
+            << QString::fromUtf8("Ungültiger Dateiinhalt.\nDer Export wurde bei ausgeschalteter Benutzerverwaltung "
+                                 "erstellt. Er kann nicht importiert werden, solange der Audit-Trail aktiv ist.");
+        QTest::newRow("no file") << 2 << "the location is not a file"
+                                 << QString::fromUtf8("Ungültiger Speicherort.\nDer Ort ist keine Datei.");
+    }
+    void aRefusedSystemImportSaysWhyInGerman() {
+        QFETCH(int, statusType);
+        QFETCH(QString, backendText);
+        QFETCH(QString, message);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Stack stack;
+        stack.transfer.reply(false, statusType, false, backendText.toStdString());
+        QSignalSpy finished(stack.controller.get(), &DataTransferController::importExportFinished);
+        DataImportExport* system = stack.controller->systemImportExport();
+        system->setDatalocation("/media/usb/stick1/System_Data_20260101_000000.json");
+        stack.controller->importData(system, false, {"approver-1", "approver-2"});
+        QCOMPARE(stack.controller->finishedMessage(stack.finish(finished)), message);
+        QCOMPARE(int(stack.auditService.taken().size()), 0);  // the backend writes the refusal's entry
     }
 
     // After storing the schedule the page says when the export runs, in English and German.

@@ -79,6 +79,7 @@ at::AuditTrail entry(const std::string& id, at::EventType event = at::kUserLogin
     e.set_log_id(id);
     e.set_ts_at("2026-03-07T10:11:12.345+00:00");
     e.set_user_name("admin1");
+    e.mutable_useruuidpair()->set_itemuuid("{aaaaaaaa-0000-4000-a000-000000000001}");  // the backend links a held user
     e.set_event(event);
     e.set_item("User Management");
     return e;
@@ -461,6 +462,7 @@ private slots:
         addDetail(other, "A", "a");
         addDetail(other, "Comment", "-");
         addDetail(other, "B", "b");
+        addDetail(other, "Role UUID", "{92b29708-4434-4bf8-93cf-384e53858ab2}");  // in the details list only
         at::AuditTrail product = entry("3");
         product.set_product_event("Method Started");
         product.set_ts_at("");
@@ -480,7 +482,7 @@ private slots:
         QCOMPARE(rows[1]->eventLog(), QStringLiteral("Role Changed"));
         QStringList names;
         for (const QVariant& pair : rows[1]->detailsModel()) names << pair.toMap().value("name").toString();
-        QCOMPARE(names, QStringList({"B", "Comment", "A"}));
+        QCOMPARE(names, QStringList({"Role UUID", "B", "Comment", "A"}));
         QCOMPARE(rows[2]->eventLog(), QStringLiteral("Method Started"));
         QCOMPARE(rows[2]->date(), QStringLiteral("-"));
         QCOMPARE(rows[3]->eventLog(), QStringLiteral("User Updated"));
@@ -525,6 +527,15 @@ private slots:
         QTest::newRow("unknown texts as stored")
             << int(at::kUserCreated) << "Method Started" << "Widget" << "Note" << "System User2"
             << QStringList{"Method Started", "Widget", "Note", "System User2"} << true;
+        // The backend names the user an entry recorded, without a link, where it does not hold the user.
+        QTest::newRow("a user the database does not hold")
+            << int(at::kUserLogin) << "" << "User Management" << "Status" << "unheld:Bob Builder (bob)"
+            << QStringList{"Anmeldung", "Benutzerverwaltung", "Status",
+                           "Bob Builder (bob) (nicht in Datenbank)"}
+            << true;
+        QTest::newRow("the system import refused")
+            << int(at::kUserCreated) << "System Import Refused" << "Data Import/Export" << "Reason" << "admin1"
+            << QStringList{"Systemdatenimport abgelehnt", "Datenimport/-export", "Grund", "admin1"} << true;
     }
     void auditRowTextsInGerman() {
         QFETCH(int, event);
@@ -542,6 +553,10 @@ private slots:
         at::AuditTrail stored = entry("1", static_cast<at::EventType>(event));
         stored.set_product_event(productEvent.toStdString());
         stored.set_item(item.toStdString());
+        if (user.startsWith("unheld:")) {
+            user.remove(0, 7);
+            stored.clear_useruuidpair();
+        }
         stored.set_user_name(user.toStdString());
         addDetail(stored, detail.toStdString(), "v");
         a.audit->store(stored);
@@ -557,6 +572,27 @@ private slots:
         const at::AuditTrail exported = audit.auditTrailListForExport().audittrail(0);
         QCOMPARE(QString::fromStdString(exported.item()), item);
         QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
+    }
+
+    // A refused import's reason, stored in English, shows in German where the interface knows it.
+    void aRefusalsReasonShowsInGerman() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        at::AuditTrail refused = entry("1");
+        refused.set_product_event("System Import Refused");
+        refused.set_item("Data Import/Export");
+        addDetail(refused, "Reason", "The first approver is no user who may approve the import");
+        addDetail(refused, "File", "System_Data_20261220_004500.json");
+        a.audit->store(refused);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->rowCount(), 1);
+        QCOMPARE(audit.results()->adapters().front()->details(),
+                 QString("System_Data_20261220_004500.json, Die erste Freigabe kommt von keinem Benutzer, der den "
+                         "Import freigeben darf."));
     }
 
     // The search finds what the rows show in the interface's language as well as the stored

@@ -24,12 +24,11 @@ Item {
         function onImportExportFinished(result) {
             if (result === DataImportExportResult.ImportSuccessful && root.silentImportSuccess)
                 return
-            const message = root.controller.getErrorMessage(result)
             if (result === DataImportExportResult.NoError || result === DataImportExportResult.ExportSuccessul
                     || result === DataImportExportResult.ImportSuccessful)
-                root.showInfo(message)
+                root.showInfo(root.controller.getErrorMessage(result))
             else
-                root.showError(message)
+                root.showError(root.controller.finishedMessage(result))  // with the backend's reason
         }
     }
 

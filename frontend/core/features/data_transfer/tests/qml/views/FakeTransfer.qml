@@ -28,4 +28,6 @@ QtObject {
         const texts = { 3: "Invalid file.", 5: "File is tampered.", 10: "Import successful", 11: "Export successful" }
         return texts[result] !== undefined ? texts[result] : "Unknown error occurred."
     }
+    // A reason of the backend after an invalid content.
+    function finishedMessage(result) { return getErrorMessage(result) + (result === 4 ? "\nwhy" : "") }
 }

@@ -223,6 +223,8 @@ Item {
                 { tag: "export successful", result: DataImportExportResult.ExportSuccessul, popup: "info", text: "Export successful" },
                 { tag: "invalid file", result: DataImportExportResult.InvalidFile, popup: "error", text: "Invalid file." },
                 { tag: "tampered", result: DataImportExportResult.FileTampered, popup: "error", text: "File is tampered." },
+                { tag: "with a reason", result: DataImportExportResult.InvalidFileContent, popup: "error",
+                  text: "Unknown error occurred.\nwhy" },
             ]
         }
         function test_resultPopups(data) {

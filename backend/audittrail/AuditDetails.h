@@ -1,0 +1,34 @@
+#pragma once
+
+#include "korvane_datastructures_audittrail.pb.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvane::audittrail {
+
+// The detail that keeps the user of an entry whose user the database does not hold (an import
+// replaced the users): the user's full name and user name as the entry was written. Readers show
+// it as the entry's user.
+inline constexpr const char* RECORDED_USER_KEY = "Recorded User";
+
+// "Full Name (username)"; either alone when the other is empty.
+inline std::string recordedUserText(const std::string& fullName, const std::string& userName) {
+    if (fullName.empty() || userName.empty() || fullName == userName) return fullName.empty() ? userName : fullName;
+    return fullName + " (" + userName + ")";
+}
+
+// The trail's readers show an entry's details last first; these are stored so that they show in
+// the order given.
+inline void setDetailsShownInOrder(proto::korvane::ds::audittrail::AuditTrail& entry,
+                                   const std::vector<std::pair<std::string, std::string>>& shown) {
+    auto* list = entry.mutable_detailslist();
+    for (auto detail = shown.rbegin(); detail != shown.rend(); ++detail) {
+        auto* added = list->add_detailskeyvaluelist();
+        added->set_key(detail->first);
+        added->set_value(detail->second);
+    }
+}
+
+}  // namespace korvane::audittrail

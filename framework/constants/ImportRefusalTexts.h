@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// The backend's reasons for refusing a system import before it runs, which the touch interface
+// shows in its language.
+namespace korvane::constants {
+
+// Followed by the number of approvers the request names.
+inline const std::string IMPORT_NEEDS_TWO_APPROVERS = "A system import needs the approval of two users; the request names ";
+inline const std::string IMPORT_APPROVERS_NOT_DISTINCT = "The two approvers of the import must be two different users";
+inline const char* const IMPORT_APPROVER_ORDINALS[] = {"first", "second"};
+
+inline std::string importerApprovesRefusal(const std::string& ordinal) {
+    return "The importing user cannot approve the import as " + ordinal + " approver";
+}
+inline std::string approverMayNotApproveRefusal(const std::string& ordinal) {
+    return "The " + ordinal + " approver is no user who may approve the import";
+}
+
+// An export whose user management was off, while the live audit trail is on.
+inline constexpr const char* IMPORT_MADE_WITH_USER_MANAGEMENT_OFF =
+    "The export was made with user management off. It cannot be imported while the audit trail is on.";
+
+inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outside the storage roots";
+inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";
+inline const std::string IMPORT_LOCATION_NOT_A_FILE = "the location is not a file";
+
+}  // namespace korvane::constants

@@ -1,0 +1,106 @@
+// The audit trail's users and a refused system import on the running stack, in English and
+// German: the real korvane-panelui under a private X server beside korvane-ledgerd with the trail
+// on. The backend writes the entry of a system import it refuses; an entry an import left with the
+// user it recorded (a user the database does not hold) names that user, marked so; read back from
+// the screen by tesseract.
+#include "PaneluiUnderTest.h"
+#include "ScreenSteps.h"
+#include "ServiceStack.h"
+#include "TrailOnStack.h"
+#include "backend/clients/ApplicationSettingsServiceClient.h"
+#include "backend/clients/UsermanagementServiceClient.h"
+#include "constants/UserManagementDefaults.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/DataTransferServiceClient.h"
+
+#include <QtTest>
+
+namespace {
+
+namespace at = proto::korvane::ds::audittrail;
+const char* const kPassword = "secret-1";
+const QPoint kHome(47, 576), kSystemTile(471, 113), kAuditTrailTile(870, 130);
+const QRect kRows(0, 56, 1024, 440);
+
+}  // namespace
+
+class AuditTrailUsersE2eTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServiceStack> stackHolder;
+    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
+    korvane::frontend::test::ScreenSteps screen{"e2e-trail-users"};
+    std::string target() { return stackHolder->ledgerdTarget().toStdString(); }
+    QString output() { return panelui.output(); }
+
+    // A fresh interface in the language, logged in, on the audit trail's list; each text shows.
+    void trailShows(const std::string& language, const QStringList& texts) {
+        QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
+        panelui.stop();
+        QVERIFY2(panelui.start(stackHolder->paneluiEnvironment()), qPrintable(output()));
+        QVERIFY2(korvane::frontend::test::logInByTaps("admin1", kPassword), qPrintable(output()));
+        const QString tag = QString::fromStdString(language);
+        screen.tap(kHome, tag + "-home", 1200);
+        screen.tap(kSystemTile, tag + "-system", 1500);
+        screen.tap(kAuditTrailTile, tag + "-audit-trail", 2500);
+        for (const QString& text : texts)
+            QVERIFY2(screen.shows(text, kRows, tag + "-rows"), qPrintable(text + "\n" + output().right(2000)));
+    }
+
+private slots:
+    void initTestCase() {
+        korvane::frontend::test::allowTestFunctionsUpTo(600000);
+        QString why;
+        stackHolder = ServiceStack::startWhenFree(why, true);
+        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY(korvane::frontend::test::switchTrailOnWithAdministrator(target(), "admin1", kPassword));
+        korvane::gRPC::UsermanagementServiceClient users(target());
+
+        // A system import without its approvals, refused by the backend, which writes its entry.
+        std::string admin;
+        {
+            proto::korvane::ds::common::UniqueIDListResponse all;
+            QVERIFY(users.GetAllUsers(&all));
+            for (const std::string& id : all.uuids()) {
+                proto::korvane::ds::common::UniqueID unique;
+                unique.set_uuid(id);
+                proto::korvane::ds::common::GenericResponse stored;
+                proto::korvane::ds::usermanagement::User user;
+                if (users.GetASpecificUser(unique, &stored) && stored.data().UnpackTo(&user) &&
+                    user.header().name() == "admin1")
+                    admin = id;
+            }
+        }
+        QVERIFY(!admin.empty());
+        DataTransferServiceClient transfer(target());
+        proto::korvane::ds::datatransfer::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation("/media/usb/System_Data_20261220_004500.json");
+        request.set_useruuid(admin);
+        proto::korvane::ds::datatransfer::DataTransferResponse refused;
+        QVERIFY(transfer.ImportData(request, &refused));
+        QVERIFY(!refused.status().successfull());
+
+        // A log-in an earlier import left with the user it recorded, whom this database lacks.
+        AuditTrailManagementServiceClient trail(target());
+        at::AuditTrail login;
+        login.set_event(at::kUserLogin);
+        login.set_item("User Management");
+        auto* recorded = login.mutable_detailslist()->add_detailskeyvaluelist();
+        recorded->set_key("Recorded User");
+        recorded->set_value("Bob Builder (bob)");
+        proto::korvane::ds::status::RequestStatus logged;
+        QVERIFY(trail.LogAuditTrail(login, &logged) && logged.successfull());
+    }
+    void cleanupTestCase() {
+        korvane::frontend::test::keepPaneluiOutput("trail-users-panelui.log", panelui.output());
+        panelui.stop();
+        stackHolder.reset();
+    }
+
+    void theTrailInEnglish() { trailShows("en_US_develop", {"Bob Builder", "(not in database)", "System Import Refused"}); }
+    void theTrailInGerman() { trailShows("de_DE", {"Bob Builder", "(nicht in Datenbank)", "Systemdatenimport"}); }
+};
+
+QTEST_MAIN(AuditTrailUsersE2eTest)
+#include "AuditTrailUsersE2eTest.moc"

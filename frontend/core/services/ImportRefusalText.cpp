@@ -1,0 +1,57 @@
+#include "frontend/core/services/ImportRefusalText.h"
+
+#include <QCoreApplication>
+
+#include "constants/ImportRefusalTexts.h"
+
+namespace korvane::frontend {
+
+namespace {
+
+// The texts, in the one translation context of the import refusals.
+class Texts {
+    Q_DECLARE_TR_FUNCTIONS(ImportRefusalText)
+
+public:
+    static QString of(const std::string& text);
+};
+
+QString Texts::of(const std::string& text) {
+    using namespace korvane::constants;
+    if (text.rfind(IMPORT_NEEDS_TWO_APPROVERS, 0) == 0)
+        return tr("T_A_system_import_needs_the_approval_of_two_users_the_request_names_VAR1_",
+                  "A system import needs the approval of two users; the request names %1.")
+            .arg(QString::fromStdString(text.substr(IMPORT_NEEDS_TWO_APPROVERS.size())));
+    if (text == IMPORT_APPROVERS_NOT_DISTINCT)
+        return tr("T_The_two_approvers_of_the_import_must_be_two_different_users_",
+                  "The two approvers of the import must be two different users.");
+    const std::string first = IMPORT_APPROVER_ORDINALS[0];
+    const std::string second = IMPORT_APPROVER_ORDINALS[1];
+    if (text == importerApprovesRefusal(first))
+        return tr("T_The_importing_user_cannot_approve_the_import_as_first_approver_",
+                  "The importing user cannot approve the import as first approver.");
+    if (text == importerApprovesRefusal(second))
+        return tr("T_The_importing_user_cannot_approve_the_import_as_second_approver_",
+                  "The importing user cannot approve the import as second approver.");
+    if (text == approverMayNotApproveRefusal(first))
+        return tr("T_The_first_approver_is_no_user_who_may_approve_the_import_",
+                  "The first approver is no user who may approve the import.");
+    if (text == approverMayNotApproveRefusal(second))
+        return tr("T_The_second_approver_is_no_user_who_may_approve_the_import_",
+                  "The second approver is no user who may approve the import.");
+    if (text == IMPORT_LOCATION_OUTSIDE_ROOTS)
+        return tr("T_The_location_lies_outside_the_storage_locations_",
+                  "The location lies outside the storage locations.");
+    if (text == IMPORT_LOCATION_EMPTY) return tr("T_No_file_was_chosen_", "No file was chosen.");
+    if (text == IMPORT_LOCATION_NOT_A_FILE) return tr("T_The_location_is_not_a_file_", "The location is not a file.");
+    if (text == IMPORT_MADE_WITH_USER_MANAGEMENT_OFF)
+        return tr("T_The_export_was_made_with_user_management_off_It_cannot_be_imported_while_the_audit_trail_is_on_",
+                  "The export was made with user management off. It cannot be imported while the audit trail is on.");
+    return {};
+}
+
+}  // namespace
+
+QString importRefusalText(const std::string& backendText) { return Texts::of(backendText); }
+
+}  // namespace korvane::frontend

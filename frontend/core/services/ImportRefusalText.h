@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace korvane::frontend {
+
+// A reason the backend gives for refusing a system import (the approvals, the location, an export
+// made with user management off) in the interface's language; empty for any other text.
+QString importRefusalText(const std::string& backendText);
+
+}  // namespace korvane::frontend
