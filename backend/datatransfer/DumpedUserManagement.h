@@ -1,5 +1,7 @@
 #pragma once
 
+#include "constants/ImportRefusalTexts.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -11,8 +13,7 @@ namespace korvane::datatransfer {
 // The longest line of pg_restore's text that is read; a settings row is a few kilobytes at most.
 inline constexpr std::size_t DUMPED_SETTINGS_ROW_CAP = 1024 * 1024;
 
-inline constexpr const char* DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT =
-    "A settings row of the export is larger than any the instrument writes, so it cannot be imported.";
+inline constexpr const char* DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT = constants::IMPORT_SETTINGS_ROW_TOO_LARGE;
 
 // What a dump's settings say of user management: the switch, or nothing when the dump does not
 // tell; a refusal when its settings rows are beyond what is read.

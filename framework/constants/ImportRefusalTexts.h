@@ -22,6 +22,10 @@ inline std::string approverMayNotApproveRefusal(const std::string& ordinal) {
 inline constexpr const char* IMPORT_MADE_WITH_USER_MANAGEMENT_OFF =
     "The export was made with user management off. It cannot be imported while the audit trail is on.";
 
+// A dump whose settings rows are beyond what the import's check reads.
+inline constexpr const char* IMPORT_SETTINGS_ROW_TOO_LARGE =
+    "A settings row of the export is larger than any the instrument writes, so it cannot be imported.";
+
 inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outside the storage roots";
 inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";
 inline const std::string IMPORT_LOCATION_NOT_A_FILE = "the location is not a file";

@@ -47,6 +47,9 @@ QString Texts::of(const std::string& text) {
     if (text == IMPORT_MADE_WITH_USER_MANAGEMENT_OFF)
         return tr("T_The_export_was_made_with_user_management_off_It_cannot_be_imported_while_the_audit_trail_is_on_",
                   "The export was made with user management off. It cannot be imported while the audit trail is on.");
+    if (text == IMPORT_SETTINGS_ROW_TOO_LARGE)
+        return tr("T_A_settings_row_of_the_export_is_larger_than_any_the_instrument_writes_",
+                  "A settings row of the export is larger than any the instrument writes, so it cannot be imported.");
     return {};
 }
 

@@ -345,6 +345,10 @@ private slots:
             << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
             << QString::fromUtf8("Ungültiger Dateiinhalt.\nDer Export wurde bei ausgeschalteter Benutzerverwaltung "
                                  "erstellt. Er kann nicht importiert werden, solange der Audit-Trail aktiv ist.");
+        QTest::newRow("a settings row beyond the check")
+            << 4 << "A settings row of the export is larger than any the instrument writes, so it cannot be imported."
+            << QString::fromUtf8("Ungültiger Dateiinhalt.\nEine Einstellungszeile des Exports ist größer als jede, die das "
+                                 "Gerät schreibt; der Export kann daher nicht importiert werden.");
         QTest::newRow("no file") << 2 << "the location is not a file"
                                  << QString::fromUtf8("Ungültiger Speicherort.\nDer Ort ist keine Datei.");
     }
