@@ -2,6 +2,7 @@
 
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
+#include "utils/DurableFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,24 +19,6 @@ namespace {
 
 constexpr const char* kSuffix = ".pb";
 constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -60,21 +43,10 @@ bool PendingCalibrationResults::keep(const CalibrationResult& result) {
         return false;
     }
     const std::string path = pathOf(result.device_id());
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        logging::logError() << "PendingCalibrationResults: cannot create " << temporary << ": " << std::strerror(errno);
+    if (const std::string failed = utils::writeFileDurably(path, bytes); !failed.empty()) {
+        logging::logError() << "PendingCalibrationResults: " << failed;
         return false;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        logging::logError() << "PendingCalibrationResults: cannot write " << path;
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncDirectory(dir);
     return true;
 }
 
@@ -105,7 +77,7 @@ void PendingCalibrationResults::remove(const std::string& sensorId, const std::s
     const auto kept = read(sensorId);
     if (kept && kept->header().itemuuid() != itemUuid) return;
     const std::string path = pathOf(sensorId);
-    if (::unlink(path.c_str()) == 0) syncDirectory(dir);
+    if (::unlink(path.c_str()) == 0) utils::syncDirectory(dir);
 }
 
 std::vector<std::string> PendingCalibrationResults::sensors() const {
