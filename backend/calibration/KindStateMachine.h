@@ -2,6 +2,7 @@
 
 #include "CalibrationManagerBase.h"
 #include "CalibrationStateMachine.h"
+#include "SensorHolding.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
@@ -228,6 +229,26 @@ protected:
         failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
                      texts.name + " FetchCalibrationList failed.", code);
         return std::nullopt;
+    }
+
+    // What the transfer makes of where the sensor's records hold the run's own after its write:
+    // true when found (held or taken); otherwise false after failing the transfer (not known yet,
+    // failed the code of the read) or ending the run (others only), forget then dropping what
+    // was kept for it.
+    bool ownRecordFound(ContextT& run, SensorHolding found, core::lib::measurement::vex::VexApiStatus failed,
+                        const std::function<void()>& forget) {
+        if (found == SensorHolding::kUnknown) {
+            logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
+                         texts.name + " FetchCalibrationList failed.", failed);
+            return false;
+        }
+        if (found == SensorHolding::kNotHeld) {
+            forget();
+            endWithForeignCalibration(run, false);
+            return false;
+        }
+        return true;
     }
 
     // Ends the run whose record the sensor no longer has in force: another client's calibration

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/CalibrationState.h"
+#include "calibration/SensorHolding.h"
 #include "calibrationdata/PendingCalibrationResults.h"
 #include "sensors/VexSensors.h"
 
@@ -30,9 +31,7 @@ namespace korvane::sensor {
 class LeftCalibrationResults {
 public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
-    // kHeld: the run's record is the sensor's calibration in force; kTaken: the sensor took it,
-    // but a record made elsewhere is in force now.
-    enum class Holding { kHeld, kTaken, kNotHeld, kUnknown };
+    using Holding = calib::SensorHolding;
     // Whether the result's sensor holds it; on kHeld and kTaken the result is completed with the
     // sensor's id of the calibration.
     using SensorCheck = std::function<Holding(CalibrationResult& result)>;

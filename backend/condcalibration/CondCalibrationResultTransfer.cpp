@@ -154,16 +154,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         std::string calId;
         vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
         const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
-        if (found == Holding::kUnknown) {
-            logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
-            failTransfer(run, cal::kFailed_SensorCommunication, "Cond Calibration FetchCalibrationList failed.", failed);
-            return;
-        }
-        if (found == Holding::kNotHeld) {
-            accepted.stored();
-            endWithForeignCalibration(run, false);
-            return;
-        }
+        if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
         setCalibrationId(*result, info, calId);
         if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
         if (found == Holding::kTaken) {

@@ -152,16 +152,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
     std::string calId;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
     const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
-    if (found == Holding::kUnknown) {
-        logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
-        failTransfer(run, cal::kFailed_SensorCommunication, "pH Calibration FetchCalibrationList failed.", failed);
-        return;
-    }
-    if (found == Holding::kNotHeld) {
-        accepted.stored();
-        endWithForeignCalibration(run, false);
-        return;
-    }
+    if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
     setCalibrationId(*result, info, calId);
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
     accepted.stored();

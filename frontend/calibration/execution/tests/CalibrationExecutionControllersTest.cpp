@@ -850,6 +850,13 @@ private slots:
             row("15 in 9", 9, 15, 0,
                 "Result not saved. The sensor has taken the new calibration; the calibration history enters it "
                 "as soon as the database takes it, also after Cancel.");
+            // A calibration made elsewhere that the sensor holds after the run's transfer.
+            row("24", 11, 24, 0,
+                "The sensor now holds a calibration made elsewhere and measures with it; the result of this "
+                "calibration is not stored.");
+            row("25", 11, 25, 0,
+                "The sensor now holds a calibration made elsewhere and measures with it; this calibration is in the "
+                "calibration history.");
             row("99", 11, 99, 0, "Calibration failed.");
             if (kind == "Turb") {
                 row("15 in 4", 4, 15, 0, "Calibration failed: result not saved.");
