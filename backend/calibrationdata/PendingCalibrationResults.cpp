@@ -4,8 +4,6 @@
 #include "utils/AppPaths.h"
 #include "utils/DurableFile.h"
 
-#include <google/protobuf/util/message_differencer.h>
-
 #include <QByteArray>
 #include <QDir>
 
@@ -75,7 +73,8 @@ bool PendingCalibrationResults::keep(const CalibrationResult& result) {
     }
     // Kept only once it reads back as what the settle will find.
     const Loaded back = read(name);
-    if (back.found != Found::kRecord || !google::protobuf::util::MessageDifferencer::Equals(back.result, result)) {
+    // Compared as bytes: a field that is not a number never equals itself.
+    if (back.found != Found::kRecord || back.result.SerializeAsString() != bytes) {
         logging::logError() << "PendingCalibrationResults: " << name << " does not read back as written.";
         ::unlink((dir + "/" + name).c_str());
         return false;

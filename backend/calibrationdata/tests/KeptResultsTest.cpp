@@ -2,6 +2,8 @@
 #include "calibrationdata/LeftCalibrationResults.h"
 #include "calibrationdata/PendingCalibrationResults.h"
 
+#include "korvane_datastructures_phcalibration.pb.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -103,6 +106,13 @@ TEST_F(PendingResults, RefusesWhatCouldNotBeFoundAgain) {
     for (const auto& kept : refused) EXPECT_FALSE(ph.keep(kept)) << kept.DebugString();
     EXPECT_TRUE(ph.records().empty());
     EXPECT_TRUE(PendingCalibrationResults("", calpb::kPh).keep(result("s1", "{r1}")));
+
+    // A value that is not a number reads back as written.
+    calpb::CalibrationResult unmeasured = result("s1", "{r2}");
+    proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+    info.mutable_payload()->set_doffset(std::numeric_limits<double>::quiet_NaN());
+    unmeasured.mutable_calib_data()->PackFrom(info);
+    EXPECT_TRUE(ph.keep(unmeasured));
 }
 
 TEST_F(PendingResults, ReadsAnEarlierReleasesRecordOfItsKindOnly) {
