@@ -1,4 +1,5 @@
 #include "utils/DurableFile.h"
+#include "utils/FileReading.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +22,9 @@ using korvane::utils::writeFileDurably;
 namespace {
 
 std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string content;
+    EXPECT_TRUE(korvane::utils::readFileToString(path, content)) << path;
+    return content;
 }
 
 std::size_t entriesIn(const std::string& directory) {
