@@ -2,6 +2,7 @@
 
 #include "CalibrationManagerBase.h"
 #include "CalibrationStateMachine.h"
+#include "SensorHolding.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
@@ -18,6 +19,17 @@
 #include <utility>
 
 namespace korvane::calib {
+
+// Whether the history holds the result's item.
+inline bool isResultStored(dblayer::DbCalibrationManagement& calibrationDb,
+                           const proto::korvane::ds::calibration::CalibrationResult& result) {
+    proto::korvane::ds::common::UniqueID item;
+    item.set_uuid(result.header().itemuuid());
+    proto::korvane::ds::calibration::CalibrationResult found;
+    proto::korvane::ds::status::RequestStatus status;
+    calibrationDb.GetASpecificCalibrationResult(item, &found, &status);
+    return status.successfull() && found.header().itemuuid() == result.header().itemuuid();
+}
 
 // The words a kind's run speaks with: its name ("pH Calibration", "BOD Calibration", ...) begins
 // every failure message, the prefix every error line of the machine.
@@ -219,11 +231,48 @@ protected:
         return std::nullopt;
     }
 
+    // What the transfer makes of where the sensor's records hold the run's own after its write:
+    // true when found (held or taken); otherwise false after failing the transfer (not known yet,
+    // failed the code of the read) or ending the run (others only), forget then dropping what
+    // was kept for it.
+    bool ownRecordFound(ContextT& run, SensorHolding found, core::lib::measurement::vex::VexApiStatus failed,
+                        const std::function<void()>& forget) {
+        if (found == SensorHolding::kUnknown) {
+            logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
+                         texts.name + " FetchCalibrationList failed.", failed);
+            return false;
+        }
+        if (found == SensorHolding::kNotHeld) {
+            forget();
+            endWithForeignCalibration(run, false);
+            return false;
+        }
+        return true;
+    }
+
+    // Ends the run whose record the sensor no longer has in force: another client's calibration
+    // is there. stored: the run's own record is in the history nonetheless.
+    void endWithForeignCalibration(ContextT& run, bool stored) {
+        logging::logWarning() << texts.logPrefix << "the sensor holds a calibration made elsewhere; the run's "
+                              << (stored ? "record is stored." : "result is not stored.");
+        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed,
+                                    stored ? proto::korvane::ds::calibration::kCalib_Stored_ForeignCalibrationInSensor
+                                           : proto::korvane::ds::calibration::kCalib_Failed_ForeignCalibrationInSensor,
+                                    texts.name + " transfer ended: the sensor now holds a calibration made elsewhere; " +
+                                        (stored ? "this run's calibration is in the history."
+                                                : "this run's result is not stored."));
+    }
+
     // Stores the result, makes it the run's result and runs the stored-result hook; false after
     // failing the transfer with failedText and the database's reason.
     bool storeResult(ContextT& run, const std::shared_ptr<CalibrationResult>& result, const std::string& failedText) {
         proto::korvane::ds::status::RequestStatus stored;
-        calibrationDb->AddNewCalibrationResult(*result, &stored);
+        if (isStored(*result)) {
+            stored.set_successfull(true);
+        } else {
+            calibrationDb->AddNewCalibrationResult(*result, &stored);
+        }
         if (!stored.successfull()) {
             failTransfer(run, proto::korvane::ds::calibration::kFailed_ToPersistData, withStoreReason(failedText, stored));
             return false;
@@ -233,6 +282,10 @@ protected:
         if (onResultStored) onResultStored(result->device_id());
         return true;
     }
+
+    // Whether the history holds the result's item already (what was left of a failed transfer is
+    // stored as soon as the database takes it, also while the run is open).
+    bool isStored(const CalibrationResult& result) const { return isResultStored(*calibrationDb, result); }
 
     // The transfer of a sensor that calibrates itself: accept (its calibration noted before),
     // wait on a task until the sensor is idle, then store the record it made; a retry resumes at

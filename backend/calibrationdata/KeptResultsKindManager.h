@@ -12,10 +12,12 @@ namespace korvane::sensor {
 
 // A kind's manager whose runs keep their result from just before the sensor is written until it
 // is stored (Machine::keepResultsIn): what cut runs left is settled against the sensor
-// (LeftCalibrationResults) every two seconds from construction on and before each start on that
-// sensor; a kept result the live run still owns (Machine::keeps) is left to that run.
-// Threads: as CalibrationKindManager; the passes run on their own thread under the base's mutex
-// and touch only the base and the passes' own members, so they end in this destructor.
+// (LeftCalibrationResults) every two seconds from construction on; a kept result the live run
+// still owns (Machine::keeps) is left to that run. A start does not wait for them: each run keeps
+// its own record, so a new run on a sensor leaves what an earlier one left to be settled.
+// Threads: as CalibrationKindManager; the passes run on their own thread and take the base's
+// mutex only to ask the machine, never across a request to the sensor manager; they end in this
+// destructor.
 template <typename Kind>
 class KeptResultsKindManager : public calib::CalibrationKindManager<Kind> {
     using Base = calib::CalibrationKindManager<Kind>;
@@ -25,15 +27,6 @@ public:
     using typename Base::ActingUserPtr;
     using typename Base::MachineFactory;
     using typename Base::InitRequest;
-
-    // As the base's initialize, with a result a cut run left for the request's sensor settled first.
-    void initialize(const InitRequest& request, typename Kind::InitResponse& response) {
-        if (!request.sensorid().empty()) {
-            std::lock_guard<std::mutex> guard(this->mutex);
-            settleLeftResults(request.sensorid());
-        }
-        Base::initialize(request, response);
-    }
 
 protected:
     // factory makes the kind's machines, each then keeping its results in kept; holds is the
@@ -48,16 +41,12 @@ protected:
                }),
           leftResults(std::make_unique<LeftCalibrationResults>(kept, calibrationDb, std::move(holds),
                                                                Base::managerName())) {
-        leftResults->follow(this->mutex, [this] { settleLeftResults(); }, this->onCalibrationResultAdded);
+        leftResults->follow(
+            this->mutex, [this](const typename Base::CalibrationResult& kept) { return this->stateMachine->keeps(kept); },
+            this->onCalibrationResultAdded);
     }
 
     ~KeptResultsKindManager() { leftResults->stopPasses(); }
-
-    // Stores or drops what cut runs left kept (caller holds mutex).
-    void settleLeftResults(const std::string& onlySensor = std::string()) {
-        leftResults->pass([this](const typename Base::CalibrationResult& result) { return this->stateMachine->keeps(result); },
-                          onlySensor);
-    }
 
 private:
     const std::unique_ptr<LeftCalibrationResults> leftResults;

@@ -1,5 +1,6 @@
 #include "LeftCalibrationResults.h"
 
+#include "calibration/KindStateMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
 
 #include "logging/Logger.h"
@@ -7,22 +8,20 @@
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeParser.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 namespace korvane::sensor {
 
-namespace {
-// A sensor that could not tell: its requests may each wait for the client's time-out.
-constexpr std::chrono::seconds kRetryPause{10};
-}  // namespace
-
 LeftCalibrationResults::LeftCalibrationResults(std::shared_ptr<PendingCalibrationResults> pending,
                                                std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb,
-                                               SensorCheck check, std::string logName)
+                                               SensorCheck check, std::string logName,
+                                               std::chrono::milliseconds retryPause)
     : pending(std::move(pending)),
       calibrationDb(std::move(calibrationDb)),
       check(std::move(check)),
-      logName(std::move(logName)) {}
+      logName(std::move(logName)),
+      retryPause(retryPause) {}
 
 LeftCalibrationResults::~LeftCalibrationResults() { stopPasses(); }
 
@@ -35,22 +34,25 @@ void LeftCalibrationResults::stopPasses() {
     if (loop.joinable()) loop.join();
 }
 
-void LeftCalibrationResults::follow(std::mutex& ownerMutex, std::function<void()> settle,
+void LeftCalibrationResults::follow(std::mutex& ownerMutex, Owned owned,
                                     const std::function<void(const std::string&)>& added) {
     onStored = [&added](const std::string& sensorId) {
         if (added) added(sensorId);
     };
     startPasses(
-        [&ownerMutex, settle = std::move(settle)] {
-            std::lock_guard<std::mutex> guard(ownerMutex);
-            settle();
+        [this, &ownerMutex, owned = std::move(owned)] {
+            pass([&ownerMutex, &owned](const CalibrationResult& kept) {
+                std::lock_guard<std::mutex> guard(ownerMutex);
+                return owned(kept);
+            });
         },
         std::chrono::seconds(2));
 }
 
 void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::chrono::milliseconds interval) {
     loop = std::thread([this, passOnce = std::move(passOnce), interval] {
-        // The first pass after one interval: the owner is wired by then.
+        // The first pass after one interval: the owner is wired by then; each wait begins when
+        // the pass before has ended.
         std::unique_lock<std::mutex> wait(loopMutex);
         while (!wake.wait_for(wait, interval, [this] { return stopping; })) {
             wait.unlock();
@@ -61,24 +63,30 @@ void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::ch
 }
 
 void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySensor) {
-    const auto now = std::chrono::steady_clock::now();
-    for (const std::string& id : pending->sensors()) {
-        if (!onlySensor.empty() && id != onlySensor) continue;
-        const auto pause = retryAt.find(id);
-        if (onlySensor.empty() && pause != retryAt.end() && now < pause->second) continue;
-        auto result = pending->load(id);
-        if (!result) {
-            // Nothing of it can be stored; a record that does not read is only in the way.
-            logging::logError() << logName << ": the kept result of " << id << " does not read; it is dropped.";
-            pending->remove(id, "");
+    std::lock_guard<std::mutex> guard(passMutex);
+    for (const std::string& record : pending->records()) {
+        const auto pause = retryAt.find(record);
+        if (onlySensor.empty() && pause != retryAt.end() && std::chrono::steady_clock::now() < pause->second) continue;
+        auto loaded = pending->load(record);
+        if (loaded.found == PendingCalibrationResults::Found::kNothing ||
+            loaded.found == PendingCalibrationResults::Found::kOtherKind) {
             continue;
         }
-        if (owned && owned(*result)) continue;
-        if (settle(*result) == Outcome::kDone) {
-            pending->remove(id, result->header().itemuuid());
-            retryAt.erase(id);
+        if (loaded.found == PendingCalibrationResults::Found::kUnreadable) {
+            // Nothing of it can be stored, and it is no one's to delete: out of the way, with a word.
+            const std::string aside = pending->setAside(record);
+            logging::logError() << logName << ": a kept calibration result does not read (" << loaded.why << ")"
+                                << (aside.empty() ? std::string() : "; it is set aside as " + aside) << ".";
+            continue;
+        }
+        CalibrationResult& result = loaded.result;
+        if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
+        if (owned && owned(result)) continue;
+        if (settle(result) == Outcome::kDone) {
+            pending->remove(result.device_id(), result.header().itemuuid());
+            retryAt.erase(record);
         } else {
-            retryAt[id] = now + kRetryPause;
+            retryAt[record] = std::chrono::steady_clock::now() + retryPause;
         }
     }
 }
@@ -86,17 +94,19 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
 LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result) {
     const std::string& id = result.device_id();
     // The check first: it also brings what follows the calibration on the sensor up to date.
-    switch (check(result)) {
+    const Holding holding = check(result);
+    switch (holding) {
         case Holding::kNotHeld:
             logging::logWarning() << logName << ": the sensor " << id
-                                  << " does not hold the calibration of a cut run; its result is dropped.";
+                                  << " shows another calibration in force and not that of a cut run; its result is dropped.";
             return Outcome::kDone;
         case Holding::kUnknown:
             return Outcome::kLater;
         case Holding::kHeld:
+        case Holding::kTaken:
             break;
     }
-    if (alreadyStored(result)) return Outcome::kDone;
+    if (calib::isResultStored(*calibrationDb, result)) return Outcome::kDone;
     proto::korvane::ds::status::RequestStatus stored;
     calibrationDb->AddNewCalibrationResult(result, &stored);
     if (!stored.successfull()) {
@@ -104,19 +114,11 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
                               << " holds could not be stored yet: " << stored.error().text();
         return Outcome::kLater;
     }
-    logging::logWarning() << logName << ": the result of a cut run the sensor " << id << " holds ("
-                          << result.sensor_calibration_internal_id() << ") is stored.";
+    logging::logWarning() << logName << ": the result of a cut run the sensor " << id << " took ("
+                          << result.sensor_calibration_internal_id() << ") is stored"
+                          << (holding == Holding::kTaken ? "; the sensor now holds a calibration made elsewhere." : ".");
     if (onStored) onStored(id);
     return Outcome::kDone;
-}
-
-bool LeftCalibrationResults::alreadyStored(const CalibrationResult& result) const {
-    proto::korvane::ds::common::UniqueID item;
-    item.set_uuid(result.header().itemuuid());
-    CalibrationResult found;
-    proto::korvane::ds::status::RequestStatus status;
-    calibrationDb->GetASpecificCalibrationResult(item, &found, &status);
-    return status.successfull() && found.header().itemuuid() == result.header().itemuuid();
 }
 
 bool sameCalibrationTime(const std::string& first, const std::string& second) {
@@ -125,9 +127,29 @@ bool sameCalibrationTime(const std::string& first, const std::string& second) {
     if (!Poco::DateTimeParser::tryParse(first, a, zoneA) || !Poco::DateTimeParser::tryParse(second, b, zoneB)) {
         return false;
     }
-    const auto utcA = a.timestamp().epochTime() - zoneA;
-    const auto utcB = b.timestamp().epochTime() - zoneB;
-    return std::llabs(static_cast<long long>(utcA - utcB)) <= 1;
+    return a.timestamp().epochTime() - zoneA == b.timestamp().epochTime() - zoneB;
+}
+
+namespace {
+
+// Single precision keeps about seven digits.
+bool sameToSensorPrecision(double a, double b) {
+    constexpr double kRelative = 1e-6;
+    constexpr double kSmallest = 1e-9;
+    return std::fabs(a - b) <= std::max(kSmallest, kRelative * std::max(std::fabs(a), std::fabs(b)));
+}
+
+}  // namespace
+
+bool isRunRecord(const RecordMark& run, const RecordMark& record) {
+    const bool sameUser = record.user == run.user || (!record.user.empty() && run.user.rfind(record.user, 0) == 0);
+    if (!sameUser || !sameCalibrationTime(record.time, run.time) || record.values.size() != run.values.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < run.values.size(); ++i) {
+        if (!sameToSensorPrecision(run.values[i], record.values[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace korvane::sensor

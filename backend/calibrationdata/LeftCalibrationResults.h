@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/CalibrationState.h"
+#include "calibration/SensorHolding.h"
 #include "calibrationdata/PendingCalibrationResults.h"
 #include "sensors/VexSensors.h"
 
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace korvane::dblayer {
 class DbCalibrationManagement;
@@ -19,16 +21,18 @@ class DbCalibrationManagement;
 
 namespace korvane::sensor {
 
-// The results cut runs left kept (PendingCalibrationResults): one the sensor holds as its
-// calibration in force is stored, so that the history holds what the sensor measures with;
-// one it does not hold is forgotten. A sensor that cannot tell now is asked again later.
-// Threads: pass from any thread, one at a time (the caller's lock); the periodic passes run
-// on a thread of their own until destruction.
+// The results cut runs left kept (PendingCalibrationResults): one whose record the sensor took
+// is stored, so that the history holds what the sensor measured with; one the sensor shows it
+// does not hold (another record in force, its own not among them) is forgotten. Any other
+// answer (a failed read, a 404 that may mean a lost sensor) keeps it, and it is asked again later.
+// Threads: pass from one thread at a time (passMutex); the periodic passes run on a thread of
+// their own until destruction and take the owner's lock only to ask whether a run owns a result,
+// never across a request to the sensor manager.
 class LeftCalibrationResults {
 public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
-    enum class Holding { kHeld, kNotHeld, kUnknown };
-    // Whether the result's sensor holds it in force; on kHeld the result is completed with the
+    using Holding = calib::SensorHolding;
+    // Whether the result's sensor holds it; on kHeld and kTaken the result is completed with the
     // sensor's id of the calibration.
     using SensorCheck = std::function<Holding(CalibrationResult& result)>;
     // True for a kept result a live run still owns: the run stores it itself.
@@ -36,18 +40,18 @@ public:
 
     LeftCalibrationResults(std::shared_ptr<PendingCalibrationResults> pending,
                            std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb, SensorCheck check,
-                           std::string logName);
+                           std::string logName, std::chrono::milliseconds retryPause = std::chrono::seconds(10));
     ~LeftCalibrationResults();
 
-    // Calls pass every interval, the first after one, on a thread of its own (the pass takes its locks).
+    // Calls pass every interval, the first after one, counted from the end of the one before,
+    // on a thread of its own.
     void startPasses(std::function<void()> pass, std::chrono::milliseconds interval);
     // Waits for a pass under way; no pass starts after it.
     void stopPasses();
 
-    // Passes every two seconds, each settle under ownerMutex; each stored result is reported
+    // Passes every two seconds; owned is asked under ownerMutex; each stored result is reported
     // to added, which the owner may set later (a reference to its member is kept).
-    void follow(std::mutex& ownerMutex, std::function<void()> settle,
-                const std::function<void(const std::string&)>& added);
+    void follow(std::mutex& ownerMutex, Owned owned, const std::function<void(const std::string&)>& added);
     // One pass over every kept result (only onlySensor's, when named, which waits no pause).
     void pass(const Owned& owned, const std::string& onlySensor = std::string());
 
@@ -59,12 +63,13 @@ public:
 private:
     enum class Outcome { kDone, kLater };
     Outcome settle(CalibrationResult& result);
-    bool alreadyStored(const CalibrationResult& result) const;
 
     const std::shared_ptr<PendingCalibrationResults> pending;
     const std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     const SensorCheck check;
     const std::string logName;
+    const std::chrono::milliseconds retryPause;
+    std::mutex passMutex;  // one pass at a time; guards retryAt
     std::map<std::string, std::chrono::steady_clock::time_point> retryAt;
 
     std::mutex loopMutex;
@@ -73,44 +78,72 @@ private:
     std::thread loop;
 };
 
-// True while the machine's run on the sensor has not ended: the run stores its result itself.
+// True while the machine's run on the sensor has not ended and has not stopped at a failed
+// transfer: the run stores its result itself. A result left by a failed transfer is settled
+// like a cut run's, so that the history takes it as soon as it can; the run's retry then finds
+// it stored.
 template <typename Machine>
 bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
+    namespace cal = proto::korvane::ds::calibration;
     const auto state = machine.getCurrentState();
-    if (state == proto::korvane::ds::calibration::kIdle || calib::CalibrationState::isEndState(state)) return false;
+    if (state == cal::kIdle || state == cal::kTransferring_ResultTransferFailed || calib::CalibrationState::isEndState(state)) {
+        return false;
+    }
     const auto request = machine.getContext()->getInitRequest();
     return request && request->sensorid() == sensorId;
 }
 
-// The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"); false when
-// either does not read.
+// The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"), to the
+// second; false when either does not read.
 bool sameCalibrationTime(const std::string& first, const std::string& second);
 
-// Whether a sensor's calibration record (its user and completion time) is the one a run of
-// userName completed at completedAt wrote: the sensor keeps the first characters of the name only.
-inline bool isRunRecord(const std::string& userName, const std::string& completedAt, const std::string& recordUser,
-                        const std::string& recordTime) {
-    return userName.rfind(recordUser, 0) == 0 && sameCalibrationTime(recordTime, completedAt);
-}
+// What marks a sensor's calibration record: its user, its completion time and the values that
+// tell one calibration from another (in the kind's order; a flag counts as 0 or 1).
+struct RecordMark {
+    std::string user;
+    std::string time;
+    std::vector<double> values;
+};
 
-// Whether the sensor's newest calibration is the record of the run of userName completed at
-// completedAt (isRunRecord); read with fetch(calId, Details&) -> VexApiStatus. calId (and record,
-// when given) name it when held.
-template <typename Details, typename Fetch>
-LeftCalibrationResults::Holding newestCalibrationIs(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
-                                                    const std::string& userName, const std::string& completedAt,
-                                                    std::string& calId, Details* record = nullptr) {
+// Whether the record is the one a run marked by run wrote: the same instant, the same values to
+// the sensor's precision (it keeps single-precision numbers) and the same user, of whose name the
+// sensor may keep only the first characters (never none of it).
+bool isRunRecord(const RecordMark& run, const RecordMark& record);
+
+// How many of the sensor's newest records are searched for a run's.
+constexpr std::size_t kRunRecordSearchDepth = 8;
+
+// Where the sensor's records hold the run's (isRunRecord against run): kHeld when it is the
+// newest, kTaken when a newer one is in force, kNotHeld when the list shows neither, kUnknown when
+// a read failed. Read with fetch(calId, Details&) -> VexApiStatus and markOf(const Details&);
+// calId (and record, when given) name the run's record when found; failed, when given, takes
+// the code of a read that failed.
+template <typename Details, typename Fetch, typename MarkOf>
+LeftCalibrationResults::Holding findRunRecord(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
+                                              MarkOf markOf, const RecordMark& run, std::string& calId,
+                                              Details* record = nullptr,
+                                              core::lib::measurement::vex::VexApiStatus* failed = nullptr) {
     using Holding = LeftCalibrationResults::Holding;
     using core::lib::measurement::vex::VexApiStatus;
+    const auto unknown = [failed](VexApiStatus code) {
+        if (failed) *failed = code;
+        return Holding::kUnknown;
+    };
     tessaro::vex::dto::CalibrationListDto list;
-    if (sensor.FetchCalibrationList(list) != VexApiStatus::kSuccess) return Holding::kUnknown;
-    if (list.payload.empty()) return Holding::kNotHeld;
-    Details newest;
-    if (fetch(list.payload.front(), newest) != VexApiStatus::kSuccess) return Holding::kUnknown;
-    if (!isRunRecord(userName, completedAt, newest.userName, newest.completedAt)) return Holding::kNotHeld;
-    calId = list.payload.front();
-    if (record) *record = std::move(newest);
-    return Holding::kHeld;
+    const VexApiStatus listed = sensor.FetchCalibrationList(list);
+    if (listed != VexApiStatus::kSuccess) return unknown(listed);
+    // An empty list shows no record in force: not known yet.
+    if (list.payload.empty()) return unknown(VexApiStatus::kSuccess);
+    const std::size_t depth = std::min(list.payload.size(), kRunRecordSearchDepth);
+    for (std::size_t i = 0; i < depth; ++i) {
+        Details details;
+        if (const VexApiStatus read = fetch(list.payload[i], details); read != VexApiStatus::kSuccess) return unknown(read);
+        if (!isRunRecord(run, markOf(details))) continue;
+        calId = list.payload[i];
+        if (record) *record = std::move(details);
+        return i == 0 ? Holding::kHeld : Holding::kTaken;
+    }
+    return Holding::kNotHeld;
 }
 
 }  // namespace korvane::sensor

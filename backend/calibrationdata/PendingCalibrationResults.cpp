@@ -2,14 +2,13 @@
 
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
+#include "utils/DurableFile.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+
 #include <unistd.h>
 
 namespace korvane::sensor {
@@ -17,108 +16,136 @@ namespace korvane::sensor {
 namespace {
 
 constexpr const char* kSuffix = ".pb";
-constexpr qint64 kMaxRecordBytes = 4 * 1024 * 1024;
+constexpr const char* kSetAsideSuffix = ".set-aside";
+constexpr std::size_t kMaxRecordBytes = 4 * 1024 * 1024;
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
+std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// An earlier release's name: the hex form of a sensor id alone.
+bool isEarlierName(const std::string& name) {
+    if (!endsWith(name, kSuffix) || name.size() <= std::strlen(kSuffix)) return false;
+    const std::string hex = name.substr(0, name.size() - std::strlen(kSuffix));
+    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
+    return !id.isEmpty() && id.toHex().toStdString() == hex;
 }
 
 }  // namespace
 
-PendingCalibrationResults::PendingCalibrationResults(std::string directory) : dir(std::move(directory)) {}
+PendingCalibrationResults::PendingCalibrationResults(std::string directory, CalibrationType kind)
+    : dir(std::move(directory)),
+      kind(kind),
+      prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-") {}
 
 std::string PendingCalibrationResults::defaultDirectory() {
     return QDir::cleanPath(AppPaths::getAppDataDir() + "/calibration/pending-results").toStdString();
 }
 
-std::string PendingCalibrationResults::pathOf(const std::string& sensorId) const {
-    // The id comes from a request: its hex form is always a plain file name.
-    return dir + "/" + QByteArray::fromStdString(sensorId).toHex().toStdString() + kSuffix;
+std::string PendingCalibrationResults::nameOf(const std::string& sensorId, const std::string& itemUuid) const {
+    // The ids come from requests: their hex forms always make a plain file name.
+    return prefix + hexOf(sensorId) + "-" + hexOf(itemUuid) + kSuffix;
+}
+
+std::string PendingCalibrationResults::earlierNameOf(const std::string& sensorId) const {
+    return hexOf(sensorId) + kSuffix;
 }
 
 bool PendingCalibrationResults::keep(const CalibrationResult& result) {
     if (dir.empty()) return true;
     std::string bytes;
-    if (result.device_id().empty() || !result.SerializeToString(&bytes)) return false;
+    if (result.calib_type() != kind || result.device_id().empty() || result.header().itemuuid().empty() ||
+        !result.SerializeToString(&bytes)) {
+        logging::logError() << "PendingCalibrationResults: a result without its kind, sensor or item is not kept.";
+        return false;
+    }
     std::lock_guard<std::mutex> guard(mutex);
     if (!QDir().mkpath(QString::fromStdString(dir))) {
         logging::logError() << "PendingCalibrationResults: cannot create " << dir;
         return false;
     }
-    const std::string path = pathOf(result.device_id());
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        logging::logError() << "PendingCalibrationResults: cannot create " << temporary << ": " << std::strerror(errno);
+    const std::string name = nameOf(result.device_id(), result.header().itemuuid());
+    if (const std::string failed = utils::writeFileDurably(dir + "/" + name, bytes); !failed.empty()) {
+        logging::logError() << "PendingCalibrationResults: " << failed;
         return false;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        logging::logError() << "PendingCalibrationResults: cannot write " << path;
-        ::unlink(temporary.c_str());
+    // Kept only once it reads back as what the settle will find.
+    const Loaded back = read(name);
+    // Compared as bytes: a field that is not a number never equals itself.
+    if (back.found != Found::kRecord || back.result.SerializeAsString() != bytes) {
+        logging::logError() << "PendingCalibrationResults: " << name << " does not read back as written.";
+        ::unlink((dir + "/" + name).c_str());
         return false;
     }
-    syncDirectory(dir);
     return true;
 }
 
-std::optional<PendingCalibrationResults::CalibrationResult> PendingCalibrationResults::read(
-    const std::string& sensorId) const {
-    QFile file(QString::fromStdString(pathOf(sensorId)));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(kMaxRecordBytes + 1);
-    CalibrationResult result;
-    if (bytes.size() > kMaxRecordBytes || !result.ParseFromArray(bytes.constData(), bytes.size()) ||
-        result.device_id() != sensorId) {
-        logging::logError() << "PendingCalibrationResults: unreadable record for " << sensorId;
-        return std::nullopt;
+PendingCalibrationResults::Loaded PendingCalibrationResults::read(const std::string& record) const {
+    Loaded loaded;
+    const std::string path = dir + "/" + record;
+    const utils::RecordFileRead file = utils::readRecordFile(path, kMaxRecordBytes);
+    using Read = utils::RecordFileRead::Found;
+    if (file.found == Read::kNothing) return loaded;
+    if (file.found != Read::kRead) {
+        loaded.found = Found::kUnreadable;
+        loaded.why = file.why;
+    } else if (!loaded.result.ParseFromString(file.bytes) || loaded.result.device_id().empty()) {
+        loaded.found = Found::kUnreadable;
+        loaded.why = path + ": no calibration result";
+    } else if (loaded.result.calib_type() != kind) {
+        loaded.found = Found::kOtherKind;
+    } else if (record != (isEarlierName(record) ? earlierNameOf(loaded.result.device_id())
+                                                : nameOf(loaded.result.device_id(), loaded.result.header().itemuuid()))) {
+        loaded.found = Found::kUnreadable;
+        loaded.why = path + ": a result of another sensor or run";
+    } else {
+        loaded.found = Found::kRecord;
     }
-    return result;
+    if (loaded.found != Found::kRecord) loaded.result.Clear();
+    return loaded;
 }
 
-std::optional<PendingCalibrationResults::CalibrationResult> PendingCalibrationResults::load(
-    const std::string& sensorId) const {
-    if (dir.empty()) return std::nullopt;
+PendingCalibrationResults::Loaded PendingCalibrationResults::load(const std::string& record) const {
+    if (dir.empty()) return {};
     std::lock_guard<std::mutex> guard(mutex);
-    return read(sensorId);
+    return read(record);
 }
 
 void PendingCalibrationResults::remove(const std::string& sensorId, const std::string& itemUuid) {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);
-    const auto kept = read(sensorId);
-    if (kept && kept->header().itemuuid() != itemUuid) return;
-    const std::string path = pathOf(sensorId);
-    if (::unlink(path.c_str()) == 0) syncDirectory(dir);
+    bool removed = ::unlink((dir + "/" + nameOf(sensorId, itemUuid)).c_str()) == 0;
+    const std::string earlier = earlierNameOf(sensorId);
+    const Loaded kept = read(earlier);
+    if (kept.found == Found::kRecord && kept.result.header().itemuuid() == itemUuid) {
+        removed = ::unlink((dir + "/" + earlier).c_str()) == 0 || removed;
+    }
+    if (removed) utils::syncDirectory(dir);
 }
 
-std::vector<std::string> PendingCalibrationResults::sensors() const {
-    std::vector<std::string> ids;
-    if (dir.empty()) return ids;
+std::string PendingCalibrationResults::setAside(const std::string& record) {
+    if (dir.empty()) return "";
     std::lock_guard<std::mutex> guard(mutex);
-    const QStringList names = QDir(QString::fromStdString(dir)).entryList({QString("*") + kSuffix}, QDir::Files);
-    for (const QString& name : names) {
-        const QByteArray hex = name.left(name.size() - static_cast<int>(std::strlen(kSuffix))).toLatin1();
-        const QByteArray id = QByteArray::fromHex(hex);
-        if (!id.isEmpty() && id.toHex() == hex.toLower()) ids.push_back(id.toStdString());
+    std::string why;
+    const std::string aside = utils::setAsideFile(dir + "/" + record, kSetAsideSuffix, &why);
+    if (aside.empty()) logging::logError() << "PendingCalibrationResults: " << why;
+    return aside;
+}
+
+std::vector<std::string> PendingCalibrationResults::records() const {
+    std::vector<std::string> names;
+    if (dir.empty()) return names;
+    std::lock_guard<std::mutex> guard(mutex);
+    // Every entry of a fitting name, whatever it is: one that is no regular file reads as such.
+    const QStringList entries =
+        QDir(QString::fromStdString(dir)).entryList({QString("*") + kSuffix}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString& entry : entries) {
+        const std::string name = entry.toStdString();
+        if (name.rfind(prefix, 0) == 0 || isEarlierName(name)) names.push_back(name);
     }
-    return ids;
+    return names;
 }
 
 }  // namespace korvane::sensor

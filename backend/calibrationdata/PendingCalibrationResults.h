@@ -3,41 +3,60 @@
 #include "korvane_datastructures_calibration.pb.h"
 
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane::sensor {
 
-// The result of a calibration run kept on disk from just before its calibration is written into
-// the sensor until the result is stored, so that a run cut between the two (the backend ending,
-// a cancel, a refused store) leaves what the history still lacks. One file per sensor, named by
-// the hex form of its id, written whole or not at all.
-// Threads: any; mutex serialises the file operations.
+// The results of one calibration kind's runs kept on disk from just before their calibration is
+// written into the sensor until they are stored, so that a run cut between the two (the backend
+// ending, a cancel, a refused store) leaves what the history still lacks. One regular file per
+// run, "<kind>-<hex of the sensor id>-<hex of the item id>.pb", written whole or not at all; the
+// folder may be shared by every kind, each reading its own records only (and an earlier
+// release's "<hex of the sensor id>.pb" of its kind). A record that does not read is set aside
+// under a name of its own, never deleted.
+// Threads: any; mutex serialises the file operations, none of which waits on what stands at a path.
 class PendingCalibrationResults {
 public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
+    using CalibrationType = proto::korvane::ds::calibration::CalibrationType;
+
+    enum class Found { kNothing, kRecord, kUnreadable, kOtherKind };
+    struct Loaded {
+        Found found = Found::kNothing;
+        CalibrationResult result;
+        // Why it does not read (kUnreadable).
+        std::string why;
+    };
 
     // directory: created on the first keep; an empty text keeps nothing and keeps successfully.
-    explicit PendingCalibrationResults(std::string directory);
+    PendingCalibrationResults(std::string directory, CalibrationType kind);
 
     // "<application data directory>/calibration/pending-results".
     static std::string defaultDirectory();
 
-    // Under the result's device id, replacing what was kept for it; durable once true.
+    // Under the result's device and item ids, beside what other runs kept; durable and read back
+    // equal once true. A result of another kind, or without a device or item id, is refused.
     bool keep(const CalibrationResult& result);
-    // Empty when nothing (or nothing readable) is kept for the sensor.
-    std::optional<CalibrationResult> load(const std::string& sensorId) const;
-    // Removes the sensor's record if it is still the result with this item id.
+    // The names of the records kept (this kind's, and an earlier release's of any kind).
+    std::vector<std::string> records() const;
+    Loaded load(const std::string& record) const;
+    // Removes what is kept for the sensor's result with this item id.
     void remove(const std::string& sensorId, const std::string& itemUuid);
-    // The sensors something is kept for.
-    std::vector<std::string> sensors() const;
+    // Moves a record that does not read out of the way (".set-aside", never replacing one set
+    // aside before); the path it now has, empty when it could not be moved.
+    std::string setAside(const std::string& record);
+
+    const std::string& directory() const { return dir; }
 
 private:
-    std::string pathOf(const std::string& sensorId) const;
-    std::optional<CalibrationResult> read(const std::string& sensorId) const;
+    std::string nameOf(const std::string& sensorId, const std::string& itemUuid) const;
+    std::string earlierNameOf(const std::string& sensorId) const;
+    Loaded read(const std::string& record) const;
 
     const std::string dir;
+    const CalibrationType kind;
+    const std::string prefix;
     mutable std::mutex mutex;
 };
 

@@ -33,7 +33,7 @@ CondCalibrationManager::CondCalibrationManager(SettingsDbPtr settingsDb, Calibra
           [=](const CondKind::InitRequest&) {
               return std::make_shared<CondCalibrationStateMachine>(sensorManager, calibrationDb, timing);
           },
-          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory), proto::korvane::ds::calibration::kCond),
           [sensorManager](cal::CalibrationResult& result) {
               return CondCalibrationStateMachine::sensorHolds(*sensorManager, result);
           }),

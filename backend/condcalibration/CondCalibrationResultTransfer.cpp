@@ -36,6 +36,26 @@ void setCalibrationId(cal::CalibrationResult& result, condpb::CondCalibrationRes
     result.mutable_calib_data()->PackFrom(info);
 }
 
+// What tells the run's record among the sensor's: what the run wrote.
+sensor::RecordMark markOf(const condpb::CondPayloadData& payload) {
+    return {payload.username(), payload.completedat(), {payload.cellconstant(), payload.bdefault() ? 1.0 : 0.0}};
+}
+
+sensor::RecordMark markOf(const dto::CondCalibrationDetailsDto& record) {
+    return {record.userName, record.completedAt, {record.cellConstant, record.bDefault ? 1.0 : 0.0}};
+}
+
+// Where the sensor's records hold the run's; calId names it when found.
+Holding findOwnRecord(vex::VexConductivitySensor& sensor, const condpb::CondPayloadData& payload, std::string& calId,
+                      vex::VexApiStatus* failed = nullptr) {
+    return sensor::findRunRecord<dto::CondCalibrationDetailsDto>(
+        sensor, [&](const std::string& id, dto::CondCalibrationDetailsDto& details) {
+            return sensor.FetchCondSensorCalibrationDetails(id, details);
+        },
+        [](const dto::CondCalibrationDetailsDto& record) { return markOf(record); }, markOf(payload), calId,
+        static_cast<dto::CondCalibrationDetailsDto*>(nullptr), failed);
+}
+
 // Conductance of the newest reading and mean temperature of all readings that carry both.
 CondReading summarise(const std::vector<CondCalStateMachineContext::ReadingPtr>& readings) {
     CondReading last{0.0, 0.0};
@@ -60,17 +80,15 @@ Holding CondCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
     result.calib_data().UnpackTo(&info);
     const auto& kept = info.payload();
     std::string calId;
-    const Holding holding = sensor::newestCalibrationIs<dto::CondCalibrationDetailsDto>(
-        *sensor, [&](const std::string& id, dto::CondCalibrationDetailsDto& details) {
-            return sensor->FetchCondSensorCalibrationDetails(id, details);
-        },
-        kept.username(), kept.completedat(), calId);
-    if (holding != Holding::kHeld) return holding;
-    if (makeSettingsFollow(*sensor, !kept.bautocal(), kept.cellconstant()) != vex::VexApiStatus::kSuccess) {
+    const Holding holding = findOwnRecord(*sensor, kept, calId);
+    if (holding == Holding::kNotHeld || holding == Holding::kUnknown) return holding;
+    // The settings follow the calibration in force only.
+    if (holding == Holding::kHeld &&
+        makeSettingsFollow(*sensor, !kept.bautocal(), kept.cellconstant()) != vex::VexApiStatus::kSuccess) {
         return Holding::kUnknown;
     }
     setCalibrationId(result, info, calId);
-    return Holding::kHeld;
+    return holding;
 }
 
 std::shared_ptr<cal::CalibrationResult> CondCalibrationStateMachine::buildResult(CondCalStateMachineContext& run) const {
@@ -120,7 +138,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         payload.mutable_device()->set_type(request->calideviceinfo().type());
         payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
         result->mutable_calib_data()->PackFrom(info);
-        if (pending && !pending->keep(*result)) {
+        if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
                          "Cond Calibration result transferring failed: The result could not be kept before the sensor "
                          "write.");
@@ -132,16 +150,25 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         }
     }
     if (!run.isResultPersisted()) {
-        const auto calId = readSensorCalibrationId(run, *run.getSensor());
-        if (!calId) return;
-        setCalibrationId(*result, info, *calId);
+        // The run's own record, known by what the run wrote: never a newer one made elsewhere.
+        std::string calId;
+        vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
+        const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
+        if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
+        setCalibrationId(*result, info, calId);
         if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
+        if (found == Holding::kTaken) {
+            // The settings stay with the calibration in force.
+            accepted.stored();
+            endWithForeignCalibration(run, true);
+            return;
+        }
     }
     if (!run.isSensorSettingsUpdated()) {
         if (!updateSensorSettings(run, info)) return;
         run.setSensorSettingsUpdated(true);
     }
-    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
+    accepted.stored();
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }

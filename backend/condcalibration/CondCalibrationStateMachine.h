@@ -2,7 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
-#include "calibrationdata/LeftCalibrationResults.h"
+#include "calibrationdata/KeepsRunResult.h"
 
 #include "korvane_datastructures_condcalibration.pb.h"
 
@@ -29,7 +29,8 @@ using CondReading = std::pair<double, double>;
 // One conductivity calibration run: the cell constant of a sensor against 1413 µS/cm, computed
 // from a stable reading (automatic) or entered by the user (manual), written into the sensor,
 // stored, and made the sensor's setting. Always held by std::shared_ptr.
-class CondCalibrationStateMachine : public calib::KindStateMachine<CondCalStateMachineContext> {
+class CondCalibrationStateMachine : public calib::KindStateMachine<CondCalStateMachineContext>,
+                                   public sensor::KeepsRunResult<CondCalibrationStateMachine> {
 public:
     CondCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                 CondStepTiming timing = CondStepTiming());
@@ -38,12 +39,6 @@ public:
     // "Temperature" (°C) of parameter "Temperature"; false unless both are there.
     static bool extractConductanceAndTemperature(const tessaro::vex::dto::LiveDataDto& liveData, CondReading& values);
 
-    // Where a result is kept from before its sensor write until it is stored; none by default.
-    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
-    // Whether a kept result is left to this run: any of its sensor's while the run is live.
-    bool keeps(const proto::korvane::ds::calibration::CalibrationResult& kept) const {
-        return sensor::runOwnsSensor(*this, kept.device_id());
-    }
 
     // Whether the sensor holds a kept result as its calibration in force (its settings then
     // made to follow it); on kHeld the result carries the sensor's id for it.
@@ -74,7 +69,6 @@ private:
     bool updateSensorSettings(CondCalStateMachineContext& run, const proto::korvane::ds::condcal::CondCalibrationResultInfo& info);
 
     const CondStepTiming timing;
-    std::shared_ptr<sensor::PendingCalibrationResults> pending;
 };
 
 }  // namespace korvane::condcal

@@ -29,7 +29,7 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
     : O2CalibrationManager(std::move(settingsDb), std::move(calibrationDb), std::move(sensorManager),
                            std::move(actingUser), timing,
                            std::make_shared<SavedRuntimeSettingsStore>(std::move(restoreDirectory)),
-                           std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory))) {}
+                           std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory), cal::kBod)) {}
 
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
@@ -60,7 +60,8 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
             return RalvikCalibrationStateMachine::sensorHolds(*sensorManager, result);
         },
         "O2CalibrationManager");
-    leftResults->follow(mutex, [this] { settleLeftResults(); }, onCalibrationResultAdded);
+    leftResults->follow(mutex, [this](const CalibrationResult& kept) { return probeRunKeeps(kept); },
+                        onCalibrationResultAdded);
     restorer = std::make_unique<KeptSettingsRestorer>(
         savedSettings, this->sensorManager, this->calibrationDb,
         [this](const std::string& sensorId) { return currentMachine()->keepsSavedSettingsOf(sensorId); },
@@ -74,20 +75,12 @@ O2CalibrationManager::~O2CalibrationManager() {
     leftResults->stopPasses();
 }
 
-void O2CalibrationManager::settleLeftResults(const std::string& onlySensor) {
-    leftResults->pass(
-        [this](const CalibrationResult& kept) {
-            const auto probeRun = std::dynamic_pointer_cast<RalvikCalibrationStateMachine>(stateMachine);
-            return probeRun && probeRun->keeps(kept);
-        },
-        onlySensor);
+bool O2CalibrationManager::probeRunKeeps(const CalibrationResult& kept) const {
+    const auto probeRun = std::dynamic_pointer_cast<RalvikCalibrationStateMachine>(stateMachine);
+    return probeRun && probeRun->keeps(kept);
 }
 
 void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
-    if (request.bod_calibration() && !request.sensorid().empty()) {
-        std::lock_guard<std::mutex> guard(mutex);
-        settleLeftResults(request.sensorid());
-    }
     initialize(request, response);
     const auto machine = currentMachine();
     const std::string& refusal = machine->initializationRefusal();

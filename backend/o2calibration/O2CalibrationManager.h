@@ -67,8 +67,8 @@ public:
     void GetCurrentO2CalibrationStatus(O2Kind::StatusResponse& response) { status(response); }
     void GetCurrentO2CalibrationResult(GenericResponse& response) { currentResult(response); }
     // A calibration, a check or a BOD-probe calibration, as the request asks. What a cut run left
-    // kept for the sensor (its settings, a BOD-probe result) is settled first; a run refused before it touched the sensor (what is
-    // kept could not be kept, read or settled) answers not successful, with the reason.
+    // kept for the sensor (its settings) is settled first, a BOD-probe result by the periodic settle; a run refused before it
+    // touched the sensor (what is kept could not be kept, read or settled) answers not successful, with the reason.
     void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response);
     void StartO2Calibration(RequestStatus& response) { start(response); }
     void ExecuteNextO2CalibrationStep(RequestStatus& response) { executeNextStep(response); }
@@ -95,8 +95,8 @@ private:
                          std::shared_ptr<SavedRuntimeSettingsStore> savedSettings,
                          std::shared_ptr<sensor::PendingCalibrationResults> keptResults);
 
-    // Stores or drops the BOD-probe results cut runs left kept (caller holds mutex).
-    void settleLeftResults(const std::string& onlySensor = std::string());
+    // Whether the live run is a BOD-probe run that owns the kept result (caller holds mutex).
+    bool probeRunKeeps(const CalibrationResult& kept) const;
 
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;

@@ -51,6 +51,21 @@ std::shared_ptr<cal::CalibrationResult> acceptedResult(const O2CalStateMachineCo
     return result;
 }
 
+// Where the probe's records hold the run's (what the accept wrote: its time and user, and no
+// return to the default); calId and record name it when found.
+Holding findOwnRecord(vex::VexBodSensor& probe, const BodResultInfo& kept, std::string& calId,
+                      dto::BodCalibrationDetailsDto& record, vex::VexApiStatus* failed = nullptr) {
+    const auto markOf = [](const dto::BodCalibrationDetailsDto& details) {
+        return sensor::RecordMark{details.userName, details.completedAt, {details.bDefault ? 1.0 : 0.0}};
+    };
+    return sensor::findRunRecord<dto::BodCalibrationDetailsDto>(
+        probe, [&](const std::string& id, dto::BodCalibrationDetailsDto& details) {
+            return probe.FetchBodCalibrationDetails(id, details);
+        },
+        markOf, sensor::RecordMark{kept.payload().username(), kept.payload().completedat(), {0.0}}, calId, &record,
+        failed);
+}
+
 // The probe's record under the run's own parts of the kept result.
 void completeWith(cal::CalibrationResult& result, const dto::BodCalibrationDetailsDto& record, const std::string& calId) {
     BodResultInfo kept;
@@ -81,13 +96,8 @@ Holding RalvikCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensor
     result.calib_data().UnpackTo(&kept);
     std::string calId;
     dto::BodCalibrationDetailsDto record;
-    const Holding holding = sensor::newestCalibrationIs<dto::BodCalibrationDetailsDto>(
-        *probe,
-        [&](const std::string& id, dto::BodCalibrationDetailsDto& details) {
-            return probe->FetchBodCalibrationDetails(id, details);
-        },
-        kept.payload().username(), kept.payload().completedat(), calId, &record);
-    if (holding == Holding::kHeld) completeWith(result, record, calId);
+    const Holding holding = findOwnRecord(*probe, kept, calId, record);
+    if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
     return holding;
 }
 
@@ -134,18 +144,31 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
         failTransfer(run, cal::kFailed_SensorCommunication, kListFailed, code);
         return false;
     }
-    const std::string calId = list.payload.front();
-    if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
+    if (!isNewSensorCalibration(run, list.payload.front(), kTransferFailed)) return false;
+    // The run's own record, known by what the accept wrote: never a newer one made elsewhere.
+    BodResultInfo kept;
+    accepted.toStore("")->calib_data().UnpackTo(&kept);
+    std::string calId;
     dto::BodCalibrationDetailsDto details;
-    code = probe->FetchBodCalibrationDetails(calId, details);
-    if (code != vex::VexApiStatus::kSuccess) {
-        failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", code);
+    vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
+    const Holding found = findOwnRecord(*probe, kept, calId, details, &failed);
+    if (found == Holding::kUnknown) {
+        failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", failed);
+        return false;
+    }
+    if (found == Holding::kNotHeld) {
+        accepted.stored();
+        endWithForeignCalibration(run, false);
         return false;
     }
     const auto result = accepted.toStore(calib::currentTimeText());
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
     accepted.stored();
+    if (found == Holding::kTaken) {
+        endWithForeignCalibration(run, true);
+        return false;
+    }
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "calibrationdata/AcceptedResult.h"
-#include "calibrationdata/LeftCalibrationResults.h"
+#include "calibrationdata/KeepsRunResult.h"
 #include "o2calibration/O2CalibrationStateMachine.h"
 
 namespace korvane::tessaro::vex::dto {
@@ -13,19 +12,14 @@ namespace korvane::o2cal {
 // Calibrates a BOD probe, which measures its point and computes the calibration itself: the
 // machine orders the point, polls until it is done, has the probe accept the calibration, waits
 // until the probe is idle and stores the new record it reads back from the probe's history.
-class RalvikCalibrationStateMachine : public O2CalibrationStateMachine {
+class RalvikCalibrationStateMachine : public O2CalibrationStateMachine,
+                                      public sensor::KeepsRunResult<RalvikCalibrationStateMachine> {
 public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
 
     RalvikCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                   O2StepTiming timing = O2StepTiming());
 
-    // Where the result is kept from just before the accept until it is stored; none by default.
-    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { accepted.keepIn(std::move(store)); }
-    // Whether the kept result is this live run's, which its transfer stores itself; any thread.
-    bool keeps(const CalibrationResult& kept) const {
-        return sensor::runOwnsSensor(*this, kept.device_id()) && accepted.isRunsOwn(kept);
-    }
 
     // Whether the probe holds a kept result as its calibration in force; unknown while it still
     // stores an accepted calibration. On kHeld the result carries the probe's record and its id.
@@ -60,8 +54,6 @@ private:
     bool storeNewCalibration(O2CalStateMachineContext& run);
     void waitForSensorIdleTask(const StepRun& step);
 
-    // Kept at the accept, completed with the probe's record by the store.
-    sensor::AcceptedResult accepted;
 };
 
 }  // namespace korvane::o2cal

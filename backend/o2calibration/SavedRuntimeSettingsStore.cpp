@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
+#include "utils/DurableFile.h"
 
 #include "dto/RuntimeRecords.h"
 
@@ -29,37 +30,6 @@ constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 constexpr int kMaxSetAside = 100;
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Empty after reading the whole file (at most limit + 1 bytes); otherwise why not.
-std::string readAll(int fd, std::string& text) {
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::strerror(errno);
-        if (n == 0) return "";
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxRecordBytes) return "larger than a record can be";
-    }
-}
-
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 SavedRuntimeSettingsStore::SavedRuntimeSettingsStore(std::string directory) : dir(std::move(directory)) {}
@@ -79,7 +49,8 @@ std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
     options.always_print_primitive_fields = true;
     options.preserve_proto_field_names = true;
     std::string text;
-    google::protobuf::util::MessageToJsonString(record, &text, options);
+    // A text that cannot be printed whole (a cap name that is no UTF-8) is no record.
+    if (!google::protobuf::util::MessageToJsonString(record, &text, options).ok()) return "";
     return text;
 }
 
@@ -111,19 +82,9 @@ std::string SavedRuntimeSettingsStore::save(const std::string& sensorId, const K
     const std::string path = pathOf(sensorId);
     struct stat there {};
     if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return path + " is no regular file";
-    const std::string temporary = path + ".new";
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return "cannot create " + temporary + ": " + std::strerror(errno);
-    const bool written = writeAll(fd, toText(record)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return "cannot write " + path + ": " + why;
-    }
-    syncDirectory(dir);
-    return "";
+    const std::string text = toText(record);
+    if (text.empty()) return "a record that cannot be written as text (a cap name that is no UTF-8)";
+    return utils::writeFileDurably(path, text);
 }
 
 SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
@@ -132,29 +93,21 @@ SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::str
     std::lock_guard<std::mutex> guard(mutex);
     const std::string path = pathOf(sensorId);
     // Not blocking: a FIFO at the path must not hold the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return loaded;
-        loaded.found = errno == ELOOP ? Found::NotAFile : Found::Unreadable;
-        loaded.why = path + (errno == ELOOP ? std::string(" is no regular file") : ": " + std::string(std::strerror(errno)));
-        return loaded;
-    }
-    struct stat there {};
-    std::string text;
-    if (::fstat(fd, &there) != 0 || !S_ISREG(there.st_mode)) {
-        loaded.found = Found::NotAFile;
-        loaded.why = path + " is no regular file";
-    } else if (const std::string failed = readAll(fd, text); !failed.empty()) {
-        loaded.found = Found::Unreadable;
-        loaded.why = path + ": " + failed;
-    } else if (std::string why; !fromText(text, loaded.record, why)) {
+    const utils::RecordFileRead read = utils::readRecordFile(path, kMaxRecordBytes);
+    using Read = utils::RecordFileRead::Found;
+    if (read.found == Read::kNothing) return loaded;
+    if (read.found != Read::kRead) {
+        loaded.found = read.found == Read::kNotAFile ? Found::NotAFile : Found::Unreadable;
+        loaded.why = read.why;
+    } else if (std::string why; !fromText(read.bytes, loaded.record, why)) {
         loaded.found = Found::Unreadable;
         loaded.why = path + ": " + why;
     } else {
         loaded.found = Found::Record;
     }
-    ::close(fd);
     // Once per record that does not read, not at every look.
+    struct stat there {};
+    ::lstat(path.c_str(), &there);
     const std::string seen = loaded.why + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
                              std::to_string(there.st_mtim.tv_nsec) + ":" + std::to_string(there.st_size);
     if (loaded.found != Found::Record && reported.insert(seen).second) {
@@ -167,7 +120,7 @@ void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);
     const std::string path = pathOf(sensorId);
-    if (::unlink(path.c_str()) == 0) syncDirectory(dir);
+    if (::unlink(path.c_str()) == 0) utils::syncDirectory(dir);
 }
 
 std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId) {
@@ -180,7 +133,7 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId) {
     for (int copy = 1; copy <= kMaxSetAside; ++copy) {
         const std::string aside = path + kSetAsideSuffix + "-" + std::to_string(copy);
         if (::link(path.c_str(), aside.c_str()) == 0) {
-            syncDirectory(dir);
+            utils::syncDirectory(dir);
             return "";
         }
         if (errno != EEXIST) return "cannot keep " + path + " aside: " + std::strerror(errno);

@@ -61,6 +61,7 @@ public:
     const std::string& directory() const { return dir; }
 
     // The record's text and back (the text of an earlier release's record is read too).
+    // Empty when the record cannot be printed whole.
     static std::string toText(const KeptO2Calibration& record);
     static bool fromText(const std::string& text, KeptO2Calibration& record, std::string& why);
 

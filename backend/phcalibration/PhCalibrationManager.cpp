@@ -23,7 +23,7 @@ PhCalibrationManager::PhCalibrationManager(PhCalibrationDbPtr phCalibrationDb, C
               return std::make_shared<PhCalibrationStateMachine>(sensorManager, calibrationDb, temperatureSource,
                                                                  calculatorFactory, timing);
           },
-          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory), proto::korvane::ds::calibration::kPh),
           [sensorManager](cal::CalibrationResult& result) {
               return PhCalibrationStateMachine::sensorHolds(*sensorManager, result);
           }),

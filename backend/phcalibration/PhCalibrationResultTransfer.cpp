@@ -66,6 +66,26 @@ dto::PhCalibrationDetailsDto detailsOf(const proto::korvane::ds::phcal::PhPayloa
     return details;
 }
 
+// What tells the run's record among the sensor's: what the run wrote.
+sensor::RecordMark markOf(const proto::korvane::ds::phcal::PhPayloadData& payload) {
+    return {payload.username(), payload.completedat(), {payload.dslope(), payload.doffset(), payload.bdefault() ? 1.0 : 0.0}};
+}
+
+sensor::RecordMark markOf(const dto::PhCalibrationDetailsDto& record) {
+    return {record.userName, record.completedAt, {record.dSlope, record.dOffset, record.bDefault ? 1.0 : 0.0}};
+}
+
+// Where the sensor's records hold the run's; calId names it when found.
+Holding findOwnRecord(vex::VexpHSensor& sensor, const proto::korvane::ds::phcal::PhPayloadData& payload,
+                      std::string& calId, vex::VexApiStatus* failed = nullptr) {
+    return sensor::findRunRecord<dto::PhCalibrationDetailsDto>(
+        sensor, [&](const std::string& id, dto::PhCalibrationDetailsDto& details) {
+            return sensor.FetchPhCalibrationDetails(id, details);
+        },
+        [](const dto::PhCalibrationDetailsDto& record) { return markOf(record); }, markOf(payload), calId,
+        static_cast<dto::PhCalibrationDetailsDto*>(nullptr), failed);
+}
+
 // The sensor's id for the calibration, in the result and in its payload.
 void setCalibrationId(cal::CalibrationResult& result, PhCalibrationResultInfo& info, const std::string& calId) {
     result.set_sensor_calibration_internal_id(calId);
@@ -81,12 +101,8 @@ Holding PhCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors, c
     PhCalibrationResultInfo info;
     result.calib_data().UnpackTo(&info);
     std::string calId;
-    const Holding holding = sensor::newestCalibrationIs<dto::PhCalibrationDetailsDto>(
-        *sensor, [&](const std::string& id, dto::PhCalibrationDetailsDto& details) {
-            return sensor->FetchPhCalibrationDetails(id, details);
-        },
-        info.payload().username(), info.payload().completedat(), calId);
-    if (holding == Holding::kHeld) setCalibrationId(result, info, calId);
+    const Holding holding = findOwnRecord(*sensor, info.payload(), calId);
+    if (holding == Holding::kHeld || holding == Holding::kTaken) setCalibrationId(result, info, calId);
     return holding;
 }
 
@@ -122,7 +138,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
     if (!run.isResultSentToSensor()) {
         info.mutable_payload()->set_ismanualtemperaturecomp(result->ismanualtemperaturecomp());
         result->mutable_calib_data()->PackFrom(info);
-        if (pending && !pending->keep(*result)) {
+        if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
                          "pH Calibration result transfer failed: The result could not be kept before the sensor write.");
             return;
@@ -132,11 +148,18 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
             return;
         }
     }
-    const auto calId = readSensorCalibrationId(run, *run.getSensor());
-    if (!calId) return;
-    setCalibrationId(*result, info, *calId);
+    // The run's own record, known by what the run wrote: never a newer one made elsewhere.
+    std::string calId;
+    vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
+    const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
+    if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
+    setCalibrationId(*result, info, calId);
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
-    if (pending) pending->remove(result->device_id(), result->header().itemuuid());
+    accepted.stored();
+    if (found == Holding::kTaken) {
+        endWithForeignCalibration(run, true);
+        return;
+    }
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
 }

@@ -2,7 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
-#include "calibrationdata/LeftCalibrationResults.h"
+#include "calibrationdata/KeepsRunResult.h"
 #include "phcalibration/PhCalculator.h"
 
 #include "measurement/StableMeasurementExecutor.h"
@@ -27,7 +27,8 @@ struct PhStepTiming {
 // One live pH calibration run: checks the request and the sensor, measures each buffer on a
 // step task and judges it with the pH calculator, builds the result, writes it into the sensor
 // and stores it. Always held by std::shared_ptr.
-class PhCalibrationStateMachine : public calib::KindStateMachine<PhCalStateMachineContext> {
+class PhCalibrationStateMachine : public calib::KindStateMachine<PhCalStateMachineContext>,
+                                 public sensor::KeepsRunResult<PhCalibrationStateMachine> {
 public:
     using TemperatureSource = std::function<std::optional<double>()>;
     using StepTiming = PhStepTiming;
@@ -36,12 +37,6 @@ public:
                               TemperatureSource temperatureSource, PhCalculatorFactory calculatorFactory,
                               StepTiming timing = PhStepTiming());
 
-    // Where a result is kept from before its sensor write until it is stored; none by default.
-    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { pending = std::move(store); }
-    // Whether a kept result is left to this run: any of its sensor's while the run is live.
-    bool keeps(const proto::korvane::ds::calibration::CalibrationResult& kept) const {
-        return sensor::runOwnsSensor(*this, kept.device_id());
-    }
 
     // Whether the sensor holds a kept result as its calibration in force; on kHeld the result
     // carries the sensor's id for it (PhCalibrationResultTransfer.cpp).
@@ -67,7 +62,6 @@ private:
     // Result and transfer (PhCalibrationResultTransfer.cpp).
     std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult> buildResult(PhCalStateMachineContext& run) const;
 
-    std::shared_ptr<sensor::PendingCalibrationResults> pending;
     const TemperatureSource temperatureSource;
     const PhCalculatorFactory calculatorFactory;
     const StepTiming timing;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "utils/DurableFile.h"
+
 namespace korvane::report {
 
 // The system's reason of the last write that failed on this thread ("No space left on device"),
@@ -33,7 +35,6 @@ public:
     static void removeStaleTemporaries(const std::string& directory, std::filesystem::file_time_type before);
 };
 
-class TemporaryReportFile;
 
 // Several files that appear under their names together: each is written into its temporary
 // as it is added, and all are renamed onto their targets by commit. What was not committed is
@@ -51,7 +52,7 @@ public:
     void commit();
 
 private:
-    std::vector<std::pair<std::unique_ptr<TemporaryReportFile>, std::string>> files;
+    std::vector<std::unique_ptr<utils::DurableFile>> files;
 };
 
 }  // namespace korvane::report

@@ -27,7 +27,7 @@ TurbCalibrationManager::TurbCalibrationManager(SettingsDbPtr settingsDb, Calibra
           [=](const TurbKind::InitRequest&) {
               return std::make_shared<TurbCalibrationStateMachine>(sensorManager, calibrationDb, timing);
           },
-          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory)),
+          std::make_shared<sensor::PendingCalibrationResults>(std::move(pendingResultsDirectory), proto::korvane::ds::calibration::kTurbidity),
           [sensorManager](cal::CalibrationResult& result) {
               return TurbCalibrationStateMachine::sensorHolds(*sensorManager, result);
           }),

@@ -39,6 +39,15 @@ void completeWith(cal::CalibrationResult& result, const dto::TurbCalibrationDeta
     result.mutable_calib_data()->PackFrom(sensor::toTurbidityCalibrationResultInfo(record, calId));
 }
 
+// What tells the run's record: the accept's time and user, and no return to the default.
+sensor::RecordMark markOf(const vexpb::TurbidityCalibrationResultInfo& kept) {
+    return {kept.payload().user_name(), kept.payload().completed_at(), {0.0}};
+}
+
+sensor::RecordMark markOf(const dto::TurbCalibrationDetailsDto& record) {
+    return {record.userName, record.completedAt, {record.bDefault ? 1.0 : 0.0}};
+}
+
 // Outcomes of the sensor's idle wait.
 enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTimedOut = 3, kCancelled = 4 };
 }  // namespace
@@ -58,16 +67,13 @@ Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
         state.state == "ACCEPT_IN_PROGRESS") {
         return Holding::kUnknown;
     }
+    // A 404 also means "Sensor not connected": only a record shown in force decides.
     dto::TurbCalibrationDetailsDto current;
     const vex::VexApiStatus code = sensor->FetchTurbiditySensorCalibrationDetails(kCurrentCalibration, current);
-    if (code == vex::VexApiStatus::kSensorNotFound) return Holding::kNotHeld;
     if (code != vex::VexApiStatus::kSuccess || !current.calId || current.calId->empty()) return Holding::kUnknown;
     vexpb::TurbidityCalibrationResultInfo kept;
     result.calib_data().UnpackTo(&kept);
-    if (!sensor::isRunRecord(kept.payload().user_name(), kept.payload().completed_at(), current.userName,
-                             current.completedAt)) {
-        return Holding::kNotHeld;
-    }
+    if (!sensor::isRunRecord(markOf(kept), markOf(current))) return Holding::kNotHeld;
     completeWith(result, current, *current.calId);
     return Holding::kHeld;
 }
@@ -111,6 +117,14 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     }
     if (!isNewSensorCalibration(run, calId, kTransferFailed)) return false;
     const auto result = accepted.toStore(calib::currentTimeText());
+    vexpb::TurbidityCalibrationResultInfo kept;
+    result->calib_data().UnpackTo(&kept);
+    if (!sensor::isRunRecord(markOf(kept), markOf(details))) {
+        // Another client's record is in force: it is never stored as this run's.
+        accepted.stored();
+        endWithForeignCalibration(run, false);
+        return false;
+    }
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
     accepted.stored();

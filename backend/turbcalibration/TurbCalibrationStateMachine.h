@@ -2,8 +2,7 @@
 
 #include "calibration/CalStateMachineContexts.h"
 #include "calibration/KindStateMachine.h"
-#include "calibrationdata/AcceptedResult.h"
-#include "calibrationdata/LeftCalibrationResults.h"
+#include "calibrationdata/KeepsRunResult.h"
 
 #include <chrono>
 #include <functional>
@@ -31,19 +30,14 @@ bool withinStandardTolerance(double reading, double standard);
 // One turbidity calibration: the sensor measures and rates each point itself; the machine orders
 // the points, checks each reading against its standard, has the sensor accept the calibration,
 // waits until it is idle and stores the new record it reads back. Always held by std::shared_ptr.
-class TurbCalibrationStateMachine : public calib::KindStateMachine<TurbCalStateMachineContext> {
+class TurbCalibrationStateMachine : public calib::KindStateMachine<TurbCalStateMachineContext>,
+                                    public sensor::KeepsRunResult<TurbCalibrationStateMachine> {
 public:
     using CalibrationResult = proto::korvane::ds::calibration::CalibrationResult;
 
     TurbCalibrationStateMachine(SensorManagerPtr sensorManager, CalibrationDbPtr calibrationDb,
                                 TurbTiming timing = TurbTiming());
 
-    // Where the result is kept from just before the accept until it is stored; none by default.
-    void keepResultsIn(std::shared_ptr<sensor::PendingCalibrationResults> store) { accepted.keepIn(std::move(store)); }
-    // Whether the kept result is this live run's, which its transfer stores itself; any thread.
-    bool keeps(const CalibrationResult& kept) const {
-        return sensor::runOwnsSensor(*this, kept.device_id()) && accepted.isRunsOwn(kept);
-    }
 
     // Whether the sensor holds a kept result as its calibration in force; unknown while it still
     // stores an accepted calibration. On kHeld the result carries the sensor's record and its id.
@@ -89,8 +83,6 @@ private:
     void waitForSensorIdleTask(const StepRun& step);
 
     const TurbTiming timing;
-    // Kept at the accept, completed with the sensor's record by the store.
-    sensor::AcceptedResult accepted;
 };
 
 }  // namespace korvane::turbcal

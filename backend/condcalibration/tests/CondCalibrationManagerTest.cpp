@@ -78,6 +78,7 @@ protected:
         settingsDb = std::make_shared<dblayer::DbCondCalibrationManagement>(connection("CondCalibration"));
         fake.plug(kSensorId, "Conductivity");
         fake.setRouteBody("/condCalibration", 200, "{}");
+        fake.keepWrittenRecords("/condCalibration");
         fake.setRouteBody("/conductivity/settings", 200, kSettingsBody);
         sensors = std::make_shared<vex::VexSensorManager>(fake.client());
         sensor = std::make_shared<ScriptedCondSensor>(fake.client(), kSensorId);

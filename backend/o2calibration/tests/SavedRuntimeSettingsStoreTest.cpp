@@ -111,6 +111,20 @@ TEST(SavedRuntimeSettingsStore, EveryRecordWrittenReadsBackEqual) {
     }
 }
 
+// A record whose text would lose bytes (a cap name that is no UTF-8) is refused, not kept
+// changed, and what was kept before stays.
+TEST(SavedRuntimeSettingsStore, RefusesARecordItCannotWriteWhole) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    ASSERT_EQ(store.save("S1", record(0.98, 30.0)), "");
+    KeptO2Calibration odd = record(1.0, 180.0);
+    odd.mutable_settings()->set_cap_name(std::string("Cap \xff\xfe", 6));
+    EXPECT_NE(store.save("S1", odd), "");
+    const auto read = store.load("S1");
+    ASSERT_EQ(read.found, SavedRuntimeSettingsStore::Found::Record);
+    EXPECT_DOUBLE_EQ(read.record.settings().slope(), 0.98);
+}
+
 // A record a cut left half written is unreadable, not none; one of an earlier release (the
 // sensor's settings record alone) is read with no calibration in force noted.
 TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRelease) {

@@ -118,6 +118,7 @@ protected:
         phCalibrationDb = std::make_shared<dblayer::DbPhCalibrationManagement>(std::move(phConnection));
         fake.plug(kSensorId, "pH");
         fake.setRouteBody("/phCalibration", 200, "{}");
+        fake.keepWrittenRecords("/phCalibration");
         sensors = std::make_shared<vex::VexSensorManager>(fake.client());
         sensor = std::make_shared<ScriptedPhSensor>(fake.client(), kSensorId);
         sensors->add_sensor(kSensorId, sensor);

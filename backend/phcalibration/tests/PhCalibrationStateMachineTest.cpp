@@ -325,5 +325,55 @@ TEST_F(PhMachineTest, AStepTakesOnlyReadingsThatAreCurrentNumbersOfAnyClock) {
     }
 }
 
+// After a refused store, Repeat finds the run's own record by what the run wrote: a record another
+// client wrote meanwhile, of the same user and second, is never stored as the run's.
+TEST_F(PhMachineTest, RepeatAfterARefusedStoreNeverTakesAForeignRecordForTheRunsOwn) {
+    struct Case { const char* what; std::vector<std::string> list; cal::Status status; std::string storedAs; };
+    const Case cases[] = {
+        {"the run's record behind the foreign one", {"cal-8", "cal-7"}, cal::kCalib_Stored_ForeignCalibrationInSensor,
+         "cal-7"},
+        {"the run's record no longer listed", {"cal-8", "cal-6"}, cal::kCalib_Failed_ForeignCalibrationInSensor, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string device = "ph-foreign-" + std::to_string(++n);
+        sensors->add_sensor(device, sensor);
+        { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-7", "cal-6"}; }
+        machine = makeMachine();
+        ASSERT_EQ(initialize(request(1, device)), cal::kOk) << c.what;
+        ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+        ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+        ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+        ASSERT_EQ(machine->getContext()->getStatus(), cal::kFailed_ToPersistData) << c.what;
+
+        PhCalibrationResultInfo info;
+        const auto result = machine->getContext()->getResult();
+        ASSERT_TRUE(result->calib_data().UnpackTo(&info));
+        fake.setRouteBody("/phCalibration/cal-8", 200,
+                          R"({"payloadType":"phCalibration","payload":{"calId":"cal-8","bDefault":false,"dSlope":)" +
+                              std::to_string(info.payload().dslope() + 1.0) + R"(,"dOffset":)" +
+                              std::to_string(info.payload().doffset()) + R"(,"completedAt":")" +
+                              info.payload().completedat() + R"(","userName":")" + info.payload().username() +
+                              R"(","device":{"type":"pH","serial_no":"S1"}}})");
+        fake.setRouteBody("/phCalibration/cal-6", 200,
+                          R"({"payloadType":"phCalibration","payload":{"calId":"cal-6","bDefault":true,"dSlope":-59.16,)"
+                          R"("dOffset":0,"completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})");
+        { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = c.list; }
+        knowDevice(device);
+        ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kFailed)) << c.what << ": " << machine->getContext()->getStatusMessage();
+        EXPECT_EQ(machine->getContext()->getStatus(), c.status) << c.what;
+        EXPECT_NE(machine->getContext()->getStatusMessage().find("the sensor now holds a calibration made elsewhere"),
+                  std::string::npos)
+            << machine->getContext()->getStatusMessage();
+
+        const QString storedAs = scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults "
+                                                "WHERE id = '%1'").arg(QString::fromStdString(result->header().itemuuid())));
+        EXPECT_EQ(storedAs == "<no row>" ? "" : storedAs.toStdString(), c.storedAs) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace korvane::phcal::test

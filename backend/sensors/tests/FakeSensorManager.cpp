@@ -117,8 +117,22 @@ ScriptedHttpServer::Answer FakeSensorManager::routeAnswer(const ScriptedHttpServ
                          "]}]}" + temperatureParameter + "]}",
                 found->second.stall};
     }
+    if (const auto kept = writtenRecords.find(suffix); kept != writtenRecords.end() && request.method == "POST") {
+        kept->second = request.body;
+    }
     const auto route = routes.find(suffix);
-    return route == routes.end() ? ScriptedHttpServer::Answer{404, ""} : route->second;
+    if (route != routes.end()) return route->second;
+    const auto slash = suffix.rfind('/');
+    if (const auto kept = writtenRecords.find(suffix.substr(0, slash));
+        slash != std::string::npos && request.method == "GET" && kept != writtenRecords.end() && !kept->second.empty()) {
+        return {200, kept->second};
+    }
+    return {404, ""};
+}
+
+void FakeSensorManager::keepWrittenRecords(const std::string& suffix) {
+    std::lock_guard lock(mutex);
+    writtenRecords.emplace(suffix, std::string());
 }
 
 }  // namespace korvane::testing

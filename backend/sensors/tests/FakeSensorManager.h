@@ -45,6 +45,9 @@ public:
     void setModeText(const std::string& id, const std::string& mode, const std::string& text);
     // A body answered for every other route, keyed by the path after the sensor id.
     void setRouteBody(const std::string& suffix, int status, const std::string& body);
+    // A record POSTed to suffix is answered, as a sensor keeps it, to a GET of suffix + "/<id>"
+    // that no route of its own answers.
+    void keepWrittenRecords(const std::string& suffix);
 
     std::shared_ptr<korvane::tessaro::vex::VexSensorManagerApiClient> client();
     ScriptedHttpServer server;
@@ -67,6 +70,7 @@ private:
     std::mutex mutex;
     std::map<std::string, Sensor> sensors;
     std::map<std::string, ScriptedHttpServer::Answer> routes;
+    std::map<std::string, std::string> writtenRecords;  // by suffix; empty until one is written
     std::map<std::string, std::chrono::milliseconds> stalledTargets;
     bool down = false;
 };

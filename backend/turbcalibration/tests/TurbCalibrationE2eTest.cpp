@@ -1,5 +1,6 @@
 #include "CalibrationStack.h"
 
+#include "calibration/CalibrationManagerBase.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbTurbCalibrationManagement.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
@@ -322,6 +323,32 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
     // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
     EXPECT_EQ(callbacks.size(), 4u);
+}
+
+// After a refused store, another client's return to the default in the sensor is never stored
+// as this run's result: the run ends saying the sensor holds a calibration made elsewhere.
+TEST_F(TurbCalibration, RepeatAfterAForeignRecordStoresNothingAndSaysSo) {
+    startBackend();
+    ASSERT_TRUE(initialize(2).successfull());
+    measurePoints({0.5, 124.0});
+    refuseStores(true);
+    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    const std::string runs = currentCalibrationId();
+
+    dto::TurbCalibrationDetailsDto reset;
+    reset.completedAt = calib::currentTimeText();
+    reset.userName = "Lab User";
+    reset.bDefault = true;
+    ASSERT_EQ(sensor->SetTurbiditySensorCalibrationDetails(reset), vex::VexApiStatus::kSuccess);
+    ASSERT_TRUE(eventually([&] { return currentCalibrationId() != runs; }, 30s));
+    refuseStores(false);
+
+    ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kCalib_Failed_ForeignCalibrationInSensor) << describe();
+    EXPECT_TRUE(storedCalibrationIds().empty());
+    EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(keptDirectory()); }, 10s));
 }
 
 TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibration) {

@@ -289,6 +289,16 @@ void CalibrationExecutionController::showStatusError() {
                                     "The sensor has taken the new calibration; the calibration history enters it "
                                     "as soon as the database takes it, also after Cancel.");
             break;
+        case 24:
+            message = tr("T_Sensor_holds_a_calibration_made_elsewhere_not_stored_",
+                         "The sensor now holds a calibration made elsewhere and measures with it; the result of this "
+                         "calibration is not stored.");
+            break;
+        case 25:
+            message = tr("T_Sensor_holds_a_calibration_made_elsewhere_stored_",
+                         "The sensor now holds a calibration made elsewhere and measures with it; this calibration "
+                         "is in the calibration history.");
+            break;
         default:
             message = tr("T_Calibration_failed_", "Calibration failed.");
             break;

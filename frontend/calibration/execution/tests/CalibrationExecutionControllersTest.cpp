@@ -963,6 +963,13 @@ private slots:
             row("13/6 in 9", 9, 13, 6,
                 "Sensor Communication failed The sensor may have taken the new calibration: if it did, Repeat stores "
                 "it, and Cancel enters it into the calibration history once the sensor can be read.");
+            // A calibration made elsewhere that the sensor holds after the run's transfer.
+            row("24", 11, 24, 0,
+                "The sensor now holds a calibration made elsewhere and measures with it; the result of this "
+                "calibration is not stored.");
+            row("25", 11, 25, 0,
+                "The sensor now holds a calibration made elsewhere and measures with it; this calibration is in the "
+                "calibration history.");
             row("99", 11, 99, 0, "Calibration failed.");
             if (kind == "Turb") {
                 row("15 in 4", 4, 15, 0, "Calibration failed: result not saved.");

@@ -1,0 +1,165 @@
+// The records cut runs keep on disk, and how a sensor's record is known for a run's own.
+#include "calibrationdata/LeftCalibrationResults.h"
+#include "calibrationdata/PendingCalibrationResults.h"
+
+#include "korvane_datastructures_phcalibration.pb.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace calpb = proto::korvane::ds::calibration;
+using korvane::sensor::isRunRecord;
+using korvane::sensor::PendingCalibrationResults;
+using korvane::sensor::RecordMark;
+using korvane::sensor::sameCalibrationTime;
+using Found = PendingCalibrationResults::Found;
+
+TEST(RunRecord, TimesAreTheSameInstantToTheSecond) {
+    struct Case { const char* first; const char* second; bool same; };
+    const Case cases[] = {
+        {"2027-01-02T15:04:05+0100", "2027-01-02T14:04:05+0000", true},
+        {"2027-01-02T15:04:05+0100", "2027-01-02T15:04:05Z", false},
+        {"2027-01-02T15:04:05+0100", "2027-01-02T15:04:06+0100", false},
+        {"2027-01-02T15:04:05+0100", "2027-01-02T15:04:04+0100", false},
+        {"2027-01-02T15:04:05+0100", "not a time", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sameCalibrationTime(c.first, c.second), c.same) << c.first << " / " << c.second;
+}
+
+TEST(RunRecord, IsKnownByItsUserTimeAndValuesTogether) {
+    const std::string at = "2027-01-02T15:04:05+0100";
+    const RecordMark run{"anna.berg", at, {0.487, 0.0}};
+    struct Case { const char* what; RecordMark run; RecordMark record; bool own; };
+    const Case cases[] = {
+        {"the run's own", run, {"anna.berg", at, {0.487, 0.0}}, true},
+        {"as the sensor keeps it (single precision)", run, {"anna.berg", at, {static_cast<float>(0.487), 0.0}}, true},
+        {"in another zone", run, {"anna.berg", "2027-01-02T14:04:05+0000", {0.487, 0.0}}, true},
+        {"the user cut by the sensor", run, {"anna.b", at, {0.487, 0.0}}, true},
+        {"same user and second, another value", run, {"anna.berg", at, {0.470, 0.0}}, false},
+        {"same user and second, a return to the default", run, {"anna.berg", at, {0.487, 1.0}}, false},
+        {"a user longer than the run's", run, {"anna.bergmann", at, {0.487, 0.0}}, false},
+        {"another user", run, {"bob", at, {0.487, 0.0}}, false},
+        {"no user, for a run of a user", run, {"", at, {0.487, 0.0}}, false},
+        {"the next second", run, {"anna.berg", "2027-01-02T15:04:06+0100", {0.487, 0.0}}, false},
+        {"empty users, same second and values", {"", at, {0.492}}, {"", at, {0.492}}, true},
+        {"empty users, same second, another value", {"", at, {0.492}}, {"", at, {0.460}}, false},
+        {"a user, for a run without one", {"", at, {0.492}}, {"ada", at, {0.492}}, false},
+        {"fewer values", run, {"anna.berg", at, {0.487}}, false},
+        {"zero against a tiny value", {"", at, {0.0}}, {"", at, {1e-6}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isRunRecord(c.run, c.record), c.own) << c.what;
+}
+
+calpb::CalibrationResult result(const std::string& sensor, const std::string& item,
+                                calpb::CalibrationType kind = calpb::kPh) {
+    calpb::CalibrationResult kept;
+    kept.set_device_id(sensor);
+    kept.set_calib_type(kind);
+    kept.mutable_header()->set_itemuuid(item);
+    return kept;
+}
+
+class PendingResults : public ::testing::Test {
+protected:
+    std::string dir() const { return temp.path().toStdString() + "/pending"; }
+    std::vector<std::string> loaded(const PendingCalibrationResults& store) const {
+        std::vector<std::string> items;
+        for (const auto& name : store.records()) {
+            const auto kept = store.load(name);
+            if (kept.found == Found::kRecord) items.push_back(kept.result.header().itemuuid());
+        }
+        std::sort(items.begin(), items.end());
+        return items;
+    }
+    QTemporaryDir temp;
+    PendingCalibrationResults ph{dir(), calpb::kPh};
+    PendingCalibrationResults cond{dir(), calpb::kCond};
+};
+
+TEST_F(PendingResults, KeepsEveryRunOfASensorAndEachKindItsOwn) {
+    ASSERT_TRUE(ph.keep(result("s1", "{r1}")));
+    ASSERT_TRUE(ph.keep(result("s1", "{r2}")));
+    ASSERT_TRUE(cond.keep(result("s1", "{r3}", calpb::kCond)));
+    EXPECT_EQ(loaded(ph), (std::vector<std::string>{"{r1}", "{r2}"}));
+    EXPECT_EQ(loaded(cond), (std::vector<std::string>{"{r3}"}));
+
+    ph.remove("s1", "{r1}");
+    EXPECT_EQ(loaded(ph), (std::vector<std::string>{"{r2}"}));
+    ph.remove("s1", "{r3}");  // another kind's: left alone
+    EXPECT_EQ(loaded(cond), (std::vector<std::string>{"{r3}"}));
+}
+
+TEST_F(PendingResults, RefusesWhatCouldNotBeFoundAgain) {
+    const calpb::CalibrationResult refused[] = {result("", "{r1}"), result("s1", ""), result("s1", "{r1}", calpb::kCond)};
+    for (const auto& kept : refused) EXPECT_FALSE(ph.keep(kept)) << kept.DebugString();
+    EXPECT_TRUE(ph.records().empty());
+    EXPECT_TRUE(PendingCalibrationResults("", calpb::kPh).keep(result("s1", "{r1}")));
+
+    // A value that is not a number reads back as written.
+    calpb::CalibrationResult unmeasured = result("s1", "{r2}");
+    proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+    info.mutable_payload()->set_doffset(std::numeric_limits<double>::quiet_NaN());
+    unmeasured.mutable_calib_data()->PackFrom(info);
+    EXPECT_TRUE(ph.keep(unmeasured));
+}
+
+TEST_F(PendingResults, ReadsAnEarlierReleasesRecordOfItsKindOnly) {
+    fs::create_directories(dir());
+    const std::string earlier = dir() + "/" + QByteArray("s1").toHex().toStdString() + ".pb";
+    std::ofstream(earlier) << result("s1", "{old}", calpb::kCond).SerializeAsString();
+    EXPECT_EQ(ph.load(fs::path(earlier).filename()).found, Found::kOtherKind);
+    EXPECT_EQ(loaded(cond), (std::vector<std::string>{"{old}"}));
+    cond.remove("s1", "{old}");
+    EXPECT_FALSE(fs::exists(earlier));
+}
+
+TEST_F(PendingResults, WhatDoesNotReadIsToldAtOnceAndSetAsideUnderItsOwnName) {
+    ASSERT_TRUE(ph.keep(result("s1", "{r1}")));
+    const std::string name = ph.records().front();
+    const std::string path = dir() + "/" + name;
+    ASSERT_EQ(::mkfifo((dir() + "/fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir() + "/fifo", dir() + "/kPh-fifo.pb");
+    struct Case { const char* what; std::function<void()> make; };
+    const Case cases[] = {
+        {"truncated", [&] { fs::resize_file(path, 3); }},
+        {"another sensor's under this name", [&] { std::ofstream(path) << result("s2", "{r1}").SerializeAsString(); }},
+        {"no result at all", [&] { std::ofstream(path) << "not a result"; }},
+    };
+    int setAside = 0;
+    for (const Case& c : cases) {
+        c.make();
+        const auto kept = ph.load(name);
+        EXPECT_EQ(kept.found, Found::kUnreadable) << c.what;
+        EXPECT_NE(kept.why, "") << c.what;
+        EXPECT_NE(ph.setAside(name), "") << c.what;
+        ++setAside;
+        EXPECT_FALSE(fs::exists(path)) << c.what;
+        ASSERT_TRUE(ph.keep(result("s1", "{r1}")));
+    }
+    std::size_t asideFiles = 0;
+    for (const auto& entry : fs::directory_iterator(dir()))
+        if (entry.path().filename().string().find(".set-aside") != std::string::npos) ++asideFiles;
+    EXPECT_EQ(asideFiles, static_cast<std::size_t>(setAside));
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto fifo = ph.load("kPh-fifo.pb");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(fifo.found, Found::kUnreadable);
+    EXPECT_NE(fifo.why.find("no regular file"), std::string::npos) << fifo.why;
+    // A record that vanished between the listing and the read is nothing, not unreadable.
+    EXPECT_EQ(ph.load("kPh-gone.pb").found, Found::kNothing);
+}
+
+}  // namespace

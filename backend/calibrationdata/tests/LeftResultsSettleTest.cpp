@@ -1,0 +1,292 @@
+// What becomes of a result a cut run left kept, for every kind, as the sensor manager answers
+// over loopback HTTP, against a real store.
+#include "EntityTables.h"
+#include "FakeSensorManager.h"
+
+#include "calibrationdata/LeftCalibrationResults.h"
+#include "condcalibration/CondCalibrationStateMachine.h"
+#include "dblayer/DbCalibrationManagement.h"
+#include "o2calibration/RalvikCalibrationStateMachine.h"
+#include "phcalibration/PhCalibrationStateMachine.h"
+#include "turbcalibration/TurbCalibrationStateMachine.h"
+
+#include "korvane_datastructures_bodcalibration.pb.h"
+#include "korvane_datastructures_condcalibration.pb.h"
+#include "korvane_datastructures_measurement_vex.pb.h"
+#include "korvane_datastructures_phcalibration.pb.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace {
+
+namespace vex = korvane::core::lib::measurement::vex;
+namespace calpb = proto::korvane::ds::calibration;
+using korvane::sensor::LeftCalibrationResults;
+using korvane::sensor::PendingCalibrationResults;
+
+const char* const kConnection = "LeftResultsSettle";
+const std::string kUser = "ada";
+const std::string kAt = "2027-01-02T10:00:00+0100";
+const std::string kOtherAt = "2027-01-02T10:07:00+0100";
+
+struct Kind {
+    const char* name;
+    calpb::CalibrationType type;
+    const char* sensorId;
+    const char* sensorType;
+    std::string detailsRoute;  // the sensor's record by id: detailsRoute + "/" + id
+    // A record of the sensor's, as JSON; value is the kind's number that tells calibrations apart.
+    std::function<std::string(const std::string& id, const std::string& user, const std::string& at, double value,
+                              bool isDefault)> record;
+};
+
+std::string envelope(const std::string& type, const std::string& payload) {
+    return R"({"payloadType":")" + type + R"(","payloadVersion":"0.0.1","payload":{)" + payload + "}}";
+}
+std::string common(const std::string& id, const std::string& user, const std::string& at, bool isDefault) {
+    return R"("calId":")" + id + R"(","userName":")" + user + R"(","completedAt":")" + at + R"(","bDefault":)" +
+           (isDefault ? "true" : "false") + R"(,"bValid":true,"device":{"type":"T","serial_no":"S1"})";
+}
+
+const Kind kPh{"pH", calpb::kPh, "ph-1", "pH", "/phCalibration",
+               [](const std::string& id, const std::string& user, const std::string& at, double slope, bool isDefault) {
+                   return envelope("phCalibration", common(id, user, at, isDefault) + R"(,"dSlope":)" +
+                                                          std::to_string(slope) + R"(,"dOffset":1.5)");
+               }};
+const Kind kCond{"conductivity", calpb::kCond, "cond-1", "Conductivity", "/condCalibration",
+                 [](const std::string& id, const std::string& user, const std::string& at, double cell, bool isDefault) {
+                     return envelope("condCalibration",
+                                     common(id, user, at, isDefault) + R"(,"cellConstant":)" + std::to_string(cell));
+                 }};
+const Kind kTurb{"turbidity", calpb::kTurbidity, "turb-1", "Turbidity", "/turbidity/calibration",
+                 [](const std::string& id, const std::string& user, const std::string& at, double, bool isDefault) {
+                     return envelope("turbidityCalibration", common(id, user, at, isDefault));
+                 }};
+const Kind kBod{"BOD probe", calpb::kBod, "bod-1", "BOD", "/kelRalvik/calibration",
+                [](const std::string& id, const std::string& user, const std::string& at, double, bool isDefault) {
+                    return envelope("kelRalvik/calibration", common(id, user, at, isDefault));
+                }};
+
+constexpr double kRunValue = 0.487;  // the pH slope or cell constant of the run
+constexpr double kOtherValue = 0.470;
+
+// What the cut run left kept: its user, time and value.
+calpb::CalibrationResult keptResult(const Kind& kind) {
+    calpb::CalibrationResult result;
+    result.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    result.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
+    result.mutable_header()->set_version("1");
+    result.set_device_id(kind.sensorId);
+    result.set_calib_type(kind.type);
+    switch (kind.type) {
+        case calpb::kPh: {
+            proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+            info.mutable_payload()->set_username(kUser);
+            info.mutable_payload()->set_completedat(kAt);
+            info.mutable_payload()->set_dslope(kRunValue);
+            info.mutable_payload()->set_doffset(1.5);
+            result.mutable_calib_data()->PackFrom(info);
+            break;
+        }
+        case calpb::kCond: {
+            proto::korvane::ds::condcal::CondCalibrationResultInfo info;
+            info.mutable_payload()->set_username(kUser);
+            info.mutable_payload()->set_completedat(kAt);
+            info.mutable_payload()->set_cellconstant(kRunValue);
+            info.mutable_payload()->set_bautocal(true);
+            result.mutable_calib_data()->PackFrom(info);
+            break;
+        }
+        case calpb::kTurbidity: {
+            proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo info;
+            info.mutable_payload()->set_user_name(kUser);
+            info.mutable_payload()->set_completed_at(kAt);
+            result.mutable_calib_data()->PackFrom(info);
+            break;
+        }
+        default: {
+            proto::korvane::ds::bodcal::BodCalibrationResultInfo info;
+            info.mutable_payload()->set_username(kUser);
+            info.mutable_payload()->set_completedat(kAt);
+            result.mutable_calib_data()->PackFrom(info);
+            break;
+        }
+    }
+    return result;
+}
+
+LeftCalibrationResults::SensorCheck checkOf(const Kind& kind, vex::VexSensorManager& sensors) {
+    switch (kind.type) {
+        case calpb::kPh: return [&sensors](calpb::CalibrationResult& r) { return korvane::phcal::PhCalibrationStateMachine::sensorHolds(sensors, r); };
+        case calpb::kCond: return [&sensors](calpb::CalibrationResult& r) { return korvane::condcal::CondCalibrationStateMachine::sensorHolds(sensors, r); };
+        case calpb::kTurbidity: return [&sensors](calpb::CalibrationResult& r) { return korvane::turbcal::TurbCalibrationStateMachine::sensorHolds(sensors, r); };
+        default: return [&sensors](calpb::CalibrationResult& r) { return korvane::o2cal::RalvikCalibrationStateMachine::sensorHolds(sensors, r); };
+    }
+}
+
+// One answer of the sensor manager for a route after the sensor id.
+struct Answer {
+    std::string suffix;
+    int status;
+    std::string body;
+};
+// A pass with these answers, and what it leaves: the result still kept, and the sensor's record
+// the history holds for it ("" for none).
+struct Pass {
+    std::vector<Answer> answers;
+    bool kept;
+    std::string storedAs;
+};
+struct Sequence {
+    const char* what;
+    const Kind* kind;
+    std::vector<Pass> passes;
+};
+
+const std::string kIdle = R"({"payload":{"state":"IDLE","calPoint":0,"standardInNTU":0,"error":""}})";
+const std::string kAccepting = R"({"payload":{"state":"ACCEPT_IN_PROGRESS","calPoint":0,"standardInNTU":0,"error":""}})";
+const std::string kCondSettings = R"({"payload":{"isOnDefault":true,"sensorName":"C","measurementMode":"Conductivity"}})";
+
+std::string list(std::initializer_list<const char*> ids) {
+    std::string items;
+    for (const char* id : ids) items += std::string(items.empty() ? "\"" : ",\"") + id + "\"";
+    return R"({"payloadType":"calibrationList","payloadVersion":"0.0.1","payload":[)" + items + "]}";
+}
+
+Answer own(const Kind& kind, const char* id) {
+    return {kind.detailsRoute + "/" + id, 200, kind.record(id, kUser, kAt, kRunValue, false)};
+}
+
+std::vector<Sequence> sequences() {
+    const Answer listFails{"/calibrationList", 500, "refused"};
+    const Answer notConnected{"/turbidity/calibration/currentCal", 404, "Sensor not connected"};
+    std::vector<Sequence> all;
+    for (const Kind* kind : {&kPh, &kCond}) {
+        all.push_back({"a failed list read, then the run's record behind another", kind,
+                       {{{listFails}, true, ""},
+                        {{{"/calibrationList", 200, list({"c2", "c1"})},
+                          {kind->detailsRoute + "/c2", 200, kind->record("c2", "bob", kOtherAt, kOtherValue, false)},
+                          own(*kind, "c1")},
+                         false,
+                         "c1"}}});
+        all.push_back({"a failed details read, then the run's record in force", kind,
+                       {{{{"/calibrationList", 200, list({"c1"})}, {kind->detailsRoute + "/c1", 500, "busy"}}, true, ""},
+                        {{own(*kind, "c1")}, false, "c1"}}});
+        all.push_back({"an empty list, then the same user and second with another value", kind,
+                       {{{{"/calibrationList", 200, list({})}}, true, ""},
+                        {{{"/calibrationList", 200, list({"c3"})},
+                          {kind->detailsRoute + "/c3", 200, kind->record("c3", kUser, kAt, kOtherValue, false)}},
+                         false,
+                         ""}}});
+    }
+    all.push_back({"held status, a 404 between the two requests, then the run's record", &kTurb,
+                   {{{{"/turbidity/calibration/status", 200, kAccepting}}, true, ""},
+                    {{{"/turbidity/calibration/status", 200, kIdle}, notConnected}, true, ""},
+                    {{{"/turbidity/calibration/currentCal", 200, kTurb.record("t1", kUser, kAt, 0, false)}}, false, "t1"}}});
+    all.push_back({"another client's return to the default", &kTurb,
+                   {{{{"/turbidity/calibration/status", 200, kIdle},
+                      {"/turbidity/calibration/currentCal", 200, kTurb.record("t2", kUser, kAt, 0, true)}},
+                     false,
+                     ""}}});
+    all.push_back({"held status, a failed list read, then the run's record behind another", &kBod,
+                   {{{{"/kelRalvik/calibration/status", 200, kAccepting}}, true, ""},
+                    {{{"/kelRalvik/calibration/status", 200, kIdle}, listFails}, true, ""},
+                    {{{"/calibrationList", 200, list({"b2", "b1"})},
+                      {"/kelRalvik/calibration/b2", 200, kBod.record("b2", "bob", kOtherAt, 0, false)},
+                      own(kBod, "b1")},
+                     false,
+                     "b1"}}});
+    return all;
+}
+
+class LeftResultsSettle : public korvane::entitytest::EntityDb {
+protected:
+    static void SetUpTestSuite() { createDatabase("left_results_settle"); }
+    void SetUp() override {
+        EntityDb::SetUp();
+        ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_CalibrationResults_version"), "");
+        ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_CalibrationResults"), "");
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, kConnection));
+        ASSERT_TRUE(connection->open());
+        store = std::make_shared<korvane::dblayer::DbCalibrationManagement>(std::move(connection));
+        sensors = std::make_shared<vex::VexSensorManager>(fake.client());
+        for (const Kind* kind : {&kPh, &kCond, &kTurb, &kBod}) {
+            ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_Known_devices (known_devices_id) VALUES "
+                                                              "('%1') ON CONFLICT DO NOTHING")
+                                                          .arg(kind->sensorId)),
+                      "");
+            fake.plug(kind->sensorId, kind->sensorType);
+        }
+        sensors->add_sensor(kPh.sensorId, std::make_shared<vex::VexpHSensor>(fake.client(), kPh.sensorId));
+        sensors->add_sensor(kCond.sensorId, std::make_shared<vex::VexConductivitySensor>(fake.client(), kCond.sensorId));
+        sensors->add_sensor(kTurb.sensorId, std::make_shared<vex::VexTurbiditySensor>(fake.client(), kTurb.sensorId));
+        sensors->add_sensor(kBod.sensorId, std::make_shared<vex::VexBodSensor>(fake.client(), kBod.sensorId));
+        fake.setRouteBody("/conductivity/settings", 200, kCondSettings);
+    }
+    void TearDown() override {
+        store.reset();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    // The sensor's record the history holds for the item; "" when none.
+    std::string storedAs(const std::string& item) {
+        const QString found = scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults "
+                                             "WHERE id = '%1'").arg(QString::fromStdString(item)));
+        return found == "<no row>" ? "" : found.toStdString();
+    }
+
+    QTemporaryDir temp;
+    korvane::testing::FakeSensorManager fake;
+    std::shared_ptr<korvane::dblayer::DbCalibrationManagement> store;
+    std::shared_ptr<vex::VexSensorManager> sensors;
+};
+
+TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
+    int n = 0;
+    int stored = 0;
+    for (const Sequence& sequence : sequences()) {
+        const Kind& kind = *sequence.kind;
+        const std::string label = std::string(kind.name) + ": " + sequence.what;
+        auto pending = std::make_shared<PendingCalibrationResults>(temp.path().toStdString() + "/" + std::to_string(n++),
+                                                                   kind.type);
+        LeftCalibrationResults left(pending, store, checkOf(kind, *sensors), "test", std::chrono::milliseconds(0));
+        const calpb::CalibrationResult kept = keptResult(kind);
+        ASSERT_TRUE(pending->keep(kept)) << label;
+        int step = 0;
+        for (const Pass& pass : sequence.passes) {
+            for (const Answer& answer : pass.answers) fake.setRouteBody(answer.suffix, answer.status, answer.body);
+            left.pass(nullptr);
+            ++step;
+            EXPECT_EQ(pending->records().size(), pass.kept ? 1u : 0u) << label << ", pass " << step;
+            EXPECT_EQ(storedAs(kept.header().itemuuid()), pass.storedAs) << label << ", pass " << step;
+        }
+        // Nothing is stored twice: a further pass with the sensor as it is changes nothing.
+        left.pass(nullptr);
+        if (!sequence.passes.back().storedAs.empty()) ++stored;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_CalibrationResults_version").toInt(), stored);
+}
+
+TEST_F(LeftResultsSettle, ARunOwnsOnlyItsOwnResultAndTheSettingsFollowOnlyTheCalibrationInForce) {
+    auto pending = std::make_shared<PendingCalibrationResults>(temp.path().toStdString() + "/two", calpb::kCond);
+    LeftCalibrationResults left(pending, store, checkOf(kCond, *sensors), "test", std::chrono::milliseconds(0));
+    const calpb::CalibrationResult cut = keptResult(kCond);
+    calpb::CalibrationResult live = keptResult(kCond);
+    ASSERT_TRUE(pending->keep(cut));
+    ASSERT_TRUE(pending->keep(live));
+    // The sensor took the cut run's record; the live run wrote its own after it.
+    fake.setRouteBody("/calibrationList", 200, list({"c2", "c1"}));
+    fake.setRouteBody("/condCalibration/c2", 200, kCond.record("c2", kUser, kOtherAt, 0.5, false));
+    fake.setRouteBody("/condCalibration/c1", 200, kCond.record("c1", kUser, kAt, kRunValue, false));
+    left.pass([&](const calpb::CalibrationResult& kept) { return kept.header().itemuuid() == live.header().itemuuid(); });
+    EXPECT_EQ(storedAs(cut.header().itemuuid()), "c1");
+    EXPECT_EQ(storedAs(live.header().itemuuid()), "");
+    ASSERT_EQ(pending->records().size(), 1u);
+    EXPECT_EQ(pending->load(pending->records().front()).result.header().itemuuid(), live.header().itemuuid());
+    for (const auto& request : fake.server.received()) {
+        EXPECT_FALSE(request.method == "POST" && request.target.find("/conductivity/settings") != std::string::npos)
+            << "the settings follow the calibration in force, not one behind it";
+    }
+}
+
+}  // namespace
