@@ -37,12 +37,18 @@ void setCalibrationId(cal::CalibrationResult& result, condpb::CondCalibrationRes
 }
 
 // What tells the run's record among the sensor's: what the run wrote.
+// A return to the default is told by its flag alone: the sensor keeps its own default value.
+std::vector<double> markedValues(bool isDefault, double cellConstant) {
+    if (isDefault) return {1.0};
+    return {cellConstant, 0.0};
+}
+
 sensor::RecordMark markOf(const condpb::CondPayloadData& payload) {
-    return {payload.username(), payload.completedat(), {payload.cellconstant(), payload.bdefault() ? 1.0 : 0.0}};
+    return {payload.username(), payload.completedat(), markedValues(payload.bdefault(), payload.cellconstant())};
 }
 
 sensor::RecordMark markOf(const dto::CondCalibrationDetailsDto& record) {
-    return {record.userName, record.completedAt, {record.cellConstant, record.bDefault ? 1.0 : 0.0}};
+    return {record.userName, record.completedAt, markedValues(record.bDefault, record.cellConstant)};
 }
 
 // Where the sensor's records hold the run's; calId names it when found.

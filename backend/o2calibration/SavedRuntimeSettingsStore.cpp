@@ -8,6 +8,8 @@
 #include "dto/RuntimeRecords.h"
 
 #include <google/protobuf/util/json_util.h>
+#include <google/protobuf/util/field_comparator.h>
+#include <google/protobuf/util/message_differencer.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -49,8 +51,16 @@ std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
     options.always_print_primitive_fields = true;
     options.preserve_proto_field_names = true;
     std::string text;
-    // A text that cannot be printed whole (a cap name that is no UTF-8) is no record.
     if (!google::protobuf::util::MessageToJsonString(record, &text, options).ok()) return "";
+    // The printer drops bytes that are no UTF-8 (a cap name) without a word: a text that does
+    // not read back as the record is none.
+    KeptO2Calibration back;
+    std::string why;
+    google::protobuf::util::DefaultFieldComparator comparator;
+    comparator.set_treat_nan_as_equal(true);
+    google::protobuf::util::MessageDifferencer differ;
+    differ.set_field_comparator(&comparator);
+    if (!fromText(text, back, why) || !differ.Compare(back, record)) return "";
     return text;
 }
 

@@ -66,13 +66,19 @@ dto::PhCalibrationDetailsDto detailsOf(const proto::korvane::ds::phcal::PhPayloa
     return details;
 }
 
-// What tells the run's record among the sensor's: what the run wrote.
+// What tells the run's record among the sensor's: what the run wrote. A return to the default
+// is told by its flag alone: the sensor keeps its own default values, the run none.
+std::vector<double> markedValues(bool isDefault, double slope, double offset) {
+    if (isDefault) return {1.0};
+    return {slope, offset, 0.0};
+}
+
 sensor::RecordMark markOf(const proto::korvane::ds::phcal::PhPayloadData& payload) {
-    return {payload.username(), payload.completedat(), {payload.dslope(), payload.doffset(), payload.bdefault() ? 1.0 : 0.0}};
+    return {payload.username(), payload.completedat(), markedValues(payload.bdefault(), payload.dslope(), payload.doffset())};
 }
 
 sensor::RecordMark markOf(const dto::PhCalibrationDetailsDto& record) {
-    return {record.userName, record.completedAt, {record.dSlope, record.dOffset, record.bDefault ? 1.0 : 0.0}};
+    return {record.userName, record.completedAt, markedValues(record.bDefault, record.dSlope, record.dOffset)};
 }
 
 // Where the sensor's records hold the run's; calId names it when found.
