@@ -498,7 +498,7 @@ echo "  (the default user's API access: refused once user management is on) and 
 echo "  ANSWER=\$(curl -s -X POST http://127.0.0.1:$GATEWAY_PORT/api/auth -d '{\"api_access\":\"$API_SECRET\"}'); TOKEN=\$(printf '%s' \"\$ANSWER\" | sed -n 's/.*\"access_token\":\"\([^\"]*\)\".*/\1/p'); [ -n \"\$TOKEN\" ] || echo \"log-in refused: \$ANSWER\""
 echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors"
 echo "  curl -s -H \"Authorization: Bearer \$TOKEN\" http://127.0.0.1:$GATEWAY_PORT/api/v1/sensors/1105-SIMA2/livedata"
-echo "korvane-updater-sim: HTTP on 127.0.0.1:$KORVANE_UPDATER_PORT, installed images in $RUN_DIR/updater"
+echo "korvane-updater-sim: HTTP on localhost:$KORVANE_UPDATER_PORT, installed images in $RUN_DIR/updater"
 echo "USB stick: $STICKS/USBSTICK (exports land there); a new stick is a new folder in $STICKS. An update package for this run:"
 echo "  $ROOT/scripts/make-update-package.sh --key $RUN_DIR/keys/update-signing.pem --image <image file> --out $RUN_DIR/UPDATE/update.kupdate && mv $RUN_DIR/UPDATE $STICKS/"
 echo "PostgreSQL: $PG_HOST:$PG_PORT, role $PG_ROLE"

@@ -339,7 +339,7 @@ TEST_F(Scripts, RunStopsOnSigtermAndEndsWhenAServiceExits) {
         auto run = startReadyRun();
         ASSERT_TRUE(run->ready) << run->text;
         std::string& text = run->text;
-        EXPECT_NE(text.find("korvane-probelinkd: HTTP on 127.0.0.1:" + httpPort + ","), std::string::npos) << text;
+        EXPECT_NE(text.find("korvane-probelinkd: HTTP on localhost:" + httpPort + ","), std::string::npos) << text;
         EXPECT_NE(text.find("korvane-ledgerd: ready;"), std::string::npos) << text;
         std::smatch probelinkd;
         ASSERT_TRUE(std::regex_search(text, probelinkd, std::regex("started korvane-probelinkd \\(pid (\\d+)\\)")));
@@ -574,9 +574,9 @@ TEST_F(Scripts, RunServesEveryServiceOneRootAndFollowsItsUnits) {
     const std::string ready = output.all();
 
     // Ports: the one asked for, and a free one for 0 (printed with the port in use).
-    EXPECT_NE(ready.find("korvane-probelinkd: HTTP on 127.0.0.1:" + httpPort + ","), std::string::npos) << ready;
+    EXPECT_NE(ready.find("korvane-probelinkd: HTTP on localhost:" + httpPort + ","), std::string::npos) << ready;
     EXPECT_NE(ready.find("sensor manager on port " + httpPort + ")"), std::string::npos) << ready;
-    EXPECT_NE(ready.find("korvane-updater-sim: HTTP on 127.0.0.1:" + updaterPort), std::string::npos) << ready;
+    EXPECT_NE(ready.find("korvane-updater-sim: HTTP on localhost:" + updaterPort), std::string::npos) << ready;
     const std::string reflection = printedLine(ready, KORVANE_BUILD_DIR "/framework/grpcserver/korvane-grpc-services");
     const std::string grpcPort = firstMatch(reflection, "localhost:(\\d+)");
     ASSERT_FALSE(grpcPort.empty()) << ready;

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "PgTestDatabase.h"
 #include "TestDbConfig.h"
 #include "dbcore/DbCoreManager.h"
@@ -78,8 +80,12 @@ protected:
         evpb::SensorEvent event;
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (byId.empty() && std::chrono::steady_clock::now() < deadline) {
+            // The summaries are read beside the event pass: the first events of a stream may
+            // come before them.
             if (subscription->waitPop(event, 500) && event.event_type() == evpb::SENSOR_DATA_UPDATE &&
-                static_cast<size_t>(event.sensors_size()) == sensors) {
+                static_cast<size_t>(event.sensors_size()) == sensors &&
+                std::all_of(event.sensors().begin(), event.sensors().end(),
+                            [](const auto& s) { return s.calibration().available(); })) {
                 for (const auto& s : event.sensors()) byId[s.uuid()] = s.calibration();
             }
         }

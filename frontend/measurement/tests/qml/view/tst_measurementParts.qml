@@ -122,7 +122,8 @@ Item {
             compare(view.mode, data.mode)
             compare(child(view, "idField").visible, data.withId)
             compare(child(view, "commentField").contentText, data.comment)
-            compare(view.header.text, "ID / Comment")
+            // The title names the fields the page has.
+            compare(view.header.text, data.withId ? "ID / Comment" : "Comment")
             // The labels and their fields keep the page's margin.
             for (const name of ["idField", "commentField"]) {
                 const field = child(view, name)
