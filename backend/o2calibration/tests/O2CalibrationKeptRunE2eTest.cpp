@@ -3,6 +3,8 @@
 // history in agreement, and a kept record goes back only onto the sensor it fits.
 #include "O2CalibrationFixture.h"
 
+#include "calibration/CalibrationManagerBase.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 #include "sensors/SensorConversions.h"
 #include "testsupport/ServiceProcess.h"
@@ -154,6 +156,79 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCut{"AfterTheSettingsThenBackendCut", Fault::ListReadFailed, End::BackendCut, true},
                       TransferCut{"StoreRefusedThenCancel", Fault::StoreRefused, End::Cancel, true},
                       TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another client's calibrations written into the sensor after a refused store, before Repeat:
+// the history holds the run's own record under its own id, or nothing once the sensor no longer
+// shows it, and never another record's id; the sensor keeps the calibration in force and the
+// settings the user had.
+struct ForeignCase {
+    const char* name;
+    int foreignRecords;
+    cal::Status status;
+    bool stored;
+};
+
+class O2CalibrationForeignRecord : public O2CalibrationKept, public ::testing::WithParamInterface<ForeignCase> {
+protected:
+    // A record as another client writes it, for the sensor's cap; its slope adjustment.
+    double writeForeignRecord(int index) {
+        const auto settings = runtimeSettings();
+        dto::LyrCalibrationDetailsDto record;
+        record.completedAt = calib::currentTimeText();
+        record.userName = "Other Client";
+        record.bValid = true;
+        record.nQuality = 2;
+        record.dSlopeAdjust = 1.0 + 0.01 * index;
+        record.capSerial = settings.capSerial;
+        record.capName = settings.capName;
+        EXPECT_EQ(sensor->SetLyrCalibrationDetails(record), vex::VexApiStatus::kSuccess);
+        return static_cast<float>(record.dSlopeAdjust);
+    }
+};
+
+TEST_P(O2CalibrationForeignRecord, BeforeRepeatNeverLendsItsIdToTheRunsResult) {
+    const ForeignCase& foreign = GetParam();
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    runToResult();
+    if (HasFatalFailure()) return;
+    refuseStores(true);
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    refuseStores(false);
+    const std::string ownId = calibrationList().front();
+    dto::LyrCalibrationDetailsDto own;
+    ASSERT_EQ(sensor->FetchLyrCalibrationDetails(ownId, own), vex::VexApiStatus::kSuccess);
+    ASSERT_EQ(own.userName, "Lab User");
+    double inForce = 0.0;
+    for (int i = 1; i <= foreign.foreignRecords; ++i) inForce = writeForeignRecord(i);
+    ASSERT_NE(calibrationList().front(), ownId);
+
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), foreign.status) << describe();
+    if (foreign.stored) {
+        const auto stored = storedResult();
+        ASSERT_TRUE(stored.has_value()) << storedResults().size();
+        const auto details = lyrResultOf(*stored).lyr_calibration_details();
+        EXPECT_EQ(details.calid(), ownId);
+        EXPECT_NEAR(details.slope(), own.dSlopeAdjust, 1e-6);
+        EXPECT_NEAR(details.slope(), 1.03, 0.01);
+    } else {
+        // Not later either: nothing is left kept to settle.
+        std::this_thread::sleep_for(3s);
+        EXPECT_TRUE(storedResults().empty());
+    }
+    EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
+    EXPECT_TRUE(sensorSettingsBecome(inForce, kT90Before)) << runtimeSettings().slopeAdjust << " " << runtimeSettings().t90;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, O2CalibrationForeignRecord,
+    ::testing::Values(ForeignCase{"OneInForce", 1, cal::kCalib_Stored_ForeignCalibrationInSensor, true},
+                      ForeignCase{"PushingTheRunsOutOfReach", static_cast<int>(sensor::kRunRecordSearchDepth),
+                                  cal::kCalib_Failed_ForeignCalibrationInSensor, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // korvane-ledgerd killed in its transfer, the sensor holding the new record and settings: back,
