@@ -158,14 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Another client's calibrations written into the sensor after a refused store, before Repeat:
-// the history holds the run's own record under its own id, or nothing once the sensor no longer
+// Another client's calibrations written into the sensor after a refused store, before Repeat
+// or a restart of the backend that settles what the run kept: the history holds the run's own record under its own id, or nothing once the sensor no longer
 // shows it, and never another record's id; the sensor keeps the calibration in force and the
 // settings the user had.
 struct ForeignCase {
     const char* name;
     int foreignRecords;
-    cal::Status status;
+    bool backendCut;
+    cal::Status status;  // after Repeat
     bool stored;
 };
 
@@ -187,7 +188,7 @@ protected:
     }
 };
 
-TEST_P(O2CalibrationForeignRecord, BeforeRepeatNeverLendsItsIdToTheRunsResult) {
+TEST_P(O2CalibrationForeignRecord, AfterARefusedStoreNeverLendsItsIdToTheRunsResult) {
     const ForeignCase& foreign = GetParam();
     startCalibratedSensor();
     if (HasFatalFailure()) return;
@@ -205,10 +206,15 @@ TEST_P(O2CalibrationForeignRecord, BeforeRepeatNeverLendsItsIdToTheRunsResult) {
     for (int i = 1; i <= foreign.foreignRecords; ++i) inForce = writeForeignRecord(i);
     ASSERT_NE(calibrationList().front(), ownId);
 
-    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
-    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
-    EXPECT_EQ(status().current_status(), foreign.status) << describe();
+    if (foreign.backendCut) {
+        startManager(dir + "/o2-restore");
+    } else {
+        ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+        EXPECT_EQ(status().current_status(), foreign.status) << describe();
+    }
     if (foreign.stored) {
+        ASSERT_TRUE(eventually([&] { return storedResult().has_value(); }, 20s)) << storedResults().size();
         const auto stored = storedResult();
         ASSERT_TRUE(stored.has_value()) << storedResults().size();
         const auto details = lyrResultOf(*stored).lyr_calibration_details();
@@ -220,15 +226,18 @@ TEST_P(O2CalibrationForeignRecord, BeforeRepeatNeverLendsItsIdToTheRunsResult) {
         std::this_thread::sleep_for(3s);
         EXPECT_TRUE(storedResults().empty());
     }
-    EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
+    EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 20s));
     EXPECT_TRUE(sensorSettingsBecome(inForce, kT90Before)) << runtimeSettings().slopeAdjust << " " << runtimeSettings().t90;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, O2CalibrationForeignRecord,
-    ::testing::Values(ForeignCase{"OneInForce", 1, cal::kCalib_Stored_ForeignCalibrationInSensor, true},
-                      ForeignCase{"PushingTheRunsOutOfReach", static_cast<int>(sensor::kRunRecordSearchDepth),
-                                  cal::kCalib_Failed_ForeignCalibrationInSensor, false}),
+    ::testing::Values(ForeignCase{"OneInForceThenRepeat", 1, false, cal::kCalib_Stored_ForeignCalibrationInSensor, true},
+                      ForeignCase{"PushingTheRunsOutOfReachThenRepeat", static_cast<int>(sensor::kRunRecordSearchDepth),
+                                  false, cal::kCalib_Failed_ForeignCalibrationInSensor, false},
+                      ForeignCase{"OneInForceThenBackendCut", 1, true, cal::kOk, true},
+                      ForeignCase{"PushingTheRunsOutOfReachThenBackendCut",
+                                  static_cast<int>(sensor::kRunRecordSearchDepth), true, cal::kOk, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // korvane-ledgerd killed in its transfer, the sensor holding the new record and settings: back,
