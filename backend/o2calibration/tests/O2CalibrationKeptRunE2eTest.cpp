@@ -375,7 +375,7 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
         EXPECT_DOUBLE_EQ(told.t90(), 180.0);
         // The refused record itself is kept aside, not dropped.
         EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/kept/" + QByteArray(kSensorId).toHex().toStdString() +
-                                                         ".json.set-aside-1")));
+                                                         ".json.set-aside")));
     } else {
         std::this_thread::sleep_for(3s);
         EXPECT_EQ(unrestored().sensors_size(), 0);
