@@ -236,9 +236,10 @@ protected:
     // failed the code of the read) or ending the run (others only), forget then dropping what
     // was kept for it.
     bool ownRecordFound(ContextT& run, SensorHolding found, core::lib::measurement::vex::VexApiStatus failed,
-                        const std::function<void()>& forget) {
+                        const std::function<void()>& forget,
+                        const std::string& errorLine = "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!") {
         if (found == SensorHolding::kUnknown) {
-            logging::logError() << "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!";
+            logging::logError() << errorLine;
             failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
                          texts.name + " FetchCalibrationList failed.", failed);
             return false;

@@ -1,5 +1,7 @@
 #include "KeptRunSettlement.h"
 
+#include "o2calibration/LyrRunRecord.h"
+
 #include "dblayer/DbCalibrationManagement.h"
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
@@ -11,9 +13,6 @@
 
 #include "korvane_datastructures_o2calibration.pb.h"
 
-#include <Poco/DateTimeFormat.h>
-#include <Poco/DateTimeParser.h>
-#include <Poco/Timestamp.h>
 
 #include <optional>
 #include <sstream>
@@ -31,14 +30,6 @@ constexpr double kMaxSlopeAdjust = 1.10;
 constexpr double kMaxT90 = 300.0;
 constexpr const char* kNotRestored = "The settings a cut calibration left for the sensor were not restored: ";
 
-std::optional<Poco::Timestamp> instantOf(const std::string& text) {
-    Poco::DateTime time;
-    int zone = 0;
-    if (!Poco::DateTimeParser::tryParse(Poco::DateTimeFormat::ISO8601_FRAC_FORMAT, text, time, zone)) return std::nullopt;
-    time.makeUTC(zone);
-    return time.timestamp();
-}
-
 Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto::LyrRuntimeSettingsDto& now) {
     Settlement settled{Settlement::Outcome::Dropped, std::move(notice)};
     settled.cause = cause;
@@ -46,29 +37,10 @@ Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto:
     return settled;
 }
 
-enum class Taken { Yes, No, OtherSince, Unknown };
-
-// Whether the sensor's newest calibration is the run's result.
-Taken resultTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
-                  const proto::korvane::ds::measurement::vex::LyrCalibrationDetails& details,
-                  const std::string& newest) {
-    if (!record.result().sensor_calibration_internal_id().empty()) {
-        return newest == record.result().sensor_calibration_internal_id() ? Taken::Yes : Taken::OtherSince;
-    }
-    if (newest.empty() || (record.has_calibration_in_force() && newest == record.calibration_in_force())) return Taken::No;
-    dto::LyrCalibrationDetailsDto read;
-    if (sensor.FetchLyrCalibrationDetails(newest, read) != vex::VexApiStatus::kSuccess) return Taken::Unknown;
-    const auto readAt = instantOf(read.completedAt);
-    const auto keptAt = instantOf(details.ts());
-    const bool sameTime = !readAt || !keptAt || readAt->epochTime() == keptAt->epochTime();
-    const bool same = sameTime && read.capSerial == details.sensor_cap_serial() &&
-                      static_cast<float>(read.dSlopeAdjust) == static_cast<float>(details.slope());
-    return same ? Taken::Yes : Taken::OtherSince;
-}
-
 // The result the sensor took into the history (unless it is there), its settings after it.
+// inForce: the run's record is the sensor's newest; otherwise the settings follow the one in force.
 Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
-                         const dto::LyrRuntimeSettingsDto& now, const std::string& calId,
+                         const dto::LyrRuntimeSettingsDto& now, const std::string& calId, bool inForce,
                          dblayer::DbCalibrationManagement* results,
                          const std::function<void(const std::string&)>& onStored) {
     proto::korvane::ds::calibration::CalibrationResult result = record.result();
@@ -79,9 +51,14 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         return dropped(kept::Unrestored::OTHER_CAP,
                        "A calibration cut during its transfer was not stored: the sensor's cap was changed since.", now);
     }
-    dto::LyrRuntimeSettingsDto calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
-    calibrated.slopeAdjust = details.slope();
-    if (sensor.SetLyrRuntimeSettings(calibrated) != vex::VexApiStatus::kSuccess || !results) return {};
+    if (!results) return {};
+    std::optional<dto::LyrRuntimeSettingsDto> calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
+    if (inForce) {
+        calibrated->slopeAdjust = details.slope();
+    } else {
+        calibrated = followingCalibrationInForce(sensor, *calibrated);
+    }
+    if (!calibrated || sensor.SetLyrRuntimeSettings(*calibrated) != vex::VexApiStatus::kSuccess) return {};
     result.set_sensor_calibration_internal_id(calId);
     details.set_calid(calId);
     result.mutable_calib_data()->PackFrom(info);
@@ -96,17 +73,21 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         if (!added.successfull()) return {};
         if (onStored) onStored(result.device_id());
     }
+    if (!inForce) {
+        return {Settlement::Outcome::Stored,
+                "The calibration cut during its transfer is stored: the sensor had taken it. The sensor now holds "
+                "a calibration made elsewhere, and its settings follow that one."};
+    }
     return {Settlement::Outcome::Stored,
             "The calibration cut during its transfer is stored: the sensor had taken it."};
 }
 
-// The kept settings back, when they fit the sensor now.
-Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& record, const dto::LyrRuntimeSettingsDto& now,
-                       const std::string& newest) {
-    const dto::LyrRuntimeSettingsDto kept = vex::toLyrRuntimeSettingsDto(record.settings());
+// Why kept settings cannot go onto the sensor as it is now (another cap, values out of range);
+// empty when they can, Unreachable while the sensor withholds its cap.
+std::optional<Settlement> unfit(const dto::LyrRuntimeSettingsDto& kept, const dto::LyrRuntimeSettingsDto& now) {
     if (now.capSerial != kept.capSerial) {
         // A sensor that withholds its cap (a new one being read) is asked again later.
-        if (now.capSerial.empty()) return {};
+        if (now.capSerial.empty()) return Settlement{};
         return dropped(kept::Unrestored::OTHER_CAP,
                        kNotRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" +
                                        now.capSerial + "\"."),
@@ -115,6 +96,30 @@ Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& recor
     if (const std::string why = outOfSensorRange(kept); !why.empty()) {
         return dropped(kept::Unrestored::OUT_OF_RANGE, kNotRestored + why, now);
     }
+    return std::nullopt;
+}
+
+// The kept settings under the calibration made elsewhere that is in force instead of the run's:
+// its slope adjustment with them.
+Settlement followInForce(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
+                         const dto::LyrRuntimeSettingsDto& now) {
+    const auto following = followingCalibrationInForce(sensor, vex::toLyrRuntimeSettingsDto(record.settings()));
+    if (!following) return {};
+    if (auto refused = unfit(*following, now)) return *refused;
+    // Refused: asked again, never the settings of before the run over the calibration in force.
+    if (sensor.SetLyrRuntimeSettings(*following) != vex::VexApiStatus::kSuccess) return {};
+    std::ostringstream notice;
+    notice << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
+              "elsewhere. Its settings follow that one (slope adjustment "
+           << following->slopeAdjust << ", t90 " << following->t90 << " s).";
+    return {Settlement::Outcome::Restored, notice.str()};
+}
+
+// The kept settings back, when they fit the sensor now.
+Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& record, const dto::LyrRuntimeSettingsDto& now,
+                       const std::string& newest) {
+    const dto::LyrRuntimeSettingsDto kept = vex::toLyrRuntimeSettingsDto(record.settings());
+    if (auto refused = unfit(kept, now)) return *refused;
     if (record.has_calibration_in_force() && newest != record.calibration_in_force()) {
         return dropped(kept::Unrestored::CALIBRATED_SINCE, kNotRestored + std::string("the sensor was calibrated since."),
                        now);
@@ -149,16 +154,17 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         return {};
     }
     const std::string newest = list.payload.empty() ? std::string() : list.payload.front();
-    if (record.has_result()) {
+    // A sensor with no record at all, or still the one in force at the run's start, did not take it.
+    const bool calibratedSince = !newest.empty() && !(record.has_calibration_in_force() && newest == record.calibration_in_force());
+    if (record.has_result() && calibratedSince) {
         o2pb::LyrCalibrationResult info;
         record.result().calib_data().UnpackTo(&info);
-        switch (resultTaken(sensor, record, info.lyr_calibration_details(), newest)) {
-            case Taken::Yes: return completeTaken(sensor, record, now, newest, results, onStored);
-            case Taken::Unknown: return {};
-            case Taken::OtherSince:
-                return dropped(kept::Unrestored::CALIBRATED_SINCE,
-                               kNotRestored + std::string("the sensor was calibrated since."), now);
-            case Taken::No: break;
+        std::string calId;
+        switch (findOwnLyrRecord(sensor, info.lyr_calibration_details(), calId)) {
+            case calib::SensorHolding::kHeld: return completeTaken(sensor, record, now, calId, true, results, onStored);
+            case calib::SensorHolding::kTaken: return completeTaken(sensor, record, now, calId, false, results, onStored);
+            case calib::SensorHolding::kUnknown: return {};
+            case calib::SensorHolding::kNotHeld: return followInForce(sensor, record, now);
         }
     }
     return restoreKept(sensor, record, now, newest);

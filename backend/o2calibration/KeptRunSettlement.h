@@ -21,7 +21,7 @@ namespace korvane::o2cal {
 struct Settlement {
     enum class Outcome {
         Restored,      // the kept settings are back on the sensor
-        Stored,        // the sensor had taken the run's result: its settings follow it, the history holds it
+        Stored,        // the sensor had taken the run's result: the history holds it, the settings follow the one in force
         Dropped,       // the record does not fit the sensor now: nothing written
         Unreachable,   // the sensor or the database could not be asked or written: later again
         WriteRefused,  // the record fits, but the sensor refused the settings
@@ -41,11 +41,14 @@ struct Settlement {
 std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
 
 // Makes the sensor, its runtime settings and the stored results agree after a run that kept
-// this record and did not end it. A result the sensor took (its newest calibration, which was
-// not the one in force at the run's start) is completed: the kept settings with the result's
-// slope adjustment, the result stored once with the sensor's id for it. Otherwise the kept
-// settings go back when they fit: the same cap, values within the sensor's ranges, and the
-// calibration in force when they were kept still in force. results may be null (nothing stored:
+// this record and did not end it. Once the sensor was calibrated since the record was kept, the
+// run's own record is looked for among its records by what the run wrote (findOwnLyrRecord). A
+// result the sensor took is stored once under that record's id, with the kept settings and the
+// result's slope adjustment when it is in force, or the slope adjustment of the calibration made
+// elsewhere that is in force since. One the sensor did not take leaves the kept settings with the
+// slope adjustment of the calibration in force. Otherwise the kept settings go back when they
+// fit: the same cap, values within the sensor's ranges, and the calibration in force when they
+// were kept still in force. results may be null (nothing stored:
 // a taken result stays Unreachable); onStored is called with the sensor id after a store.
 Settlement settleKeptRun(core::lib::measurement::vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,

@@ -15,21 +15,17 @@ namespace korvane::o2cal {
 
 namespace vex = core::lib::measurement::vex;
 
-namespace {
-// After a sensor or the database refused: requests that may each wait for the client's time-out
-// are not repeated every second.
-constexpr std::chrono::seconds kRetryPause{15};
-}  // namespace
-
 KeptSettingsRestorer::KeptSettingsRestorer(std::shared_ptr<SavedRuntimeSettingsStore> store,
                                            std::shared_ptr<vex::VexSensorManager> sensors,
                                            std::shared_ptr<dblayer::DbCalibrationManagement> results, Owned owned,
-                                           std::function<void(const std::string&)> onStored)
+                                           std::function<void(const std::string&)> onStored,
+                                           std::chrono::milliseconds retryPause)
     : store(std::move(store)),
       sensors(std::move(sensors)),
       results(std::move(results)),
       owned(std::move(owned)),
-      onStored(std::move(onStored)) {
+      onStored(std::move(onStored)),
+      retryPause(retryPause) {
     thread = std::thread([this] { loop(); });
 }
 
@@ -114,7 +110,7 @@ void KeptSettingsRestorer::later(const std::string& id, const std::string& why) 
         logging::logWarning() << "KeptSettingsRestorer: what a cut calibration left for " << id
                               << " is not settled: " << (why.empty() ? std::string("trying again.") : why);
     }
-    retryAt[id] = std::chrono::steady_clock::now() + kRetryPause;
+    retryAt[id] = std::chrono::steady_clock::now() + retryPause;
 }
 
 }  // namespace korvane::o2cal

@@ -1,6 +1,7 @@
 #include "O2CalibrationStateMachine.h"
 
 #include "calibration/CalibrationManagerBase.h"
+#include "o2calibration/LyrRunRecord.h"
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 
 #include "calculation/OxygenCalculation.h"
@@ -15,6 +16,7 @@ namespace o2pb = proto::korvane::ds::o2cal;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 namespace vex = core::lib::measurement::vex;
 namespace dto = tessaro::vex::dto;
+using Holding = calib::SensorHolding;
 
 namespace {
 
@@ -91,9 +93,10 @@ void O2CalibrationStateMachine::State_ResultReady_EnterCb(O2CalStateMachineConte
     run.clearStatus();
 }
 
-// The cap checked, the result kept and its details written once, the new slope adjustment, the
-// sensor's calibration id and the store; a retry skips the details and the store where they
-// succeeded.
+// The cap checked, the result kept and its details written once, then, until it is stored, the
+// run's own record looked up in the sensor, the settings after it (the new slope adjustment, or
+// that of a calibration made elsewhere and in force since) and the store under its id; a retry
+// skips what succeeded.
 void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
     const auto sensor = run.getSensor();
     const auto saved = run.getRuntimeSettings();
@@ -131,27 +134,59 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
             return;
         }
     }
-    dto::LyrRuntimeSettingsDto calibrated = *saved;
-    calibrated.slopeAdjust = run.getExecutor()->GetSlope();
-    code = sensor->SetLyrRuntimeSettings(calibrated);
-    if (code != vex::VexApiStatus::kSuccess) {
-        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
-        return;
-    }
-    const auto calId =
-        readSensorCalibrationId(run, *sensor, "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!");
-    if (!calId) return;
-    result->set_sensor_calibration_internal_id(*calId);
-    details.set_calid(*calId);
-    result->mutable_calib_data()->PackFrom(info);
-    if (!run.isResultPersisted() &&
-        !storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) {
-        return;
+    if (!run.isResultPersisted()) {
+        // The run's own record, known by what the run wrote: never a newer one made elsewhere.
+        std::string calId;
+        vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
+        const Holding found = findOwnLyrRecord(*sensor, details, calId, &failed);
+        if (found == Holding::kHeld) {
+            dto::LyrRuntimeSettingsDto calibrated = *saved;
+            calibrated.slopeAdjust = run.getExecutor()->GetSlope();
+            if (!writeTransferSettings(run, *sensor, calibrated)) return;
+        } else if (found != Holding::kUnknown && !followCalibrationInForce(run, *sensor, *saved)) {
+            return;
+        }
+        if (!ownRecordFound(run, found, failed, [&] { dropKeptSettings(run); },
+                            "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!")) {
+            return;
+        }
+        result->set_sensor_calibration_internal_id(calId);
+        details.set_calid(calId);
+        result->mutable_calib_data()->PackFrom(info);
+        if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return;
+        if (found == Holding::kTaken) {
+            dropKeptSettings(run);
+            endWithForeignCalibration(run, true);
+            return;
+        }
     }
     // The sensor works with the result and the history holds it: nothing more to settle.
     dropKeptSettings(run);
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
+}
+
+bool O2CalibrationStateMachine::writeTransferSettings(O2CalStateMachineContext& run, vex::VexLyrSensor& sensor,
+                                                      const dto::LyrRuntimeSettingsDto& settings) {
+    const vex::VexApiStatus code = sensor.SetLyrRuntimeSettings(settings);
+    if (code == vex::VexApiStatus::kSuccess) return true;
+    failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
+    return false;
+}
+
+// Another client's calibration is in force: the sensor works with it, and what the run's end
+// writes back is the same.
+bool O2CalibrationStateMachine::followCalibrationInForce(O2CalStateMachineContext& run, vex::VexLyrSensor& sensor,
+                                                         const dto::LyrRuntimeSettingsDto& saved) {
+    const auto following = followingCalibrationInForce(sensor, saved);
+    if (!following) {
+        failTransfer(run, cal::kFailed_SensorCommunication,
+                     kTransferFailed + "Failed to read the calibration in force in the sensor.");
+        return false;
+    }
+    if (!writeTransferSettings(run, sensor, *following)) return false;
+    run.setRuntimeSettings(std::make_shared<const dto::LyrRuntimeSettingsDto>(*following));
+    return true;
 }
 
 }  // namespace korvane::o2cal

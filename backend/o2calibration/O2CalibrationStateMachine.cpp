@@ -229,11 +229,19 @@ bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
     if (keptRecord.has_result()) {
         std::lock_guard<std::mutex> guard(sensorWrites);
         const Settlement end = settleKeptRun(*run.getSensor(), keptRecord, calibrationDb.get(), onResultStored);
-        settled = end.done();
         run.setStatusMessage(texts.name + ": " +
-                             (settled ? end.notice
-                                      : "The sensor may keep the calibration cut during its transfer: it is settled "
-                                        "as soon as the sensor and the database answer."));
+                             (end.done() ? end.notice
+                                         : "The sensor may keep the calibration cut during its transfer: it is settled "
+                                           "as soon as the sensor and the database answer."));
+        if (end.outcome == Settlement::Outcome::Dropped) {
+            // The sensor keeps settings that are not its own: they wait for the user, as the restorer's would.
+            const bool marked = markUnrestored(*savedSettingsStore, request->sensorid(),
+                                               unrestoredMark(end.cause, end.notice, end.sensorNow))
+                                    .empty();
+            owning = false;
+            return marked;
+        }
+        settled = end.done();
     } else {
         settled = restoreSavedSettings(run);
     }

@@ -156,6 +156,13 @@ protected:
     // The result kept with the settings before it is written into the sensor; false after
     // failing the transfer.
     bool keepResult(O2CalStateMachineContext& run, const proto::korvane::ds::calibration::CalibrationResult& result);
+    // The transfer's write of runtime settings; false after failing the transfer.
+    bool writeTransferSettings(O2CalStateMachineContext& run, core::lib::measurement::vex::VexLyrSensor& sensor,
+                               const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // The saved settings with the slope adjustment of the calibration in force written, and kept
+    // as what the run's end writes back; false after failing the transfer.
+    bool followCalibrationInForce(O2CalStateMachineContext& run, core::lib::measurement::vex::VexLyrSensor& sensor,
+                                  const tessaro::vex::dto::LyrRuntimeSettingsDto& saved);
     // The run is done with what it kept on disk.
     void dropKeptSettings(O2CalStateMachineContext& run);
     // Marks the sensor's settings as not restored (why, the settings it has) and refuses the run,

@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kSuffix = ".json";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
-constexpr int kMaxSetAside = 100;
 
 }  // namespace
 
@@ -140,15 +139,9 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId) {
     struct stat there {};
     if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return "";
     // A second name of the same file: the record stays in place until the caller replaces it.
-    for (int copy = 1; copy <= kMaxSetAside; ++copy) {
-        const std::string aside = path + kSetAsideSuffix + "-" + std::to_string(copy);
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            utils::syncDirectory(dir);
-            return "";
-        }
-        if (errno != EEXIST) return "cannot keep " + path + " aside: " + std::strerror(errno);
-    }
-    return "cannot keep " + path + " aside: " + std::to_string(kMaxSetAside) + " records are kept aside already";
+    std::string why;
+    if (utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink).empty()) return why;
+    return "";
 }
 
 std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {

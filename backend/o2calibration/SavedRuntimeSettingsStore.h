@@ -45,7 +45,7 @@ public:
     Loaded load(const std::string& sensorId) const;
     void remove(const std::string& sensorId);
     // A copy of a record that cannot serve (unreadable, or not fitting the sensor) kept beside
-    // the kept ones under a name of its own ("<name>.set-aside-<n>", never one kept before), for
+    // the kept ones under a name of its own ("<name>.set-aside", then ".set-aside.2", …, never one kept before), for
     // whoever looks into it later; the record itself stays until the caller replaces it. Empty
     // when kept (or nothing is at the path); otherwise why not.
     std::string keepAside(const std::string& sensorId);

@@ -140,7 +140,7 @@ RecordFileRead readRecordFile(const std::string& path, std::size_t limit) {
     return read;
 }
 
-std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText) {
+std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText, SetAside how) {
     const auto failed = [errorText](const std::string& why) {
         if (errorText) *errorText = why;
         return std::string();
@@ -153,7 +153,7 @@ std::string setAsideFile(const std::string& path, const std::string& suffix, std
         const std::string aside = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
         // A hard link fails on a name that exists: nothing set aside is ever replaced.
         if (::link(path.c_str(), aside.c_str()) == 0) {
-            ::unlink(path.c_str());
+            if (how == SetAside::kMove) ::unlink(path.c_str());
             syncDirectory(std::filesystem::path(path).parent_path().string());
             return aside;
         }

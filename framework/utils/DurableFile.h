@@ -69,10 +69,15 @@ struct RecordFileRead {
 // At most limit bytes: a longer file is unreadable.
 RecordFileRead readRecordFile(const std::string& path, std::size_t limit);
 
-// Moves the regular file at path beside itself under a name no file has yet (path + suffix, then
-// path + suffix + ".2", ".3", …), so that nothing set aside before is replaced; the new path, or
-// an empty text when nothing was moved (errorText says why).
-std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText = nullptr);
+// How a file is set aside: moved, or given a second name while it stays where it is (until the
+// caller replaces it there in one write).
+enum class SetAside { kMove, kLink };
+
+// Sets the regular file at path aside beside itself under a name no file has yet (path + suffix,
+// then path + suffix + ".2", ".3", …), so that nothing set aside before is replaced; the new
+// path, or an empty text when nothing was set aside (errorText says why).
+std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText = nullptr,
+                         SetAside how = SetAside::kMove);
 
 // Synchronises a folder's entries to storage (after a rename or an unlink in it).
 void syncDirectory(const std::string& directory);

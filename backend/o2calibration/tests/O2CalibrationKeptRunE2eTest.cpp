@@ -3,6 +3,8 @@
 // history in agreement, and a kept record goes back only onto the sensor it fits.
 #include "O2CalibrationFixture.h"
 
+#include "calibration/CalibrationManagerBase.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 #include "sensors/SensorConversions.h"
 #include "testsupport/ServiceProcess.h"
@@ -156,6 +158,88 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another client's calibrations written into the sensor after a refused store, before Repeat
+// or a restart of the backend that settles what the run kept: the history holds the run's own record under its own id, or nothing once the sensor no longer
+// shows it, and never another record's id; the sensor keeps the calibration in force and the
+// settings the user had.
+struct ForeignCase {
+    const char* name;
+    int foreignRecords;
+    bool backendCut;
+    cal::Status status;  // after Repeat
+    bool stored;
+};
+
+class O2CalibrationForeignRecord : public O2CalibrationKept, public ::testing::WithParamInterface<ForeignCase> {
+protected:
+    // A record as another client writes it, for the sensor's cap; its slope adjustment.
+    double writeForeignRecord(int index) {
+        const auto settings = runtimeSettings();
+        dto::LyrCalibrationDetailsDto record;
+        record.completedAt = calib::currentTimeText();
+        record.userName = "Other Client";
+        record.bValid = true;
+        record.nQuality = 2;
+        record.dSlopeAdjust = 1.0 + 0.01 * index;
+        record.capSerial = settings.capSerial;
+        record.capName = settings.capName;
+        EXPECT_EQ(sensor->SetLyrCalibrationDetails(record), vex::VexApiStatus::kSuccess);
+        return static_cast<float>(record.dSlopeAdjust);
+    }
+};
+
+TEST_P(O2CalibrationForeignRecord, AfterARefusedStoreNeverLendsItsIdToTheRunsResult) {
+    const ForeignCase& foreign = GetParam();
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    runToResult();
+    if (HasFatalFailure()) return;
+    refuseStores(true);
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    refuseStores(false);
+    const std::string ownId = calibrationList().front();
+    dto::LyrCalibrationDetailsDto own;
+    ASSERT_EQ(sensor->FetchLyrCalibrationDetails(ownId, own), vex::VexApiStatus::kSuccess);
+    ASSERT_EQ(own.userName, "Lab User");
+    double inForce = 0.0;
+    for (int i = 1; i <= foreign.foreignRecords; ++i) inForce = writeForeignRecord(i);
+    ASSERT_NE(calibrationList().front(), ownId);
+
+    if (foreign.backendCut) {
+        startManager(dir + "/o2-restore");
+    } else {
+        ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+        EXPECT_EQ(status().current_status(), foreign.status) << describe();
+    }
+    if (foreign.stored) {
+        ASSERT_TRUE(eventually([&] { return storedResult().has_value(); }, 20s)) << storedResults().size();
+        const auto stored = storedResult();
+        ASSERT_TRUE(stored.has_value()) << storedResults().size();
+        const auto details = lyrResultOf(*stored).lyr_calibration_details();
+        EXPECT_EQ(details.calid(), ownId);
+        EXPECT_NEAR(details.slope(), own.dSlopeAdjust, 1e-6);
+        EXPECT_NEAR(details.slope(), 1.03, 0.01);
+    } else {
+        // Not later either: nothing is left kept to settle.
+        std::this_thread::sleep_for(3s);
+        EXPECT_TRUE(storedResults().empty());
+    }
+    EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 20s));
+    EXPECT_TRUE(sensorSettingsBecome(inForce, kT90Before)) << runtimeSettings().slopeAdjust << " " << runtimeSettings().t90;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, O2CalibrationForeignRecord,
+    ::testing::Values(ForeignCase{"OneInForceThenRepeat", 1, false, cal::kCalib_Stored_ForeignCalibrationInSensor, true},
+                      ForeignCase{"PushingTheRunsOutOfReachThenRepeat", static_cast<int>(sensor::kRunRecordSearchDepth),
+                                  false, cal::kCalib_Failed_ForeignCalibrationInSensor, false},
+                      ForeignCase{"OneInForceThenBackendCut", 1, true, cal::kOk, true},
+                      ForeignCase{"PushingTheRunsOutOfReachThenBackendCut",
+                                  static_cast<int>(sensor::kRunRecordSearchDepth), true, cal::kOk, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // korvane-ledgerd killed in its transfer, the sensor holding the new record and settings: back,
 // the backend stores the result, and the next run says so.
 TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorTookWhenItIsBack) {
@@ -291,7 +375,7 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
         EXPECT_DOUBLE_EQ(told.t90(), 180.0);
         // The refused record itself is kept aside, not dropped.
         EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/kept/" + QByteArray(kSensorId).toHex().toStdString() +
-                                                         ".json.set-aside-1")));
+                                                         ".json.set-aside")));
     } else {
         std::this_thread::sleep_for(3s);
         EXPECT_EQ(unrestored().sensors_size(), 0);

@@ -156,7 +156,7 @@ TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRel
     EXPECT_EQ(store.keepAside("S1"), "");
     EXPECT_EQ(store.load("S1").found, SavedRuntimeSettingsStore::Found::Unreadable);
     const auto aside = [&](int copy) {
-        QFile kept(QString::fromStdString(fileOf(root, "S1") + ".set-aside-" + std::to_string(copy)));
+        QFile kept(QString::fromStdString(fileOf(root, "S1") + ".set-aside" + (copy == 1 ? std::string() : "." + std::to_string(copy))));
         return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray("(none)");
     };
     EXPECT_EQ(aside(1), whole.left(whole.size() - 2));

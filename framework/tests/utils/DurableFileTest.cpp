@@ -119,6 +119,13 @@ TEST(DurableFile, SetAsideNeverReplacesWhatWasSetAsideBefore) {
     EXPECT_EQ(contentOf(aside[2]), "three");
     EXPECT_FALSE(fs::exists(path));
 
+    // Linked aside, the file stays in place, and the next name is still a new one.
+    std::ofstream(path) << "four";
+    EXPECT_EQ(setAsideFile(path, ".set-aside", nullptr, korvane::utils::SetAside::kLink), path + ".set-aside.4");
+    EXPECT_EQ(contentOf(path), "four");
+    EXPECT_EQ(contentOf(aside[0]), "one");
+    fs::remove(path);
+
     std::string why;
     EXPECT_EQ(setAsideFile(path, ".set-aside", &why), "");
     EXPECT_NE(why, "");
