@@ -105,6 +105,7 @@ calpb::CalibrationResult keptResult(const Kind& kind) {
             info.mutable_payload()->set_username(kUser);
             info.mutable_payload()->set_completedat(kAt);
             info.mutable_payload()->set_cellconstant(kRunValue);
+            info.mutable_payload()->set_bvalid(true);
             info.mutable_payload()->set_bautocal(true);
             result.mutable_calib_data()->PackFrom(info);
             break;
