@@ -312,10 +312,14 @@ struct ServedKind {
     std::vector<std::pair<std::string, std::function<grpc::Status()>>> calls{};
 };
 
-std::shared_ptr<grpc::Channel> serveOn(korvane::grpcserver::GrpcHost& host, std::shared_ptr<grpc::Service> service) {
-    host.addService(std::move(service));
-    EXPECT_TRUE(host.initialize());
-    return grpc::CreateChannel(host.address(), grpc::InsecureChannelCredentials());
+// The kind's service (Impl over the manager) on a loopback host of its own; its stub.
+template <typename Service, typename Impl, typename Manager>
+std::shared_ptr<typename Service::Stub> serveKind(ServedKind& kind, std::shared_ptr<Manager> manager) {
+    kind.manager = manager;
+    kind.host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{kind.kind->name});
+    kind.host->addService(std::make_shared<Impl>(manager, false));
+    EXPECT_TRUE(kind.host->initialize());
+    return Service::NewStub(grpc::CreateChannel(kind.host->address(), grpc::InsecureChannelCredentials()));
 }
 
 template <typename Stub, typename Request, typename Response>
@@ -354,10 +358,7 @@ TEST_F(LeftResultsSettle, TheKindsCallsAnswerWhileItsSettleWaitsOnTheSensorManag
             std::make_shared<korvane::dblayer::DbTurbCalibrationManagement>(connectionOf("HeldTurbSettings")),
             std::make_shared<korvane::dblayer::DbCalibrationManagement>(connectionOf("HeldTurbResults")), heldSensors,
             anyUser, korvane::turbcal::TurbTiming(), turb.dir);
-        turb.host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"turbidity"});
-        auto stub = std::shared_ptr<Turb::Stub>(
-            Turb::NewStub(serveOn(*turb.host, std::make_shared<TurbCalibrationServiceImpl>(manager, false))));
-        turb.manager = manager;
+        const auto stub = serveKind<Turb, TurbCalibrationServiceImpl>(turb, manager);
         turb.calls = {{"GetCurrentTurbCalibrationResult", callOf(stub, &Turb::Stub::GetCurrentTurbCalibrationResult)},
                       {"GetCurrentTurbCalibrationStatus", callOf(stub, &Turb::Stub::GetCurrentTurbCalibrationStatus)},
                       {"StartTurbCalibration", callOf(stub, &Turb::Stub::StartTurbCalibration)},
@@ -371,10 +372,7 @@ TEST_F(LeftResultsSettle, TheKindsCallsAnswerWhileItsSettleWaitsOnTheSensorManag
             std::make_shared<korvane::dblayer::DbPhCalibrationManagement>(connectionOf("HeldPhSettings")),
             std::make_shared<korvane::dblayer::DbCalibrationManagement>(connectionOf("HeldPhResults")), heldSensors,
             nullptr, nullptr, anyUser, korvane::phcal::PhStepTiming(), ph.dir);
-        ph.host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{"pH"});
-        auto stub = std::shared_ptr<Ph::Stub>(
-            Ph::NewStub(serveOn(*ph.host, std::make_shared<phCalibrationServiceImpl>(manager, false))));
-        ph.manager = manager;
+        const auto stub = serveKind<Ph, phCalibrationServiceImpl>(ph, manager);
         ph.calls = {{"GetCurrentPhCalibrationResult", callOf(stub, &Ph::Stub::GetCurrentPhCalibrationResult)},
                     {"GetAllPhCalibrationResults", callOf(stub, &Ph::Stub::GetAllPhCalibrationResults)},
                     {"StartPhCalibration", callOf(stub, &Ph::Stub::StartPhCalibration)},
