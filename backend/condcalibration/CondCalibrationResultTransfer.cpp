@@ -36,19 +36,23 @@ void setCalibrationId(cal::CalibrationResult& result, condpb::CondCalibrationRes
     result.mutable_calib_data()->PackFrom(info);
 }
 
-// What tells the run's record among the sensor's: what the run wrote.
-// A return to the default is told by its flag alone: the sensor keeps its own default value.
-std::vector<double> markedValues(bool isDefault, double cellConstant) {
+// What tells the run's record among the sensor's: what the run wrote and the sensor keeps (the
+// default flag, the valid flag, the cell constant). A return to the default is told by its flag
+// alone: the sensor keeps its own default value; a cell constant outside the valid range is not
+// kept by the sensor either.
+std::vector<double> markedValues(bool isDefault, bool valid, double cellConstant) {
     if (isDefault) return {1.0};
-    return {cellConstant, 0.0};
+    if (!valid) return {0.0, 0.0};
+    return {0.0, 1.0, cellConstant};
 }
 
 sensor::RecordMark markOf(const condpb::CondPayloadData& payload) {
-    return {payload.username(), payload.completedat(), markedValues(payload.bdefault(), payload.cellconstant())};
+    return {payload.username(), payload.completedat(),
+            markedValues(payload.bdefault(), payload.bvalid(), payload.cellconstant())};
 }
 
 sensor::RecordMark markOf(const dto::CondCalibrationDetailsDto& record) {
-    return {record.userName, record.completedAt, markedValues(record.bDefault, record.cellConstant)};
+    return {record.userName, record.completedAt, markedValues(record.bDefault, record.bValid, record.cellConstant)};
 }
 
 // Where the sensor's records hold the run's; calId names it when found.

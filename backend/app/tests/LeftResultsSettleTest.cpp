@@ -6,17 +6,28 @@
 #include "calibrationdata/LeftCalibrationResults.h"
 #include "condcalibration/CondCalibrationStateMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
+#include "dblayer/DbPhCalibrationManagement.h"
+#include "dblayer/DbTurbCalibrationManagement.h"
+#include "grpcserver/GrpcHost.h"
 #include "o2calibration/RalvikCalibrationStateMachine.h"
+#include "phcalibration/PhCalibrationServiceImpl.h"
 #include "phcalibration/PhCalibrationStateMachine.h"
+#include "turbcalibration/TurbCalibrationServiceImpl.h"
 #include "turbcalibration/TurbCalibrationStateMachine.h"
+#include "usermanagement/ActingUserCheck.h"
 
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_measurement_vex.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
 
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <thread>
 
 namespace {
 
@@ -94,6 +105,7 @@ calpb::CalibrationResult keptResult(const Kind& kind) {
             info.mutable_payload()->set_username(kUser);
             info.mutable_payload()->set_completedat(kAt);
             info.mutable_payload()->set_cellconstant(kRunValue);
+            info.mutable_payload()->set_bvalid(true);
             info.mutable_payload()->set_bautocal(true);
             result.mutable_calib_data()->PackFrom(info);
             break;
@@ -286,6 +298,128 @@ TEST_F(LeftResultsSettle, ARunOwnsOnlyItsOwnResultAndTheSettingsFollowOnlyTheCal
     for (const auto& request : fake.server.received()) {
         EXPECT_FALSE(request.method == "POST" && request.target.find("/conductivity/settings") != std::string::npos)
             << "the settings follow the calibration in force, not one behind it";
+    }
+}
+
+// A kind's manager on the kept results of dir, served on loopback, and the calls of its service
+// that ask no sensor for an answer.
+struct ServedKind {
+    const Kind* kind;
+    std::string heldRoute;  // the settle's first request to the sensor manager
+    std::string dir;        // its kept results
+    std::shared_ptr<korvane::grpcserver::GrpcHost> host{};
+    std::shared_ptr<void> manager{};
+    std::vector<std::pair<std::string, std::function<grpc::Status()>>> calls{};
+};
+
+// The kind's service (Impl over the manager) on a loopback host of its own; its stub.
+template <typename Service, typename Impl, typename Manager>
+std::shared_ptr<typename Service::Stub> serveKind(ServedKind& kind, std::shared_ptr<Manager> manager) {
+    kind.manager = manager;
+    kind.host = std::make_shared<korvane::grpcserver::GrpcHost>(korvane::grpcserver::GrpcHostSettings{kind.kind->name});
+    kind.host->addService(std::make_shared<Impl>(manager, false));
+    EXPECT_TRUE(kind.host->initialize());
+    return Service::NewStub(grpc::CreateChannel(kind.host->address(), grpc::InsecureChannelCredentials()));
+}
+
+template <typename Stub, typename Request, typename Response>
+std::function<grpc::Status()> callOf(std::shared_ptr<Stub> stub,
+                                     grpc::Status (Stub::*rpc)(grpc::ClientContext*, const Request&, Response*)) {
+    return [stub, rpc] {
+        grpc::ClientContext context;
+        Request request;
+        Response response;
+        return ((*stub).*rpc)(&context, request, &response);
+    };
+}
+
+TEST_F(LeftResultsSettle, TheKindsCallsAnswerWhileItsSettleWaitsOnTheSensorManager) {
+    using Turb = grpc::korvane::turbcalibration::TurbCalibrationService;
+    using Ph = grpc::korvane::phcalibration::PhCalibrationService;
+    // The sensor manager's own wait: a held request ends the settle's pass only after it.
+    constexpr auto kClientWait = std::chrono::seconds(10);
+    constexpr auto kBound = std::chrono::milliseconds(1000);
+    const auto client = std::make_shared<korvane::tessaro::vex::VexSensorManagerApiClient>(
+        fake.server.baseUrl(), std::chrono::duration_cast<std::chrono::milliseconds>(kClientWait).count());
+    auto heldSensors = std::make_shared<vex::VexSensorManager>(client);
+    heldSensors->add_sensor(kPh.sensorId, std::make_shared<vex::VexpHSensor>(client, kPh.sensorId));
+    heldSensors->add_sensor(kTurb.sensorId, std::make_shared<vex::VexTurbiditySensor>(client, kTurb.sensorId));
+    const auto anyUser = std::make_shared<korvane::usermanagement::ActingUserCheck>(nullptr, nullptr);
+    const auto connectionOf = [this](const QString& name) {
+        auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, name));
+        EXPECT_TRUE(connection->open());
+        return connection;
+    };
+    std::vector<ServedKind> served;
+    {
+        ServedKind turb{&kTurb, "/turbidity/calibration/status", temp.path().toStdString() + "/held-turb"};
+        ASSERT_TRUE(PendingCalibrationResults(turb.dir, kTurb.type).keep(keptResult(kTurb)));
+        auto manager = std::make_shared<korvane::turbcal::TurbCalibrationManager>(
+            std::make_shared<korvane::dblayer::DbTurbCalibrationManagement>(connectionOf("HeldTurbSettings")),
+            std::make_shared<korvane::dblayer::DbCalibrationManagement>(connectionOf("HeldTurbResults")), heldSensors,
+            anyUser, korvane::turbcal::TurbTiming(), turb.dir);
+        const auto stub = serveKind<Turb, TurbCalibrationServiceImpl>(turb, manager);
+        turb.calls = {{"GetCurrentTurbCalibrationResult", callOf(stub, &Turb::Stub::GetCurrentTurbCalibrationResult)},
+                      {"GetCurrentTurbCalibrationStatus", callOf(stub, &Turb::Stub::GetCurrentTurbCalibrationStatus)},
+                      {"StartTurbCalibration", callOf(stub, &Turb::Stub::StartTurbCalibration)},
+                      {"CancelTurbCalibration", callOf(stub, &Turb::Stub::CancelTurbCalibration)}};
+        served.push_back(std::move(turb));
+    }
+    {
+        ServedKind ph{&kPh, "/calibrationList", temp.path().toStdString() + "/held-ph"};
+        ASSERT_TRUE(PendingCalibrationResults(ph.dir, kPh.type).keep(keptResult(kPh)));
+        auto manager = std::make_shared<korvane::phcal::PhCalibrationManager>(
+            std::make_shared<korvane::dblayer::DbPhCalibrationManagement>(connectionOf("HeldPhSettings")),
+            std::make_shared<korvane::dblayer::DbCalibrationManagement>(connectionOf("HeldPhResults")), heldSensors,
+            nullptr, nullptr, anyUser, korvane::phcal::PhStepTiming(), ph.dir);
+        const auto stub = serveKind<Ph, phCalibrationServiceImpl>(ph, manager);
+        ph.calls = {{"GetCurrentPhCalibrationResult", callOf(stub, &Ph::Stub::GetCurrentPhCalibrationResult)},
+                    {"GetAllPhCalibrationResults", callOf(stub, &Ph::Stub::GetAllPhCalibrationResults)},
+                    {"StartPhCalibration", callOf(stub, &Ph::Stub::StartPhCalibration)},
+                    {"CancelPhCalibration", callOf(stub, &Ph::Stub::CancelPhCalibration)}};
+        served.push_back(std::move(ph));
+    }
+    const auto targetOf = [](const ServedKind& kind) {
+        return std::string("/api/v1/sensors/") + kind.kind->sensorId + kind.heldRoute;
+    };
+    const auto requestsTo = [this](const std::string& target) {
+        const auto all = fake.server.received();
+        return std::count_if(all.begin(), all.end(), [&](const auto& request) { return request.target == target; });
+    };
+    for (const ServedKind& kind : served) fake.stallTarget(targetOf(kind), kClientWait + std::chrono::seconds(2));
+
+    // Every settle's first request is held at the sensor manager.
+    const auto askedBy = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    for (const ServedKind& kind : served) {
+        while (requestsTo(targetOf(kind)) == 0 && std::chrono::steady_clock::now() < askedBy) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_EQ(requestsTo(targetOf(kind)), 1) << kind.kind->name << ": the settle asked nothing";
+    }
+    const auto held = std::chrono::steady_clock::now();
+    for (const ServedKind& kind : served) {
+        for (const auto& [name, call] : kind.calls) {
+            const auto began = std::chrono::steady_clock::now();
+            const grpc::Status status = call();
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+            EXPECT_TRUE(status.ok()) << name << ": " << status.error_message();
+            EXPECT_LT(took, kBound) << name << " waited on the settle's request";
+            RecordProperty(name, std::to_string(took.count()) + " ms");
+        }
+    }
+    ASSERT_LT(std::chrono::steady_clock::now() - held, kClientWait) << "the calls ended after the hold";
+
+    // The held pass ends with the sensor manager's wait; the next waits its pause from there.
+    std::this_thread::sleep_until(held + kClientWait + std::chrono::milliseconds(2500));
+    for (const ServedKind& kind : served) {
+        EXPECT_EQ(requestsTo(targetOf(kind)), 1) << kind.kind->name << ": a slow pass was tried again at once";
+        EXPECT_EQ(PendingCalibrationResults(kind.dir, kind.kind->type).records().size(), 1u)
+            << kind.kind->name << ": a result not known to be held or not is kept";
+    }
+    for (ServedKind& kind : served) kind.host->uninitialize();
+    served.clear();
+    for (const char* name : {"HeldTurbSettings", "HeldTurbResults", "HeldPhSettings", "HeldPhResults"}) {
+        QSqlDatabase::removeDatabase(name);
     }
 }
 

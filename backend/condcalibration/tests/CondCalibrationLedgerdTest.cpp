@@ -498,6 +498,54 @@ TEST_F(CondCalibrationOverLedgerd, ManualRunSetsTheSensorsCellConstantAndRefuses
 // A transfer cut after the sensor took the new calibration and before its result was stored
 // ends with the history holding the calibration the sensor measures with, and the sensor's
 // settings following it; a write the sensor never took leaves both as they were.
+// An automatic run whose cell constant falls outside the valid range writes a record the sensor
+// keeps without its cell constant; it is still this run's record, stored whether the transfer is
+// repeated or the backend is lost after the sensor took it.
+TEST_F(CondCalibrationOverLedgerd, AResultOutsideTheValidRangeIsStoredUnderTheRunsOwnRecordAfterACut) {
+    const struct {
+        const char* name;
+        bool ledgerdKilled;
+    } cases[] = {{"store refused, then Repeat", false}, {"store refused, then korvane-ledgerd killed", true}};
+    // A cell constant of 1 cm⁻¹ in the 1413 µS/cm standard.
+    ASSERT_EQ(control("sensor A1 course=constant,value=1413,temperature=25"), "ok\n");
+    prepareSensor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::multiset<std::string> expected = storedSensorCalibrations();
+        ASSERT_TRUE(eventually(
+            [&] { return initialize(request(factorySetting())).status().successfull() && reaches(cal::kInitialized, 2s); },
+            30s));
+        ASSERT_TRUE(command(&Stub::StartCondCalibration).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().ShortDebugString();
+        ASSERT_TRUE(command(&Stub::ContinueToNextCondCalibrationStep).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+        ASSERT_TRUE(command(&Stub::GenerateCondCalibrationResult).successfull());
+        condpb::CondCalibrationResultInfo generated;
+        ASSERT_TRUE(currentResult().calib_data().UnpackTo(&generated));
+        ASSERT_FALSE(generated.payload().bvalid()) << generated.payload().cellconstant();
+
+        refuseResults();
+        ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult).successfull());
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 10s)) << status().ShortDebugString();
+        EXPECT_EQ(status().current_status(), cal::kFailed_ToPersistData) << status().current_status_message();
+        const std::string calId = newestSensorCalibration();
+        EXPECT_FALSE(sensorDetails(calId).bValid);
+        if (c.ledgerdKilled) {
+            restartLedgerd();
+        } else {
+            acceptResults();
+            ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult).successfull());
+            EXPECT_TRUE(reaches(cal::kSucceeded, 10s)) << status().ShortDebugString();
+        }
+        expected.insert(calId);
+        EXPECT_TRUE(eventually([&] { return storedSensorCalibrations() == expected && nothingKept(); }, 40s))
+            << "the history holds " << storedSensorCalibrations().size() << " results";
+        EXPECT_EQ(sqlValue(QString("SELECT COUNT(*) FROM t_CalibrationResults WHERE sensor_internal_calibration_id "
+                                   "= '%1'").arg(QString::fromStdString(calId))),
+                  "1");
+    }
+}
+
 TEST_F(CondCalibrationOverLedgerd, ATransferCutByACancelEndsWithTheSensorAndTheHistoryAgreeing) {
     const CutCase cases[] = {
         {"store refused, then Cancel", Cut::kRefusedThenCancel, true},

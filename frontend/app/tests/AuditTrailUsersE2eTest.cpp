@@ -3,9 +3,6 @@
 // on. The backend writes the entry of a system import it refuses; an entry an import left with the
 // user it recorded (a user the database does not hold) names that user, marked so; read back from
 // the screen by tesseract.
-#include "PaneluiUnderTest.h"
-#include "ScreenSteps.h"
-#include "ServiceStack.h"
 #include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
@@ -27,32 +24,29 @@ const QRect kRows(0, 56, 1024, 440);
 class AuditTrailUsersE2eTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ServiceStack> stackHolder;
-    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    korvane::frontend::test::ScreenSteps screen{"e2e-trail-users"};
-    std::string target() { return stackHolder->ledgerdTarget().toStdString(); }
-    QString output() { return panelui.output(); }
+    korvane::frontend::test::PaneluiOnStack stack{QStringLiteral(KORVANE_PANELUI), "e2e-trail-users",
+                                                  "trail-users-panelui.log"};
+    std::string target() { return stack.target(); }
+    QString output() { return stack.output(); }
 
     // A fresh interface in the language, logged in, on the audit trail's list; each text shows.
     void trailShows(const std::string& language, const QStringList& texts) {
         QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
-        panelui.stop();
-        QVERIFY2(panelui.start(stackHolder->paneluiEnvironment()), qPrintable(output()));
+        QVERIFY2(stack.restartPanelui(), qPrintable(output()));
         QVERIFY2(korvane::frontend::test::logInByTaps("admin1", kPassword), qPrintable(output()));
         const QString tag = QString::fromStdString(language);
-        screen.tap(kHome, tag + "-home", 1200);
-        screen.tap(kSystemTile, tag + "-system", 1500);
-        screen.tap(kAuditTrailTile, tag + "-audit-trail", 2500);
+        stack.screen.tap(kHome, tag + "-home", 1200);
+        stack.screen.tap(kSystemTile, tag + "-system", 1500);
+        stack.screen.tap(kAuditTrailTile, tag + "-audit-trail", 2500);
         for (const QString& text : texts)
-            QVERIFY2(screen.shows(text, kRows, tag + "-rows"), qPrintable(text + "\n" + output().right(2000)));
+            QVERIFY2(stack.screen.shows(text, kRows, tag + "-rows"), qPrintable(text + "\n" + output().right(2000)));
     }
 
 private slots:
     void initTestCase() {
         korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
-        stackHolder = ServiceStack::startWhenFree(why, true);
-        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY2(stack.start(why), qPrintable(why));
         QVERIFY(korvane::frontend::test::switchTrailOnWithAdministrator(target(), "admin1", kPassword));
         korvane::gRPC::UsermanagementServiceClient users(target());
 
@@ -92,11 +86,7 @@ private slots:
         proto::korvane::ds::status::RequestStatus logged;
         QVERIFY(trail.LogAuditTrail(login, &logged) && logged.successfull());
     }
-    void cleanupTestCase() {
-        korvane::frontend::test::keepPaneluiOutput("trail-users-panelui.log", panelui.output());
-        panelui.stop();
-        stackHolder.reset();
-    }
+    void cleanupTestCase() { stack.stop(); }
 
     void theTrailInEnglish() { trailShows("en_US_develop", {"Bob Builder", "(not in database)", "System Import Refused"}); }
     void theTrailInGerman() { trailShows("de_DE", {"Bob Builder", "(nicht in Datenbank)", "Systemdatenimport"}); }

@@ -2,9 +2,6 @@
 // under a private X server beside korvane-ledgerd with user management on. A user blocked by failed
 // log-ins, one an administrator locked and a name no user holds are each told apart, read back
 // from the screen by tesseract.
-#include "PaneluiUnderTest.h"
-#include "ScreenSteps.h"
-#include "ServiceStack.h"
 #include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
@@ -24,12 +21,10 @@ const char* const kPassword = "secret-1";
 class LoginTextsE2eTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ServiceStack> stackHolder;
-    korvane::frontend::test::PaneluiUnderTest panelui{QStringLiteral(KORVANE_PANELUI)};
-    korvane::frontend::test::ScreenSteps screen{"e2e-login-texts"};
-
-    std::string target() { return stackHolder->ledgerdTarget().toStdString(); }
-    QString output() { return panelui.output(); }
+    korvane::frontend::test::PaneluiOnStack stack{QStringLiteral(KORVANE_PANELUI), "e2e-login-texts",
+                                                  "login-texts-panelui.log"};
+    std::string target() { return stack.target(); }
+    QString output() { return stack.output(); }
 
     // A user of the Admin role with the flags applied after its creation (user management off).
     void createUser(const std::string& name, void (*change)(um::User&)) {
@@ -52,13 +47,8 @@ class LoginTextsE2eTest : public QObject {
     }
     // A fresh interface's log-in page filled by taps; true when the text then shows by the field.
     bool refusalShows(const QString& name, const QString& text, const QString& shot) {
-        panelui.stop();
-        if (!panelui.start(stackHolder->paneluiEnvironment())) return false;
-        using namespace korvane::frontend::test;
-        if (!eventually([] { return loginPageShown(grabScreen()); }, 60000) || !awaitStill()) return false;
-        if (!tapKeysInto(QPoint(512, 190), name) || !tapKeysInto(QPoint(512, 320), kPassword)) return false;
-        tap(QPoint(933, 515));
-        return screen.shows(text, kUserFieldArea, shot);
+        return stack.restartPanelui() && korvane::frontend::test::tapLogIn(name, kPassword) &&
+               stack.screen.shows(text, kUserFieldArea, shot);
     }
     void refusalsIn(const std::string& language, const QStringList& texts) {
         QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
@@ -72,18 +62,13 @@ private slots:
     void initTestCase() {
         korvane::frontend::test::allowTestFunctionsUpTo(600000);
         QString why;
-        stackHolder = ServiceStack::startWhenFree(why, true);
-        QVERIFY2(stackHolder, qPrintable(why));
+        QVERIFY2(stack.start(why), qPrintable(why));
         createUser("blockiert1", [](um::User& user) { user.set_is_blocked(true); });
         createUser("gesperrt1", [](um::User& user) { user.set_is_locked(true); });
         QVERIFY(korvane::frontend::test::switchTrailOnWithAdministrator(target(), "admin1", kPassword));
     }
 
-    void cleanupTestCase() {
-        korvane::frontend::test::keepPaneluiOutput("login-texts-panelui.log", panelui.output());
-        panelui.stop();
-        stackHolder.reset();
-    }
+    void cleanupTestCase() { stack.stop(); }
 
     void blockedLockedAndUnknownInGerman() {
         refusalsIn("de_DE", {"Benutzer ist blockiert", "Benutzer ist gesperrt", "Benutzernamen eingeben"});

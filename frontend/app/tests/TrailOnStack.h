@@ -1,13 +1,17 @@
 #pragma once
 // The audit trail on over a running stack's backend, as the touch interface switches it: user
-// management first, with an administrator of its own; and the log-in page then filled by taps.
+// management first, with an administrator of its own; the log-in page then filled by taps; and the
+// stack with the real interface that the trail's and the log-in's tests share.
+#include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
+#include "ServiceStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace korvane::frontend::test {
@@ -51,13 +55,18 @@ inline bool loginPageShown(const QImage& screen) {
     return pixelsOf(screen, QRect(860, 495, 140, 40), QColor("#0085AD"), 30) > 3000;
 }
 
-// Waits for the log-in page, logs in by taps (lower-case name and password the on-screen keyboard
-// can type) and waits for the home screen. False when either never shows.
-inline bool logInByTaps(const QString& name, const QString& password, int limitMs = 60000) {
+// Waits for the log-in page, types name and password by taps (lower-case, as the on-screen
+// keyboard can type them) and taps Apply. False when the page never shows or a field takes no text.
+inline bool tapLogIn(const QString& name, const QString& password, int limitMs = 60000) {
     if (!eventually([] { return loginPageShown(grabScreen()); }, limitMs) || !awaitStill()) return false;
     if (!tapKeysInto(QPoint(512, 190), name) || !tapKeysInto(QPoint(512, 320), password)) return false;
     tap(QPoint(933, 515));
-    return awaitHomeScreen(limitMs);
+    return true;
+}
+
+// Logs in by taps and waits for the home screen. False when either never shows.
+inline bool logInByTaps(const QString& name, const QString& password, int limitMs = 60000) {
+    return tapLogIn(name, password, limitMs) && awaitHomeScreen(limitMs);
 }
 
 // The language a fresh interface starts in ("de_DE", "en_US_develop"). False when the backend refused it.
@@ -70,5 +79,41 @@ inline bool setLanguageOnStack(const std::string& target, const std::string& lan
     proto::korvane::ds::status::RequestStatus status;
     return settings.UpdateLanguageSettings(chosen, &status) && status.successfull();
 }
+
+// A running stack with korvane-ledgerd and the real interface on it, for tests that switch the
+// trail on themselves; screen's grabs are named after shots, and the interface's output is kept as
+// logName when the stack stops. Threads: the test's.
+class PaneluiOnStack {
+public:
+    PaneluiOnStack(const QString& program, const QString& shots, QString logName)
+        : screen(shots), panelui(program), logName(std::move(logName)) {}
+
+    // False, with why, when the stack never came up.
+    bool start(QString& why) {
+        stack = ServiceStack::startWhenFree(why, true);
+        return stack != nullptr;
+    }
+    // Keeps the interface's output, then stops the interface and the stack.
+    void stop() {
+        keepPaneluiOutput(logName, panelui.output());
+        panelui.stop();
+        stack.reset();
+    }
+    // A fresh interface on the stack; false when it never got ready.
+    bool restartPanelui() {
+        panelui.stop();
+        return panelui.start(stack->paneluiEnvironment());
+    }
+
+    std::string target() const { return stack->ledgerdTarget().toStdString(); }
+    QString output() { return panelui.output(); }
+
+    ScreenSteps screen;
+
+private:
+    std::unique_ptr<ServiceStack> stack;
+    PaneluiUnderTest panelui;  // stops before the stack
+    const QString logName;
+};
 
 }  // namespace korvane::frontend::test
