@@ -2,7 +2,9 @@
 
 #include "utils/DurableFile.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace korvane::report {
 
@@ -62,7 +64,23 @@ void ReportFileBatch::add(const std::string& path,
 }
 
 void ReportFileBatch::commit() {
-    for (auto& file : files) keepingFailure([&] { file->commit(); });
+    // Each folder is synchronised once, after the last rename into it; also when a rename fails,
+    // for those renamed before it.
+    std::vector<std::string> folders;
+    const auto syncFolders = [&folders] {
+        for (const std::string& folder : folders) utils::syncDirectory(folder);
+    };
+    try {
+        for (auto& file : files) {
+            keepingFailure([&] { file->commitWithoutFolderSync(); });
+            const std::string folder = std::filesystem::path(file->target()).parent_path().string();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        }
+    } catch (...) {
+        syncFolders();
+        throw;
+    }
+    syncFolders();
     files.clear();
 }
 

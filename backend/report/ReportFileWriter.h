@@ -37,8 +37,8 @@ public:
 
 
 // Several files that appear under their names together: each is written into its temporary
-// as it is added, and all are renamed onto their targets by commit. What was not committed is
-// removed when the batch ends.
+// as it is added, and all are renamed onto their targets by commit, which then synchronises each
+// of their folders once. What was not committed is removed when the batch ends.
 class ReportFileBatch {
 public:
     ReportFileBatch();

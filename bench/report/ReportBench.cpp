@@ -1,7 +1,7 @@
 // A report of 1 000 result rows with a chart every 100 rows and a logo, written through
 // MeasurementReportPDFDoc, against the same texts, lines and images drawn at the same positions
-// through libhpdf alone, in alternated rounds; the PDF export as well. Both write PDF/A-1b with the
-// sRGB output intent.
+// through libhpdf alone, in alternated rounds; the PDF export as well, of the rows alone and in
+// blocks. Both write PDF/A-1b with the sRGB output intent.
 #include "AlternatedRounds.h"
 #include "constants/ReportLabels.h"
 #include "export/PdfExport.h"
@@ -32,6 +32,7 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kChartEvery = 100;
 constexpr int kChartRows = 4;
+constexpr int kBlockRows = 10;
 constexpr int kRepetitions = 5;
 constexpr float kWidth = 595.276f;
 constexpr float kHeight = 841.89f;
@@ -84,8 +85,9 @@ void writeWithReportWriter(const std::string& path, const std::string& png, cons
 }
 
 // The same report as the touch interface sends it, through the PDF export: one print list, the
-// header and logo from the user's files below home.
-void writeWithPdfExport(const std::filesystem::path& storage, const std::string& png) {
+// header and logo from the user's files below home. With blockRows, the rows come in blocks as
+// the interface's sensor blocks do: a bold heading, blockRows rows, a blank row.
+void writeWithPdfExport(const std::filesystem::path& storage, const std::string& png, int blockRows = 0) {
     proto::korvane::ds::measurement::PrintStandardColumnList list;
     list.set_single_report_title("Measurement Report");
     list.set_footer_device_details(kFooter[0][0]);
@@ -93,6 +95,12 @@ void writeWithPdfExport(const std::filesystem::path& storage, const std::string&
     list.set_footer_serial_number(kFooter[2][0]);
     list.set_footer_software_version(kFooter[3][0]);
     for (int n = 0; n < kRows; ++n) {
+        if (blockRows > 0 && n % blockRows == 0) {
+            if (n > 0) list.add_standard_columns();
+            auto* heading = list.add_standard_columns();
+            heading->set_column_one("Sensor " + std::to_string(n / blockRows));
+            heading->set_bold_text(true);
+        }
         if (n % kChartEvery == 0) {
             auto* chart = list.add_standard_columns()->mutable_chart();
             chart->set_png(png);
@@ -273,6 +281,9 @@ int main() {
                     static_cast<long>(std::filesystem::file_size(writerFile) / 1024));
         korvane::bench::alternatedRounds("PDF export against libhpdf alone", kRepetitions,
                                          [&] { writeWithPdfExport(storage, png); }, bare, korvane::bench::noAim());
+        korvane::bench::alternatedRounds("PDF export in blocks of " + std::to_string(kBlockRows) + " rows against libhpdf alone",
+                                         kRepetitions, [&] { writeWithPdfExport(storage, png, kBlockRows); }, bare,
+                                         korvane::bench::noAim());
         const long after = maxResidentKb();
         std::printf("peak resident memory %ld kB (%ld kB before the runs)\n", after, before);
         std::filesystem::remove_all(directory);

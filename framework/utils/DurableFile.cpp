@@ -59,12 +59,16 @@ void DurableFile::finish(mode_t mode) {
 }
 
 void DurableFile::commit() {
+    commitWithoutFolderSync();
+    syncDirectory(std::filesystem::path(targetPath).parent_path().string());
+}
+
+void DurableFile::commitWithoutFolderSync() {
     if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) fail("cannot rename onto", targetPath);
     temporaryPath.clear();
     const int closed = ::close(descriptor);
     descriptor = -1;
     if (closed != 0) fail("cannot close", targetPath);
-    syncDirectory(std::filesystem::path(targetPath).parent_path().string());
 }
 
 bool DurableFile::isTemporaryName(const std::string& name) {

@@ -36,8 +36,11 @@ public:
     void append(const void* data, std::size_t size);
     // The content is complete: on storage, with its final mode.
     void finish(mode_t mode);
-    // Renames the finished content onto the target.
+    // Renames the finished content onto the target and synchronises its folder.
     void commit();
+    // Renames the finished content onto the target; durable once its folder is synchronised
+    // (syncDirectory), so that files that appear together share one folder sync.
+    void commitWithoutFolderSync();
 
     const std::string& target() const { return targetPath; }
 
