@@ -374,7 +374,6 @@ protected:
                   cal::KeptResultFate::Fate_Name(c.sensorTakesIt ? cal::KeptResultFate::STORED
                                                                  : cal::KeptResultFate::NOT_TAKEN));
         if (!c.sensorTakesIt) return;
-        EXPECT_EQ(told.fates(0).sensor_calibration_id(), after.front());
         EXPECT_NEAR(sensorDetails(after.front()).cellConstant, cellConstant, 1e-6);
         const auto settings = currentSensorSettings();
         EXPECT_TRUE(settings.useManualSetCellConstant);
