@@ -194,19 +194,20 @@ void CalibrationCutNotice::askSetAside() {
 }
 
 QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
+    // The record's name stays in the log: too long a word for the notice.
     const QString name = kindName(kinds[aside.kind].name);
     const QString sensor = QString::fromStdString(aside.fate.sensor_id());
     if (sensor.isEmpty())
-        return tr("T_Kept_calibration_result_set_aside_VAR1_VAR2_",
+        return tr("T_Kept_calibration_result_set_aside_VAR1_",
                   "A calibration result (%1) that the backend kept for a cut run could not be read and was set aside "
-                  "as %2: it is not in the calibration history. The sensor's calibration information shows the "
+                  "for service: it is not in the calibration history. The sensor's calibration information shows the "
                   "calibration in force.")
-            .arg(name, QString::fromStdString(aside.fate.record()));
-    return tr("T_Kept_calibration_result_of_sensor_set_aside_VAR1_VAR2_VAR3_",
-              "A calibration result (%1, sensor %2) that the backend kept for a cut run could not be read and was "
-              "set aside as %3: it is not in the calibration history. The sensor's calibration information shows "
+            .arg(name);
+    return tr("T_Kept_calibration_result_of_sensor_set_aside_VAR1_VAR2_",
+              "A calibration result (%1, sensor %2) that the backend kept for a cut run could not be read and was set "
+              "aside for service: it is not in the calibration history. The sensor's calibration information shows "
               "the calibration in force.")
-        .arg(name, sensor, QString::fromStdString(aside.fate.record()));
+        .arg(name, sensor);
 }
 
 QString CalibrationCutNotice::kindName(const QString& kind) const {

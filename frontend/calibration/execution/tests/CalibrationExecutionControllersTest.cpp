@@ -515,6 +515,53 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), stored, 5000);
     }
 
+    // A run lost after its transfer call says what the backend's kept results show; while the
+    // backend does not answer, it says what happens next and asks again.
+    void runLostSaysWhatTheBackendKeptBecameOf_data() {
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<bool>("fatesDown");
+        QTest::addColumn<QString>("text");
+        using Fate = calibration::KeptResultFate;
+        const QString stored = "The calibration was cut by the loss of the backend during the transfer of its result. "
+                               "The sensor had taken it: it is stored in the calibration history and in force.";
+        QTest::newRow("not taken") << int(Fate::NOT_TAKEN) << false
+                                   << "The calibration was cut by the loss of the backend. Nothing of it was stored, "
+                                      "and the sensor keeps the calibration it had before; start it again.";
+        QTest::newRow("set aside") << int(Fate::SET_ASIDE) << false
+                                   << "The calibration was cut by the loss of the backend during the transfer of its "
+                                      "result. Its result kept by the backend could not be read and was set aside: it "
+                                      "is not in the calibration history. The sensor's calibration information shows "
+                                      "the calibration in force.";
+        QTest::newRow("stored by the settle") << int(Fate::STORED) << false << stored;
+        QTest::newRow("no answer, then stored") << int(Fate::STORED) << true << stored;
+    }
+    void runLostSaysWhatTheBackendKeptBecameOf() {
+        QFETCH(int, fate);
+        QFETCH(bool, fatesDown);
+        QFETCH(QString, text);
+        Rig rig("Cond");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->add_fates();
+            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
+            kept->set_sensor_id("s1");
+        }
+        if (fatesDown) rig.book->down.insert("Fates");
+        rig.running();
+        rig.setStatus(7);
+        QVERIFY(rig.poll());
+        rig.setStatus(0);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->runLost());
+        const QString inTransfer = rig.controller->errorMessage();
+        if (fatesDown) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 2, 6000);
+            QCOMPARE(rig.controller->errorMessage(), inTransfer);
+            rig.book->down.clear();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), text, 5000);
+    }
+
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
     // as before, not ended (its cancel refused), stored, or not known yet; a run only opened is
     // ended without a word. The notice reads the run's note, which the run wrote from its first step.
@@ -668,8 +715,8 @@ private slots:
         QVERIFY(notice.cutKinds().isEmpty());
         QCOMPARE(notice.message(),
                  QString("A calibration result (Turbidity, sensor s9) that the backend kept for a cut run could not be "
-                         "read and was set aside as kTurbidity-7339-6974.pb.set-aside: it is not in the calibration "
-                         "history. The sensor's calibration information shows the calibration in force."));
+                         "read and was set aside for service: it is not in the calibration history. The sensor's "
+                         "calibration information shows the calibration in force."));
         notice.dismiss();
         QCOMPARE(notice.told(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Acknowledge"), 1, 3000);

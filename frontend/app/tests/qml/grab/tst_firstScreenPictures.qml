@@ -86,9 +86,9 @@ TestCase {
                   + "the sensor; otherwise the sensor keeps the calibration it had before. This message changes once the "
                   + "backend knows.\nA calibration was cut (Oxygen): the interface stopped while it ran. The sensor had "
                   + "taken its result: it is stored in the calibration history and in force.\nA calibration result (pH, "
-                  + "sensor SN-4711) that the backend kept for a cut run could not be read and was set aside as "
-                  + "Ph-534e2d34373131-6974656d.pb.set-aside: it is not in the calibration history. The sensor's "
-                  + "calibration information shows the calibration in force.",
+                  + "sensor 3001-C1) that the backend kept for a cut run could not be read and was set aside for "
+                  + "service: it is not in the calibration history. The sensor's calibration information shows the "
+                  + "calibration in force.",
               texts: ["Ok"] },
             { tag: "de", language: "de_DE", name: "calibration-cut-notice-de", message:
                   "Eine Kalibrierung wurde während der Übertragung ihres Ergebnisses abgebrochen (Leitfähigkeit), weil die "
@@ -97,9 +97,9 @@ TestCase {
                   + "davor. Diese Meldung ändert sich, sobald das Backend es weiß.\nEine Kalibrierung wurde abgebrochen "
                   + "(Sauerstoff), weil die Bedienoberfläche während der Kalibrierung beendet wurde. Der Sensor hatte ihr "
                   + "Ergebnis übernommen: Es ist in der Kalibrierhistorie gespeichert und gilt.\nEin Kalibrierergebnis (pH, "
-                  + "Sensor SN-4711), das das Backend für eine abgebrochene Kalibrierung aufbewahrt hat, ließ sich nicht "
-                  + "lesen und wurde als Ph-534e2d34373131-6974656d.pb.set-aside beiseitegelegt: Es ist nicht in der "
-                  + "Kalibrierhistorie. Die Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
+                  + "Sensor 3001-C1), das das Backend für eine abgebrochene Kalibrierung aufbewahrt hat, ließ sich nicht "
+                  + "lesen und wurde für den Service beiseitegelegt: Es ist nicht in der Kalibrierhistorie. Die "
+                  + "Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
               texts: ["OK"] },
         ]
     }
