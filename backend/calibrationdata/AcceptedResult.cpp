@@ -19,7 +19,12 @@ std::shared_ptr<AcceptedResult::CalibrationResult> AcceptedResult::toStore(const
 }
 
 void AcceptedResult::stored() {
-    if (store && kept) store->remove(kept->device_id(), kept->header().itemuuid());
+    // Should the fate not be written, the result stays kept: the settle finds it stored.
+    if (store && kept) store->settle(*kept, KeptResultFates::Fate::STORED);
+}
+
+void AcceptedResult::notTaken() {
+    if (store && kept) store->settle(*kept, KeptResultFates::Fate::NOT_TAKEN);
 }
 
 bool AcceptedResult::isRunsOwn(const CalibrationResult& other) const {

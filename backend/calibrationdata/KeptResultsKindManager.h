@@ -28,6 +28,16 @@ public:
     using typename Base::MachineFactory;
     using typename Base::InitRequest;
 
+    // What became of this kind's kept results (also after a restart), and the user's word that a
+    // record set aside has been told. Touch no sensor and take no lock of the kind.
+    void GetKeptCalibrationResultFates(const KeptResultFates::Request& request, KeptResultFates::Response& response) const {
+        leftResults->results().answerFates(request, response);
+    }
+    void AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+                                              proto::korvane::ds::status::RequestStatus& response) {
+        leftResults->results().acknowledge(request, response);
+    }
+
 protected:
     // factory makes the kind's machines, each then keeping its results in kept; holds is the
     // kind's check of what its sensor holds.

@@ -74,7 +74,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         }
         if (loaded.found == PendingCalibrationResults::Found::kUnreadable) {
             // Nothing of it can be stored, and it is no one's to delete: out of the way, with a word.
-            const std::string aside = pending->setAside(record);
+            const std::string aside = pending->setAside(record, loaded.why);
             logging::logError() << logName << ": a kept calibration result does not read (" << loaded.why << ")"
                                 << (aside.empty() ? std::string() : "; it is set aside as " + aside) << ".";
             continue;
@@ -83,7 +83,6 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
         if (owned && owned(result)) continue;
         if (settle(result) == Outcome::kDone) {
-            pending->remove(result.device_id(), result.header().itemuuid());
             retryAt.erase(record);
         } else {
             retryAt[record] = std::chrono::steady_clock::now() + retryPause;
@@ -99,14 +98,16 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
         case Holding::kNotHeld:
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";
-            return Outcome::kDone;
+            return pending->settle(result, KeptResultFates::Fate::NOT_TAKEN) ? Outcome::kDone : Outcome::kLater;
         case Holding::kUnknown:
             return Outcome::kLater;
         case Holding::kHeld:
         case Holding::kTaken:
             break;
     }
-    if (calib::isResultStored(*calibrationDb, result)) return Outcome::kDone;
+    if (calib::isResultStored(*calibrationDb, result)) {
+        return pending->settle(result, KeptResultFates::Fate::STORED) ? Outcome::kDone : Outcome::kLater;
+    }
     proto::korvane::ds::status::RequestStatus stored;
     calibrationDb->AddNewCalibrationResult(result, &stored);
     if (!stored.successfull()) {
@@ -118,7 +119,8 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
                           << result.sensor_calibration_internal_id() << ") is stored"
                           << (holding == Holding::kTaken ? "; the sensor now holds a calibration made elsewhere." : ".");
     if (onStored) onStored(id);
-    return Outcome::kDone;
+    // Stored: should its fate not be written, the next pass finds it stored and writes it then.
+    return pending->settle(result, KeptResultFates::Fate::STORED) ? Outcome::kDone : Outcome::kLater;
 }
 
 bool sameCalibrationTime(const std::string& first, const std::string& second) {

@@ -5,7 +5,9 @@
 #include "utils/DurableFile.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -38,7 +40,8 @@ bool isEarlierName(const std::string& name) {
 PendingCalibrationResults::PendingCalibrationResults(std::string directory, CalibrationType kind)
     : dir(std::move(directory)),
       kind(kind),
-      prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-") {}
+      prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-"),
+      fates(dir.empty() ? std::string() : dir + "-settled", kind) {}
 
 std::string PendingCalibrationResults::defaultDirectory() {
     return QDir::cleanPath(AppPaths::getAppDataDir() + "/calibration/pending-results").toStdString();
@@ -125,13 +128,89 @@ void PendingCalibrationResults::remove(const std::string& sensorId, const std::s
     if (removed) utils::syncDirectory(dir);
 }
 
-std::string PendingCalibrationResults::setAside(const std::string& record) {
+bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate) {
+    if (dir.empty()) return true;
+    KeptResultFates::Fate settled;
+    settled.set_fate(fate);
+    settled.set_sensor_id(result.device_id());
+    settled.set_item_uuid(result.header().itemuuid());
+    settled.set_sensor_calibration_id(result.sensor_calibration_internal_id());
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::string at = keptAt(nameOf(result.device_id(), result.header().itemuuid()));
+        if (at.empty()) at = keptAt(earlierNameOf(result.device_id()));
+        settled.set_kept_at(at);
+    }
+    if (!fates.record(settled)) return false;
+    remove(result.device_id(), result.header().itemuuid());
+    return true;
+}
+
+std::string PendingCalibrationResults::keptAt(const std::string& record) const {
+    const QFileInfo info(QString::fromStdString(dir + "/" + record));
+    if (!info.exists()) return {};
+    return info.lastModified().toUTC().toString(Qt::ISODateWithMs).toStdString();
+}
+
+std::string PendingCalibrationResults::sensorOfName(const std::string& record) const {
+    if (!endsWith(record, kSuffix)) return {};
+    std::string hex = record.substr(0, record.size() - std::strlen(kSuffix));
+    if (hex.rfind(prefix, 0) == 0) {
+        hex = hex.substr(prefix.size());
+        const std::size_t dash = hex.find('-');
+        if (dash == std::string::npos) return {};
+        hex = hex.substr(0, dash);
+    }
+    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
+    return !id.isEmpty() && id.toHex().toStdString() == hex ? id.toStdString() : std::string();
+}
+
+std::string PendingCalibrationResults::setAside(const std::string& record, const std::string& why) {
     if (dir.empty()) return "";
     std::lock_guard<std::mutex> guard(mutex);
-    std::string why;
-    const std::string aside = utils::setAsideFile(dir + "/" + record, kSetAsideSuffix, &why);
-    if (aside.empty()) logging::logError() << "PendingCalibrationResults: " << why;
+    std::string failed;
+    const std::string aside = utils::setAsideFile(dir + "/" + record, kSetAsideSuffix, &failed);
+    if (aside.empty()) {
+        logging::logError() << "PendingCalibrationResults: " << failed;
+        return aside;
+    }
+    KeptResultFates::Fate fate;
+    fate.set_fate(KeptResultFates::Fate::SET_ASIDE);
+    fate.set_sensor_id(sensorOfName(record));
+    fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
+    fate.set_kept_at(keptAt(fate.record()));
+    fate.set_why(why);
+    fates.record(fate);
     return aside;
+}
+
+void PendingCalibrationResults::answerFates(const KeptResultFates::Request& request,
+                                            KeptResultFates::Response& response) const {
+    if (!request.unacknowledged_set_aside_only()) {
+        for (const std::string& record : records()) {
+            const Loaded kept = load(record);
+            if (kept.found != Found::kRecord) continue;
+            KeptResultFates::Fate fate;
+            fate.set_fate(KeptResultFates::Fate::KEPT);
+            fate.set_calib_type(kind);
+            fate.set_sensor_id(kept.result.device_id());
+            fate.set_item_uuid(kept.result.header().itemuuid());
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                fate.set_kept_at(keptAt(record));
+            }
+            if (KeptResultFates::asked(request, fate)) *response.add_fates() = std::move(fate);
+        }
+    }
+    fates.answer(request, response);
+    response.mutable_status()->set_successfull(true);
+}
+
+void PendingCalibrationResults::acknowledge(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+                                            proto::korvane::ds::status::RequestStatus& response) {
+    const bool done = fates.acknowledge(request.record());
+    response.set_successfull(done);
+    if (!done) response.mutable_error()->set_text("No kept result set aside under that name could be marked as told.");
 }
 
 std::vector<std::string> PendingCalibrationResults::records() const {

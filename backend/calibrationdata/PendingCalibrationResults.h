@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibrationdata/KeptResultFates.h"
 #include "korvane_datastructures_calibration.pb.h"
 
 #include <mutex>
@@ -14,7 +15,8 @@ namespace korvane::sensor {
 // run, "<kind>-<hex of the sensor id>-<hex of the item id>.pb", written whole or not at all; the
 // folder may be shared by every kind, each reading its own records only (and an earlier
 // release's "<hex of the sensor id>.pb" of its kind). A record that does not read is set aside
-// under a name of its own, never deleted.
+// under a name of its own, never deleted. What became of each record once settled or set aside
+// is recorded in KeptResultFates ("<directory>-settled", beside it).
 // Threads: any; mutex serialises the file operations, none of which waits on what stands at a path.
 class PendingCalibrationResults {
 public:
@@ -43,9 +45,20 @@ public:
     Loaded load(const std::string& record) const;
     // Removes what is kept for the sensor's result with this item id.
     void remove(const std::string& sensorId, const std::string& itemUuid);
+    // Records what became of a kept result (STORED or NOT_TAKEN), then removes it; the record
+    // stays kept when its fate could not be written, so that it is settled again.
+    bool settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate);
     // Moves a record that does not read out of the way (".set-aside", never replacing one set
-    // aside before); the path it now has, empty when it could not be moved.
-    std::string setAside(const std::string& record);
+    // aside before) and records it as set aside, for why; the path it now has, empty when it
+    // could not be moved.
+    std::string setAside(const std::string& record, const std::string& why = std::string());
+
+    // The kept results (KEPT) and the recorded fates the request asks for, status set.
+    void answerFates(const KeptResultFates::Request& request, KeptResultFates::Response& response) const;
+    // The user has been told of a record set aside (its name as answered); refused for a name
+    // that answers no such record.
+    void acknowledge(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+                     proto::korvane::ds::status::RequestStatus& response);
 
     const std::string& directory() const { return dir; }
 
@@ -53,11 +66,16 @@ private:
     std::string nameOf(const std::string& sensorId, const std::string& itemUuid) const;
     std::string earlierNameOf(const std::string& sensorId) const;
     Loaded read(const std::string& record) const;
+    // When the record was kept (UTC, ISO 8601), empty when it is not there.
+    std::string keptAt(const std::string& record) const;
+    // The sensor id a record's name tells, empty when it tells none.
+    std::string sensorOfName(const std::string& record) const;
 
     const std::string dir;
     const CalibrationType kind;
     const std::string prefix;
     mutable std::mutex mutex;
+    KeptResultFates fates;
 };
 
 }  // namespace korvane::sensor

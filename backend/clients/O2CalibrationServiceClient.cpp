@@ -133,4 +133,14 @@ bool O2CalibrationServiceClient::ConfirmO2SensorSettings(
     return callStub(mutex, plain("ConfirmO2SensorSettings"), *stub, &Stub::ConfirmO2SensorSettings, request, response);
 }
 
+bool O2CalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return callStub(mutex, plain("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
+}
+
+bool O2CalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+        proto::korvane::ds::status::RequestStatus* response) {
+    return callStub(mutex, plain("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
+}
+
 }  // namespace korvane::clients

@@ -51,6 +51,11 @@ public:
     bool GetUnrestoredO2SensorSettings(grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response);
     bool ConfirmO2SensorSettings(const grpc::korvane::o2calibration::O2SensorSettingsConfirmation& request,
                                  proto::korvane::ds::status::RequestStatus* response);
+    // What became of this kind's kept results, and the user's word on one set aside.
+    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
+    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -238,4 +238,14 @@ bool PhCalibrationServiceClient::CancelPhCalibration(status::RequestStatus* resp
     return callStub(mutex, plain("CancelPhCalibration"), *stub, &Stub::CancelPhCalibration, Empty(), response);
 }
 
+bool PhCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return callStub(mutex, plain("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
+}
+
+bool PhCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+        proto::korvane::ds::status::RequestStatus* response) {
+    return callStub(mutex, plain("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
+}
+
 }  // namespace korvane::clients

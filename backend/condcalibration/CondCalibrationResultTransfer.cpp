@@ -164,7 +164,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         std::string calId;
         vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
         const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
-        if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
+        if (!ownRecordFound(run, found, failed, [this] { accepted.notTaken(); })) return;
         setCalibrationId(*result, info, calId);
         if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
         if (found == Holding::kTaken) {

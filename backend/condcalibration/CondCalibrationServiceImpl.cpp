@@ -149,3 +149,15 @@ CondCalibrationServiceImpl::CondCalibrationServiceImpl(std::shared_ptr<korvane::
                                                                  proto::korvane::ds::status::RequestStatus* response) {
     return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->CancelCondCalibration(*response); });
 }
+
+::grpc::Status CondCalibrationServiceImpl::GetKeptCalibrationResultFates(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
+}
+
+::grpc::Status CondCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+    proto::korvane::ds::status::RequestStatus* response) {
+    return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
+}

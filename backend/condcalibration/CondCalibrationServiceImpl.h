@@ -69,6 +69,12 @@ public:
                                                       proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status CancelCondCalibration(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                          proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
+                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
+    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
+        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+        proto::korvane::ds::status::RequestStatus* response) override;
 
 private:
     std::shared_ptr<korvane::condcal::CondCalibrationManager> manager;

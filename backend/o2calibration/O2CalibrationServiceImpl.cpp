@@ -142,3 +142,15 @@ o2CalibrationServiceImpl::o2CalibrationServiceImpl(std::shared_ptr<korvane::o2ca
     return forward(named("ConfirmO2SensorSettings"), request, response,
                    [&] { manager->ConfirmO2SensorSettings(*request, *response); });
 }
+
+::grpc::Status o2CalibrationServiceImpl::GetKeptCalibrationResultFates(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return forward(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
+}
+
+::grpc::Status o2CalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+    proto::korvane::ds::status::RequestStatus* response) {
+    return forward(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
+}

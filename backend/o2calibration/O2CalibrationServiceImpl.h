@@ -59,6 +59,12 @@ public:
     ::grpc::Status ConfirmO2SensorSettings(::grpc::ServerContext*,
                                            const grpc::korvane::o2calibration::O2SensorSettingsConfirmation* request,
                                            proto::korvane::ds::status::RequestStatus* response) override;
+    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
+                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
+    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
+        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+        proto::korvane::ds::status::RequestStatus* response) override;
 
 private:
     std::shared_ptr<korvane::o2cal::O2CalibrationManager> manager;

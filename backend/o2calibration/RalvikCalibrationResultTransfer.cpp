@@ -157,7 +157,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
         return false;
     }
     if (found == Holding::kNotHeld) {
-        accepted.stored();
+        accepted.notTaken();
         endWithForeignCalibration(run, false);
         return false;
     }

@@ -158,7 +158,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
     std::string calId;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
     const Holding found = findOwnRecord(*run.getSensor(), info.payload(), calId, &failed);
-    if (!ownRecordFound(run, found, failed, [this] { accepted.stored(); })) return;
+    if (!ownRecordFound(run, found, failed, [this] { accepted.notTaken(); })) return;
     setCalibrationId(*result, info, calId);
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
     accepted.stored();

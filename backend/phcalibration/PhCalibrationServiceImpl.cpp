@@ -263,3 +263,15 @@ phCalibrationServiceImpl::phCalibrationServiceImpl(std::shared_ptr<korvane::phca
                                                              statuspb::RequestStatus* response) {
     return forwardAs(named("CancelPhCalibration"), request, response, [&] { manager->CancelPhCalibration(*response); });
 }
+
+::grpc::Status phCalibrationServiceImpl::GetKeptCalibrationResultFates(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return forwardAs(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
+}
+
+::grpc::Status phCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+    proto::korvane::ds::status::RequestStatus* response) {
+    return forwardAs(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
+}

@@ -121,7 +121,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     result->calib_data().UnpackTo(&kept);
     if (!sensor::isRunRecord(markOf(kept), markOf(details))) {
         // Another client's record is in force: it is never stored as this run's.
-        accepted.stored();
+        accepted.notTaken();
         endWithForeignCalibration(run, false);
         return false;
     }

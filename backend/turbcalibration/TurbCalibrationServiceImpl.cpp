@@ -134,3 +134,15 @@ TurbCalibrationServiceImpl::TurbCalibrationServiceImpl(std::shared_ptr<korvane::
     return forward(named("CancelTurbCalibration"), request, response,
                    [&] { manager->CancelTurbCalibration(*response); });
 }
+
+::grpc::Status TurbCalibrationServiceImpl::GetKeptCalibrationResultFates(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return forward(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
+}
+
+::grpc::Status TurbCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
+    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
+    proto::korvane::ds::status::RequestStatus* response) {
+    return forward(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
+}

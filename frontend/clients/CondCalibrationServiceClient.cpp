@@ -116,3 +116,13 @@ bool CondCalibrationServiceClient::CancelCondCalibration(status::RequestStatus* 
     return callStub(mutex, plainSpec<Service>("CancelCondCalibration"), *stub,
                     &Stub::CancelCondCalibration, Empty(), response);
 }
+
+bool CondCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return callStub(mutex, plainSpec<Service>("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
+}
+
+bool CondCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+        proto::korvane::ds::status::RequestStatus* response) {
+    return callStub(mutex, plainSpec<Service>("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
+}

@@ -52,6 +52,11 @@ public:
     bool TransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool RetryTransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool CancelCondCalibration(proto::korvane::ds::status::RequestStatus* response);
+    // What became of this kind's kept results, and the user's word on one set aside.
+    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
+    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -102,3 +102,13 @@ bool TurbCalibrationServiceClient::CancelTurbCalibration(status::RequestStatus* 
     return callStub(mutex, plainSpec<Service>("CancelTurbCalibration"), *stub,
                     &Stub::CancelTurbCalibration, Empty(), response);
 }
+
+bool TurbCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
+    return callStub(mutex, plainSpec<Service>("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
+}
+
+bool TurbCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
+        proto::korvane::ds::status::RequestStatus* response) {
+    return callStub(mutex, plainSpec<Service>("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
+}

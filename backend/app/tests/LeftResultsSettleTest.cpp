@@ -271,6 +271,16 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
             ++step;
             EXPECT_EQ(pending->records().size(), pass.kept ? 1u : 0u) << label << ", pass " << step;
             EXPECT_EQ(storedAs(kept.header().itemuuid()), pass.storedAs) << label << ", pass " << step;
+            // What the backend answers became of it, read as after a restart.
+            calpb::KeptResultFatesRequest asked;
+            asked.set_sensor_id(kept.device_id());
+            calpb::KeptResultFatesResponse told;
+            PendingCalibrationResults(pending->directory(), kind.type).answerFates(asked, told);
+            using Fate = calpb::KeptResultFate;
+            const auto fate = pass.kept ? Fate::KEPT : pass.storedAs.empty() ? Fate::NOT_TAKEN : Fate::STORED;
+            ASSERT_EQ(told.fates_size(), 1) << label << ", pass " << step;
+            EXPECT_EQ(Fate::Fate_Name(told.fates(0).fate()), Fate::Fate_Name(fate)) << label << ", pass " << step;
+            if (fate == Fate::STORED) EXPECT_EQ(told.fates(0).sensor_calibration_id(), pass.storedAs) << label;
         }
         // Nothing is stored twice: a further pass with the sensor as it is changes nothing.
         left.pass(nullptr);

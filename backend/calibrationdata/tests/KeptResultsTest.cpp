@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -160,6 +161,97 @@ TEST_F(PendingResults, WhatDoesNotReadIsToldAtOnceAndSetAsideUnderItsOwnName) {
     EXPECT_NE(fifo.why.find("no regular file"), std::string::npos) << fifo.why;
     // A record that vanished between the listing and the read is nothing, not unreadable.
     EXPECT_EQ(ph.load("kPh-gone.pb").found, Found::kNothing);
+}
+
+using Fate = calpb::KeptResultFate;
+
+// What the store answers for a request, as "item fate" texts in name order.
+std::vector<std::string> fatesOf(const PendingCalibrationResults& store, calpb::KeptResultFatesRequest request) {
+    calpb::KeptResultFatesResponse reply;
+    store.answerFates(request, reply);
+    EXPECT_TRUE(reply.status().successfull());
+    std::vector<std::string> told;
+    for (const auto& fate : reply.fates())
+        told.push_back(fate.item_uuid() + " " + Fate::Fate_Name(fate.fate()) + " " + fate.sensor_calibration_id());
+    std::sort(told.begin(), told.end());
+    return told;
+}
+
+calpb::KeptResultFatesRequest ofSensor(const std::string& sensor, const std::string& since = "") {
+    calpb::KeptResultFatesRequest request;
+    request.set_sensor_id(sensor);
+    request.set_since(since);
+    return request;
+}
+
+TEST_F(PendingResults, WhatBecameOfEachKeptResultIsAnsweredAlsoAfterARestart) {
+    // A file's time is the kernel's coarse clock: a bound of a second before the run, as the
+    // interface asks.
+    const std::string before =
+        QDateTime::currentDateTimeUtc().addSecs(-1).toString(Qt::ISODateWithMs).toStdString();
+    calpb::CalibrationResult taken = result("s1", "{r1}");
+    ASSERT_TRUE(ph.keep(taken));
+    ASSERT_TRUE(ph.keep(result("s1", "{r2}")));
+    ASSERT_TRUE(ph.keep(result("s2", "{r3}")));
+    ASSERT_TRUE(cond.keep(result("s1", "{r4}", calpb::kCond)));
+    taken.set_sensor_calibration_internal_id("c1");
+    ASSERT_TRUE(ph.settle(taken, Fate::STORED));
+    ASSERT_TRUE(ph.settle(result("s1", "{r2}"), Fate::NOT_TAKEN));
+    EXPECT_EQ(loaded(ph), (std::vector<std::string>{"{r3}"}));
+
+    // Another instance on the same folder, as after a restart.
+    const PendingCalibrationResults restarted(dir(), calpb::kPh);
+    EXPECT_EQ(fatesOf(restarted, ofSensor("s1")), (std::vector<std::string>{"{r1} STORED c1", "{r2} NOT_TAKEN "}));
+    EXPECT_EQ(fatesOf(restarted, ofSensor("s1", before)), fatesOf(restarted, ofSensor("s1")));
+    EXPECT_EQ(fatesOf(restarted, ofSensor("s2")), (std::vector<std::string>{"{r3} KEPT "}));
+    EXPECT_EQ(fatesOf(cond, ofSensor("s1")), (std::vector<std::string>{"{r4} KEPT "}));
+    // Only what was kept since the run began; a bound that does not read limits nothing.
+    EXPECT_TRUE(fatesOf(restarted, ofSensor("s1", "2999-01-01T00:00:00.000Z")).empty());
+    EXPECT_EQ(fatesOf(restarted, ofSensor("s1", "not a time")).size(), 2u);
+    EXPECT_EQ(fatesOf(restarted, ofSensor("")).size(), 3u);
+}
+
+TEST_F(PendingResults, ARecordSetAsideIsToldWithItsSensorUntilAcknowledged) {
+    ASSERT_TRUE(ph.keep(result("s2", "{r3}")));
+    const std::string name = ph.records().front();
+    fs::resize_file(dir() + "/" + name, 3);
+    const std::string aside = ph.setAside(name, "truncated");
+    ASSERT_NE(aside, "");
+
+    calpb::KeptResultFatesRequest unread;
+    unread.set_unacknowledged_set_aside_only(true);
+    calpb::KeptResultFatesResponse reply;
+    PendingCalibrationResults(dir(), calpb::kPh).answerFates(unread, reply);
+    ASSERT_EQ(reply.fates_size(), 1);
+    const Fate told = reply.fates(0);
+    EXPECT_EQ(told.fate(), Fate::SET_ASIDE);
+    EXPECT_EQ(told.sensor_id(), "s2");
+    EXPECT_EQ(told.why(), "truncated");
+    EXPECT_EQ(dir() + "/" + told.record(), aside);
+    EXPECT_EQ(fatesOf(ph, ofSensor("s2")), (std::vector<std::string>{" SET_ASIDE "}));
+    reply.Clear();
+    cond.answerFates(unread, reply);
+    EXPECT_EQ(reply.fates_size(), 0) << "another kind's";
+
+    proto::korvane::ds::status::RequestStatus status;
+    calpb::KeptResultFateAcknowledgement ack;
+    ack.set_record("kPh-nothing.pb.set-aside");
+    ph.acknowledge(ack, status);
+    EXPECT_FALSE(status.successfull());
+    ack.set_record(told.record());
+    ph.acknowledge(ack, status);
+    EXPECT_TRUE(status.successfull());
+    reply.Clear();
+    ph.answerFates(unread, reply);
+    EXPECT_EQ(reply.fates_size(), 0);
+    // Still answered as what became of it.
+    EXPECT_EQ(fatesOf(ph, ofSensor("s2")).size(), 1u);
+}
+
+TEST_F(PendingResults, TheRecordedFatesAreBounded) {
+    const int beyond = korvane::sensor::KeptResultFates::kMaxRecords + 3;
+    for (int i = 0; i < beyond; ++i) ASSERT_TRUE(ph.settle(result("s1", "{r" + std::to_string(i) + "}"), Fate::NOT_TAKEN));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")).size(), static_cast<std::size_t>(korvane::sensor::KeptResultFates::kMaxRecords));
 }
 
 }  // namespace

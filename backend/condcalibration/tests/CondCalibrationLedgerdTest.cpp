@@ -20,6 +20,7 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/StreamCopier.h>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -285,6 +286,7 @@ protected:
     // one the history holds, its settings following it (or both are as before when the sensor
     // did not take it).
     void cutTransferAndCompare(const CutCase& c) {
+        const std::string runStart = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
         const std::multiset<std::string> history = storedSensorCalibrations();
         const double cellConstant = 0.46 + 0.005 * static_cast<double>(history.size());
         auto setting = factorySetting();
@@ -359,6 +361,18 @@ protected:
         EXPECT_TRUE(eventually([&] { return storedSensorCalibrations() == expected && nothingKept(); }, 40s))
             << "the sensor's newest " << after.front() << ", the history " << storedSensorCalibrations().size()
             << " results";
+        // What the backend answers became of the run's kept result is what it stored.
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        asked.set_since(runStart);
+        cal::KeptResultFatesResponse told;
+        ::grpc::ClientContext context;
+        ASSERT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
+        ASSERT_TRUE(told.status().successfull());
+        ASSERT_EQ(told.fates_size(), 1) << told.DebugString();
+        EXPECT_EQ(cal::KeptResultFate::Fate_Name(told.fates(0).fate()),
+                  cal::KeptResultFate::Fate_Name(c.sensorTakesIt ? cal::KeptResultFate::STORED
+                                                                 : cal::KeptResultFate::NOT_TAKEN));
         if (!c.sensorTakesIt) return;
         EXPECT_NEAR(sensorDetails(after.front()).cellConstant, cellConstant, 1e-6);
         const auto settings = currentSensorSettings();

@@ -202,12 +202,12 @@ ApplicationWindow {
         InfoPopUpView { id: infoPopUpView; objectName: "infoPopUpView" }
 
         // The calibrations that an earlier start of the interface left running, ended at this
-        // start: said until the user has read it.
+        // start, and the kept results the backend set aside: said until the user has read it.
         ConfirmationPopup {
             id: calibrationCutPopup
             objectName: "calibrationCutPopup"
             readonly property var notice: typeof _calibrationCutNotice !== "undefined" ? _calibrationCutNotice : null
-            readonly property var cutKinds: (notice ? notice.cutKinds : undefined) ?? []
+            readonly property int told: (notice ? notice.told : 0) ?? 0
             imageSource: AppStyle.iconPath.iconError
             hideCancelButton: true
             // One paragraph per cut run: the wide pop-up in the small font holds two or three.
@@ -218,12 +218,12 @@ ApplicationWindow {
             // What the backend knows became of each cut run, worded by the notice.
             message: notice ? notice.message : ""
             function showIfCut() {
-                if (cutKinds.length > 0)
+                if (told > 0)
                     open()
                 else
                     close()
             }
-            onCutKindsChanged: showIfCut()
+            onToldChanged: showIfCut()
             Component.onCompleted: showIfCut()
             onOkClicked: if (notice) notice.dismiss()
         }

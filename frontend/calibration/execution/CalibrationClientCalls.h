@@ -38,4 +38,18 @@ struct CalibrationClientCalls {
     }
 };
 
+// A kind's kept-result calls, through its client's two calls of that name.
+template <typename Client>
+bool readKeptResultFatesOf(Client& client, const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                           proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+    return client.GetKeptCalibrationResultFates(request, reply) && reply->status().successfull();
+}
+template <typename Client>
+bool acknowledgeKeptResultOf(Client& client, const std::string& record) {
+    proto::korvane::ds::calibration::KeptResultFateAcknowledgement request;
+    request.set_record(record);
+    proto::korvane::ds::status::RequestStatus reply;
+    return client.AcknowledgeKeptCalibrationResultFate(request, &reply) && reply.successfull();
+}
+
 }  // namespace korvane::frontend

@@ -14,6 +14,8 @@ constexpr int kInitialized = 1;
 constexpr int kResultReady = 7;
 // What is not known yet is asked again this often while the notice is shown.
 constexpr int kAskAgainMs = 5000;
+// Records the backend sets aside are asked for this often.
+constexpr int kSetAsideAskMs = 10000;
 }  // namespace
 
 CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
@@ -23,6 +25,10 @@ CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_
     again.setInterval(kAskAgainMs);
     connect(&again, &QTimer::timeout, this, [this] {
         if (asking == 0) askFates([] {});
+    });
+    setAsideAgain.setInterval(kSetAsideAskMs);
+    connect(&setAsideAgain, &QTimer::timeout, this, [this] {
+        if (askingSetAside == 0) askSetAside();
     });
 }
 
@@ -39,6 +45,8 @@ void CalibrationCutNotice::check() {
             cuts[i].note = *earlier;
         }
     }
+    askSetAside();
+    setAsideAgain.start();
     pending = int(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         kinds[i].run->endRunLeftOpen(
@@ -87,6 +95,15 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
     }
     for (std::size_t i : open) {
         const CalibrationRunNote note = cuts[i].note;
+        CalibrationExecutionController* run = kinds[i].run;
+        CutRunQuestion question;
+        question.run = note;
+        question.keptResults = [run](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                     proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+            return run->readKeptResultFates(request, reply);
+        };
+        // A run the backend could not end may still keep its result.
+        question.noneKeptMeansNotTaken = run->keepsEveryWrittenResult() && !note.cancelFailed;
         auto* watcher = new QFutureWatcher<CutRunFate>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, i, done] {
             watcher->deleteLater();
@@ -104,11 +121,11 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
                 again.start();
             done();
         });
-        watcher->setFuture(QtConcurrent::run([note] {
-            // Without its time the history cannot tell this run's result from an earlier one.
+        watcher->setFuture(QtConcurrent::run([note, question] {
+            // Without its time the backend cannot tell this run's result from an earlier one.
             if (!note.startedAt.isValid())
                 return note.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken;
-            return readCutRunFate(note);
+            return readCutRunFate(question);
         }));
     }
 }
@@ -124,7 +141,73 @@ QString CalibrationCutNotice::message() const {
     QStringList paragraphs;
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (shown(cuts[i])) paragraphs << paragraph(kinds[i], cuts[i]);
+    for (const SetAside& aside : setAside)
+        if (!inCutParagraph(aside)) paragraphs << paragraph(aside);
     return paragraphs.join(QStringLiteral("\n"));
+}
+
+int CalibrationCutNotice::told() const {
+    int count = 0;
+    for (const Cut& cut : cuts) count += shown(cut) ? 1 : 0;
+    for (const SetAside& aside : setAside) count += inCutParagraph(aside) ? 0 : 1;
+    return count;
+}
+
+bool CalibrationCutNotice::inCutParagraph(const SetAside& aside) const {
+    const Cut& cut = cuts[aside.kind];
+    return shown(cut) && cut.fate == CutRunFate::SetAside &&
+           cut.note.sensorId == QString::fromStdString(aside.fate.sensor_id());
+}
+
+void CalibrationCutNotice::askSetAside() {
+    askingSetAside = int(kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        CalibrationExecutionController* run = kinds[i].run;
+        using Reply = std::optional<proto::korvane::ds::calibration::KeptResultFatesResponse>;
+        auto* watcher = new QFutureWatcher<Reply>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, i] {
+            watcher->deleteLater();
+            --askingSetAside;
+            // A kind that did not answer keeps what it told before: asked again.
+            const Reply reply = watcher->result();
+            if (!reply) return;
+            std::vector<SetAside> now;
+            for (const SetAside& aside : setAside)
+                if (aside.kind != i) now.push_back(aside);
+            for (const auto& fate : reply->fates())
+                if (!acknowledged.count(fate.record())) now.push_back({i, fate});
+            const auto same = [](const SetAside& a, const SetAside& b) {
+                return a.kind == b.kind && a.fate.record() == b.fate.record();
+            };
+            if (std::equal(now.begin(), now.end(), setAside.begin(), setAside.end(), same)) return;
+            setAside = std::move(now);
+            emit cutKindsChanged();
+        });
+        watcher->setFuture(QtConcurrent::run([run]() -> Reply {
+            proto::korvane::ds::calibration::KeptResultFatesRequest request;
+            request.set_unacknowledged_set_aside_only(true);
+            proto::korvane::ds::calibration::KeptResultFatesResponse reply;
+            if (!run->readKeptResultFates(request, &reply)) return std::nullopt;
+            return reply;
+        }));
+    }
+}
+
+QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
+    // The record's name stays in the log: too long a word for the notice.
+    const QString name = kindName(kinds[aside.kind].name);
+    const QString sensor = QString::fromStdString(aside.fate.sensor_id());
+    if (sensor.isEmpty())
+        return tr("T_Kept_calibration_result_set_aside_VAR1_",
+                  "A calibration result (%1) that the backend kept for a cut run could not be read and was set aside "
+                  "for service: it is not in the calibration history. The sensor's calibration information shows the "
+                  "calibration in force.")
+            .arg(name);
+    return tr("T_Kept_calibration_result_of_sensor_set_aside_VAR1_VAR2_",
+              "A calibration result (%1, sensor %2) that the backend kept for a cut run could not be read and was set "
+              "aside for service: it is not in the calibration history. The sensor's calibration information shows "
+              "the calibration in force.")
+        .arg(name, sensor);
 }
 
 QString CalibrationCutNotice::kindName(const QString& kind) const {
@@ -148,7 +231,13 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
                   "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran. "
                   "If the sensor took the result, the backend enters it into the calibration history as soon as it "
                   "can read the sensor; otherwise the sensor keeps the calibration it had before. This message "
-                  "changes once the history holds it.")
+                  "changes once the backend knows.")
+            .arg(name);
+    case CutRunFate::SetAside:
+        return tr("T_Calibration_cut_by_interface_stop_set_aside_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran. The result the backend kept for it "
+                  "could not be read and was set aside: it is not in the calibration history. The sensor's "
+                  "calibration information shows the calibration in force.")
             .arg(name);
     case CutRunFate::Unreadable:
         return tr("T_Calibration_cut_by_interface_stop_unknown_VAR1_",
@@ -171,7 +260,14 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
 
 void CalibrationCutNotice::dismiss() {
     again.stop();
-    bool any = false;
+    bool any = !setAside.empty();
+    for (const SetAside& aside : setAside) {
+        CalibrationExecutionController* run = kinds[aside.kind].run;
+        const std::string record = aside.fate.record();
+        acknowledged.insert(record);
+        QtConcurrent::run([run, record] { run->acknowledgeKeptResult(record); });
+    }
+    setAside.clear();
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         if (!shown(cuts[i])) continue;
         any = true;

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace korvane::frontend {
@@ -26,8 +28,11 @@ class CalibrationCutNotice : public QObject {
     Q_OBJECT
     // The cut runs' kinds ("pH", "oxygen", "conductivity", "turbidity"), in the order given.
     Q_PROPERTY(QStringList cutKinds READ cutKinds NOTIFY cutKindsChanged FINAL)
-    // What became of each, one paragraph per kind.
+    // What became of each, one paragraph per kind, then one per kept result the backend set
+    // aside unread by the user.
     Q_PROPERTY(QString message READ message NOTIFY cutKindsChanged FINAL)
+    // How many paragraphs message holds: the notice is shown while there are any.
+    Q_PROPERTY(int told READ told NOTIFY cutKindsChanged FINAL)
 
 public:
     struct Kind {
@@ -39,11 +44,13 @@ public:
     CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
                          QObject* parent = nullptr);
 
-    // Once, at start, before the user can start a calibration.
+    // Once, at start, before the user can start a calibration; the records set aside are asked
+    // again every few seconds from then on.
     void check();
     QStringList cutKinds() const;
     QString message() const;
-    // The user has read it.
+    int told() const;
+    // The user has read it: the records set aside told are acknowledged to the backend.
     Q_INVOKABLE void dismiss();
 
 signals:
@@ -66,6 +73,15 @@ private:
     static bool shown(const Cut& cut);
     QString paragraph(const Kind& kind, const Cut& cut) const;
     QString kindName(const QString& kind) const;
+    // Asks every kind for the kept results set aside that the user has not acknowledged.
+    void askSetAside();
+    struct SetAside {
+        std::size_t kind;
+        proto::korvane::ds::calibration::KeptResultFate fate;
+    };
+    QString paragraph(const SetAside& aside) const;
+    // Told in its cut's paragraph already.
+    bool inCutParagraph(const SetAside& aside) const;
 
     std::vector<Kind> kinds;
     std::shared_ptr<CalibrationRunNotes> notes;
@@ -73,6 +89,11 @@ private:
     int pending = 0;
     int asking = 0;
     QTimer again;
+    std::vector<SetAside> setAside;
+    int askingSetAside = 0;
+    // Acknowledged by this start: not told again.
+    std::set<std::string> acknowledged;
+    QTimer setAsideAgain;
 };
 
 }  // namespace korvane::frontend

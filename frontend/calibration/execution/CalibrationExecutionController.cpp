@@ -155,12 +155,19 @@ void CalibrationExecutionController::loseRun() {
     stopFetchBackendDataTimer();
     const QString cutInTransfer = lostInTransferText();
     const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
-    const bool follow = inTransfer && !cutInTransfer.isEmpty();
-    setError(true, follow ? cutInTransfer
-                          : tr("T_Calibration_cut_by_backend_loss",
-                               "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
+    // What became of it is said once the backend answers; until then, what happens next.
+    const bool ask = !cutInTransfer.isEmpty() && !m_lastSensorId.isEmpty() && runStartedAt.isValid();
+    if (inTransfer && !cutInTransfer.isEmpty())
+        setError(true, cutInTransfer);
+    else if (ask)
+        setError(true, tr("T_Calibration_cut_by_backend_loss_not_known_yet",
+                          "The calibration was cut by the loss of the backend. What became of it is not known yet; "
+                          "this message changes once the backend answers."));
+    else
+        setError(true, tr("T_Calibration_cut_by_backend_loss",
+                          "The calibration was cut by the loss of the backend. Nothing was stored; start it again."));
     setRunLost(true);
-    if (follow && !m_lastSensorId.isEmpty() && runStartedAt.isValid()) followLostRun(runGeneration, kLostRunAsks);
+    if (ask) followLostRun(runGeneration, kLostRunAsks, inTransfer);
 }
 
 CalibrationRunNote CalibrationExecutionController::runNote() const {
@@ -171,23 +178,51 @@ CalibrationRunNote CalibrationExecutionController::runNote() const {
     return note;
 }
 
-void CalibrationExecutionController::followLostRun(int generation, int triesLeft) {
-    const CalibrationRunNote note = runNote();
-    readBesideTheCalls([this, note, generation, triesLeft] {
-        const CutRunFate fate = readCutRunFate(note);
-        return std::function<void()>([this, fate, generation, triesLeft] {
+QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
+    switch (fate) {
+    case CutRunFate::Stored:
+        return tr("T_Calibration_cut_by_backend_loss_stored",
+                  "The calibration was cut by the loss of the backend during the transfer of its result. The sensor "
+                  "had taken it: it is stored in the calibration history and in force.");
+    case CutRunFate::NotTaken:
+        return tr("T_Calibration_cut_by_backend_loss_not_taken",
+                  "The calibration was cut by the loss of the backend. Nothing of it was stored, and the sensor keeps "
+                  "the calibration it had before; start it again.");
+    case CutRunFate::SetAside:
+        return tr("T_Calibration_cut_by_backend_loss_set_aside",
+                  "The calibration was cut by the loss of the backend during the transfer of its result. Its result "
+                  "kept by the backend could not be read and was set aside: it is not in the calibration history. "
+                  "The sensor's calibration information shows the calibration in force.");
+    case CutRunFate::NotKnownYet:
+    case CutRunFate::Unreadable: break;
+    }
+    return {};
+}
+
+void CalibrationExecutionController::followLostRun(int generation, int triesLeft, bool inTransfer) {
+    CutRunQuestion question;
+    question.run = runNote();
+    question.run.transferBegun = inTransfer;
+    question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                  proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+        return readKeptResultFates(request, reply);
+    };
+    // The backend lost the run: it has ended there.
+    question.noneKeptMeansNotTaken = keepsEveryWrittenResult();
+    readBesideTheCalls([this, question, generation, triesLeft, inTransfer] {
+        const CutRunFate fate = readCutRunFate(question);
+        return std::function<void()>([this, fate, generation, triesLeft, inTransfer] {
             if (generation != runGeneration || !m_runLost) return;
-            if (fate == CutRunFate::Stored) {
-                logWarning() << traits.logPrefix << " The calibration lost in its transfer is in the history.";
-                setError(true, tr("T_Calibration_cut_by_backend_loss_stored",
-                                  "The calibration was cut by the loss of the backend during the transfer of its "
-                                  "result. The sensor had taken it: it is stored in the calibration history and in "
-                                  "force."));
+            if (const QString text = lostRunText(fate); !text.isEmpty()) {
+                logWarning() << traits.logPrefix << " The backend tells what became of the lost calibration ("
+                             << static_cast<int>(fate) << ").";
+                setError(true, text);
                 return;
             }
             if (triesLeft > 1)
-                QTimer::singleShot(kLostRunAskMs, this,
-                                   [this, generation, triesLeft] { followLostRun(generation, triesLeft - 1); });
+                QTimer::singleShot(kLostRunAskMs, this, [this, generation, triesLeft, inTransfer] {
+                    followLostRun(generation, triesLeft - 1, inTransfer);
+                });
         });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/calibration/execution/CalibrationRunNotes.h"
+#include "frontend/calibration/execution/CutRunFate.h"
 #include "frontend/core/services/BaseController.h"
 #include "frontend/sensors/TlEnums.h"
 
@@ -171,6 +172,22 @@ public:
     void endRunLeftOpen(std::function<void(const LeftOpen&)> done);
     // Notes each run of this kind from its first step to its end in notes, under kind.
     void setRunNotes(std::shared_ptr<CalibrationRunNotes> notes, const QString& kind);
+    // What the backend knows became of this kind's kept results (true when it answered and
+    // its reply is successful), and the user's word that a record set aside has been told.
+    // Block: call them off the GUI thread. None without a kind's service: never answered.
+    virtual bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                     proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+        (void)request;
+        (void)reply;
+        return false;
+    }
+    virtual bool acknowledgeKeptResult(const std::string& record) {
+        (void)record;
+        return false;
+    }
+    // Whether every run of this kind that writes the sensor keeps its result in the backend
+    // until it is stored: then no kept result and no stored one means the sensor was not written.
+    virtual bool keepsEveryWrittenResult() const { return traits.cutTransferStored; }
 
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
@@ -381,9 +398,11 @@ private:
     int lastRunState = 0;
     void setRunLost(bool value);
     void loseRun();
-    // Asks the history what became of the run lost in its transfer and says it on the page;
-    // asked again while not known, until the page is reset or a new run begins.
-    void followLostRun(int generation, int triesLeft);
+    // Asks the backend (its kept results, then its history) what became of the lost run and says
+    // it on the page; asked again while not known, until the page is reset or a new run begins.
+    void followLostRun(int generation, int triesLeft, bool inTransfer);
+    // What the page says of a lost run once the backend told its fate; empty while not known.
+    QString lostRunText(CutRunFate fate) const;
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
     void endRunNote();

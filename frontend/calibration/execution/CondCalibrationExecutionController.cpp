@@ -441,4 +441,14 @@ QString CondCalibrationExecutionController::kappaCalculationWithTemperature(doub
     return QString::number(korvane::calculation::standardConductivityAtTemperature(kStandard1413, currentTemp), 'f', 0);
 }
 
+bool CondCalibrationExecutionController::readKeptResultFates(
+    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+    return readKeptResultFatesOf(client, request, reply);
+}
+
+bool CondCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
+    return acknowledgeKeptResultOf(client, record);
+}
+
 }  // namespace korvane::frontend

@@ -14,7 +14,27 @@ constexpr int kCalibrationData = 1;
 constexpr unsigned kRowsLooked = 50;
 }  // namespace
 
-CutRunFate readCutRunFate(const CalibrationRunNote& run) {
+std::optional<CutRunFate> fateOfKeptResults(const proto::korvane::ds::calibration::KeptResultFatesResponse& reply) {
+    using Fate = proto::korvane::ds::calibration::KeptResultFate;
+    // The strongest word of any result kept since the run began.
+    bool kept = false, setAside = false, notTaken = false;
+    for (const Fate& fate : reply.fates()) {
+        if (fate.fate() == Fate::STORED) return CutRunFate::Stored;
+        kept = kept || fate.fate() == Fate::KEPT;
+        setAside = setAside || fate.fate() == Fate::SET_ASIDE;
+        notTaken = notTaken || fate.fate() == Fate::NOT_TAKEN;
+    }
+    if (kept) return CutRunFate::NotKnownYet;
+    if (setAside) return CutRunFate::SetAside;
+    if (notTaken) return CutRunFate::NotTaken;
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether the history holds a calibration of the run's sensor made since the run began; empty
+// when it could not be read.
+std::optional<bool> historyHolds(const CalibrationRunNote& run) {
     const std::string target = korvane::utils::grpc::backendTarget();
     VexMeasurementResultsServiceClient results(target);
     proto::korvane::ds::measurement::ResultFilters filters;
@@ -24,8 +44,7 @@ CutRunFate readCutRunFate(const CalibrationRunNote& run) {
     filters.set_datatype(kCalibrationData);
     filters.set_page_limit(kRowsLooked);
     proto::korvane::ds::measurement::UniqueRsultsListResponse list;
-    if (!results.GetFilterMeasurementResult(filters, &list) || !list.status().successfull())
-        return CutRunFate::Unreadable;
+    if (!results.GetFilterMeasurementResult(filters, &list) || !list.status().successfull()) return std::nullopt;
     SensorSettingsSerivceClient settings(target);
     for (const auto& entry : list.uniqueresult()) {
         if (!entry.iscal()) continue;
@@ -33,11 +52,30 @@ CutRunFate readCutRunFate(const CalibrationRunNote& run) {
         id.set_uuid(entry.uuid());
         proto::korvane::ds::common::GenericResponse reply;
         if (!settings.GetASpecificCalibrationResult(id, &reply) || !reply.status().successfull())
-            return CutRunFate::Unreadable;
+            return std::nullopt;
         proto::korvane::ds::calibration::CalibrationResult result;
-        if (reply.data().UnpackTo(&result) && QString::fromStdString(result.device_id()) == run.sensorId)
-            return CutRunFate::Stored;
+        if (reply.data().UnpackTo(&result) && QString::fromStdString(result.device_id()) == run.sensorId) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+CutRunFate readCutRunFate(const CutRunQuestion& question) {
+    const CalibrationRunNote& run = question.run;
+    // The kept results first: one the run's own transfer stores leaves them only once stored.
+    proto::korvane::ds::calibration::KeptResultFatesRequest request;
+    request.set_sensor_id(run.sensorId.toStdString());
+    request.set_since(run.startedAt.toUTC().addSecs(-1).toString(Qt::ISODateWithMs).toStdString());
+    proto::korvane::ds::calibration::KeptResultFatesResponse kept;
+    const bool keptAnswered = question.keptResults && question.keptResults(request, &kept);
+    const std::optional<bool> stored = historyHolds(run);
+    if (!stored) return CutRunFate::Unreadable;
+    if (*stored) return CutRunFate::Stored;
+    if (!keptAnswered) return question.keptResults ? CutRunFate::Unreadable
+                                                   : (run.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken);
+    if (const auto fate = fateOfKeptResults(kept)) return *fate;
+    if (question.noneKeptMeansNotTaken) return CutRunFate::NotTaken;
     return run.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken;
 }
 

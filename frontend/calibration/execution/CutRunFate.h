@@ -1,19 +1,39 @@
 #pragma once
 
 #include "frontend/calibration/execution/CalibrationRunNotes.h"
+#include "korvane_datastructures_calibration.pb.h"
+
+#include <functional>
+#include <optional>
 
 namespace korvane::frontend {
 
 // What the backend knows became of a run that was cut.
 enum class CutRunFate {
-    Stored,       // the history holds a calibration of the run's sensor made since the run began
-    NotTaken,     // none, and the run never reached its transfer: the sensor is as before
-    NotKnownYet,  // none yet, but the sensor may have taken the result: the backend stores it once it sees so
+    Stored,       // stored in the history and in force
+    NotTaken,     // nothing of it was stored: the sensor keeps the calibration it had before
+    NotKnownYet,  // the backend keeps the result until the sensor can say whether it took it
     Unreadable,   // the backend did not answer
+    SetAside,     // the backend's kept result did not read and was set aside: not in the history
 };
 
-// Asks the backend's calibration history (by the run's sensor and time). Blocks: call it off
-// the GUI thread.
-CutRunFate readCutRunFate(const CalibrationRunNote& run);
+// A kind's question for its kept results (true when the backend answered it).
+using KeptResultFatesCall = std::function<bool(const proto::korvane::ds::calibration::KeptResultFatesRequest&,
+                                               proto::korvane::ds::calibration::KeptResultFatesResponse*)>;
+
+struct CutRunQuestion {
+    CalibrationRunNote run;
+    KeptResultFatesCall keptResults;
+    // Every result of the kind that is written into the sensor is kept until stored, and the
+    // run has ended in the backend: then nothing kept and nothing stored means nothing written.
+    bool noneKeptMeansNotTaken = false;
+};
+
+// Asks the backend what became of the run's kept result, then its calibration history (by the
+// run's sensor and time). Blocks: call it off the GUI thread.
+CutRunFate readCutRunFate(const CutRunQuestion& question);
+
+// The fate the backend's answer for a run's kept results shows; nothing answered for it: empty.
+std::optional<CutRunFate> fateOfKeptResults(const proto::korvane::ds::calibration::KeptResultFatesResponse& reply);
 
 }  // namespace korvane::frontend

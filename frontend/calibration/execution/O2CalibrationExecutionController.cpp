@@ -305,4 +305,14 @@ bool O2CalibrationExecutionController::updateO2CalibrationResultWithComment() {
     });
 }
 
+bool O2CalibrationExecutionController::readKeptResultFates(
+    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+    return readKeptResultFatesOf(client, request, reply);
+}
+
+bool O2CalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
+    return acknowledgeKeptResultOf(client, record);
+}
+
 }  // namespace korvane::frontend

@@ -365,4 +365,14 @@ bool PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
     });
 }
 
+bool PhCalibrationExecutionController::readKeptResultFates(
+    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+    return readKeptResultFatesOf(client, request, reply);
+}
+
+bool PhCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
+    return acknowledgeKeptResultOf(client, record);
+}
+
 }  // namespace korvane::frontend

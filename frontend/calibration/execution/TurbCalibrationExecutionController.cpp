@@ -255,4 +255,14 @@ bool TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment(
     });
 }
 
+bool TurbCalibrationExecutionController::readKeptResultFates(
+    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+    return readKeptResultFatesOf(serviceClient, request, reply);
+}
+
+bool TurbCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
+    return acknowledgeKeptResultOf(serviceClient, record);
+}
+
 }  // namespace korvane::frontend

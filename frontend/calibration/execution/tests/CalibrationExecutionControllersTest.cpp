@@ -461,7 +461,8 @@ private slots:
     void o2RunLostInItsTransferSaysWhatTheBackendMakesOfIt_data() {
         QTest::addColumn<int>("lastState");
         QTest::addColumn<QString>("text");
-        const QString nothing = "The calibration was cut by the loss of the backend. Nothing was stored; start it again.";
+        const QString nothing = "The calibration was cut by the loss of the backend. Nothing of it was stored, and the "
+                                "sensor keeps the calibration it had before; start it again.";
         const QString settled = "The calibration was cut by the loss of the backend during its transfer. If the sensor "
                                 "had taken it, it is stored; otherwise the sensor is back on its settings before.";
         QTest::newRow("step") << 3 << nothing;
@@ -478,7 +479,7 @@ private slots:
         rig.setStatus(0);
         rig.poll();
         QVERIFY(rig.controller->runLost());
-        QCOMPARE(rig.controller->errorMessage(), text);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), text, 5000);
     }
 
     // A run lost once its own transfer call went out (its last poll saw the result ready, not the
@@ -494,6 +495,8 @@ private slots:
         const QString stored = "The calibration was cut by the loss of the backend during the transfer of its result. "
                                "The sensor had taken it: it is stored in the calibration history and in force.";
         Rig rig(kind);
+        // The backend keeps the run's result until the sensor says whether it took it.
+        rig.keptFates->add_fates()->set_sensor_id("s1");
         rig.running();
         rig.setStatus(7);
         QVERIFY(rig.poll());
@@ -510,6 +513,53 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), inTransfer);
         rig.backend.storeCalibration("this-run", "s1");
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), stored, 5000);
+    }
+
+    // A run lost after its transfer call says what the backend's kept results show; while the
+    // backend does not answer, it says what happens next and asks again.
+    void runLostSaysWhatTheBackendKeptBecameOf_data() {
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<bool>("fatesDown");
+        QTest::addColumn<QString>("text");
+        using Fate = calibration::KeptResultFate;
+        const QString stored = "The calibration was cut by the loss of the backend during the transfer of its result. "
+                               "The sensor had taken it: it is stored in the calibration history and in force.";
+        QTest::newRow("not taken") << int(Fate::NOT_TAKEN) << false
+                                   << "The calibration was cut by the loss of the backend. Nothing of it was stored, "
+                                      "and the sensor keeps the calibration it had before; start it again.";
+        QTest::newRow("set aside") << int(Fate::SET_ASIDE) << false
+                                   << "The calibration was cut by the loss of the backend during the transfer of its "
+                                      "result. Its result kept by the backend could not be read and was set aside: it "
+                                      "is not in the calibration history. The sensor's calibration information shows "
+                                      "the calibration in force.";
+        QTest::newRow("stored by the settle") << int(Fate::STORED) << false << stored;
+        QTest::newRow("no answer, then stored") << int(Fate::STORED) << true << stored;
+    }
+    void runLostSaysWhatTheBackendKeptBecameOf() {
+        QFETCH(int, fate);
+        QFETCH(bool, fatesDown);
+        QFETCH(QString, text);
+        Rig rig("Cond");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->add_fates();
+            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
+            kept->set_sensor_id("s1");
+        }
+        if (fatesDown) rig.book->down.insert("Fates");
+        rig.running();
+        rig.setStatus(7);
+        QVERIFY(rig.poll());
+        rig.setStatus(0);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->runLost());
+        const QString inTransfer = rig.controller->errorMessage();
+        if (fatesDown) {
+            QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 2, 6000);
+            QCOMPARE(rig.controller->errorMessage(), inTransfer);
+            rig.book->down.clear();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), text, 5000);
     }
 
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
@@ -584,6 +634,102 @@ private slots:
         QVERIFY(!notes->cut("oxygen"));
     }
 
+    // A pH run cut in its transfer is said as the backend's kept results show it: still kept (not
+    // known yet, and stored once the sensor shows it took it), not taken, stored, set aside, or
+    // nothing kept at all (the sensor was not written); a backend that does not answer is asked
+    // again. A record set aside of another sensor is told on its own and acknowledged at the OK.
+    void cutNoticeSaysWhatTheBackendKeptBecameOf_data() {
+        QTest::addColumn<int>("fate");  // -1: none kept
+        QTest::addColumn<bool>("fatesDown");
+        QTest::addColumn<QString>("said");
+        const QString ended = "It has been ended, and the sensor keeps the settings it had before it.";
+        const QString notYet = "If the sensor took the result, the backend enters it into the calibration history";
+        const QString setAside = "The result the backend kept for it could not be read and was set aside";
+        const QString unknown = "The backend does not answer yet, so what became of it is not known";
+        using Fate = calibration::KeptResultFate;
+        QTest::newRow("kept, then taken") << int(Fate::KEPT) << false << notYet;
+        QTest::newRow("not taken") << int(Fate::NOT_TAKEN) << false << ended;
+        QTest::newRow("stored by the settle") << int(Fate::STORED) << false << kStoredAfterCut;
+        QTest::newRow("set aside") << int(Fate::SET_ASIDE) << false << setAside;
+        QTest::newRow("nothing kept") << -1 << false << ended;
+        QTest::newRow("no answer") << -1 << true << unknown;
+    }
+    void cutNoticeSaysWhatTheBackendKeptBecameOf() {
+        QFETCH(int, fate);
+        QFETCH(bool, fatesDown);
+        QFETCH(QString, said);
+        using Fate = calibration::KeptResultFate;
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig("Ph");
+        notes->beginRun("pH", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+        notes->markTransfer("pH");
+        const auto script = [&](int which, const std::string& record = "") {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.keptFates->clear_fates();
+            if (which < 0) return;
+            Fate* kept = rig.keptFates->add_fates();
+            kept->set_fate(static_cast<Fate::Fate>(which));
+            kept->set_sensor_id("s1");
+            kept->set_record(record);
+        };
+        script(fate, fate == Fate::SET_ASIDE ? "kPh-s1.pb.set-aside" : "");
+        if (fatesDown) rig.book->down.insert("Fates");
+        rig.setStatus(8);
+        CalibrationCutNotice notice({{"pH", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(notice.cutKinds(), QStringList{"pH"});
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains(said), qPrintable(notice.message()), 3000);
+        // Told once: the cut's own paragraph says the record set aside.
+        QCOMPARE(notice.told(), 1);
+        if (fate == Fate::KEPT || fatesDown) {
+            // The sensor showed it took it: the backend stored it.
+            rig.book->down.clear();
+            script(Fate::STORED);
+            QTRY_VERIFY_WITH_TIMEOUT(notice.message().contains(kStoredAfterCut), 8000);
+        }
+        notice.dismiss();
+        QCOMPARE(notice.told(), 0);
+        QVERIFY(!notes->cut("pH"));
+    }
+
+    void recordSetAsideIsToldUntilAcknowledged() {
+        using Fate = calibration::KeptResultFate;
+        QTemporaryDir dir;
+        Rig rig("Turb");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            Fate* aside = rig.keptFates->add_fates();
+            aside->set_fate(Fate::SET_ASIDE);
+            aside->set_sensor_id("s9");
+            aside->set_record("kTurbidity-7339-6974.pb.set-aside");
+            // A settled one is no news.
+            rig.keptFates->add_fates()->set_fate(Fate::STORED);
+        }
+        CalibrationCutNotice notice({{"turbidity", rig.controller.get()}},
+                                    std::make_shared<CalibrationRunNotes>(dir.filePath("runs")));
+        notice.check();
+        QTRY_COMPARE_WITH_TIMEOUT(notice.told(), 1, 5000);
+        QVERIFY(notice.cutKinds().isEmpty());
+        QCOMPARE(notice.message(),
+                 QString("A calibration result (Turbidity, sensor s9) that the backend kept for a cut run could not be "
+                         "read and was set aside for service: it is not in the calibration history. The sensor's "
+                         "calibration information shows the calibration in force."));
+        notice.dismiss();
+        QCOMPARE(notice.told(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Acknowledge"), 1, 3000);
+        // The next start is not told it again.
+        const int asked = rig.book->count("Fates");
+        CalibrationCutNotice next({{"turbidity", rig.controller.get()}},
+                                  std::make_shared<CalibrationRunNotes>(dir.filePath("runs")));
+        next.check();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") > asked, 5000);
+        QTest::qWait(100);
+        QCOMPARE(next.told(), 0);
+    }
+
     // An oxygen run the backend refuses before touching the sensor says why, by the reason's
     // status; without a reason the frame's text stands.
     void o2InitialisationRefusedForWhatACutRunLeftSaysWhy_data() {
@@ -624,7 +770,11 @@ private slots:
     }
     void runLostByARestartedBackend() {
         QFETCH(QString, kind);
-        const QString lost = "The calibration was cut by the loss of the backend. Nothing was stored; start it again.";
+        const QString notKnown = "The calibration was cut by the loss of the backend. What became of it is not known "
+                                 "yet; this message changes once the backend answers.";
+        // Nothing kept and nothing stored: the backend shows that the sensor was not written.
+        const QString lost = "The calibration was cut by the loss of the backend. Nothing of it was stored, and the "
+                             "sensor keeps the calibration it had before; start it again.";
         Rig rig(kind);
         rig.running();
         rig.book->down.insert("Status");
@@ -637,7 +787,8 @@ private slots:
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QVERIFY(rig.controller->runLost());
         QCOMPARE(lostChanges.count(), 1);
-        QCOMPARE(rig.controller->errorMessage(), lost);
+        QCOMPARE(rig.controller->errorMessage(), notKnown);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), lost, 5000);
         QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
         // Polled again it stays idle and says nothing new.
         QVERIFY(rig.poll());
@@ -692,7 +843,7 @@ private slots:
         away.setStatus(0);
         QVERIFY(away.poll());
         QVERIFY(away.controller->runLost());
-        QCOMPARE(away.controller->errorMessage(), lost);
+        QTRY_COMPARE_WITH_TIMEOUT(away.controller->errorMessage(), lost, 5000);
     }
 
     // The poll timer: 1000 ms after the start, 200 ms for a confirmed later step, and after an

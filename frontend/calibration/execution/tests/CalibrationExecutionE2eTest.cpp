@@ -267,8 +267,8 @@ private slots:
 
         // An interface that went away once this run's result had reached the sensor: its next start
         // says, from the history, that the result is stored; of a run begun after it, cut before its
-        // transfer, that it was ended with the sensor as before; cut in its transfer, that it is not
-        // known yet.
+        // transfer, that it was ended with the sensor as before; cut in its transfer with nothing kept
+        // by the backend since it began, that nothing reached the sensor either.
         const auto saidAtStart = [&](const QDateTime& startedAt, bool transfer) {
             QTemporaryDir dir;
             const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("calibration-runs"));
@@ -288,7 +288,7 @@ private slots:
         said = saidAtStart(QDateTime::currentDateTimeUtc().addSecs(5), false);
         QVERIFY2(said.contains("It has been ended, and the sensor keeps the settings it had before it."), qPrintable(said));
         said = saidAtStart(QDateTime::currentDateTimeUtc().addSecs(5), true);
-        QVERIFY2(said.contains("If the sensor took the result, the backend enters it"), qPrintable(said));
+        QVERIFY2(said.contains("It has been ended, and the sensor keeps the settings it had before it."), qPrintable(said));
     }
 
     // A manual conductivity calibration stores the cell constant three up-arrows gave.

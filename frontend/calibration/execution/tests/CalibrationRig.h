@@ -83,6 +83,7 @@ struct Rig {
             ph = c.get();
             controller = std::move(c);
             book = &backend.ph.run.book;
+            keptFates = &backend.ph.run.fatesReply;
             setStatusFn = [this](int a, int b, int c) { backend.ph.run.setStatus(a, b, c); };
         } else if (kind == "O2") {
             auto* setting = backend.o2.settingReply.mutable_o2calibrationsetting();
@@ -95,6 +96,7 @@ struct Rig {
             o2 = c.get();
             controller = std::move(c);
             book = &backend.o2.run.book;
+            keptFates = &backend.o2.run.fatesReply;
             setStatusFn = [this](int a, int b, int c) { backend.o2.run.setStatus(a, b, c); };
         } else if (kind == "Cond") {
             auto* setting = backend.cond.settingReply.mutable_condcalibrationsetting();
@@ -107,6 +109,7 @@ struct Rig {
             cond = c.get();
             controller = std::move(c);
             book = &backend.cond.run.book;
+            keptFates = &backend.cond.run.fatesReply;
             setStatusFn = [this](int a, int b, int c) { backend.cond.run.setStatus(a, b, c); };
             backend.sensorSettings.conductivity.set_manual_set_cell_constant(0.475);
             backend.sensorSettings.conductivity.set_use_manual_set_cell_constant(true);
@@ -127,6 +130,7 @@ struct Rig {
             turb = c.get();
             controller = std::move(c);
             book = &backend.turb.run.book;
+            keptFates = &backend.turb.run.fatesReply;
             setStatusFn = [this](int a, int b, int c) { backend.turb.run.setStatus(a, b, c); };
         }
     }
@@ -269,6 +273,8 @@ struct Rig {
     CondCalibrationExecutionController* cond = nullptr;
     TurbCalibrationExecutionController* turb = nullptr;
     fixtures::CallBook* book = nullptr;
+    // What the kind's service answers its kept results became (under book's mutex).
+    calibration::KeptResultFatesResponse* keptFates = nullptr;
     std::function<void(int, int, int)> setStatusFn;
 };
 

@@ -131,6 +131,28 @@ struct RunScript {
         return book.reply("Initialize", scripted, reply);
     }
     grpc::Status result(common::GenericResponse* reply) { return book.reply("Result", resultReply, reply); }
+    // What the kind's kept results became, as scripted: every one to any question but the
+    // question for records set aside unacknowledged.
+    calibration::KeptResultFatesResponse fatesReply;
+    grpc::Status fates(const calibration::KeptResultFatesRequest& request, calibration::KeptResultFatesResponse* reply) {
+        calibration::KeptResultFatesResponse scripted;
+        {
+            std::lock_guard<std::mutex> lock(book.mutex);
+            for (const auto& fate : fatesReply.fates()) {
+                const bool unread = fate.fate() == calibration::KeptResultFate::SET_ASIDE && !fate.acknowledged();
+                if (!request.unacknowledged_set_aside_only() || unread) *scripted.add_fates() = fate;
+            }
+        }
+        return book.reply("Fates", scripted, reply);
+    }
+    grpc::Status acknowledge(const calibration::KeptResultFateAcknowledgement& request, status::RequestStatus* reply) {
+        {
+            std::lock_guard<std::mutex> lock(book.mutex);
+            for (auto& fate : *fatesReply.mutable_fates())
+                if (fate.record() == request.record()) fate.set_acknowledged(true);
+        }
+        return book.command("Acknowledge", reply);
+    }
     grpc::Status update(const calibration::CalibrationResult& request, UpdateReply* reply) {
         {
             std::lock_guard<std::mutex> lock(book.mutex);
@@ -139,6 +161,17 @@ struct RunScript {
         return book.reply("Update", updateReply, reply);
     }
 };
+
+#define KORVANE_FAKE_KEPT_FATES                                                                              \
+    grpc::Status GetKeptCalibrationResultFates(grpc::ServerContext*, const calibration::KeptResultFatesRequest* request, \
+                                               calibration::KeptResultFatesResponse* reply) override {                 \
+        return run.fates(*request, reply);                                                                           \
+    }                                                                                                                \
+    grpc::Status AcknowledgeKeptCalibrationResultFate(grpc::ServerContext*,                                          \
+                                                      const calibration::KeptResultFateAcknowledgement* request,      \
+                                                      status::RequestStatus* reply) override {                        \
+        return run.acknowledge(*request, reply);                                                                     \
+    }
 
 #define KORVANE_FAKE_COMMAND(Rpc, Name)                                                                  \
     grpc::Status Rpc(grpc::ServerContext*, const google::protobuf::Empty*, status::RequestStatus* reply) \
@@ -218,6 +251,7 @@ public:
     KORVANE_FAKE_COMMAND(GeneratePhCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferPhCalibrationResult, "Transfer")
     KORVANE_FAKE_COMMAND(CancelPhCalibration, "Cancel")
+    KORVANE_FAKE_KEPT_FATES
 
 private:
     grpc::Status setting(const std::string& uuid, proto::korvane::ds::phcal::PhCalibrationSettingResponse* reply) {
@@ -261,6 +295,7 @@ public:
     KORVANE_FAKE_COMMAND(GenerateO2CalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferO2CalibrationResult, "Transfer")
     KORVANE_FAKE_COMMAND(CancelO2Calibration, "Cancel")
+    KORVANE_FAKE_KEPT_FATES
 };
 
 class FakeCondRun final : public grpc::korvane::condcalibration::CondCalibrationService::Service {
@@ -310,6 +345,7 @@ public:
     KORVANE_FAKE_COMMAND(GenerateCondCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferCondCalibrationResult, "Transfer")
     KORVANE_FAKE_COMMAND(CancelCondCalibration, "Cancel")
+    KORVANE_FAKE_KEPT_FATES
 };
 
 class FakeTurbRun final : public grpc::korvane::turbcalibration::TurbCalibrationService::Service {
@@ -349,6 +385,7 @@ public:
     KORVANE_FAKE_COMMAND(GenerateTurbCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferTurbCalibrationResult, "Transfer")
     KORVANE_FAKE_COMMAND(CancelTurbCalibration, "Cancel")
+    KORVANE_FAKE_KEPT_FATES
 };
 
 #undef KORVANE_FAKE_COMMAND

@@ -74,6 +74,7 @@ TestCase {
     QtObject {
         id: cutNotice
         property var cutKinds: []
+        property int told: cutKinds.length
         property string message: ""
         function dismiss() { cutKinds = [] }
     }
@@ -83,16 +84,22 @@ TestCase {
                   "A calibration was cut (Conductivity) during the transfer of its result: the interface stopped while it ran. "
                   + "If the sensor took the result, the backend enters it into the calibration history as soon as it can read "
                   + "the sensor; otherwise the sensor keeps the calibration it had before. This message changes once the "
-                  + "history holds it.\nA calibration was cut (Oxygen): the interface stopped while it ran. The sensor had "
-                  + "taken its result: it is stored in the calibration history and in force.",
+                  + "backend knows.\nA calibration was cut (Oxygen): the interface stopped while it ran. The sensor had "
+                  + "taken its result: it is stored in the calibration history and in force.\nA calibration result (pH, "
+                  + "sensor 3001-C1) that the backend kept for a cut run could not be read and was set aside for "
+                  + "service: it is not in the calibration history. The sensor's calibration information shows the "
+                  + "calibration in force.",
               texts: ["Ok"] },
             { tag: "de", language: "de_DE", name: "calibration-cut-notice-de", message:
                   "Eine Kalibrierung wurde während der Übertragung ihres Ergebnisses abgebrochen (Leitfähigkeit), weil die "
                   + "Bedienoberfläche beendet wurde. Hat der Sensor das Ergebnis übernommen, trägt das Backend es in die "
                   + "Kalibrierhistorie ein, sobald es den Sensor lesen kann; sonst behält der Sensor seine Kalibrierung von "
-                  + "davor. Diese Meldung ändert sich, sobald die Historie es enthält.\nEine Kalibrierung wurde abgebrochen "
+                  + "davor. Diese Meldung ändert sich, sobald das Backend es weiß.\nEine Kalibrierung wurde abgebrochen "
                   + "(Sauerstoff), weil die Bedienoberfläche während der Kalibrierung beendet wurde. Der Sensor hatte ihr "
-                  + "Ergebnis übernommen: Es ist in der Kalibrierhistorie gespeichert und gilt.",
+                  + "Ergebnis übernommen: Es ist in der Kalibrierhistorie gespeichert und gilt.\nEin Kalibrierergebnis (pH, "
+                  + "Sensor 3001-C1), das das Backend für eine abgebrochene Kalibrierung aufbewahrt hat, ließ sich nicht "
+                  + "lesen und wurde für den Service beiseitegelegt: Es ist nicht in der Kalibrierhistorie. Die "
+                  + "Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
               texts: ["OK"] },
         ]
     }

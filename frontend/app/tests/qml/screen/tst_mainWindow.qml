@@ -96,6 +96,7 @@ TestCase {
     QtObject {
         id: cutNotice
         property var cutKinds: []
+        property int told: cutKinds.length
         property string message: cutKinds.map(function(kind) { return "A calibration was cut (" + kind + ")." }).join("\n")
         property int dismissals: 0
         function dismiss() { dismissals++; cutKinds = [] }

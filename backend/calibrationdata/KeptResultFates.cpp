@@ -1,0 +1,121 @@
+#include "KeptResultFates.h"
+
+#include "logging/Logger.h"
+#include "utils/DurableFile.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace korvane::sensor {
+
+namespace {
+
+constexpr const char* kSuffix = ".fate";
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+
+std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
+
+QDateTime timeOf(const std::string& iso) { return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate); }
+
+}  // namespace
+
+KeptResultFates::KeptResultFates(std::string directory, CalibrationType kind)
+    : dir(std::move(directory)),
+      kind(kind),
+      prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-") {}
+
+std::string KeptResultFates::now() {
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
+std::string KeptResultFates::nameOf(const Fate& fate) const {
+    if (fate.fate() == Fate::SET_ASIDE) return prefix + "aside-" + hexOf(fate.record()) + kSuffix;
+    return prefix + hexOf(fate.sensor_id()) + "-" + hexOf(fate.item_uuid()) + kSuffix;
+}
+
+bool KeptResultFates::record(Fate fate) {
+    if (dir.empty()) return true;
+    fate.set_calib_type(kind);
+    if (fate.settled_at().empty()) fate.set_settled_at(now());
+    std::lock_guard<std::mutex> guard(mutex);
+    if (!QDir().mkpath(QString::fromStdString(dir))) {
+        logging::logError() << "KeptResultFates: cannot create " << dir;
+        return false;
+    }
+    if (const std::string failed = utils::writeFileDurably(dir + "/" + nameOf(fate), fate.SerializeAsString());
+        !failed.empty()) {
+        logging::logError() << "KeptResultFates: " << failed;
+        return false;
+    }
+    prune();
+    return true;
+}
+
+void KeptResultFates::prune() const {
+    // Newest first; the oldest beyond the bound, and any past the age, go.
+    const QFileInfoList entries = QDir(QString::fromStdString(dir))
+                                      .entryInfoList({QString::fromStdString(prefix) + "*" + kSuffix},
+                                                     QDir::Files | QDir::Hidden, QDir::Time);
+    const QDateTime oldest = QDateTime::currentDateTimeUtc().addDays(-kMaxAgeDays);
+    bool removed = false;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i < kMaxRecords && entries[i].lastModified().toUTC() >= oldest) continue;
+        removed = ::unlink(entries[i].filePath().toStdString().c_str()) == 0 || removed;
+    }
+    if (removed) utils::syncDirectory(dir);
+}
+
+bool KeptResultFates::asked(const Request& request, const Fate& fate) {
+    if (!request.sensor_id().empty() && fate.sensor_id() != request.sensor_id()) return false;
+    if (request.unacknowledged_set_aside_only() && (fate.fate() != Fate::SET_ASIDE || fate.acknowledged())) return false;
+    if (request.since().empty()) return true;
+    const QDateTime since = timeOf(request.since());
+    // A bound that does not read limits nothing: better told twice than never.
+    return !since.isValid() || !timeOf(fate.kept_at()).isValid() || timeOf(fate.kept_at()) >= since;
+}
+
+void KeptResultFates::answer(const Request& request, Response& response) const {
+    if (dir.empty()) return;
+    std::lock_guard<std::mutex> guard(mutex);
+    const QStringList names = QDir(QString::fromStdString(dir))
+                                  .entryList({QString::fromStdString(prefix) + "*" + kSuffix},
+                                             QDir::AllEntries | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        const utils::RecordFileRead file = utils::readRecordFile(dir + "/" + name.toStdString(), kMaxRecordBytes);
+        Fate fate;
+        if (file.found != utils::RecordFileRead::Found::kRead || !fate.ParseFromString(file.bytes) ||
+            fate.calib_type() != kind) {
+            logging::logWarning() << "KeptResultFates: " << name.toStdString() << " does not read; it is not told.";
+            continue;
+        }
+        if (asked(request, fate)) *response.add_fates() = std::move(fate);
+    }
+}
+
+bool KeptResultFates::acknowledge(const std::string& setAsideRecord) {
+    if (dir.empty()) return false;
+    Fate key;
+    key.set_fate(Fate::SET_ASIDE);
+    key.set_record(setAsideRecord);
+    const std::string path = dir + "/" + nameOf(key);
+    std::lock_guard<std::mutex> guard(mutex);
+    const utils::RecordFileRead file = utils::readRecordFile(path, kMaxRecordBytes);
+    Fate fate;
+    if (file.found != utils::RecordFileRead::Found::kRead || !fate.ParseFromString(file.bytes) ||
+        fate.fate() != Fate::SET_ASIDE || fate.record() != setAsideRecord) {
+        return false;
+    }
+    if (fate.acknowledged()) return true;
+    fate.set_acknowledged(true);
+    if (const std::string failed = utils::writeFileDurably(path, fate.SerializeAsString()); !failed.empty()) {
+        logging::logError() << "KeptResultFates: " << failed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvane::sensor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "korvane_datastructures_calibration.pb.h"
+
+#include <mutex>
+#include <string>
+
+namespace korvane::sensor {
+
+// What became of one calibration kind's kept results once settled (stored, not taken, set
+// aside), one small durable record each in a folder of its own, so that the answer survives a
+// restart: "<kind>-<hex of the sensor id>-<hex of the item id>.fate" for a settled result,
+// "<kind>-aside-<hex of the name set aside>.fate" for a record set aside. Bounded: the newest
+// kMaxRecords of the kind, none older than kMaxAgeDays.
+// Threads: any; mutex serialises the file operations.
+class KeptResultFates {
+public:
+    using Fate = proto::korvane::ds::calibration::KeptResultFate;
+    using Request = proto::korvane::ds::calibration::KeptResultFatesRequest;
+    using Response = proto::korvane::ds::calibration::KeptResultFatesResponse;
+    using CalibrationType = proto::korvane::ds::calibration::CalibrationType;
+
+    static constexpr int kMaxRecords = 200;
+    static constexpr int kMaxAgeDays = 90;
+
+    // directory: created on the first write; an empty text records nothing.
+    KeptResultFates(std::string directory, CalibrationType kind);
+
+    // Durable once true; the fate's kind is this one's, its settled time now when empty.
+    bool record(Fate fate);
+    // The recorded fates the request asks for, appended to the response.
+    void answer(const Request& request, Response& response) const;
+    // Marks a SET_ASIDE fate as told; false when no such record or it could not be written.
+    bool acknowledge(const std::string& setAsideRecord);
+
+    // Whether a fate is one the request asks for (its sensor, kept since, unacknowledged).
+    static bool asked(const Request& request, const Fate& fate);
+    // UTC now, ISO 8601.
+    static std::string now();
+
+private:
+    std::string nameOf(const Fate& fate) const;
+    void prune() const;
+
+    const std::string dir;
+    const CalibrationType kind;
+    const std::string prefix;
+    mutable std::mutex mutex;
+};
+
+}  // namespace korvane::sensor
