@@ -10,6 +10,7 @@
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "ServiceProcess.h"
+#include "StoredSettingPayload.h"
 #include "UnaryCall.h"
 
 #include "constants/ImportRefusalTexts.h"
@@ -21,11 +22,8 @@
 #include "serviceinit/NamedMutex.h"
 #include "usermanagement/ManagerStatus.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QUuid>
-#include <QVariant>
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 #include <gtest/gtest.h>
@@ -116,27 +114,8 @@ protected:
         return unaryCall(*settings, &Settings::UpdateGenericSetting, setting);
     }
 
-    // Stores a settings record's payload as a release that checked nothing might have left it.
     void storeSetting(const QString& name, const QString& payload) {
-        const QString connection = "administration-rules-store";
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-            db.setHostName(pg.host);
-            db.setPort(pg.port);
-            db.setUserName(pg.user);
-            db.setPassword(pg.password);
-            db.setDatabaseName(QString::fromStdString(databaseName));
-            ASSERT_TRUE(db.open());
-            QSqlQuery query(db);
-            query.prepare("UPDATE t_ApplicationSettings_version v SET settings_value = :payload FROM "
-                          "t_ApplicationSettings a WHERE trim(both '{}' from v.ApplicationSettings_version_id) = "
-                          "trim(both '{}' from a.current_version_id) AND a.settings_name = :name");
-            query.bindValue(":payload", payload);
-            query.bindValue(":name", name);
-            ASSERT_TRUE(query.exec());
-            ASSERT_EQ(query.numRowsAffected(), 1);
-        }
-        QSqlDatabase::removeDatabase(connection);
+        ASSERT_TRUE(korvane::testsupport::storeSettingPayload(pg, QString::fromStdString(databaseName), name, payload));
     }
 
     // The trail's entries in the order of their numbers, as the backend reads them.

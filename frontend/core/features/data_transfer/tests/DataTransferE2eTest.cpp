@@ -10,7 +10,7 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
-#include "PgTestDatabase.h"
+#include "StoredSettingPayload.h"
 #include "constants/UserManagementDefaults.h"
 
 #include <QDir>
@@ -18,9 +18,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 #include <QtTest>
 
 namespace common = proto::korvane::ds::common;
@@ -172,28 +169,9 @@ class DataTransferE2eTest : public QObject {
                        : korvane::frontend::test::awaitHomeScreen(),
                  qPrintable(panelui.output()));
     }
-    // Stores a settings record's payload in the stack's database, as an older release may have left it.
     void storeSetting(const QString& settingsName, const QString& payload) {
-        const korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
-        const QString connection = "data-transfer-e2e-store";
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-            db.setHostName(pg.host);
-            db.setPort(pg.port);
-            db.setUserName(pg.user);
-            db.setPassword(pg.password);
-            db.setDatabaseName(stack->database());
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            query.prepare("UPDATE t_ApplicationSettings_version v SET settings_value = :payload FROM "
-                          "t_ApplicationSettings a WHERE trim(both '{}' from v.ApplicationSettings_version_id) = "
-                          "trim(both '{}' from a.current_version_id) AND a.settings_name = :name");
-            query.bindValue(":payload", payload);
-            query.bindValue(":name", settingsName);
-            QVERIFY(query.exec());
-            QCOMPARE(query.numRowsAffected(), 1);
-        }
-        QSqlDatabase::removeDatabase(connection);
+        QVERIFY(korvane::testsupport::storeSettingPayload(korvane::testsupport::PgServer::fromEnvironment(),
+                                                          stack->database(), settingsName, payload));
     }
 
     QStringList filesOnStick() const {
