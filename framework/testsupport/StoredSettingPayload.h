@@ -1,7 +1,7 @@
 #pragma once
 
-// Test access to a service's database beside the service: a connection of its own, and a
-// settings record's payload stored as a release that checked nothing might have left it.
+// A settings record's payload stored beside a running service, as a release that checked
+// nothing might have left it.
 #include "PgTestDatabase.h"
 
 #include <QSqlDatabase>
@@ -10,19 +10,6 @@
 #include <QVariant>
 
 namespace korvane::testsupport {
-
-// A QPSQL connection of that name to the database on the cluster, opened when it can be; the
-// caller removes the connection once every handle of it is gone.
-inline QSqlDatabase openConnection(const PgServer& pg, const QString& database, const QString& connection) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-    db.setHostName(pg.host);
-    db.setPort(pg.port);
-    db.setUserName(pg.user);
-    db.setPassword(pg.password);
-    db.setDatabaseName(database);
-    db.open();
-    return db;
-}
 
 // Stores the payload as the current version of the settings record of that name; false when
 // the database holds no such record or refused the write.
