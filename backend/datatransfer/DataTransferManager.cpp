@@ -183,7 +183,10 @@ StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std:
         reason = constants::IMPORT_LOCATION_NOT_A_FILE;
         return common::kNoFileLocaionAccess;
     }
-    if (const auto damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()))) {
+    std::optional<ImportFileDamage> damage;
+    if (request.datatype() == common::kSystem) damage = findSystemImportFileDamage(request.datalocation());
+    if (!damage) damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()));
+    if (damage) {
         logging::logWarning() << "DataTransferManager: import file " << request.datalocation()
                               << " refused: " << damage->reason;
         reason = damage->reason;

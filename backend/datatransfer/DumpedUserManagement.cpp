@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -126,31 +127,56 @@ std::string valueOf(const Row& row, const std::string& column) {
     return found == row.end() ? std::string() : found->second;
 }
 
-// The current version's id of the user-management record, from the rows of the items table.
-std::function<void(const Row&)> currentVersionInto(std::string& version) {
-    return [&version](const Row& item) {
-        if (valueOf(item, "settings_name") == constants::USER_MANAGEMENT_SETTINGS)
-            version = valueOf(item, "current_version_id");
+// The two switches' records: the current version's id of each, then its payload.
+struct Switch {
+    const std::string& name;
+    std::string version;
+    std::optional<std::string> payload;
+};
+using Switches = std::array<Switch, 2>;
+
+Switches switches() {
+    return {Switch{constants::USER_MANAGEMENT_SETTINGS, {}, {}}, Switch{constants::AUDIT_TRAIL_SETTINGS, {}, {}}};
+}
+
+bool anyVersion(const Switches& held) {
+    return std::any_of(held.begin(), held.end(), [](const Switch& s) { return !s.version.empty(); });
+}
+
+// The current version's id of each record, from the rows of the items table.
+std::function<void(const Row&)> currentVersionsInto(Switches& held) {
+    return [&held](const Row& item) {
+        for (Switch& s : held)
+            if (valueOf(item, "settings_name") == s.name) s.version = valueOf(item, "current_version_id");
     };
 }
 
-// The payload of that version, from the rows of the versions table.
-std::function<void(const Row&)> payloadInto(const std::string& version, std::optional<std::string>& payload) {
-    return [&version, &payload](const Row& row) {
-        if (valueOf(row, "applicationsettings_version_id") == version) payload = valueOf(row, "settings_value");
+// The payload of each such version, from the rows of the versions table.
+std::function<void(const Row&)> payloadsInto(Switches& held) {
+    return [&held](const Row& row) {
+        for (Switch& s : held)
+            if (!s.version.empty() && valueOf(row, "applicationsettings_version_id") == s.version)
+                s.payload = valueOf(row, "settings_value");
     };
 }
 
-DumpedUserManagement fromPayload(const std::optional<std::string>& payload) {
-    if (!payload) return {};
-    proto::korvane::ds::appsettings::UserManagementSettings settings;
-    if (!datastructures::settingsFromJson(*payload, &settings)) return {};
-    return {settings.enabled(), {}};
+template <typename Settings, typename Field>
+std::optional<bool> switchOf(const std::optional<std::string>& payload, Field field) {
+    Settings settings;
+    if (!payload || !datastructures::settingsFromJson(*payload, &settings)) return std::nullopt;
+    return (settings.*field)();
+}
+
+DumpedUserManagement fromPayloads(const Switches& held) {
+    using namespace proto::korvane::ds::appsettings;
+    return {switchOf<UserManagementSettings>(held[0].payload, &UserManagementSettings::enabled),
+            switchOf<AuditTrailSettings>(held[1].payload, &AuditTrailSettings::audit_trail_activated),
+            {}};
 }
 
 DumpedUserManagement tooLarge() {
     logging::logWarning() << "The settings of the dump hold a line over " << DUMPED_SETTINGS_ROW_CAP << " bytes";
-    return {std::nullopt, DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT};
+    return {std::nullopt, std::nullopt, DUMPED_SETTINGS_TOO_LARGE_REFUSAL_TEXT};
 }
 
 enum class Streamed { Done, Failed, OverCap };
@@ -196,25 +222,23 @@ Streamed streamTable(const QString& dumpPath, const char* table, CopyBlockReader
 }  // namespace
 
 DumpedUserManagement userManagementEnabledInDumpText(const std::string& text) {
-    std::string version;
-    CopyBlockReader items(ITEMS_TABLE, currentVersionInto(version));
+    Switches held = switches();
+    CopyBlockReader items(ITEMS_TABLE, currentVersionsInto(held));
     if (!items.feed(text.data(), text.size()) || !items.finish()) return tooLarge();
-    if (version.empty()) return {};
-    std::optional<std::string> payload;
-    CopyBlockReader versions(VERSIONS_TABLE, payloadInto(version, payload));
+    if (!anyVersion(held)) return {};
+    CopyBlockReader versions(VERSIONS_TABLE, payloadsInto(held));
     if (!versions.feed(text.data(), text.size()) || !versions.finish()) return tooLarge();
-    return fromPayload(payload);
+    return fromPayloads(held);
 }
 
 DumpedUserManagement dumpedUserManagementEnabled(const QString& dumpPath) {
-    std::string version;
-    CopyBlockReader items(ITEMS_TABLE, currentVersionInto(version));
+    Switches held = switches();
+    CopyBlockReader items(ITEMS_TABLE, currentVersionsInto(held));
     Streamed streamed = streamTable(dumpPath, ITEMS_TABLE, items);
-    if (streamed == Streamed::Done && !version.empty()) {
-        std::optional<std::string> payload;
-        CopyBlockReader versions(VERSIONS_TABLE, payloadInto(version, payload));
+    if (streamed == Streamed::Done && anyVersion(held)) {
+        CopyBlockReader versions(VERSIONS_TABLE, payloadsInto(held));
         streamed = streamTable(dumpPath, VERSIONS_TABLE, versions);
-        if (streamed == Streamed::Done) return fromPayload(payload);
+        if (streamed == Streamed::Done) return fromPayloads(held);
     }
     if (streamed == Streamed::OverCap) return tooLarge();
     return {};

@@ -2,6 +2,7 @@
 
 #include "datatransfer/TransferTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace korvane::datatransfer {
 inline constexpr std::uintmax_t MAX_IMPORT_FILE_BYTES = 256 * 1024 * 1024;
 // A buffer file lists the buffers and buffer sets of one instrument: some kilobytes.
 inline constexpr std::uintmax_t MAX_BUFFER_FILE_BYTES = 16 * 1024 * 1024;
+
+// A system export's metadata file names the product, the device, the versions and the hashes:
+// well under a kilobyte. Only an older single-file export, which carries the dump, is larger.
+inline constexpr std::size_t MAX_SYSTEM_METADATA_FILE_BYTES = 1024 * 1024;
 
 // The largest import file of the data type.
 std::uintmax_t maxImportFileBytes(common::DataType type);
@@ -29,5 +34,11 @@ struct ImportFileDamage {
 // or kInvalidFileContent (not UTF-8, not JSON, nested too deeply, truncated) with the reason.
 std::optional<ImportFileDamage> findImportFileDamage(const std::string& path,
                                                      std::uintmax_t maxBytes = MAX_IMPORT_FILE_BYTES);
+
+// Nothing when a system import file is within MAX_SYSTEM_METADATA_FILE_BYTES or is an older
+// single-file export (its JSON reaches the member of the dump with no value on the way over
+// MAX_SYSTEM_METADATA_FILE_BYTES); otherwise kInvalidFile with the reason. Reads the file in
+// pieces and holds no more than about that much of it.
+std::optional<ImportFileDamage> findSystemImportFileDamage(const std::string& path);
 
 }  // namespace korvane::datatransfer

@@ -3,6 +3,7 @@
 #include "datastructures/DataTransferFiles.h"
 #include "datastructures/ProtoJson.h"
 #include "datatransfer/DumpedUserManagement.h"
+#include "datatransfer/ImportFileCheck.h"
 #include "datatransfer/StreamingFileHash.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
@@ -21,7 +22,15 @@ namespace {
 
 void removeDump() { QFile::remove(utils::DbUtils::getTempDumpFilePath()); }
 
-const char* const USER_MANAGEMENT_OFF_TEXT = applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT;
+// Why the dump may not replace the live database, as far as its settings tell; empty when they
+// do not forbid it. What they do not tell is left to the restore's own check.
+std::string dumpedSettingsRefusal(const DumpedUserManagement& dumped, bool liveTrailOn) {
+    if (!dumped.refusal.empty()) return dumped.refusal;
+    if (dumped.enabled.value_or(true)) return {};
+    if (liveTrailOn) return applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT;
+    if (dumped.auditTrail.value_or(false)) return applicationsettings::TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT;
+    return {};
+}
 
 }  // namespace
 
@@ -35,7 +44,8 @@ SystemImporter::SystemImporter(const dt::DataImportRequest& request, std::shared
 
 StatusType SystemImporter::validateImportFile() {
     const std::string& location = getRequest().datalocation();
-    if (!utils::readFileToString(location, getDataBuffer()) || getDataBuffer().empty()) {
+    if (!utils::readFileToString(location, getDataBuffer(), MAX_SYSTEM_METADATA_FILE_BYTES) ||
+        getDataBuffer().empty()) {
         logging::logWarning() << "SystemImporter: Metadata file is empty or unreadable:" << location;
         return common::kInvalidFile;
     }
@@ -116,12 +126,12 @@ StatusType SystemImporter::verifyDataIntegrity() {
     return common::kNoError;
 }
 
-// The restore's own check refuses such a dump as well, but only once every service has stopped.
+// The restore's own check refuses such a dump as well, but only once the master service has
+// stopped every service and its user has agreed.
 StatusType SystemImporter::checkUserManagement() {
-    if (!trailOn || !trailOn()) return common::kNoError;
-    const DumpedUserManagement dumped = dumpedUserManagementEnabled(utils::DbUtils::getTempDumpFilePath());
-    if (dumped.refusal.empty() && dumped.enabled.value_or(true)) return common::kNoError;
-    refusal = dumped.refusal.empty() ? USER_MANAGEMENT_OFF_TEXT : dumped.refusal;
+    const bool liveTrailOn = trailOn && trailOn();
+    refusal = dumpedSettingsRefusal(dumpedUserManagementEnabled(utils::DbUtils::getTempDumpFilePath()), liveTrailOn);
+    if (refusal.empty()) return common::kNoError;
     logging::logWarning() << "SystemImporter: " << refusal;
     removeDump();
     return common::kInvalidFileContent;
@@ -151,7 +161,7 @@ std::unique_ptr<IDataImporter> SystemDataImporterFactory::createImporter(const d
     if (!supportsDataType(request.datatype())) return nullptr;
     std::string text;
     dt::SystemTransferDataFile file;
-    if (utils::readFileToString(request.datalocation(), text) &&
+    if (utils::readFileToString(request.datalocation(), text, MAX_SYSTEM_METADATA_FILE_BYTES) &&
         datastructures::jsonToMessage(text, &file, datastructures::UnknownFields::Ignore) &&
         file.systemdata().metadata().formatversion() == datastructures::SYSTEM_EXPORT_FORMAT_VERSION) {
         logging::logInformation() << "SystemDataImporterFactory: Detected system import format (formatVersion="

@@ -11,8 +11,9 @@ namespace korvane::datatransfer {
 
 // A system export of the current format: checks format, product, data version and the
 // two-level hash, leaves the dump at the fixed dump path and hands the restore to the master
-// service (kNoError means the master service accepted it). While the live audit trail is on
-// (trailOn), a dump whose user management was off is refused before the master service hears of it.
+// service (kNoError means the master service accepted it). A dump whose user management was off is
+// refused before the master service hears of it while the live audit trail is on (trailOn), and
+// whatever the live trail is when the dump's own trail was on.
 class SystemImporter : public BaseImporter {
 public:
     SystemImporter(const dt::DataImportRequest& request, std::shared_ptr<IProductInfo> productInfo,

@@ -30,6 +30,8 @@ StatusType TessaroSystemLegacyImporter::validateImportFile() {
         logging::logWarning() << "TessaroSystemLegacyImporter cannot decode the file content " << location;
         return common::kInvalidFileContent;
     }
+    // The decoded file holds the dump; its text is not needed again.
+    std::string().swap(getDataBuffer());
     return common::kNoError;
 }
 

@@ -14,8 +14,7 @@ namespace korvane::applicationsettings {
 
 inline constexpr const char* USER_MANAGEMENT_OFF_REFUSAL_TEXT = constants::IMPORT_MADE_WITH_USER_MANAGEMENT_OFF;
 inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
-    "The export was made with the audit trail on and user management off. Nobody could log in to it, so it cannot "
-    "be imported.";
+    constants::IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF;
 inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
     "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";

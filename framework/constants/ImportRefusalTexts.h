@@ -22,9 +22,19 @@ inline std::string approverMayNotApproveRefusal(const std::string& ordinal) {
 inline constexpr const char* IMPORT_MADE_WITH_USER_MANAGEMENT_OFF =
     "The export was made with user management off. It cannot be imported while the audit trail is on.";
 
+// An export whose audit trail was on while its user management was off: nobody could log in to it.
+inline constexpr const char* IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF =
+    "The export was made with the audit trail on and user management off. Nobody could log in to it, so it cannot "
+    "be imported.";
+
 // A dump whose settings rows are beyond what the import's check reads.
 inline constexpr const char* IMPORT_SETTINGS_ROW_TOO_LARGE =
     "A settings row of the export is larger than any the instrument writes, so it cannot be imported.";
+
+// A system import file larger than any metadata file that is no older single-file export either.
+inline constexpr const char* IMPORT_FILE_BEYOND_SYSTEM_EXPORT =
+    "The file is larger than any system export's metadata file and holds no database of an older export, so it "
+    "cannot be imported.";
 
 inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outside the storage roots";
 inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";

@@ -16,20 +16,26 @@ QString envOr(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : QString::fromUtf8(value);
 }
 
-QSqlDatabase openConnection(const PgServer& pg, const QString& connection, const QString& database) {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-    db.setHostName(pg.host);
-    db.setPort(pg.port);
-    db.setUserName(pg.user);
-    db.setPassword(pg.password);
-    db.setDatabaseName(database);
-    if (!db.open()) {
+QSqlDatabase openOrThrow(const PgServer& pg, const QString& connection, const QString& database) {
+    QSqlDatabase db = openConnection(pg, database, connection);
+    if (!db.isOpen()) {
         throw std::runtime_error("PgTestDatabase: cannot open " + database.toStdString() + ": " +
                                  db.lastError().text().toStdString());
     }
     return db;
 }
 }  // namespace
+
+QSqlDatabase openConnection(const PgServer& pg, const QString& database, const QString& connection) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
+    db.setHostName(pg.host);
+    db.setPort(pg.port);
+    db.setUserName(pg.user);
+    db.setPassword(pg.password);
+    db.setDatabaseName(database);
+    db.open();
+    return db;
+}
 
 PgServer PgServer::fromEnvironment() {
     return PgServer{envOr("KORVANE_PG_HOST", "127.0.0.1"), envOr("KORVANE_PG_PORT", "5443").toInt(), "dbuser",
@@ -40,7 +46,7 @@ QString PgTestDatabase::runOnMaintenance(const PgServer& pg, const QString& sql)
     const QString connection = "maintenance-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {
-        QSqlDatabase db = openConnection(pg, connection, "postgres");
+        QSqlDatabase db = openOrThrow(pg, connection, "postgres");
         QSqlQuery query(db);
         if (!query.exec(sql)) error = query.lastError().text();
         db.close();
@@ -58,7 +64,7 @@ PgTestDatabase::PgTestDatabase(const QString& baseName) : pg(PgServer::fromEnvir
     runOnMaintenance(pg, QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(databaseName));
     const QString error = runOnMaintenance(pg, QString("CREATE DATABASE \"%1\"").arg(databaseName));
     if (!error.isEmpty()) throw std::runtime_error("PgTestDatabase: " + error.toStdString());
-    openConnection(pg, connection, databaseName);
+    openOrThrow(pg, connection, databaseName);
 }
 
 PgTestDatabase::~PgTestDatabase() {

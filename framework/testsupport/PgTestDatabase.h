@@ -14,6 +14,10 @@ struct PgServer {
     static PgServer fromEnvironment();
 };
 
+// A QPSQL connection of that name to the database on the cluster, opened when it can be; the
+// caller removes the connection once every handle of it is gone.
+QSqlDatabase openConnection(const PgServer& pg, const QString& database, const QString& connection);
+
 // A database of its own for one test suite on the private cluster: created fresh
 // (dropped first if a previous run left it), opened as a QPSQL connection, dropped at the end.
 class PgTestDatabase {

@@ -1,7 +1,8 @@
 // The rules of the administration side through korvane-ledgerd as a real process: the audit trail
 // goes on only while user management is on, by every settings write; a language is stored only
 // when the touch interface offers it; a log-in by an unknown user is told so; and a system import
-// while the trail is on reaches the master service only with two approvers who may approve it.
+// while the trail is on reaches the master service only with two approvers who may approve it; an
+// export that nobody could log in to is refused before the master service hears of it.
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
 #include "LedgerdAlone.h"
@@ -9,8 +10,10 @@
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
 #include "ServiceProcess.h"
+#include "StoredSettingPayload.h"
 #include "UnaryCall.h"
 
+#include "constants/ImportRefusalTexts.h"
 #include "constants/UserManagementDefaults.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
 #include "korvane_audittrail_service.grpc.pb.h"
@@ -109,6 +112,10 @@ protected:
         setting.set_json_payload(payload);
         setting.mutable_header()->set_createdbyuseruuid(by);
         return unaryCall(*settings, &Settings::UpdateGenericSetting, setting);
+    }
+
+    void storeSetting(const QString& name, const QString& payload) {
+        ASSERT_TRUE(korvane::testsupport::storeSettingPayload(pg, QString::fromStdString(databaseName), name, payload));
     }
 
     // The trail's entries in the order of their numbers, as the backend reads them.
@@ -366,6 +373,38 @@ TEST_F(AdministrationRulesOverLedgerd, ASystemImportWithTheTrailOnNeedsTwoApprov
     ASSERT_EQ(received.approveruuids_size(), 2);
     EXPECT_EQ(received.approveruuids(0), first);
     EXPECT_EQ(received.approveruuids(1), second);
+}
+
+// An export made with the trail on and user management off, which nobody could log in to, is
+// refused with its reason before the master service hears of it, also while the live trail is
+// off; an export of the same instrument with the trail off goes through.
+TEST_F(AdministrationRulesOverLedgerd, AnExportNobodyCouldLogInToIsRefusedBeforeTheMasterService) {
+    const std::string importer = korvane::testsupport::createLedgerdUser(channel, "importer", korvane::constants::ROLE_ADMIN_ID);
+    const auto import = [&](const std::string& metadata) {
+        dt::DataImportRequest request;
+        request.set_datatype(common::kSystem);
+        request.set_datalocation(metadata);
+        request.set_useruuid(importer);
+        return unaryCall(*transfer, &Transfer::ImportData, request);
+    };
+    storeSetting("AuditTrailSettings", "{\"auditTrailActive\":true}");
+    const std::string forbidden = systemExport(importer);
+    ASSERT_FALSE(forbidden.empty());
+    storeSetting("AuditTrailSettings", "{\"auditTrailActive\":false}");
+    ASSERT_FALSE(storedTrail().audit_trail_activated());
+
+    const dt::DataTransferResponse refused = import(forbidden);
+    EXPECT_EQ(refused.statustype(), common::kInvalidFileContent) << refused.ShortDebugString();
+    EXPECT_EQ(refused.status().error().text(), korvane::constants::IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF);
+    EXPECT_EQ(importsReceived(), 0) << "nothing reached the master service";
+
+    std::filesystem::remove_all(storage);
+    std::filesystem::create_directories(storage);
+    const std::string sound = systemExport(importer);
+    ASSERT_FALSE(sound.empty());
+    const dt::DataTransferResponse accepted = import(sound);
+    EXPECT_TRUE(accepted.status().successfull()) << accepted.ShortDebugString() << ledgerd->text();
+    EXPECT_EQ(importsReceived(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "LedgerdServiceReads.h"
 #include "ListeningSockets.h"
 #include "PgTestDatabase.h"
+#include "StoredSettingPayload.h"
 #include "ReflectionClient.h"
 #include "SysgovSim.h"
 #include "TestDbConfig.h"
@@ -213,13 +214,9 @@ protected:
         const QString connection = "ledgerd-start-check";
         QStringList rows;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", connection);
-            db.setHostName(pg.host);
-            db.setPort(pg.port);
-            db.setUserName(pg.user);
-            db.setPassword(pg.password);
-            db.setDatabaseName(QString::fromStdString(databaseName));
-            if (db.open()) {
+            QSqlDatabase db =
+                korvane::testsupport::openConnection(pg, QString::fromStdString(databaseName), connection);
+            if (db.isOpen()) {
                 QSqlQuery query(db);
                 // Statements such as ALTER TABLE cannot be prepared: only a bound query is.
                 bool done = false;
@@ -411,10 +408,7 @@ TEST_F(LedgerdStart, RefusedStartUpsNotifyTheMasterServiceAndEndWithOneWithoutPo
 TEST_F(LedgerdStart, StoredSettingsThatNoWriteLeavesAreSaidAtTheStart) {
     ASSERT_EQ(runUntilReady(), 0);
     const auto setStored = [this](const char* name, const char* payload) {
-        queryText(QString("UPDATE t_ApplicationSettings_version v SET settings_value = '%1' FROM t_ApplicationSettings a "
-                          "WHERE trim(both '{}' from v.ApplicationSettings_version_id) = "
-                          "trim(both '{}' from a.current_version_id) AND a.settings_name = '%2'")
-                      .arg(payload, name));
+        EXPECT_TRUE(korvane::testsupport::storeSettingPayload(pg, QString::fromStdString(databaseName), name, payload));
     };
     const struct {
         const char* name;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DamagedImportFiles.h"
+#include "constants/ImportRefusalTexts.h"
+#include "datatransfer/ImportFileCheck.h"
 #include "KeystoneCalls.h"
 #include "KeystoneSim.h"
 #include "PgTestDatabase.h"
@@ -37,6 +39,8 @@
 #include <regex>
 #include <set>
 
+#include <sys/resource.h>
+
 using namespace korvane;
 namespace fs = std::filesystem;
 namespace dt = proto::korvane::ds::datatransfer;
@@ -47,6 +51,12 @@ namespace {
 
 const std::string USER = "{11111111-0000-4000-a000-000000000001}";
 const std::string REFUSED_USER = "{22222222-0000-4000-a000-000000000002}";
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -418,6 +428,64 @@ TEST_F(DataTransfer, DamagedSystemFilesAreRefusedAsInvalidWithTheirReason) {
     }
     EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));
     EXPECT_TRUE(masterCalls().empty());
+}
+
+// A system file larger than any metadata file that is no older export either is refused with its
+// reason, read in pieces: the backend's peak memory grows by a small part of the file's size.
+TEST_F(DataTransfer, SystemFilesBeyondAnyExportAreRefusedWithinBoundedMemory) {
+    const std::string sound = readAll(exportSystem());
+    const auto write = [&](const std::string& name, const std::string& member, std::size_t times) {
+        const fs::path path = root / ("System_Data_20260101_00000" + name + ".json");
+        std::ofstream out(path, std::ios::binary);
+        out << "{";
+        for (std::size_t i = 0; i < times; ++i) out << member;
+        out << sound.substr(sound.find('{') + 1);
+        gzipTo("dump", datastructures::companionDataFilePath(path.string()).value());
+        return path;
+    };
+    const std::string block(1024 * 1024, 'x');
+    const struct {
+        const char* what;
+        fs::path path;
+    } cases[] = {
+        {"one member of 96 MiB", write("1", "\"padding\":\"" + std::string(16, 'x'), 1)},
+        {"many small members", write("2", "\"p\":0,", 4 * 1024 * 1024 / 6)},
+    };
+    {
+        // The long member's value is written after its name, in pieces.
+        std::string text = readAll(cases[0].path);
+        const std::size_t at = text.find(std::string(16, 'x')) + 16;
+        std::ofstream out(cases[0].path, std::ios::binary);
+        out << text.substr(0, at);
+        for (int i = 0; i < 96; ++i) out << block;
+        out << "\"," << text.substr(at);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long before = peakKilobytes();
+        const auto reply = importData(c.path.string());
+        EXPECT_LT(peakKilobytes() - before, 16 * 1024);
+        EXPECT_EQ(reply.statustype(), common::kInvalidFile);
+        EXPECT_EQ(reply.status().error().text(), constants::IMPORT_FILE_BEYOND_SYSTEM_EXPORT);
+    }
+    EXPECT_TRUE(masterCalls().empty());
+}
+
+// An older single-file export of megabytes is still read whole and handed over.
+TEST_F(DataTransfer, AnOlderExportOfMegabytesIsStillRead) {
+    std::string dump(3 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < dump.size(); ++i) dump[i] = static_cast<char>((i * 7919) % 251);
+    dt::SystemTransferDataFileLegacy file;
+    file.mutable_systemdata()->mutable_metadata()->set_datatype("System");
+    file.mutable_systemdata()->mutable_metadata()->set_dataversion("0.0.9");
+    file.mutable_systemdata()->set_rawdata(QByteArray::fromStdString(dump).toBase64().toStdString());
+    file.set_hash(tessaro::generateHashFromProtoMessage(file.systemdata()));
+    const fs::path path = root / "older.json";
+    writeAll(path, datastructures::messageToJson(file, datastructures::JsonForm::Readable).value());
+    ASSERT_GT(fs::file_size(path), datatransfer::MAX_SYSTEM_METADATA_FILE_BYTES);
+    EXPECT_EQ(importData(path.string()).statustype(), common::kNoError);
+    EXPECT_EQ(readAll(utils::DbUtils::getTempDumpFilePath().toStdString()), dump);
+    EXPECT_EQ(masterCalls().size(), 1u);
 }
 
 TEST_F(DataTransfer, AFailedCompressionLeavesNeitherFileOfTheSystemExport) {

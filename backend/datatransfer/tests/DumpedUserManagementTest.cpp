@@ -1,4 +1,4 @@
-// The user-management switch read from pg_restore's data-only text of the settings tables: the
+// The user-management and audit-trail switches read from pg_restore's data-only text of the settings tables: the
 // current version of the record in the application's schema counts, escapes are undone, what the
 // text does not tell gives nothing, and a line over the cap is refused.
 #include <gtest/gtest.h>
@@ -30,6 +30,10 @@ TEST(DumpedUserManagement, TheCurrentVersionOfTheRecordTells) {
         "{v2}\t{a2}\t2\t{\"userManagementEnabled\":true}\n";
     EXPECT_EQ(userManagementEnabledInDumpText(dumpWith("{v2}", versions)).enabled, std::optional<bool>(true));
     EXPECT_EQ(userManagementEnabledInDumpText(dumpWith("{v1}", versions)).enabled, std::optional<bool>(false));
+    // The audit trail's switch alike, from its own record.
+    EXPECT_EQ(userManagementEnabledInDumpText(dumpWith("{v1}", versions)).auditTrail, std::optional<bool>(true));
+    const std::string trailOff = "{v0}\t{a1}\t1\t{\"auditTrailActive\":false}\n{v1}\t{a2}\t1\t{}\n";
+    EXPECT_EQ(userManagementEnabledInDumpText(dumpWith("{v1}", trailOff)).auditTrail, std::optional<bool>(false));
 }
 
 TEST(DumpedUserManagement, WhatTheTextDoesNotTellGivesNothing) {

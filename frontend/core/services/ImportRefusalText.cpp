@@ -47,6 +47,14 @@ QString Texts::of(const std::string& text) {
     if (text == IMPORT_MADE_WITH_USER_MANAGEMENT_OFF)
         return tr("T_The_export_was_made_with_user_management_off_It_cannot_be_imported_while_the_audit_trail_is_on_",
                   "The export was made with user management off. It cannot be imported while the audit trail is on.");
+    if (text == IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF)
+        return tr("T_The_export_was_made_with_the_audit_trail_on_and_user_management_off_",
+                  "The export was made with the audit trail on and user management off. Nobody could log in to it, so "
+                  "it cannot be imported.");
+    if (text == IMPORT_FILE_BEYOND_SYSTEM_EXPORT)
+        return tr("T_The_file_is_larger_than_any_system_export_s_metadata_file_",
+                  "The file is larger than any system export's metadata file and holds no database of an older "
+                  "export, so it cannot be imported.");
     if (text == IMPORT_SETTINGS_ROW_TOO_LARGE)
         return tr("T_A_settings_row_of_the_export_is_larger_than_any_the_instrument_writes_",
                   "A settings row of the export is larger than any the instrument writes, so it cannot be imported.");

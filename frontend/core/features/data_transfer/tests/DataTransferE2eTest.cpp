@@ -6,8 +6,12 @@
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/app/tests/ServiceStack.h"
+#include "frontend/app/tests/TrailOnStack.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
+#include "clients/UsermanagementServiceClient.h"
+#include "StoredSettingPayload.h"
+#include "constants/UserManagementDefaults.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,6 +44,9 @@ const int kFieldBelowCaption = 45;
 // A selection popup's list, its rows and its Apply below them.
 const QRect kPopupList(0, 60, 1024, 380);
 const QPoint kPickerApply(752, 447), kPickerFirstRow(512, 98);
+// The approval page's fields and its Approve, its header with the level.
+const QPoint kApprove(753, 515);
+const QRect kApprovalHeader(0, 0, 1024, 70), kApprovalFields(0, 130, 720, 240);
 
 }  // namespace
 
@@ -119,6 +126,52 @@ class DataTransferE2eTest : public QObject {
         screen.tap(kApply, name + "-confirmation", 1500);
         QVERIFY2(shows("continue", name + "-warning"), qPrintable(panelui.output().right(3000)));
         screen.tap(kOkBesideCancel, name + "-started", 1500);
+    }
+
+    // A system backup on the stick by Start Backup; its result's Ok.
+    void exportToStick(const QString& name, const QString& done) {
+        openSystemBackup();
+        QVERIFY(choose(kFirstBox, "Export", name + "-action"));
+        QVERIFY(pickStick(kThirdBox, name + "-target"));
+        screen.tap(kStartBackup, name + "-start", 1500);
+        QVERIFY2(shows(done, name + "-result", 120000), qPrintable(panelui.output().right(3000)));
+        screen.tap(kOkAlone, name + "-result-ok");
+    }
+    // Types into the approval page's field below its caption, which lies lower where the
+    // description takes two lines.
+    bool typeBelow(const QString& caption, const QString& text, const QString& name) {
+        const QPoint at = find(caption, kApprovalFields, name);
+        return at.y() >= 0 && korvane::frontend::test::typeInto({375, at.y() + kFieldBelowCaption}, text);
+    }
+    // The import of the stick's backup with both approvals typed on the approval page, whose texts
+    // are given in the screen's language.
+    void importApproved(const QString& name, const QStringList& texts) {
+        openSystemBackup();
+        QVERIFY(choose(kFirstBox, "Import", name + "-action"));
+        QVERIFY(pickBackup(name + "-source"));
+        screen.tap(kApply, name + "-confirmation", 1500);
+        screen.tap(kOkBesideCancel, name + "-agreed", 1500);
+        const QStringList approvers{"approver1", "approver2"}, passwords{"first-2024", "second-2024"};
+        for (int level = 0; level < 2; ++level) {
+            const QString step = name + QString("-level-%1").arg(level + 1);
+            QVERIFY2(find(texts[level], kApprovalHeader, step).y() >= 0, qPrintable(panelui.output().right(3000)));
+            QVERIFY(typeBelow(texts[2], approvers[level], step + "-user"));
+            QVERIFY(typeBelow(texts[3], passwords[level], step + "-password"));
+            screen.tap(kApprove, step + "-approved", 1500);
+        }
+    }
+    // A fresh interface in the language, logged in as the importer while user management is on.
+    void restart(const std::string& language, bool logIn) {
+        QVERIFY(korvane::frontend::test::setLanguageOnStack(stack->ledgerdTarget().toStdString(), language));
+        panelui.stop();
+        QVERIFY2(panelui.start(stack->paneluiEnvironment()), qPrintable(panelui.output()));
+        QVERIFY2(logIn ? korvane::frontend::test::logInByTaps("importer1", "import-2024")
+                       : korvane::frontend::test::awaitHomeScreen(),
+                 qPrintable(panelui.output()));
+    }
+    void storeSetting(const QString& settingsName, const QString& payload) {
+        QVERIFY(korvane::testsupport::storeSettingPayload(korvane::testsupport::PgServer::fromEnvironment(),
+                                                          stack->database(), settingsName, payload));
     }
 
     QStringList filesOnStick() const {
@@ -261,6 +314,83 @@ private slots:
         QCOMPARE(list.netowrkstorageinfo_size(), 1);  // the reachability test left nothing behind
         QCOMPARE(list.netowrkstorageinfo(0).config().path(), std::string("/srv/data"));
         QCOMPARE(list.netowrkstorageinfo(0).config().credential().password(), std::string());
+    }
+
+    // A backup made with the trail on and user management off is refused with the backend's reason
+    // in the screen's language: at once while the trail is off, after both approvals on the
+    // approval page once it is on; a backup made with the trail on reaches the master service.
+    void aTwoLevelApprovedImportSaysTheBackendsReasonInBothLanguages() {
+        korvane::frontend::test::allowTestFunctionsUpTo(600000);
+        for (const QString& file : filesOnStick()) QFile::remove(file);
+        // A backup nobody could log in to: the trail on without user management, as an older
+        // release let it be. With the trail off it is refused at once, before the master service; its
+        // reason shows whole.
+        storeSetting("AuditTrailSettings", "{\"auditTrailActive\":true}");
+        exportToStick("off-export", "Export successful");
+        storeSetting("AuditTrailSettings", "{\"auditTrailActive\":false}");
+        if (QTest::currentTestFailed()) return;
+        const QStringList offBackup = filesOnStick();
+        for (const auto& [language, reason] : {std::pair<std::string, QString>{"en_US_develop", "cannot be imported"},
+                                               std::pair<std::string, QString>{"de_DE", "importiert werden"}}) {
+            const QString name = QString::fromStdString(language) + "-unapproved";
+            restart(language, false);
+            openSystemBackup();
+            QVERIFY(choose(kFirstBox, "Import", name + "-action"));
+            QVERIFY(pickBackup(name + "-source"));
+            screen.tap(kApply, name + "-confirmation", 1500);
+            screen.tap(kOkBesideCancel, name + "-agreed", 1500);
+            QVERIFY2(shows(reason, name + "-refused-result", 60000), qPrintable(panelui.output().right(3000)));
+            screen.tap(kOkAlone, name + "-refused-result-ok");
+        }
+        QVERIFY(!recorded().contains("ImportDatabase"));
+
+        const std::string target = stack->ledgerdTarget().toStdString();
+        korvane::gRPC::UsermanagementServiceClient users(target);
+        const auto user = [&users](const std::string& name, const std::string& password) {
+            proto::korvane::ds::usermanagement::User made;
+            made.mutable_header()->set_name(name);
+            made.set_fullname(name);
+            made.mutable_role_uuid()->set_itemuuid(korvane::constants::ROLE_ADMIN_ID);
+            made.set_password_plantext(password);
+            made.set_has_to_change_password(false);
+            proto::korvane::ds::common::CreateUpateResponse reply;
+            return users.CreateUser(made, &reply) && reply.status().successfull()
+                       ? reply.itemversionuuidpair().itemuuid()
+                       : std::string();
+        };
+        const std::string importer = user("importer1", "import-2024");
+        QVERIFY(!importer.empty() && !user("approver1", "first-2024").empty() && !user("approver2", "second-2024").empty());
+        QVERIFY(korvane::frontend::test::switchTrailOn(target, importer));
+        const int handedOver = recorded().count("ImportDatabase");
+
+        const QStringList german{"1. Stufe", "2. Stufe", "Benutzer", "Passwort"};
+        const struct {
+            std::string language;
+            QStringList approval;
+            QString reason;
+        } languages[] = {
+            {"en_US_develop", {"First Level", "Second Level", "User", "Password"}, "user management off"},
+            {"de_DE", german, "Benutzerverwaltung erstellt"},
+        };
+        for (const auto& l : languages) {
+            const QString name = QString::fromStdString(l.language);
+            restart(l.language, true);
+            importApproved(name + "-refused", l.approval);
+            if (QTest::currentTestFailed()) return;
+            QVERIFY2(shows(l.reason, name + "-refused-result", 60000), qPrintable(panelui.output().right(3000)));
+            screen.tap(kOkAlone, name + "-refused-result-ok");
+            QCOMPARE(recorded().count("ImportDatabase"), handedOver);
+        }
+
+        // A backup of this instrument as it now is, in German, goes through.
+        for (const QString& file : offBackup) QFile::remove(file);
+        exportToStick("on-export", "Export erfolgreich");
+        importApproved("de_DE-accepted", german);
+        if (QTest::currentTestFailed()) return;
+        QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == handedOver + 1, 60000);
+        korvane::frontend::test::awaitStill();
+        screen.shot("de_DE-accepted-handed-over");
+        QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(panelui.output().right(3000)));
     }
 };
 

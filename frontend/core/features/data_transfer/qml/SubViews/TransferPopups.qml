@@ -45,9 +45,11 @@ Item {
         objectName: "transferInfo"
         hideCancelButton: true
     }
+    // The result's text and the backend's reason below it: as many lines as fit above the Ok.
     ConfirmationPopup {
         id: errorPopup
         objectName: "transferError"
         hideCancelButton: true
+        messageMaximumLineCount: 7
     }
 }
