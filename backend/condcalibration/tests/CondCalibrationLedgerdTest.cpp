@@ -1,7 +1,7 @@
 // Conductivity calibration over gRPC through korvane-ledgerd, against the sensor manager on the
 // simulator: an automatic run with the factory setting, a manual run, refused manual values and
 // the acting-user refusals.
-#include "LedgerdEnvironment.h"
+#include "LedgerdOnStack.h"
 #include "LedgerdSensorSetup.h"
 #include "LedgerdUserSetup.h"
 #include "PgTestDatabase.h"
@@ -66,7 +66,7 @@ protected:
         SimulatedStack::SetUp();
         startStack(R"({"slots": {"A1": {"kind": "cond", "serial": "C1"}}})");
         ASSERT_EQ(control("sensor A1 course=constant,value=" + std::to_string(kConductance) + ",temperature=25"), "ok\n");
-        startLedgerd();
+        ASSERT_NO_FATAL_FAILURE(startLedgerd());
         ASSERT_EQ(sensorManager.FetchCondSettings(kSensorId, sensorSettings), VexApiStatus::kSuccess);
         // Until the sensor list holds the simulated sensor, an initialisation fails (its move to
         // kFailed follows later); a run that took the request names its sensor at once.
@@ -81,26 +81,10 @@ protected:
 
     // korvane-ledgerd on the test's database and home, told where the sensor manager is.
     void startLedgerd() {
-        std::filesystem::create_directories(home());
-        const auto& pg = database.server();
-        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
-            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            korvane::testsupport::ledgerdEnvironment(home(), database.name().toStdString(), pg, "0"));
-        const std::string marker = "is listening on: localhost:";
-        ASSERT_TRUE(ledgerd->waitFor(marker, 60s)) << ledgerd->output();
-        const std::string out = ledgerd->output();
-        channel = ::grpc::CreateChannel(
-            "localhost:" + std::to_string(std::stoi(out.substr(out.find(marker) + marker.size()))),
-            ::grpc::InsecureChannelCredentials());
+        channel = korvane::testing::startLedgerdOnStack(ledgerd, KORVANE_LEDGERD_PATH, home(),
+                                                        database.name().toStdString(), database.server(), port);
+        ASSERT_TRUE(channel);
         stub = grpc::korvane::condcalibration::CondCalibrationService::NewStub(channel);
-
-        auto measurement = grpc::korvane::measurement::MeasurementService::NewStub(channel);
-        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest address;
-        address.set_ip_address("127.0.0.1:" + std::to_string(port));
-        RequestStatus set;
-        ::grpc::ClientContext context;
-        ASSERT_TRUE(measurement->SetSensorManagerIpAddress(&context, address, &set).ok());
-        ASSERT_TRUE(set.successfull());
     }
     std::string home() const { return dir + "/home"; }
 

@@ -1,14 +1,11 @@
 // korvane-ledgerd as a process on the simulated stack: it streams the simulated sensors' live
 // values over gRPC on loopback and ends its streams and itself on SIGTERM.
-#include "LedgerdEnvironment.h"
+#include "LedgerdOnStack.h"
 #include "PgTestDatabase.h"
 #include "SimulatedStack.h"
 
 #include "calculation/ValueCurrency.h"
 #include "korvane_measurement_service.grpc.pb.h"
-
-#include <grpcpp/create_channel.h>
-#include <grpcpp/security/credentials.h>
 
 #include <cmath>
 #include <csignal>
@@ -34,24 +31,10 @@ protected:
     // korvane-ledgerd on the stack of this scenario, pointed at its sensor manager.
     void startLedgerd(const std::string& scenario) {
         startStack(scenario);
-        const std::string home = dir + "/home";
-        std::filesystem::create_directories(home);
-        ledgerd = std::make_unique<korvane::testing::ChildProcess>(
-            KORVANE_LEDGERD_PATH, std::vector<std::string>{},
-            korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, "0"));
-        ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
-        const std::string listening = ledgerd->output();
-        const auto at = listening.find("is listening on: localhost:") + std::string("is listening on: localhost:").size();
-        const std::string address = "localhost:" + std::to_string(std::stoi(listening.substr(at)));
-        stub = grpc::korvane::measurement::MeasurementService::NewStub(
-            ::grpc::CreateChannel(address, ::grpc::InsecureChannelCredentials()));
-
-        proto::korvane::ds::sensorsmessages::SensorManagerIpAddressSetRequest set;
-        set.set_ip_address("127.0.0.1:" + std::to_string(port));
-        proto::korvane::ds::status::RequestStatus status;
-        ::grpc::ClientContext setContext;
-        ASSERT_TRUE(stub->SetSensorManagerIpAddress(&setContext, set, &status).ok());
-        ASSERT_TRUE(status.successfull());
+        const auto channel =
+            korvane::testing::startLedgerdOnStack(ledgerd, KORVANE_LEDGERD_PATH, dir + "/home", databaseName, pg, port);
+        ASSERT_TRUE(channel);
+        stub = grpc::korvane::measurement::MeasurementService::NewStub(channel);
     }
 
     PgServer pg = PgServer::fromEnvironment();

@@ -83,6 +83,11 @@ bool ChildProcess::waitForCount(const std::string& text, int wanted, std::chrono
     for (;;) {
         if (count(text) >= wanted) return true;
         std::unique_lock<std::mutex> lock(mutex);
+        // Once the output has ended, nothing more can come.
+        if (drained) {
+            lock.unlock();
+            return count(text) >= wanted;
+        }
         if (changed.wait_until(lock, deadline) == std::cv_status::timeout) {
             lock.unlock();
             return count(text) >= wanted;

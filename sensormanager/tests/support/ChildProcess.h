@@ -21,7 +21,8 @@ public:
                  const std::map<std::string, std::string>& environment = {});
     ~ChildProcess();
 
-    // Waits until the output contains text; true when it did in time.
+    // Waits until the output contains text; true when it did in time, false at once when the
+    // output ended without it.
     bool waitFor(const std::string& text, std::chrono::milliseconds timeout);
     // Waits until the output contains text `count` times.
     bool waitForCount(const std::string& text, int count, std::chrono::milliseconds timeout);

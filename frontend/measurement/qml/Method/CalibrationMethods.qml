@@ -86,10 +86,19 @@ BaseView {
         anchors.bottom: footer.top
         width: parent.width
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
         model: root.calibrations
+        // The rows do not all fit the page: the bar shows that more follow and where.
+        ScrollBar.vertical: ScrollBar {
+            id: listBar
+            objectName: "calibrationListScrollBar"
+            width: 24
+            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            interactive: true
+        }
         delegate: MethodListRow {
             objectName: "calibrationRow_" + index
-            width: list.width
+            width: list.width - (listBar.policy === ScrollBar.AlwaysOn ? listBar.width : 0)
             label: modelData.label
             startIcon: "qrc:/core/assets/images/SystemSlider/play_blue.svg"
             rightIcon: modelData.icon

@@ -207,6 +207,29 @@ Item {
             }
         }
 
+        // Not every row fits the page: a bar shows that more follow, and a drag brings the last
+        // (turbidity) row fully into view beside the bar, where a tap starts it.
+        function test_theRowsBelowTheFoldAreShownAndReachedByADrag() {
+            session.permissions = ["Start Cal"]
+            const view = createTemporaryObject(calibrationComponent, window, { "parentStackView": stack })
+            waitForRendering(view)
+            const list = findChild(view, "calibrationList")
+            const bar = findChild(view, "calibrationListScrollBar")
+            verify(list.contentHeight > list.height)
+            verify(bar.visible && bar.size < 1)
+            const last = row(view, "calibrationRow_", 5)
+            verify(last.mapToItem(list, 0, 0).y + last.height > list.height)
+            mouseDrag(list, list.width / 2, list.height - 10, 0, -list.height / 2)
+            tryVerify(function() {
+                const top = last.mapToItem(list, 0, 0).y
+                return !list.moving && top >= 0 && top + last.height <= list.height
+            })
+            compare(last.width + bar.width, list.width)
+            tapChild(last, "startButton")
+            compare(sensorsData.calls, ["filter Turbidity"])
+            compare(mainApplicationWindow.typeOfCalibration, "Turbidity")
+        }
+
         function test_startCalibrationNeedsStartCal() {
             const view = createTemporaryObject(calibrationComponent, window, { "parentStackView": stack })
             waitForRendering(view)
