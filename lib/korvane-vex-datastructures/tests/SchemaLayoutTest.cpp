@@ -51,7 +51,7 @@ TEST(SchemaLayout, FilesPackagesAndImports) {
       {"korvane_vex_sensor_events.proto", "proto.korvane.ds.sensorevents", 4, 6,
        {sm, "korvane_datastructures_wireless_sensors.proto", vex}},
       {"korvane_vex_audittrail.proto", "proto.korvane.vex.audittrail", 2, 0, {common}},
-      {cal, "proto.korvane.ds.calibration", 2, 4, {common, any}},
+      {cal, "proto.korvane.ds.calibration", 6, 4, {common, any, status}},
       {"korvane_datastructures_phcalibration.proto", "proto.korvane.ds.phcal", 30, 2, {status, common, cal, vex}},
       {"korvane_datastructures_condcalibration.proto", "proto.korvane.ds.condcal", 11, 5, {status, common, cal, vex}},
       {"korvane_datastructures_o2calibration.proto", "proto.korvane.ds.o2cal", 8, 2, {status, common, vex, cal}},
