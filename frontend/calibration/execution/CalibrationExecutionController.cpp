@@ -178,6 +178,16 @@ CalibrationRunNote CalibrationExecutionController::runNote() const {
     return note;
 }
 
+CutRunQuestion CalibrationExecutionController::cutRunQuestion() {
+    CutRunQuestion question;
+    question.run = runNote();
+    question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                  proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+        return readKeptResultFates(request, reply);
+    };
+    return question;
+}
+
 QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
     switch (fate) {
     case CutRunFate::Stored:
@@ -205,13 +215,8 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
 }
 
 void CalibrationExecutionController::followLostRun(int generation, int triesLeft, bool inTransfer) {
-    CutRunQuestion question;
-    question.run = runNote();
+    CutRunQuestion question = cutRunQuestion();
     question.run.transferBegun = inTransfer;
-    question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                  proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-        return readKeptResultFates(request, reply);
-    };
     // The backend lost the run: it has ended there.
     question.noneKeptMeansNotTaken = keepsEveryWrittenResult();
     readBesideTheCalls([this, question, generation, triesLeft, inTransfer] {
@@ -266,14 +271,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
     if (!watching()) return;
     const bool askFate = traits.cutTransferStored && !watchedStored && backendStatus.state == kResultTransferFailed &&
                          !m_lastSensorId.isEmpty() && runStartedAt.isValid();
-    CutRunQuestion question;
-    if (askFate) {
-        question.run = runNote();
-        question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                      proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-            return readKeptResultFates(request, reply);
-        };
-    }
+    const CutRunQuestion question = askFate ? cutRunQuestion() : CutRunQuestion();
     readBesideTheCalls([this, askFate, question, generation, watching] {
         const Reply reply = fetchCalibrationStatus();
         const bool lost = reply && backendStateOf(*reply) == kIdle;

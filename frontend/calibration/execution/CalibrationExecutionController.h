@@ -416,6 +416,8 @@ private:
     bool watchedStored = false;
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
+    // The question of this run's fate, asked of this kind's kept results and the history.
+    CutRunQuestion cutRunQuestion();
     void endRunNote();
     std::shared_ptr<CalibrationRunNotes> runNotes;
     QString runKind;
