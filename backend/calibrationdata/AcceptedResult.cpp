@@ -18,9 +18,9 @@ std::shared_ptr<AcceptedResult::CalibrationResult> AcceptedResult::toStore(const
     return result;
 }
 
-void AcceptedResult::stored() {
+void AcceptedResult::stored(bool elsewhereInForce) {
     // Should the fate not be written, the result stays kept: the settle finds it stored.
-    if (store && kept) store->settle(*kept, KeptResultFates::Fate::STORED);
+    if (store && kept) store->settle(*kept, KeptResultFates::Fate::STORED, elsewhereInForce);
 }
 
 void AcceptedResult::notTaken() {

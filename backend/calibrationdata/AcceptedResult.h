@@ -23,8 +23,9 @@ public:
     bool keep(std::shared_ptr<CalibrationResult> accepted);
     // A copy of what keep took (once it has), created and edited now, for the store.
     std::shared_ptr<CalibrationResult> toStore(const std::string& now) const;
-    // The result is in the history: nothing is kept for it any more, and its fate says so.
-    void stored();
+    // The result is in the history: nothing is kept for it any more, and its fate says so, with
+    // whether the sensor measures with a newer calibration made elsewhere.
+    void stored(bool elsewhereInForce = false);
     // The sensor shows another record in force and not the run's: nothing is kept any more.
     void notTaken();
     // Whether a kept result is the one this run kept.

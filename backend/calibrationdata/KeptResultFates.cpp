@@ -74,8 +74,14 @@ bool KeptResultFates::asked(const Request& request, const Fate& fate) {
     if (request.unacknowledged_set_aside_only() && (fate.fate() != Fate::SET_ASIDE || fate.acknowledged())) return false;
     if (request.since().empty()) return true;
     const QDateTime since = timeOf(request.since());
-    // A bound that does not read limits nothing: better told twice than never.
-    return !since.isValid() || !timeOf(fate.kept_at()).isValid() || timeOf(fate.kept_at()) >= since;
+    // A bound that does not read limits nothing: better told twice than never. A fate whose kept
+    // time is not known was kept no later than it was settled: settled before the bound, it is
+    // no result of a run since then.
+    if (!since.isValid()) return true;
+    const QDateTime kept = timeOf(fate.kept_at());
+    if (kept.isValid()) return kept >= since;
+    const QDateTime settled = timeOf(fate.settled_at());
+    return !settled.isValid() || settled >= since;
 }
 
 void KeptResultFates::answer(const Request& request, Response& response) const {

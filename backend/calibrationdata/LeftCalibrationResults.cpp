@@ -105,8 +105,10 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
         case Holding::kTaken:
             break;
     }
+    const bool elsewhereInForce = holding == Holding::kTaken;
     if (calib::isResultStored(*calibrationDb, result)) {
-        return pending->settle(result, KeptResultFates::Fate::STORED) ? Outcome::kDone : Outcome::kLater;
+        return pending->settle(result, KeptResultFates::Fate::STORED, elsewhereInForce) ? Outcome::kDone
+                                                                                         : Outcome::kLater;
     }
     proto::korvane::ds::status::RequestStatus stored;
     calibrationDb->AddNewCalibrationResult(result, &stored);
@@ -120,7 +122,8 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
                           << (holding == Holding::kTaken ? "; the sensor now holds a calibration made elsewhere." : ".");
     if (onStored) onStored(id);
     // Stored: should its fate not be written, the next pass finds it stored and writes it then.
-    return pending->settle(result, KeptResultFates::Fate::STORED) ? Outcome::kDone : Outcome::kLater;
+    return pending->settle(result, KeptResultFates::Fate::STORED, elsewhereInForce) ? Outcome::kDone
+                                                                                     : Outcome::kLater;
 }
 
 bool sameCalibrationTime(const std::string& first, const std::string& second) {

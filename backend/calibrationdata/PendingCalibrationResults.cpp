@@ -128,10 +128,12 @@ void PendingCalibrationResults::remove(const std::string& sensorId, const std::s
     if (removed) utils::syncDirectory(dir);
 }
 
-bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate) {
+bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate,
+                                       bool elsewhereInForce) {
     if (dir.empty()) return true;
     KeptResultFates::Fate settled;
     settled.set_fate(fate);
+    settled.set_elsewhere_in_force(fate == KeptResultFates::Fate::STORED && elsewhereInForce);
     settled.set_sensor_id(result.device_id());
     settled.set_item_uuid(result.header().itemuuid());
     settled.set_sensor_calibration_id(result.sensor_calibration_internal_id());

@@ -46,8 +46,9 @@ public:
     // Removes what is kept for the sensor's result with this item id.
     void remove(const std::string& sensorId, const std::string& itemUuid);
     // Records what became of a kept result (STORED or NOT_TAKEN), then removes it; the record
-    // stays kept when its fate could not be written, so that it is settled again.
-    bool settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate);
+    // stays kept when its fate could not be written, so that it is settled again. elsewhereInForce:
+    // stored, but the sensor measures with a newer calibration made elsewhere.
+    bool settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate, bool elsewhereInForce = false);
     // Moves a record that does not read out of the way (".set-aside", never replacing one set
     // aside before) and records it as set aside, for why; the path it now has, empty when it
     // could not be moved.

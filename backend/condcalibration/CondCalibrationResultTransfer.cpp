@@ -169,7 +169,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         if (!storeResult(run, result, "Cond Calibration result persist failed.")) return;
         if (found == Holding::kTaken) {
             // The settings stay with the calibration in force.
-            accepted.stored();
+            accepted.stored(true);
             endWithForeignCalibration(run, true);
             return;
         }

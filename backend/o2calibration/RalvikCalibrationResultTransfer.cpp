@@ -164,7 +164,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     const auto result = accepted.toStore(calib::currentTimeText());
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    accepted.stored();
+    accepted.stored(found == Holding::kTaken);
     if (found == Holding::kTaken) {
         endWithForeignCalibration(run, true);
         return false;

@@ -161,7 +161,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
     if (!ownRecordFound(run, found, failed, [this] { accepted.notTaken(); })) return;
     setCalibrationId(*result, info, calId);
     if (!run.isResultPersisted() && !storeResult(run, result, "pH Calibration result persist failed.")) return;
-    accepted.stored();
+    accepted.stored(found == Holding::kTaken);
     if (found == Holding::kTaken) {
         endWithForeignCalibration(run, true);
         return;

@@ -144,11 +144,12 @@ struct Answer {
     std::string body;
 };
 // A pass with these answers, and what it leaves: the result still kept, and the sensor's record
-// the history holds for it ("" for none).
+// the history holds for it ("" for none), stored behind a newer record made elsewhere.
 struct Pass {
     std::vector<Answer> answers;
     bool kept;
     std::string storedAs;
+    bool elsewhereInForce = false;
 };
 struct Sequence {
     const char* what;
@@ -181,7 +182,8 @@ std::vector<Sequence> sequences() {
                           {kind->detailsRoute + "/c2", 200, kind->record("c2", "bob", kOtherAt, kOtherValue, false)},
                           own(*kind, "c1")},
                          false,
-                         "c1"}}});
+                         "c1",
+                         true}}});
         all.push_back({"a failed details read, then the run's record in force", kind,
                        {{{{"/calibrationList", 200, list({"c1"})}, {kind->detailsRoute + "/c1", 500, "busy"}}, true, ""},
                         {{own(*kind, "c1")}, false, "c1"}}});
@@ -208,7 +210,8 @@ std::vector<Sequence> sequences() {
                       {"/kelRalvik/calibration/b2", 200, kBod.record("b2", "bob", kOtherAt, 0, false)},
                       own(kBod, "b1")},
                      false,
-                     "b1"}}});
+                     "b1",
+                     true}}});
     return all;
 }
 
@@ -281,6 +284,7 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
             ASSERT_EQ(told.fates_size(), 1) << label << ", pass " << step;
             EXPECT_EQ(Fate::Fate_Name(told.fates(0).fate()), Fate::Fate_Name(fate)) << label << ", pass " << step;
             if (fate == Fate::STORED) EXPECT_EQ(told.fates(0).sensor_calibration_id(), pass.storedAs) << label;
+            EXPECT_EQ(told.fates(0).elsewhere_in_force(), pass.elsewhereInForce) << label << ", pass " << step;
         }
         // Nothing is stored twice: a further pass with the sensor as it is changes nothing.
         left.pass(nullptr);

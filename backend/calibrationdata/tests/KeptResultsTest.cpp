@@ -209,6 +209,12 @@ TEST_F(PendingResults, WhatBecameOfEachKeptResultIsAnsweredAlsoAfterARestart) {
     EXPECT_TRUE(fatesOf(restarted, ofSensor("s1", "2999-01-01T00:00:00.000Z")).empty());
     EXPECT_EQ(fatesOf(restarted, ofSensor("s1", "not a time")).size(), 2u);
     EXPECT_EQ(fatesOf(restarted, ofSensor("")).size(), 3u);
+    // Settled once no longer kept (a second store of the same result), a fate has no kept time:
+    // it is of no run begun after it was settled.
+    ASSERT_TRUE(ph.settle(result("s5", "{r5}"), Fate::STORED));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s5", before)), (std::vector<std::string>{"{r5} STORED "}));
+    const std::string later = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_TRUE(fatesOf(ph, ofSensor("s5", later)).empty());
 }
 
 TEST_F(PendingResults, ARecordSetAsideIsToldWithItsSensorUntilAcknowledged) {

@@ -2,6 +2,8 @@
 
 #include "phcalibration/PhExecutorCalculator.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace korvane::phcal::test {
@@ -326,20 +328,32 @@ TEST_F(PhMachineTest, AStepTakesOnlyReadingsThatAreCurrentNumbersOfAnyClock) {
 }
 
 // After a refused store, Repeat finds the run's own record by what the run wrote: a record another
-// client wrote meanwhile, of the same user and second, is never stored as the run's.
+// client wrote meanwhile, of the same user and second, is never stored as the run's. The kept
+// result's fate says whether the stored record is the one in force.
 TEST_F(PhMachineTest, RepeatAfterARefusedStoreNeverTakesAForeignRecordForTheRunsOwn) {
-    struct Case { const char* what; std::vector<std::string> list; cal::Status status; std::string storedAs; };
+    struct Case {
+        const char* what;
+        std::vector<std::string> list;
+        cal::Status status;
+        std::string storedAs;
+        cal::KeptResultFate::Fate fate;
+    };
     const Case cases[] = {
         {"the run's record behind the foreign one", {"cal-8", "cal-7"}, cal::kCalib_Stored_ForeignCalibrationInSensor,
-         "cal-7"},
-        {"the run's record no longer listed", {"cal-8", "cal-6"}, cal::kCalib_Failed_ForeignCalibrationInSensor, ""},
+         "cal-7", cal::KeptResultFate::STORED},
+        {"the run's record no longer listed", {"cal-8", "cal-6"}, cal::kCalib_Failed_ForeignCalibrationInSensor, "",
+         cal::KeptResultFate::NOT_TAKEN},
     };
+    QTemporaryDir keptDir;
     int n = 0;
     for (const Case& c : cases) {
         const std::string device = "ph-foreign-" + std::to_string(++n);
         sensors->add_sensor(device, sensor);
         { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-7", "cal-6"}; }
         machine = makeMachine();
+        const auto kept = std::make_shared<sensor::PendingCalibrationResults>(
+            keptDir.filePath(QString::number(n)).toStdString(), cal::kPh);
+        machine->keepResultsIn(kept);
         ASSERT_EQ(initialize(request(1, device)), cal::kOk) << c.what;
         ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
         ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
@@ -372,6 +386,13 @@ TEST_F(PhMachineTest, RepeatAfterARefusedStoreNeverTakesAForeignRecordForTheRuns
         const QString storedAs = scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults "
                                                 "WHERE id = '%1'").arg(QString::fromStdString(result->header().itemuuid())));
         EXPECT_EQ(storedAs == "<no row>" ? "" : storedAs.toStdString(), c.storedAs) << c.what;
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(device);
+        cal::KeptResultFatesResponse told;
+        kept->answerFates(asked, told);
+        ASSERT_EQ(told.fates_size(), 1) << c.what;
+        EXPECT_EQ(cal::KeptResultFate::Fate_Name(told.fates(0).fate()), cal::KeptResultFate::Fate_Name(c.fate)) << c.what;
+        EXPECT_EQ(told.fates(0).elsewhere_in_force(), c.fate == cal::KeptResultFate::STORED) << c.what;
     }
 }
 

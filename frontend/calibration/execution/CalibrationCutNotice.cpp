@@ -226,6 +226,11 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
                   "A calibration was cut (%1): the interface stopped while it ran. The sensor had taken its result: "
                   "it is stored in the calibration history and in force.")
             .arg(name);
+    case CutRunFate::StoredElsewhereInForce:
+        return tr("T_Calibration_cut_by_interface_stop_stored_elsewhere_in_force_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran. The sensor had taken its result: "
+                  "it is stored in the calibration history; the sensor measures with a calibration made elsewhere.")
+            .arg(name);
     case CutRunFate::NotKnownYet:
         return tr("T_Calibration_cut_by_interface_stop_in_transfer_VAR1_",
                   "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran. "

@@ -178,12 +178,27 @@ CalibrationRunNote CalibrationExecutionController::runNote() const {
     return note;
 }
 
+CutRunQuestion CalibrationExecutionController::cutRunQuestion() {
+    CutRunQuestion question;
+    question.run = runNote();
+    question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                                  proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
+        return readKeptResultFates(request, reply);
+    };
+    return question;
+}
+
 QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
     switch (fate) {
     case CutRunFate::Stored:
         return tr("T_Calibration_cut_by_backend_loss_stored",
                   "The calibration was cut by the loss of the backend during the transfer of its result. The sensor "
                   "had taken it: it is stored in the calibration history and in force.");
+    case CutRunFate::StoredElsewhereInForce:
+        return tr("T_Calibration_cut_by_backend_loss_stored_elsewhere_in_force",
+                  "The calibration was cut by the loss of the backend during the transfer of its result. The sensor "
+                  "had taken it: it is stored in the calibration history; the sensor measures with a calibration "
+                  "made elsewhere.");
     case CutRunFate::NotTaken:
         return tr("T_Calibration_cut_by_backend_loss_not_taken",
                   "The calibration was cut by the loss of the backend. Nothing of it was stored, and the sensor keeps "
@@ -200,13 +215,8 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
 }
 
 void CalibrationExecutionController::followLostRun(int generation, int triesLeft, bool inTransfer) {
-    CutRunQuestion question;
-    question.run = runNote();
+    CutRunQuestion question = cutRunQuestion();
     question.run.transferBegun = inTransfer;
-    question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                  proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-        return readKeptResultFates(request, reply);
-    };
     // The backend lost the run: it has ended there.
     question.noneKeptMeansNotTaken = keepsEveryWrittenResult();
     readBesideTheCalls([this, question, generation, triesLeft, inTransfer] {
@@ -223,6 +233,64 @@ void CalibrationExecutionController::followLostRun(int generation, int triesLeft
                 QTimer::singleShot(kLostRunAskMs, this, [this, generation, triesLeft, inTransfer] {
                     followLostRun(generation, triesLeft - 1, inTransfer);
                 });
+        });
+    });
+}
+
+namespace {
+constexpr int kStoppedRunAskMs = 2000;
+}  // namespace
+
+void CalibrationExecutionController::watchStoppedRun() {
+    if (!runInBackend || m_runLost || watchedAt == callGeneration) return;
+    watchedAt = callGeneration;
+    watchedStored = false;
+    const int generation = callGeneration;
+    QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
+}
+
+QString CalibrationExecutionController::storedAtFailedTransferText(CutRunFate fate) const {
+    switch (fate) {
+    case CutRunFate::Stored:
+        return tr("T_Result_stored_after_failed_transfer_",
+                  "Result stored: the sensor has taken the new calibration, and the calibration history holds it. "
+                  "Cancel now only closes the run; Repeat stores nothing twice.");
+    case CutRunFate::StoredElsewhereInForce:
+        return tr("T_Result_stored_after_failed_transfer_elsewhere_in_force_",
+                  "Result stored in the calibration history; the sensor measures with a calibration made elsewhere. "
+                  "Cancel now only closes the run; Repeat stores nothing twice.");
+    default: return {};
+    }
+}
+
+void CalibrationExecutionController::askStoppedRun(int generation) {
+    const auto watching = [this, generation] {
+        return generation == callGeneration && watchedAt == generation && runInBackend && !m_runLost &&
+               !m_callPending && !isFetchBackendDataTimerActive();
+    };
+    if (!watching()) return;
+    const bool askFate = traits.cutTransferStored && !watchedStored && backendStatus.state == kResultTransferFailed &&
+                         !m_lastSensorId.isEmpty() && runStartedAt.isValid();
+    const CutRunQuestion question = askFate ? cutRunQuestion() : CutRunQuestion();
+    readBesideTheCalls([this, askFate, question, generation, watching] {
+        const Reply reply = fetchCalibrationStatus();
+        const bool lost = reply && backendStateOf(*reply) == kIdle;
+        const CutRunFate fate = askFate && reply && !lost ? readCutRunFate(question) : CutRunFate::NotKnownYet;
+        return std::function<void()>([this, reply, lost, fate, generation, watching] {
+            if (!watching()) return;
+            if (lost) {
+                // The backend was started again and no longer knows the run.
+                lastRunState = backendStatus.state;
+                backendStatus = takeStatus(*reply);
+                applyBackendState();
+                return;
+            }
+            if (const QString text = storedAtFailedTransferText(fate); !text.isEmpty()) {
+                logWarning() << traits.logPrefix << " The backend stored the result of the failed transfer.";
+                watchedStored = true;
+                setError(true, text);
+            }
+            QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
         });
     });
 }
@@ -246,6 +314,7 @@ void CalibrationExecutionController::setCommunicationError(const QString& messag
     setState(traits.states.communicationError);
     stopFetchBackendDataTimer();
     setError(true, tr("T_Communication_Error_VAR1_", "Communication Error: %1").arg(message));
+    watchStoppedRun();
 }
 
 void CalibrationExecutionController::showStatusError() {
@@ -346,6 +415,7 @@ void CalibrationExecutionController::showStatusError() {
     }
     setError(true, message);
     stopFetchBackendDataTimer();
+    watchStoppedRun();
 }
 
 // ---- polling

@@ -403,8 +403,21 @@ private:
     void followLostRun(int generation, int triesLeft, bool inTransfer);
     // What the page says of a lost run once the backend told its fate; empty while not known.
     QString lostRunText(CutRunFate fate) const;
+    // While the page waits with the run open and no poll (a failed step or transfer, a
+    // communication error), asks the backend again: a backend that lost the run loses it here at
+    // once, and a result of a failed transfer the backend stored meanwhile is said to be stored.
+    // Ends with the user's next call, the run's end or its loss.
+    void watchStoppedRun();
+    void askStoppedRun(int generation);
+    // What the page says of a failed transfer's result the backend stored; empty while not stored.
+    QString storedAtFailedTransferText(CutRunFate fate) const;
+    // The user's calls when the watch began, and whether its result was said to be stored.
+    int watchedAt = -1;
+    bool watchedStored = false;
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
+    // The question of this run's fate, asked of this kind's kept results and the history.
+    CutRunQuestion cutRunQuestion();
     void endRunNote();
     std::shared_ptr<CalibrationRunNotes> runNotes;
     QString runKind;

@@ -19,7 +19,8 @@ std::optional<CutRunFate> fateOfKeptResults(const proto::korvane::ds::calibratio
     // The strongest word of any result kept since the run began.
     bool kept = false, setAside = false, notTaken = false;
     for (const Fate& fate : reply.fates()) {
-        if (fate.fate() == Fate::STORED) return CutRunFate::Stored;
+        if (fate.fate() == Fate::STORED)
+            return fate.elsewhere_in_force() ? CutRunFate::StoredElsewhereInForce : CutRunFate::Stored;
         kept = kept || fate.fate() == Fate::KEPT;
         setAside = setAside || fate.fate() == Fate::SET_ASIDE;
         notTaken = notTaken || fate.fate() == Fate::NOT_TAKEN;
@@ -69,12 +70,15 @@ CutRunFate readCutRunFate(const CutRunQuestion& question) {
     request.set_since(run.startedAt.toUTC().addSecs(-1).toString(Qt::ISODateWithMs).toStdString());
     proto::korvane::ds::calibration::KeptResultFatesResponse kept;
     const bool keptAnswered = question.keptResults && question.keptResults(request, &kept);
+    const std::optional<CutRunFate> keptFate = keptAnswered ? fateOfKeptResults(kept) : std::nullopt;
+    // A stored fate also says which calibration the sensor measures with.
+    if (keptFate == CutRunFate::Stored || keptFate == CutRunFate::StoredElsewhereInForce) return *keptFate;
     const std::optional<bool> stored = historyHolds(run);
     if (!stored) return CutRunFate::Unreadable;
     if (*stored) return CutRunFate::Stored;
     if (!keptAnswered) return question.keptResults ? CutRunFate::Unreadable
                                                    : (run.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken);
-    if (const auto fate = fateOfKeptResults(kept)) return *fate;
+    if (keptFate) return *keptFate;
     if (question.noneKeptMeansNotTaken) return CutRunFate::NotTaken;
     return run.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken;
 }

@@ -11,6 +11,7 @@ namespace korvane::frontend {
 // What the backend knows became of a run that was cut.
 enum class CutRunFate {
     Stored,       // stored in the history and in force
+    StoredElsewhereInForce,  // stored in the history; the sensor measures with a calibration made elsewhere
     NotTaken,     // nothing of it was stored: the sensor keeps the calibration it had before
     NotKnownYet,  // the backend keeps the result until the sensor can say whether it took it
     Unreadable,   // the backend did not answer

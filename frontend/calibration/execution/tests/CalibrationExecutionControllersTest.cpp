@@ -521,30 +521,39 @@ private slots:
         QTest::addColumn<int>("fate");
         QTest::addColumn<bool>("fatesDown");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("elsewhereInForce");
         using Fate = calibration::KeptResultFate;
         const QString stored = "The calibration was cut by the loss of the backend during the transfer of its result. "
                                "The sensor had taken it: it is stored in the calibration history and in force.";
+        QTest::newRow("stored behind a calibration made elsewhere")
+            << int(Fate::STORED) << false
+            << "The calibration was cut by the loss of the backend during the transfer of its result. The sensor had "
+               "taken it: it is stored in the calibration history; the sensor measures with a calibration made "
+               "elsewhere."
+            << true;
         QTest::newRow("not taken") << int(Fate::NOT_TAKEN) << false
                                    << "The calibration was cut by the loss of the backend. Nothing of it was stored, "
-                                      "and the sensor keeps the calibration it had before; start it again.";
+                                      "and the sensor keeps the calibration it had before; start it again." << false;
         QTest::newRow("set aside") << int(Fate::SET_ASIDE) << false
                                    << "The calibration was cut by the loss of the backend during the transfer of its "
                                       "result. Its result kept by the backend could not be read and was set aside: it "
                                       "is not in the calibration history. The sensor's calibration information shows "
-                                      "the calibration in force.";
-        QTest::newRow("stored by the settle") << int(Fate::STORED) << false << stored;
-        QTest::newRow("no answer, then stored") << int(Fate::STORED) << true << stored;
+                                      "the calibration in force." << false;
+        QTest::newRow("stored by the settle") << int(Fate::STORED) << false << stored << false;
+        QTest::newRow("no answer, then stored") << int(Fate::STORED) << true << stored << false;
     }
     void runLostSaysWhatTheBackendKeptBecameOf() {
         QFETCH(int, fate);
         QFETCH(bool, fatesDown);
         QFETCH(QString, text);
+        QFETCH(bool, elsewhereInForce);
         Rig rig("Cond");
         {
             std::lock_guard<std::mutex> lock(rig.book->mutex);
             auto* kept = rig.keptFates->add_fates();
             kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
             kept->set_sensor_id("s1");
+            kept->set_elsewhere_in_force(elsewhereInForce);
         }
         if (fatesDown) rig.book->down.insert("Fates");
         rig.running();
@@ -562,6 +571,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), text, 5000);
     }
 
+    // A run waiting at a failed transfer (Repeat or Cancel) follows the backend without a tap: the
+    // result its settle stores meanwhile is said to be stored (and with which calibration the
+    // sensor measures), and a backend started again meanwhile loses the run at once.
+    void failedTransferFollowsTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("then");
+        const QString stored = "Result stored: the sensor has taken the new calibration, and the calibration history "
+                               "holds it. Cancel now only closes the run; Repeat stores nothing twice.";
+        const QString elsewhere = "Result stored in the calibration history; the sensor measures with a calibration "
+                                  "made elsewhere. Cancel now only closes the run; Repeat stores nothing twice.";
+        QTest::newRow("pH, refused store, stored") << "Ph" << 15 << stored;
+        QTest::newRow("cond, refused store, stored behind another") << "Cond" << 15 << elsewhere;
+        QTest::newRow("oxygen, sensor cut off, stored") << "O2" << 13 << stored;
+        QTest::newRow("pH, backend started again") << "Ph" << 15 << QString();
+    }
+    void failedTransferFollowsTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, then);
+        Rig rig(kind);
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.keptFates->add_fates()->set_sensor_id("s1");
+        }
+        rig.running();
+        rig.setStatus(9, status);
+        QVERIFY(rig.poll());
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        const QString waiting = rig.controller->errorMessage();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 1, 5000);
+        QCOMPARE(rig.controller->errorMessage(), waiting);
+        if (then.isEmpty()) {
+            rig.setStatus(0);
+            QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
+            QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->mutable_fates(0);
+            kept->set_fate(calibration::KeptResultFate::STORED);
+            kept->set_elsewhere_in_force(then.contains("elsewhere"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
+        QVERIFY(!rig.controller->runLost());
+    }
+
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
     // as before, not ended (its cancel refused), stored, or not known yet; a run only opened is
     // ended without a word. The notice reads the run's note, which the run wrote from its first step.
@@ -573,20 +630,25 @@ private slots:
         QTest::addColumn<bool>("storedSince");
         QTest::addColumn<bool>("historyDown");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("storedElsewhere");
         const QString ended = "It has been ended, and the sensor keeps the settings it had before it.";
         const QString notEnded = "The backend could not end it yet; the next start of this calibration ends it";
         const QString notYet = "If the sensor took the result, the backend enters it into the calibration history";
         const QString unknown = "The backend does not answer yet, so what became of it is not known";
-        QTest::newRow("opened only") << false << false << 1 << false << false << false << QString();
-        QTest::newRow("noted, in a step") << true << false << 3 << false << false << false << ended;
-        QTest::newRow("not noted, in a step") << false << false << 3 << false << false << false << ended;
-        QTest::newRow("cancel refused") << true << false << 3 << true << false << false << notEnded;
-        QTest::newRow("in transfer, stored") << true << true << 9 << false << true << false << kStoredAfterCut;
-        QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet;
-        QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet;
-        QTest::newRow("backend restarted too, stored") << true << true << 0 << false << true << false << kStoredAfterCut;
-        QTest::newRow("history unreadable") << true << true << 0 << false << false << true << unknown;
-        QTest::newRow("nothing open, nothing noted") << false << false << 0 << false << false << false << QString();
+        QTest::newRow("opened only") << false << false << 1 << false << false << false << QString() << false;
+        QTest::newRow("noted, in a step") << true << false << 3 << false << false << false << ended << false;
+        QTest::newRow("not noted, in a step") << false << false << 3 << false << false << false << ended << false;
+        QTest::newRow("cancel refused") << true << false << 3 << true << false << false << notEnded << false;
+        QTest::newRow("in transfer, stored") << true << true << 9 << false << true << false << kStoredAfterCut << false;
+        QTest::newRow("in transfer, stored behind another")
+            << true << true << 9 << false << false << false
+            << "The sensor had taken its result: it is stored in the calibration history; the sensor measures with a "
+               "calibration made elsewhere." << true;
+        QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet << false;
+        QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet << false;
+        QTest::newRow("backend restarted too, stored") << true << true << 0 << false << true << false << kStoredAfterCut << false;
+        QTest::newRow("history unreadable") << true << true << 0 << false << false << true << unknown << false;
+        QTest::newRow("nothing open, nothing noted") << false << false << 0 << false << false << false << QString() << false;
     }
     void cutNoticeSaysWhatBecameOfTheRun() {
         QFETCH(bool, noted);
@@ -596,6 +658,7 @@ private slots:
         QFETCH(bool, storedSince);
         QFETCH(bool, historyDown);
         QFETCH(QString, said);
+        QFETCH(bool, storedElsewhere);
         QTemporaryDir dir;
         const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
         Rig rig("O2");
@@ -606,6 +669,13 @@ private slots:
         rig.backend.storeCalibration("before", "s1", 3600);
         if (storedSince) rig.backend.storeCalibration("run", "s1", 10);
         if (historyDown) rig.backend.results.book.down.insert("Filter");
+        if (storedElsewhere) {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->add_fates();
+            kept->set_fate(calibration::KeptResultFate::STORED);
+            kept->set_sensor_id("s1");
+            kept->set_elsewhere_in_force(true);
+        }
         if (cancelRefused) rig.book->refused.insert("Cancel");
         rig.setStatus(backendState);
         CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
@@ -624,7 +694,7 @@ private slots:
         QVERIFY(!notes->run("oxygen"));
         QVERIFY(notes->cut("oxygen"));
         // What was not known yet is asked again while the notice is shown.
-        if (transfer && !storedSince) {
+        if (transfer && !storedSince && !storedElsewhere) {
             rig.backend.results.book.down.clear();
             rig.backend.storeCalibration("run", "s1", 10);
             QTRY_VERIFY_WITH_TIMEOUT(notice.message().contains(kStoredAfterCut), 8000);
