@@ -46,7 +46,16 @@ bool KeptResultFates::record(Fate fate) {
         logging::logError() << "KeptResultFates: cannot create " << dir;
         return false;
     }
-    if (const std::string failed = utils::writeFileDurably(dir + "/" + nameOf(fate), fate.SerializeAsString());
+    const std::string path = dir + "/" + nameOf(fate);
+    // A run settled again once its kept record is gone keeps the time it was kept at.
+    if (fate.kept_at().empty()) {
+        Fate before;
+        const utils::RecordFileRead file = utils::readRecordFile(path, kMaxRecordBytes);
+        if (file.found == utils::RecordFileRead::Found::kRead && before.ParseFromString(file.bytes)) {
+            fate.set_kept_at(before.kept_at());
+        }
+    }
+    if (const std::string failed = utils::writeFileDurably(path, fate.SerializeAsString());
         !failed.empty()) {
         logging::logError() << "KeptResultFates: " << failed;
         return false;

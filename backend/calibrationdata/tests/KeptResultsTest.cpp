@@ -209,6 +209,19 @@ TEST_F(PendingResults, WhatBecameOfEachKeptResultIsAnsweredAlsoAfterARestart) {
     EXPECT_TRUE(fatesOf(restarted, ofSensor("s1", "2999-01-01T00:00:00.000Z")).empty());
     EXPECT_EQ(fatesOf(restarted, ofSensor("s1", "not a time")).size(), 2u);
     EXPECT_EQ(fatesOf(restarted, ofSensor("")).size(), 3u);
+    // Settled again once its record is gone (the run's transfer, then the settle), a result keeps
+    // the time it was kept at.
+    const auto keptAtOf = [&](const std::string& item) {
+        calpb::KeptResultFatesResponse reply;
+        restarted.answerFates(ofSensor("s1"), reply);
+        for (const auto& fate : reply.fates())
+            if (fate.item_uuid() == item) return fate.kept_at();
+        return std::string("none");
+    };
+    const std::string keptAt = keptAtOf("{r1}");
+    ASSERT_FALSE(keptAt.empty());
+    ASSERT_TRUE(ph.settle(taken, Fate::STORED));
+    EXPECT_EQ(keptAtOf("{r1}"), keptAt);
     // Settled once no longer kept (a second store of the same result), a fate has no kept time:
     // it is of no run begun after it was settled.
     ASSERT_TRUE(ph.settle(result("s5", "{r5}"), Fate::STORED));

@@ -348,7 +348,12 @@ protected:
         // What the backend answers became of the run's kept result is what it stored.
         cal::KeptResultFatesRequest asked;
         asked.set_sensor_id(kSensorId);
-        asked.set_since(runStart);
+        // A kept record's time is the file's, on the kernel's coarse clock: a few milliseconds
+        // before the run's start for a run as quick as the simulator's.
+        asked.set_since(QDateTime::fromString(QString::fromStdString(runStart), Qt::ISODateWithMs)
+                            .addMSecs(-100)
+                            .toString(Qt::ISODateWithMs)
+                            .toStdString());
         cal::KeptResultFatesResponse told;
         ::grpc::ClientContext context;
         ASSERT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
