@@ -21,7 +21,7 @@ namespace common = proto::korvane::ds::common;
 
 // Where the controls lie on the 1024 x 600 window at the X server's origin. The calibration
 // settings menu keeps its tabs left of x 300 and shows its pages right of it.
-const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kPhSettings(988, 190);
+const QPoint kMethodTile(660, 114), kCalibrationTab(150, 40), kPhSettings(964, 190);
 const QPoint kSettingsTab(150, 100), kBuffersetsTab(150, 180), kBuffersTab(150, 260);
 const QPoint kHeaderAdd(984, 35), kFooterApply(753, 515), kNameField(500, 130), kAutoCalSwitch(950, 105),
     kBuffersetChoice(810, 180);
