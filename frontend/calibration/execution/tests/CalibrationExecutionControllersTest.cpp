@@ -633,6 +633,7 @@ private slots:
         const QString waiting = rig.controller->errorMessage();
         QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 1, 5000);
         QCOMPARE(rig.controller->errorMessage(), waiting);
+        QVERIFY(!rig.controller->resultStoredShown());
         if (then.isEmpty()) {
             rig.setStatus(0);
             QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
@@ -647,6 +648,11 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
         QVERIFY(!rig.controller->runLost());
+        // Said in the page's normal style, until another text takes its place.
+        QVERIFY(rig.controller->resultStoredShown());
+        rig.setStatus(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
+        QVERIFY(!rig.controller->resultStoredShown());
     }
 
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
