@@ -491,13 +491,7 @@ private slots:
         QFETCH(bool, elsewhereInForce);
         QFETCH(QString, text);
         Rig rig("O2");
-        if (fate >= 0) {
-            std::lock_guard<std::mutex> lock(rig.book->mutex);
-            auto* kept = rig.keptFates->add_fates();
-            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
-            kept->set_sensor_id("s1");
-            kept->set_elsewhere_in_force(elsewhereInForce);
-        }
+        if (fate >= 0) rig.keepFate(fate, elsewhereInForce);
         rig.running();
         rig.setStatus(lastState, lastState == 9 ? 13 : 0);
         rig.poll();
@@ -578,13 +572,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, elsewhereInForce);
         Rig rig("Cond");
-        {
-            std::lock_guard<std::mutex> lock(rig.book->mutex);
-            auto* kept = rig.keptFates->add_fates();
-            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
-            kept->set_sensor_id("s1");
-            kept->set_elsewhere_in_force(elsewhereInForce);
-        }
+        rig.keepFate(fate, elsewhereInForce);
         if (fatesDown) rig.book->down.insert("Fates");
         rig.running();
         rig.setStatus(7);
@@ -715,13 +703,7 @@ private slots:
         rig.backend.storeCalibration("before", "s1", 3600);
         if (storedSince) rig.backend.storeCalibration("run", "s1", 10);
         if (historyDown) rig.backend.results.book.down.insert("Filter");
-        if (fate >= 0) {
-            std::lock_guard<std::mutex> lock(rig.book->mutex);
-            auto* kept = rig.keptFates->add_fates();
-            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
-            kept->set_sensor_id("s1");
-            kept->set_elsewhere_in_force(storedElsewhere);
-        }
+        if (fate >= 0) rig.keepFate(fate, storedElsewhere);
         if (cancelRefused) rig.book->refused.insert("Cancel");
         rig.setStatus(backendState);
         CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
