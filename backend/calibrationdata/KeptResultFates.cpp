@@ -93,6 +93,28 @@ bool KeptResultFates::asked(const Request& request, const Fate& fate) {
     return !settled.isValid() || settled >= since;
 }
 
+KeptResultFates::Fate KeptResultFates::settledFate(const proto::korvane::ds::calibration::CalibrationResult& result,
+                                                   Fate::Fate fate, bool elsewhereInForce, std::string keptAt) {
+    Fate settled;
+    settled.set_fate(fate);
+    settled.set_elsewhere_in_force(fate == Fate::STORED && elsewhereInForce);
+    settled.set_sensor_id(result.device_id());
+    settled.set_item_uuid(result.header().itemuuid());
+    settled.set_sensor_calibration_id(result.sensor_calibration_internal_id());
+    settled.set_kept_at(std::move(keptAt));
+    return settled;
+}
+
+KeptResultFates::Fate KeptResultFates::keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const {
+    Fate fate;
+    fate.set_fate(Fate::KEPT);
+    fate.set_calib_type(kind);
+    fate.set_sensor_id(std::move(sensorId));
+    fate.set_item_uuid(std::move(itemUuid));
+    fate.set_kept_at(std::move(keptAt));
+    return fate;
+}
+
 void KeptResultFates::answer(const Request& request, Response& response) const {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);

@@ -35,6 +35,12 @@ public:
 
     // Whether a fate is one the request asks for (its sensor, kept since, unacknowledged).
     static bool asked(const Request& request, const Fate& fate);
+    // What became of a kept result once settled (STORED or NOT_TAKEN; elsewhereInForce: stored,
+    // but the sensor measures with a newer calibration made elsewhere), kept at keptAt.
+    static Fate settledFate(const proto::korvane::ds::calibration::CalibrationResult& result, Fate::Fate fate,
+                            bool elsewhereInForce, std::string keptAt);
+    // A result of this kind still kept for the sensor since keptAt.
+    Fate keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const;
     // UTC now, ISO 8601.
     static std::string now();
 

@@ -131,19 +131,13 @@ void PendingCalibrationResults::remove(const std::string& sensorId, const std::s
 bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate,
                                        bool elsewhereInForce) {
     if (dir.empty()) return true;
-    KeptResultFates::Fate settled;
-    settled.set_fate(fate);
-    settled.set_elsewhere_in_force(fate == KeptResultFates::Fate::STORED && elsewhereInForce);
-    settled.set_sensor_id(result.device_id());
-    settled.set_item_uuid(result.header().itemuuid());
-    settled.set_sensor_calibration_id(result.sensor_calibration_internal_id());
+    std::string at;
     {
         std::lock_guard<std::mutex> guard(mutex);
-        std::string at = keptAt(nameOf(result.device_id(), result.header().itemuuid()));
+        at = keptAt(nameOf(result.device_id(), result.header().itemuuid()));
         if (at.empty()) at = keptAt(earlierNameOf(result.device_id()));
-        settled.set_kept_at(at);
     }
-    if (!fates.record(settled)) return false;
+    if (!fates.record(KeptResultFates::settledFate(result, fate, elsewhereInForce, std::move(at)))) return false;
     remove(result.device_id(), result.header().itemuuid());
     return true;
 }
@@ -192,15 +186,13 @@ void PendingCalibrationResults::answerFates(const KeptResultFates::Request& requ
         for (const std::string& record : records()) {
             const Loaded kept = load(record);
             if (kept.found != Found::kRecord) continue;
-            KeptResultFates::Fate fate;
-            fate.set_fate(KeptResultFates::Fate::KEPT);
-            fate.set_calib_type(kind);
-            fate.set_sensor_id(kept.result.device_id());
-            fate.set_item_uuid(kept.result.header().itemuuid());
+            std::string at;
             {
                 std::lock_guard<std::mutex> guard(mutex);
-                fate.set_kept_at(keptAt(record));
+                at = keptAt(record);
             }
+            KeptResultFates::Fate fate =
+                fates.keptFate(kept.result.device_id(), kept.result.header().itemuuid(), std::move(at));
             if (KeptResultFates::asked(request, fate)) *response.add_fates() = std::move(fate);
         }
     }

@@ -42,7 +42,7 @@ Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto:
 Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          const dto::LyrRuntimeSettingsDto& now, const std::string& calId, bool inForce,
                          dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored) {
+                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates) {
     proto::korvane::ds::calibration::CalibrationResult result = record.result();
     o2pb::LyrCalibrationResult info;
     result.calib_data().UnpackTo(&info);
@@ -73,6 +73,7 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         if (!added.successfull()) return {};
         if (onStored) onStored(result.device_id());
     }
+    if (fates && !fates->recordFate(result, sensor::KeptResultFates::Fate::STORED, !inForce)) return {};
     if (!inForce) {
         return {Settlement::Outcome::Stored,
                 "The calibration cut during its transfer is stored: the sensor had taken it. The sensor now holds "
@@ -146,7 +147,7 @@ std::string outOfSensorRange(const dto::LyrRuntimeSettingsDto& settings) {
 
 Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored) {
+                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates) {
     dto::LyrRuntimeSettingsDto now;
     dto::CalibrationListDto list;
     if (sensor.FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess ||
@@ -156,18 +157,25 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     const std::string newest = list.payload.empty() ? std::string() : list.payload.front();
     // A sensor with no record at all, or still the one in force at the run's start, did not take it.
     const bool calibratedSince = !newest.empty() && !(record.has_calibration_in_force() && newest == record.calibration_in_force());
+    // The sensor shows it did not take the kept result: its fate says so before anything is restored.
+    const auto notTaken = [&] {
+        return !fates || !record.has_result() ||
+               fates->recordFate(record.result(), sensor::KeptResultFates::Fate::NOT_TAKEN);
+    };
     if (record.has_result() && calibratedSince) {
         o2pb::LyrCalibrationResult info;
         record.result().calib_data().UnpackTo(&info);
         std::string calId;
         switch (findOwnLyrRecord(sensor, info.lyr_calibration_details(), calId)) {
-            case calib::SensorHolding::kHeld: return completeTaken(sensor, record, now, calId, true, results, onStored);
-            case calib::SensorHolding::kTaken: return completeTaken(sensor, record, now, calId, false, results, onStored);
+            case calib::SensorHolding::kHeld:
+                return completeTaken(sensor, record, now, calId, true, results, onStored, fates);
+            case calib::SensorHolding::kTaken:
+                return completeTaken(sensor, record, now, calId, false, results, onStored, fates);
             case calib::SensorHolding::kUnknown: return {};
-            case calib::SensorHolding::kNotHeld: return followInForce(sensor, record, now);
+            case calib::SensorHolding::kNotHeld: return notTaken() ? followInForce(sensor, record, now) : Settlement{};
         }
     }
-    return restoreKept(sensor, record, now, newest);
+    return notTaken() ? restoreKept(sensor, record, now, newest) : Settlement{};
 }
 
 }  // namespace korvane::o2cal

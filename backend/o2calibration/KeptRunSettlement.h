@@ -49,9 +49,13 @@ std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& set
 // slope adjustment of the calibration in force. Otherwise the kept settings go back when they
 // fit: the same cap, values within the sensor's ranges, and the calibration in force when they
 // were kept still in force. results may be null (nothing stored:
-// a taken result stays Unreachable); onStored is called with the sensor id after a store.
+// a taken result stays Unreachable); onStored is called with the sensor id after a store. What
+// became of a kept result (stored, with whether a calibration made elsewhere is in force, or not
+// taken) is recorded in fates (when given) before the settlement is done; a fate that could not
+// be recorded leaves it Unreachable, so that it is settled again.
 Settlement settleKeptRun(core::lib::measurement::vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored);
+                         const std::function<void(const std::string&)>& onStored,
+                         SavedRuntimeSettingsStore* fates);
 
 }  // namespace korvane::o2cal

@@ -71,7 +71,7 @@ void KeptSettingsRestorer::settle(const std::string& id) {
         markUnreadable(*sensor, id, loaded.why);
         return;
     }
-    const Settlement settled = settleKeptRun(*sensor, loaded.record, results.get(), onStored);
+    const Settlement settled = settleKeptRun(*sensor, loaded.record, results.get(), onStored, store.get());
     if (settled.outcome == Settlement::Outcome::Dropped) {
         mark(id, unrestoredMark(settled.cause, settled.notice, settled.sensorNow));
         return;

@@ -84,11 +84,12 @@ public:
     void GetUnrestoredO2SensorSettings(UnrestoredO2SensorSettingsResponse& response) const;
     // The user takes the sensor's settings as its own; successful also when nothing was marked.
     void ConfirmO2SensorSettings(const O2SensorSettingsConfirmation& request, RequestStatus& response);
-    // What became of the probe runs' kept results, and the user's word on one set aside; as the
-    // other kinds' managers. Touch no sensor and take no lock of the runs.
+    // What became of the kept results of the probe's and the oxygen runs, and the user's word on
+    // one set aside; as the other kinds' managers. Touch no sensor and take no lock of the runs.
     void GetKeptCalibrationResultFates(const sensor::KeptResultFates::Request& request,
                                        sensor::KeptResultFates::Response& response) const {
         leftResults->results().answerFates(request, response);
+        savedSettings->answerFates(request, response);
     }
     void AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
                                               RequestStatus& response) {

@@ -17,6 +17,7 @@ namespace vexpb = proto::korvane::ds::measurement::vex;
 namespace vex = core::lib::measurement::vex;
 namespace dto = tessaro::vex::dto;
 using Holding = calib::SensorHolding;
+using KeptFate = sensor::KeptResultFates::Fate;
 
 namespace {
 
@@ -146,7 +147,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         } else if (found != Holding::kUnknown && !followCalibrationInForce(run, *sensor, *saved)) {
             return;
         }
-        if (!ownRecordFound(run, found, failed, [&] { dropKeptSettings(run); },
+        if (!ownRecordFound(run, found, failed, [&] { settleKeptResult(run, *result, KeptFate::NOT_TAKEN); },
                             "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!")) {
             return;
         }
@@ -155,10 +156,11 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         result->mutable_calib_data()->PackFrom(info);
         if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return;
         if (found == Holding::kTaken) {
-            dropKeptSettings(run);
+            settleKeptResult(run, *result, KeptFate::STORED, true);
             endWithForeignCalibration(run, true);
             return;
         }
+        settleKeptResult(run, *result, KeptFate::STORED);
     }
     // The sensor works with the result and the history holds it: nothing more to settle.
     dropKeptSettings(run);

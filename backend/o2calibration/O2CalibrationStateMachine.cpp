@@ -110,7 +110,8 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
                                    << " were set since they could not be restored; they are taken as its own.";
                 break;
             }
-            const Settlement settled = settleKeptRun(*init.sensor, left.record, calibrationDb.get(), onResultStored);
+            const Settlement settled = settleKeptRun(*init.sensor, left.record, calibrationDb.get(), onResultStored,
+                                                     savedSettingsStore.get());
             if (settled.outcome == Settlement::Outcome::WriteRefused) {
                 // This run takes them over and restores them at its end.
                 logging::logWarning() << logPrefix() << "Keeping the settings a cut calibration left to restore on "
@@ -197,6 +198,17 @@ void O2CalibrationStateMachine::dropKeptSettings(O2CalStateMachineContext& run) 
     owning = false;
 }
 
+void O2CalibrationStateMachine::settleKeptResult(O2CalStateMachineContext& run, const cal::CalibrationResult& result,
+                                                 sensor::KeptResultFates::Fate::Fate fate, bool elsewhereInForce) {
+    if (!owning) return;
+    if (savedSettingsStore->recordFate(result, fate, elsewhereInForce)) {
+        dropKeptSettings(run);
+        return;
+    }
+    logging::logError() << logPrefix() << "What became of the result could not be recorded; the restorer settles it.";
+    owning = false;
+}
+
 bool O2CalibrationStateMachine::keepsSavedSettingsOf(const std::string& sensorId) const {
     // ownedSensor is written before owning is set and not again while it is.
     return owning && ownedSensor == sensorId;
@@ -228,7 +240,8 @@ bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
     bool settled = false;
     if (keptRecord.has_result()) {
         std::lock_guard<std::mutex> guard(sensorWrites);
-        const Settlement end = settleKeptRun(*run.getSensor(), keptRecord, calibrationDb.get(), onResultStored);
+        const Settlement end = settleKeptRun(*run.getSensor(), keptRecord, calibrationDb.get(), onResultStored,
+                                                 savedSettingsStore.get());
         run.setStatusMessage(texts.name + ": " +
                              (end.done() ? end.notice
                                          : "The sensor may keep the calibration cut during its transfer: it is settled "

@@ -165,6 +165,10 @@ protected:
                                   const tessaro::vex::dto::LyrRuntimeSettingsDto& saved);
     // The run is done with what it kept on disk.
     void dropKeptSettings(O2CalStateMachineContext& run);
+    // What became of the kept result recorded, then the run is done with what it kept; should the
+    // fate not be recorded, the record stays for the restorer, which settles it again.
+    void settleKeptResult(O2CalStateMachineContext& run, const proto::korvane::ds::calibration::CalibrationResult& result,
+                          sensor::KeptResultFates::Fate::Fate fate, bool elsewhereInForce = false);
     // Marks the sensor's settings as not restored (why, the settings it has) and refuses the run,
     // saying so. Caller holds the sensor's claim.
     void refuseUnrestored(O2CalStateMachineContext& run, const std::string& sensorId, kept::Unrestored::Cause cause,

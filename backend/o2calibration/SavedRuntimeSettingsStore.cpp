@@ -12,7 +12,9 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -33,7 +35,9 @@ constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 
 }  // namespace
 
-SavedRuntimeSettingsStore::SavedRuntimeSettingsStore(std::string directory) : dir(std::move(directory)) {}
+SavedRuntimeSettingsStore::SavedRuntimeSettingsStore(std::string directory)
+    : dir(std::move(directory)),
+      fates(dir.empty() ? std::string() : dir + "-settled", proto::korvane::ds::calibration::kLyr) {}
 
 std::string SavedRuntimeSettingsStore::defaultDirectory() {
     return QDir::cleanPath(AppPaths::getAppDataDir() + "/calibration/oxygen-restore").toStdString();
@@ -184,6 +188,41 @@ std::vector<std::string> SavedRuntimeSettingsStore::sensors() const {
         if (!id.isEmpty() && id.toHex() == hex.toLower()) ids.push_back(id.toStdString());
     }
     return ids;
+}
+
+std::string SavedRuntimeSettingsStore::keptAt(const std::string& sensorId) const {
+    const QFileInfo info(QString::fromStdString(pathOf(sensorId)));
+    if (!info.exists()) return {};
+    return info.lastModified().toUTC().toString(Qt::ISODateWithMs).toStdString();
+}
+
+bool SavedRuntimeSettingsStore::recordFate(const proto::korvane::ds::calibration::CalibrationResult& result,
+                                           sensor::KeptResultFates::Fate::Fate fate, bool elsewhereInForce) {
+    if (dir.empty()) return true;
+    std::string at;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        at = keptAt(result.device_id());
+    }
+    return fates.record(sensor::KeptResultFates::settledFate(result, fate, elsewhereInForce, std::move(at)));
+}
+
+void SavedRuntimeSettingsStore::answerFates(const sensor::KeptResultFates::Request& request,
+                                            sensor::KeptResultFates::Response& response) const {
+    if (!request.unacknowledged_set_aside_only()) {
+        for (const std::string& id : sensors()) {
+            const Loaded kept = load(id);
+            if (kept.found != Found::Record || !kept.record.has_result()) continue;
+            std::string at;
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                at = keptAt(id);
+            }
+            sensor::KeptResultFates::Fate fate = fates.keptFate(id, kept.record.result().header().itemuuid(), std::move(at));
+            if (sensor::KeptResultFates::asked(request, fate)) *response.add_fates() = std::move(fate);
+        }
+    }
+    fates.answer(request, response);
 }
 
 }  // namespace korvane::o2cal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibrationdata/KeptResultFates.h"
 #include "korvane_o2calibration_kept.pb.h"
 
 #include <map>
@@ -18,6 +19,8 @@ using KeptO2Calibration = kept::KeptO2Calibration;
 // and the stored results agree again, so that a backend that ends abruptly can settle the run
 // when it starts again. One regular file per sensor, named by the hex form of its id, written
 // whole or not at all.
+// What became of a kept result once settled is recorded in KeptResultFates of the oxygen kind
+// ("<directory>-settled", beside it), as the other kinds record theirs.
 // It also holds, in memory, what the user is to be told of the records settled without a run
 // (the next run on the sensor says it).
 // Threads: any; mutex serialises the file operations and the notices. claim(id) is the lock
@@ -54,6 +57,14 @@ public:
 
     std::unique_lock<std::mutex> claim(const std::string& sensorId) const;
 
+    // What became of the result a record kept (STORED or NOT_TAKEN), durable once true; the
+    // caller removes the record after it. elsewhereInForce: stored, but the sensor measures with
+    // a newer calibration made elsewhere.
+    bool recordFate(const proto::korvane::ds::calibration::CalibrationResult& result,
+                    sensor::KeptResultFates::Fate::Fate fate, bool elsewhereInForce = false);
+    // The results records keep (KEPT) and the recorded fates the request asks for, appended.
+    void answerFates(const sensor::KeptResultFates::Request& request, sensor::KeptResultFates::Response& response) const;
+
     void addNotice(const std::string& sensorId, const std::string& notice);
     // The notices kept for the sensor, one a line, and forgets them.
     std::string takeNotices(const std::string& sensorId);
@@ -67,6 +78,8 @@ public:
 
 private:
     std::string pathOf(const std::string& sensorId) const;
+    // When the sensor's record was last written (UTC, ISO 8601), empty when it is not there.
+    std::string keptAt(const std::string& sensorId) const;
 
     const std::string dir;
     mutable std::mutex mutex;
@@ -74,6 +87,7 @@ private:
     std::map<std::string, std::string> notices;
     // The records that did not read and were logged.
     mutable std::set<std::string> reported;
+    sensor::KeptResultFates fates;
 };
 
 }  // namespace korvane::o2cal

@@ -65,6 +65,51 @@ protected:
         return stored;
     }
 
+    // What the backend answers of the sensor's kept results: the fates recorded (newest last
+    // is not promised, so a test's one run leaves one) and whether one is still kept.
+    struct Fates {
+        std::vector<cal::KeptResultFate> settled;
+        bool kept = false;
+    };
+    Fates fates() {
+        cal::KeptResultFatesRequest request;
+        request.set_sensor_id(kSensorId);
+        cal::KeptResultFatesResponse reply;
+        ::grpc::ClientContext context;
+        Fates answered;
+        if (!stub->GetKeptCalibrationResultFates(&context, request, &reply).ok() || !reply.status().successfull()) {
+            ADD_FAILURE() << "GetKeptCalibrationResultFates";
+            return answered;
+        }
+        for (const auto& fate : reply.fates()) {
+            if (fate.fate() == cal::KeptResultFate::KEPT) {
+                answered.kept = true;
+            } else {
+                answered.settled.push_back(fate);
+            }
+        }
+        return answered;
+    }
+
+    // Once settled, the backend answers the one fate of the run's result.
+    void expectFate(cal::KeptResultFate::Fate fate, bool elsewhereInForce) {
+        ASSERT_TRUE(eventually([&] { return !fates().settled.empty(); }, 20s));
+        const Fates answered = fates();
+        ASSERT_EQ(answered.settled.size(), 1u);
+        EXPECT_FALSE(answered.kept);
+        const auto& settled = answered.settled.front();
+        EXPECT_EQ(settled.fate(), fate) << settled.DebugString();
+        EXPECT_EQ(settled.elsewhere_in_force(), elsewhereInForce) << settled.DebugString();
+        EXPECT_EQ(settled.calib_type(), cal::kLyr);
+        EXPECT_FALSE(settled.kept_at().empty());
+        if (fate == cal::KeptResultFate::STORED) {
+            const auto stored = storedResult();
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(settled.item_uuid(), stored->header().itemuuid());
+            EXPECT_EQ(settled.sensor_calibration_id(), lyrResultOf(*stored).lyr_calibration_details().calid());
+        }
+    }
+
     // The new calibration in all three: the sensor's newest record is the stored result, the
     // sensor's runtime slope is its slope, and the t90 is the one before the run.
     void expectNewCalibrationInAll(const std::vector<std::string>& listBefore) {
@@ -141,8 +186,10 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
     refuseStores(false);
     if (cut.sensorTookIt) {
         expectNewCalibrationInAll(listBefore);
+        expectFate(cal::KeptResultFate::STORED, false);
     } else {
         expectNewCalibrationInNone(listBefore);
+        expectFate(cal::KeptResultFate::NOT_TAKEN, false);
     }
 }
 
@@ -198,6 +245,10 @@ TEST_P(O2CalibrationForeignRecord, AfterARefusedStoreNeverLendsItsIdToTheRunsRes
     ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
     ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
     refuseStores(false);
+    // Until the run's result is settled, the backend answers it kept.
+    const Fates open = fates();
+    EXPECT_TRUE(open.kept);
+    EXPECT_TRUE(open.settled.empty());
     const std::string ownId = calibrationList().front();
     dto::LyrCalibrationDetailsDto own;
     ASSERT_EQ(sensor->FetchLyrCalibrationDetails(ownId, own), vex::VexApiStatus::kSuccess);
@@ -221,10 +272,13 @@ TEST_P(O2CalibrationForeignRecord, AfterARefusedStoreNeverLendsItsIdToTheRunsRes
         EXPECT_EQ(details.calid(), ownId);
         EXPECT_NEAR(details.slope(), own.dSlopeAdjust, 1e-6);
         EXPECT_NEAR(details.slope(), 1.03, 0.01);
+        // Stored, with the calibration made elsewhere in force.
+        expectFate(cal::KeptResultFate::STORED, true);
     } else {
         // Not later either: nothing is left kept to settle.
         std::this_thread::sleep_for(3s);
         EXPECT_TRUE(storedResults().empty());
+        expectFate(cal::KeptResultFate::NOT_TAKEN, false);
     }
     EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 20s));
     EXPECT_TRUE(sensorSettingsBecome(inForce, kT90Before)) << runtimeSettings().slopeAdjust << " " << runtimeSettings().t90;
@@ -258,6 +312,7 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
     ASSERT_EQ(SavedRuntimeSettingsStore(cutDirectory).sensors(), std::vector<std::string>{kSensorId});
     startManager(cutDirectory);
     expectNewCalibrationInAll(listBefore);
+    expectFate(cal::KeptResultFate::STORED, false);
     ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
     EXPECT_NE(status().current_status_message().find("The calibration cut during its transfer is stored"),
               std::string::npos)

@@ -6,6 +6,7 @@
 
 #include <google/protobuf/util/message_differencer.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -236,6 +237,57 @@ TEST(SavedRuntimeSettingsStore, WithoutDirectoryKeepsNothingAndKeepsNoticesUntil
     EXPECT_EQ(none.takeNotices("S2"), "");
     EXPECT_EQ(none.takeNotices("S1"), "first\nsecond");
     EXPECT_EQ(none.takeNotices("S1"), "");
+}
+
+// What became of a kept result is answered as the other kinds answer theirs: kept while a record
+// holds it (not a record of settings alone), then the fate recorded before the record goes, also
+// by the store of a backend started again; a run begun after it was kept is told none of it.
+TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
+    using Fate = sensor::KeptResultFates::Fate;
+    QTemporaryDir root;
+    const std::string dir = root.path().toStdString() + "/restore";
+    SavedRuntimeSettingsStore store(dir);
+    KeptO2Calibration taken = record(0.98, 30.0);
+    auto& result = *taken.mutable_result();
+    result.set_device_id("s1");
+    result.set_calib_type(proto::korvane::ds::calibration::kLyr);
+    result.mutable_header()->set_itemuuid("run-1");
+    ASSERT_EQ(store.save("s1", taken), "");
+    ASSERT_EQ(store.save("s2", record(0.99, 30.0)), "");
+    const auto ask = [](const SavedRuntimeSettingsStore& from, const std::string& sensorId,
+                        const std::string& since = std::string()) {
+        sensor::KeptResultFates::Request request;
+        request.set_sensor_id(sensorId);
+        request.set_since(since);
+        sensor::KeptResultFates::Response response;
+        from.answerFates(request, response);
+        return response;
+    };
+    const auto kept = ask(store, "s1");
+    ASSERT_EQ(kept.fates_size(), 1);
+    EXPECT_EQ(kept.fates(0).fate(), Fate::KEPT);
+    EXPECT_EQ(kept.fates(0).item_uuid(), "run-1");
+    EXPECT_FALSE(kept.fates(0).kept_at().empty());
+    EXPECT_EQ(ask(store, "s2").fates_size(), 0);
+
+    result.set_sensor_calibration_internal_id("cal-7");
+    ASSERT_TRUE(store.recordFate(result, Fate::STORED, true));
+    store.remove("s1");
+    const SavedRuntimeSettingsStore again(dir);
+    const auto settled = ask(again, "s1");
+    ASSERT_EQ(settled.fates_size(), 1);
+    const Fate& fate = settled.fates(0);
+    EXPECT_EQ(fate.fate(), Fate::STORED);
+    EXPECT_TRUE(fate.elsewhere_in_force());
+    EXPECT_EQ(fate.sensor_calibration_id(), "cal-7");
+    EXPECT_EQ(fate.calib_type(), proto::korvane::ds::calibration::kLyr);
+    EXPECT_EQ(fate.kept_at(), kept.fates(0).kept_at());
+    EXPECT_FALSE(fate.settled_at().empty());
+    const std::string later = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_EQ(ask(again, "s1", later).fates_size(), 0);
+    // Not taken carries no calibration made elsewhere.
+    ASSERT_TRUE(store.recordFate(result, Fate::NOT_TAKEN, true));
+    EXPECT_FALSE(ask(again, "s1").fates(0).elsewhere_in_force());
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ CalibrationExecutionController::CalibrationExecutionController(
       deviceIdentityProvider(std::move(deviceIdentity)) {
     callThread.setMaxThreadCount(1);
     callThread.setExpiryTimeout(-1);
+    connect(this, &BaseController::error_message_Changed, this, &CalibrationExecutionController::resultStoredShownChanged);
     connect(&pollWatcher, &QFutureWatcher<Polled>::finished, this, [this] {
         // A poll overtaken by a fetch or a stopped timer is dropped.
         if (polledAt != fetchNumber || !isFetchBackendDataTimerActive() || m_callPending) return;
@@ -288,6 +289,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
             if (const QString text = storedAtFailedTransferText(fate); !text.isEmpty()) {
                 logWarning() << traits.logPrefix << " The backend stored the result of the failed transfer.";
                 watchedStored = true;
+                storedNotice = text;
                 setError(true, text);
             }
             QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });

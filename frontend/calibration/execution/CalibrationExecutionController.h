@@ -43,6 +43,7 @@ class CalibrationExecutionController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
     Q_PROPERTY(bool runLost READ runLost NOTIFY runLostChanged FINAL)
+    Q_PROPERTY(bool resultStoredShown READ resultStoredShown NOTIFY resultStoredShownChanged FINAL)
     Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
@@ -152,6 +153,9 @@ public:
     // The backend answered idle while this run was under way: it lost the run (it was started
     // again), and the calibration can only start anew.
     bool runLost() const { return m_runLost; }
+    // The error text says that the backend stored the result of a failed transfer: no failure,
+    // shown in the page's normal style.
+    bool resultStoredShown() const { return !storedNotice.isEmpty() && errorMessage() == storedNotice; }
     // A call the user started is out; its end comes with callFinished. One call at a time:
     // the operations refuse another one meanwhile, reset and cancel replace it.
     bool callPending() const { return m_callPending; }
@@ -198,6 +202,7 @@ public:
 signals:
     void state_Changed();
     void runLostChanged();
+    void resultStoredShownChanged();
     void callPendingChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
     void callFinished(const QString& operation, bool accepted);
@@ -414,6 +419,8 @@ private:
     // The user's calls when the watch began, and whether its result was said to be stored.
     int watchedAt = -1;
     bool watchedStored = false;
+    // The text said once the backend stored a failed transfer's result.
+    QString storedNotice;
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
     // The question of this run's fate, asked of this kind's kept results and the history.

@@ -88,8 +88,6 @@ protected:
     bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
                              proto::korvane::ds::calibration::KeptResultFatesResponse* reply) override;
     bool acknowledgeKeptResult(const std::string& record) override;
-    // Only the probe's runs keep their result; the oxygen run's settings are kept apart.
-    bool keepsEveryWrittenResult() const override { return false; }
 
 private:
     // Why the backend refused a run before it touched the sensor (what a cut run left for it);

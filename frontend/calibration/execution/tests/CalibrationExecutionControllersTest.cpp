@@ -456,23 +456,42 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to recover from error."));
     }
 
-    // An oxygen run lost in its transfer is not said to have stored nothing: the backend settles
-    // it when it is back. Lost before the transfer, it is.
+    // An oxygen run lost in its transfer is not said to have stored nothing while the backend keeps
+    // its result: the backend settles it when it is back. Lost before the transfer, with nothing
+    // kept, or not taken by the sensor, it is; stored, it says with which calibration the sensor
+    // measures.
     void o2RunLostInItsTransferSaysWhatTheBackendMakesOfIt_data() {
         QTest::addColumn<int>("lastState");
+        QTest::addColumn<int>("fate");  // -1: none kept
+        QTest::addColumn<bool>("elsewhereInForce");
         QTest::addColumn<QString>("text");
+        using Fate = calibration::KeptResultFate;
         const QString nothing = "The calibration was cut by the loss of the backend. Nothing of it was stored, and the "
                                 "sensor keeps the calibration it had before; start it again.";
         const QString settled = "The calibration was cut by the loss of the backend during its transfer. If the sensor "
                                 "had taken it, it is stored; otherwise the sensor is back on its settings before.";
-        QTest::newRow("step") << 3 << nothing;
-        QTest::newRow("transferring") << 8 << settled;
-        QTest::newRow("transfer failed") << 9 << settled;
+        QTest::newRow("step") << 3 << -1 << false << nothing;
+        QTest::newRow("transferring, kept") << 8 << int(Fate::KEPT) << false << settled;
+        QTest::newRow("transfer failed, kept") << 9 << int(Fate::KEPT) << false << settled;
+        QTest::newRow("transferring, nothing kept") << 8 << -1 << false << nothing;
+        QTest::newRow("transferring, not taken") << 8 << int(Fate::NOT_TAKEN) << false << nothing;
+        QTest::newRow("transfer failed, stored behind another")
+            << 9 << int(Fate::STORED) << true
+            << "The calibration was cut by the loss of the backend during the transfer of its result. The sensor had "
+               "taken it: it is stored in the calibration history; the sensor measures with a calibration made "
+               "elsewhere.";
+        QTest::newRow("transferring, stored")
+            << 8 << int(Fate::STORED) << false
+            << "The calibration was cut by the loss of the backend during the transfer of its result. The sensor had "
+               "taken it: it is stored in the calibration history and in force.";
     }
     void o2RunLostInItsTransferSaysWhatTheBackendMakesOfIt() {
         QFETCH(int, lastState);
+        QFETCH(int, fate);
+        QFETCH(bool, elsewhereInForce);
         QFETCH(QString, text);
         Rig rig("O2");
+        if (fate >= 0) rig.keepFate(fate, elsewhereInForce);
         rig.running();
         rig.setStatus(lastState, lastState == 9 ? 13 : 0);
         rig.poll();
@@ -480,6 +499,11 @@ private slots:
         rig.poll();
         QVERIFY(rig.controller->runLost());
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), text, 5000);
+        if (fate == calibration::KeptResultFate::KEPT) {
+            // Still kept: asked again, and the text stays until the backend says more.
+            QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 2, 6000);
+            QCOMPARE(rig.controller->errorMessage(), text);
+        }
     }
 
     // A run lost once its own transfer call went out (its last poll saw the result ready, not the
@@ -548,13 +572,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, elsewhereInForce);
         Rig rig("Cond");
-        {
-            std::lock_guard<std::mutex> lock(rig.book->mutex);
-            auto* kept = rig.keptFates->add_fates();
-            kept->set_fate(static_cast<calibration::KeptResultFate::Fate>(fate));
-            kept->set_sensor_id("s1");
-            kept->set_elsewhere_in_force(elsewhereInForce);
-        }
+        rig.keepFate(fate, elsewhereInForce);
         if (fatesDown) rig.book->down.insert("Fates");
         rig.running();
         rig.setStatus(7);
@@ -603,6 +621,7 @@ private slots:
         const QString waiting = rig.controller->errorMessage();
         QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Fates") >= 1, 5000);
         QCOMPARE(rig.controller->errorMessage(), waiting);
+        QVERIFY(!rig.controller->resultStoredShown());
         if (then.isEmpty()) {
             rig.setStatus(0);
             QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
@@ -617,6 +636,11 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
         QVERIFY(!rig.controller->runLost());
+        // Said in the page's normal style, until another text takes its place.
+        QVERIFY(rig.controller->resultStoredShown());
+        rig.setStatus(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
+        QVERIFY(!rig.controller->resultStoredShown());
     }
 
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
@@ -630,25 +654,34 @@ private slots:
         QTest::addColumn<bool>("storedSince");
         QTest::addColumn<bool>("historyDown");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("fate");  // what the backend keeps or recorded of the run: -1 nothing
         QTest::addColumn<bool>("storedElsewhere");
+        using Fate = calibration::KeptResultFate;
         const QString ended = "It has been ended, and the sensor keeps the settings it had before it.";
         const QString notEnded = "The backend could not end it yet; the next start of this calibration ends it";
         const QString notYet = "If the sensor took the result, the backend enters it into the calibration history";
         const QString unknown = "The backend does not answer yet, so what became of it is not known";
-        QTest::newRow("opened only") << false << false << 1 << false << false << false << QString() << false;
-        QTest::newRow("noted, in a step") << true << false << 3 << false << false << false << ended << false;
-        QTest::newRow("not noted, in a step") << false << false << 3 << false << false << false << ended << false;
-        QTest::newRow("cancel refused") << true << false << 3 << true << false << false << notEnded << false;
-        QTest::newRow("in transfer, stored") << true << true << 9 << false << true << false << kStoredAfterCut << false;
+        const int none = -1, kept = int(Fate::KEPT), stored = int(Fate::STORED);
+        QTest::newRow("opened only") << false << false << 1 << false << false << false << QString() << none << false;
+        QTest::newRow("noted, in a step") << true << false << 3 << false << false << false << ended << none << false;
+        QTest::newRow("not noted, in a step") << false << false << 3 << false << false << false << ended << none << false;
+        QTest::newRow("cancel refused") << true << false << 3 << true << false << false << notEnded << none << false;
+        QTest::newRow("in transfer, stored") << true << true << 9 << false << true << false << kStoredAfterCut << none << false;
         QTest::newRow("in transfer, stored behind another")
             << true << true << 9 << false << false << false
             << "The sensor had taken its result: it is stored in the calibration history; the sensor measures with a "
-               "calibration made elsewhere." << true;
-        QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet << false;
-        QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet << false;
-        QTest::newRow("backend restarted too, stored") << true << true << 0 << false << true << false << kStoredAfterCut << false;
-        QTest::newRow("history unreadable") << true << true << 0 << false << false << true << unknown << false;
-        QTest::newRow("nothing open, nothing noted") << false << false << 0 << false << false << false << QString() << false;
+               "calibration made elsewhere." << stored << true;
+        QTest::newRow("in transfer, stored by the settle")
+            << true << true << 9 << false << false << false << kStoredAfterCut << stored << false;
+        QTest::newRow("in transfer, not taken") << true << true << 9 << false << false << false << ended
+                                                << int(Fate::NOT_TAKEN) << false;
+        QTest::newRow("in transfer, nothing kept") << true << true << 8 << false << false << false << ended << none << false;
+        QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet << kept << false;
+        QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet << kept << false;
+        QTest::newRow("backend restarted too, stored")
+            << true << true << 0 << false << true << false << kStoredAfterCut << none << false;
+        QTest::newRow("history unreadable") << true << true << 0 << false << false << true << unknown << kept << false;
+        QTest::newRow("nothing open, nothing noted") << false << false << 0 << false << false << false << QString() << none << false;
     }
     void cutNoticeSaysWhatBecameOfTheRun() {
         QFETCH(bool, noted);
@@ -658,6 +691,7 @@ private slots:
         QFETCH(bool, storedSince);
         QFETCH(bool, historyDown);
         QFETCH(QString, said);
+        QFETCH(int, fate);
         QFETCH(bool, storedElsewhere);
         QTemporaryDir dir;
         const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
@@ -669,13 +703,7 @@ private slots:
         rig.backend.storeCalibration("before", "s1", 3600);
         if (storedSince) rig.backend.storeCalibration("run", "s1", 10);
         if (historyDown) rig.backend.results.book.down.insert("Filter");
-        if (storedElsewhere) {
-            std::lock_guard<std::mutex> lock(rig.book->mutex);
-            auto* kept = rig.keptFates->add_fates();
-            kept->set_fate(calibration::KeptResultFate::STORED);
-            kept->set_sensor_id("s1");
-            kept->set_elsewhere_in_force(true);
-        }
+        if (fate >= 0) rig.keepFate(fate, storedElsewhere);
         if (cancelRefused) rig.book->refused.insert("Cancel");
         rig.setStatus(backendState);
         CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
@@ -694,7 +722,7 @@ private slots:
         QVERIFY(!notes->run("oxygen"));
         QVERIFY(notes->cut("oxygen"));
         // What was not known yet is asked again while the notice is shown.
-        if (transfer && !storedSince && !storedElsewhere) {
+        if (transfer && fate == calibration::KeptResultFate::KEPT) {
             rig.backend.results.book.down.clear();
             rig.backend.storeCalibration("run", "s1", 10);
             QTRY_VERIFY_WITH_TIMEOUT(notice.message().contains(kStoredAfterCut), 8000);

@@ -186,6 +186,14 @@ struct Rig {
     }
 
     void setStatus(int state, int status = 0, int comm = 0) { setStatusFn(state, status, comm); }
+    // The backend answers this fate of a result kept for s1, beside those it answers already.
+    void keepFate(int fate, bool elsewhereInForce = false) {
+        std::lock_guard<std::mutex> lock(book->mutex);
+        auto* kept = keptFates->add_fates();
+        kept->set_fate(static_cast<proto::korvane::ds::calibration::KeptResultFate::Fate>(fate));
+        kept->set_sensor_id("s1");
+        kept->set_elsewhere_in_force(elsewhereInForce);
+    }
     void setResult(const calibration::CalibrationResult& result) {
         auto& reply = kind == "Ph"     ? backend.ph.run.resultReply
                       : kind == "O2"   ? backend.o2.run.resultReply

@@ -55,8 +55,11 @@ GenericCalibrationView {
     statusMessage: notCurrentShown ? qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
                  : !is_failed_state || state === "STATE_CANCELLED" ? infoText
                  : (failedText !== "" ? failedText : ((controller ? controller.error_message : "") ?? ""))
-    statusIcon: is_failed_state || notCurrentShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
-    statusColor: notCurrentShown || (is_failed_state && state !== "STATE_CANCELLED") ? AppStyle.componentErrorColor : AppStyle.componentTextColor
+    // A result the backend stored is no failure: said in the normal style.
+    readonly property bool storedShown: is_failed_state && !notCurrentShown && failedText === ""
+                                        && ((controller ? controller.resultStoredShown : false) ?? false)
+    statusIcon: (is_failed_state && !storedShown) || notCurrentShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
+    statusColor: notCurrentShown || (is_failed_state && !storedShown && state !== "STATE_CANCELLED") ? AppStyle.componentErrorColor : AppStyle.componentTextColor
     contentAreaDetailsListViewModel: step === "first" ? (automatic ? condCalibModelQuellon : condCalibModelLR)
                                    : step === "second" ? (automatic ? condStandardCalibModel : emptyModel) : condManualCalibModel
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
+import korvane.standard.style 1.0
 import "../support"
 import "../../../../../core/tests/qmlsupport"
 
@@ -283,13 +284,41 @@ CalibrationPagesTestBed {
             fake.state = "STATE_STEP_IN_PROGRESS"
             fake.error_message = data.text
             fake.runLost = data.lost
+            fake.resultStoredShown = data.stored ?? false
             fake.state = data.state
             const status = findChild(page, "calibrationStatusText")
             compare(status.text, data.text)
             verify(!status.truncated)
+            // A stored result is no failure: the normal colour and the information icon.
+            const failedLook = !(data.stored ?? false)
+            compare(Qt.colorEqual(page.statusColor, AppStyle.componentErrorColor), failedLook)
+            compare(String(page.statusIcon).endsWith("warning.svg"), failedLook)
             save(data.page + "_transfer_cut-" + data.tag, { "texts": [status.text] })
             verify(_catalogue.use("en_US"))
         }
+
+        // The result of a failed transfer the backend stored meanwhile, on every kind's page, in
+        // English and in German, in the page's normal style.
+        function test_transferStored_data() {
+            const rows = []
+            const texts = {
+                "en": ["Result stored: the sensor has taken the new calibration, and the calibration history holds it. Cancel now only closes the run; Repeat stores nothing twice.",
+                       "Result stored in the calibration history; the sensor measures with a calibration made elsewhere. Cancel now only closes the run; Repeat stores nothing twice."],
+                "de": ["Ergebnis gespeichert: Der Sensor hat die neue Kalibrierung übernommen, und die Kalibrierhistorie enthält sie. Abbrechen schließt jetzt nur noch den Lauf; Wiederholen speichert nichts doppelt.",
+                       "Ergebnis in der Kalibrierhistorie gespeichert; der Sensor misst mit einer anderswo erstellten Kalibrierung. Abbrechen schließt jetzt nur noch den Lauf; Wiederholen speichert nichts doppelt."]
+            }
+            for (const lang of [["en", "en_US"], ["de", "de_DE"]])
+                for (const kind of [["PhCalibrationPreView", "pHCalibration", "pH", "ph"],
+                                    ["ConductivityCalibrationPreView", "Conductivity", "Conductivity", "cond"],
+                                    ["TurbidityCalibrationPreView", "TurbidityCalibration", "Turbidity", "turb"],
+                                    ["O2CalibrationPreView", "O2Calibration", "LYR_Oxygen", "o2"]])
+                    for (const fate of [["stored", 0], ["elsewhere", 1]])
+                        rows.push({ tag: kind[3] + "-" + fate[0] + "-" + lang[0], language: lang[1],
+                                    text: texts[lang[0]][fate[1]], state: "STATE_STEP_FAILED", lost: false, stored: true,
+                                    page: kind[0], folder: kind[1], type: kind[2], fake: kind[3] })
+            return rows
+        }
+        function test_transferStored(data) { test_transferCut(data) }
 
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {

@@ -50,6 +50,8 @@ Item {
         property string error_message: ""
         // The backend lost the run (it answered idle while the run was under way).
         property bool runLost: false
+        // The error text says that the backend stored a failed transfer's result.
+        property bool resultStoredShown: false
         property var calls: []
         property var answers: ({})
         // A call out to the backend, and its end as the controllers send it.
@@ -280,6 +282,7 @@ Item {
             fake.state = "STATE_IDLE"
             fake.error_message = ""
             fake.runLost = false
+            fake.resultStoredShown = false
             fake.callPending = false
             fake.pendingOperation = ""
             fake.holdCalls = false
