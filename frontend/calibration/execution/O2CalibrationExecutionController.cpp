@@ -46,6 +46,7 @@ CalibrationExecutionController::Traits o2Traits() {
 }
 
 constexpr int kCalibTypeLyr = 2;
+constexpr int kStateResultTransferFailed = 9;
 constexpr int kCalibTypeBod = 5;
 
 // Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
@@ -228,6 +229,14 @@ QString O2CalibrationExecutionController::kindStatusText(int status, bool shortF
         return shortForm ? tr("T_AutoRead_timeout_", "AutoRead timeout.")
                          : tr("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");
     case 20: return tr("T_Invalid_calibration_point", "Invalid calibration point");
+    case 15:
+        // A plain oxygen run keeps its result while it waits at the failed transfer: the history
+        // enters it on Repeat, or once the run is cancelled.
+        if (runBod || lastBackendStatus().state != kStateResultTransferFailed) return {};
+        return tr("T_Result_not_saved_", "Result not saved.") + " " +
+               tr("T_Sensor_took_the_oxygen_calibration_history_follows_",
+                  "The sensor has taken the new calibration: Repeat stores it once the database takes it; after "
+                  "Cancel, the calibration history enters it as soon as the database takes it.");
     case 16:
     case 17:
     case 18:

@@ -1205,9 +1205,13 @@ private slots:
             row("14", 12, 14, 0, "Calibration failed: unknown calibration procedure.");
             row("15 final", 11, 15, 0, "Calibration failed: result not saved.");
             // Every kind stores later what the sensor took in a cut transfer.
+            // An oxygen run keeps its result until Repeat or Cancel.
             row("15 in 9", 9, 15, 0,
-                "Result not saved. The sensor has taken the new calibration; the calibration history enters it "
-                "as soon as the database takes it, also after Cancel.");
+                kind == "O2" ? "Result not saved. The sensor has taken the new calibration: Repeat stores it once the "
+                               "database takes it; after Cancel, the calibration history enters it as soon as the "
+                               "database takes it."
+                             : "Result not saved. The sensor has taken the new calibration; the calibration history "
+                               "enters it as soon as the database takes it, also after Cancel.");
             // A transfer cut off from the sensor says that the sensor may hold it all the same.
             row("13/6 in 9", 9, 13, 6,
                 "Sensor Communication failed The sensor may have taken the new calibration: if it did, Repeat stores "
