@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/CalibrationCutNotice.h"
 
+#include "frontend/calibration/execution/CalibrationBackendState.h"
 #include "frontend/calibration/execution/CalibrationExecutionController.h"
 
 #include <QFutureWatcher>
@@ -9,9 +10,6 @@
 namespace korvane::frontend {
 
 namespace {
-// Backend states of a run that has begun a step, and of one that may be transferring its result.
-constexpr int kInitialized = 1;
-constexpr int kResultReady = 7;
 // What is not known yet is asked again this often while the notice is shown.
 constexpr int kAskAgainMs = 5000;
 // Records the backend sets aside are asked for this often.
@@ -65,11 +63,11 @@ void CalibrationCutNotice::check() {
 void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecutionController::LeftOpen& found) {
     Cut& cut = cuts[i];
     // A run only opened (the oxygen page opens one) changed nothing: its cancel is enough.
-    if (!cut.cut && found.open && found.state > kInitialized) {
+    if (!cut.cut && found.open && found.state > calibration_state::kInitialized) {
         cut.cut = true;
         cut.note.sensorId = found.sensorId;
         // A run this interface did not note: its time is not known, its state tells the rest.
-        cut.note.transferBegun = found.state >= kResultReady;
+        cut.note.transferBegun = found.state >= calibration_state::kResultReady;
     }
     if (!cut.cut) return;
     // Known only from the backend's answer: without one the last start's word stands.

@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/CalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationBackendState.h"
 #include "frontend/calibration/execution/CutRunFate.h"
 #include "frontend/calibration/settings/CalibrationSettingAudit.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
@@ -22,22 +23,9 @@ namespace common = proto::korvane::ds::common;
 
 namespace {
 
-// Backend calibration states and the statuses the frame reads.
-enum BackendState {
-    kIdle = 0,
-    kInitialized = 1,
-    kDeterminingNextStep = 2,
-    kStepInProgress = 3,
-    kStepFailed = 4,
-    kStepCompleted = 5,
-    kCalibrationCompleted = 6,
-    kResultReady = 7,
-    kTransferringResult = 8,
-    kResultTransferFailed = 9,
-    kSucceeded = 10,
-    kFailed = 11,
-    kCancelled = 12,
-};
+using namespace calibration_state;
+
+// The statuses the frame reads.
 // The ends of a run that show the status's error.
 bool isErrorEndState(int state) {
     return state == kStepFailed || state == kResultTransferFailed || state == kFailed || state == kCancelled;

@@ -1,5 +1,6 @@
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 
+#include "frontend/calibration/execution/CalibrationBackendState.h"
 #include "frontend/calibration/execution/CalibrationClientCalls.h"
 #include "frontend/calibration/settings/O2CalibrationSettingController.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
@@ -46,7 +47,6 @@ CalibrationExecutionController::Traits o2Traits() {
 }
 
 constexpr int kCalibTypeLyr = 2;
-constexpr int kStateResultTransferFailed = 9;
 constexpr int kCalibTypeBod = 5;
 
 // Start, Continue, Repeat, RetryTransfer, Generate, Transfer and Cancel, in that order.
@@ -100,7 +100,10 @@ std::shared_ptr<google::protobuf::Message> O2CalibrationExecutionController::fet
 
 CalibrationExecutionController::BackendStatus O2CalibrationExecutionController::takeStatus(const google::protobuf::Message& reply) {
     const BackendStatus status = Calls::take(lastStatus, reply);
-    if (assign(m_sensorCapSerial, QString::fromStdString(lastStatus.sensor_cap_serial()))) emit sensor_cap_serial_Changed();
+    // A backend without a run names no cap: the page keeps the one it showed.
+    if (status.state != calibration_state::kIdle &&
+        assign(m_sensorCapSerial, QString::fromStdString(lastStatus.sensor_cap_serial())))
+        emit sensor_cap_serial_Changed();
     return status;
 }
 
@@ -232,7 +235,7 @@ QString O2CalibrationExecutionController::kindStatusText(int status, bool shortF
     case 15:
         // A plain oxygen run keeps its result while it waits at the failed transfer: the history
         // enters it on Repeat, or once the run is cancelled.
-        if (runBod || lastBackendStatus().state != kStateResultTransferFailed) return {};
+        if (runBod || lastBackendStatus().state != calibration_state::kResultTransferFailed) return {};
         return tr("T_Result_not_saved_", "Result not saved.") + " " +
                tr("T_Sensor_took_the_oxygen_calibration_history_follows_",
                   "The sensor has taken the new calibration: Repeat stores it once the database takes it; after "

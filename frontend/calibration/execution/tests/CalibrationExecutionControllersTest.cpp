@@ -874,12 +874,19 @@ private slots:
         const QString lost = "The calibration was cut by the loss of the backend. Nothing of it was stored, and the "
                              "sensor keeps the calibration it had before; start it again.";
         Rig rig(kind);
+        const auto capIs = [&](const char* cap) {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_sensor_cap_serial(cap);
+        };
+        if (kind == "O2") capIs("CAP-7");
         rig.running();
         rig.book->down.insert("Status");
         for (int i = 0; i < 6; ++i) QVERIFY(!rig.poll());
         QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
         rig.book->down.clear();
         rig.setStatus(0);
+        // A backend without a run names no cap; the page keeps the run's.
+        if (kind == "O2") capIs("Unknown");
         QSignalSpy lostChanges(rig.controller.get(), &CalibrationExecutionController::runLostChanged);
         QVERIFY(!rig.settle([&] { return rig.controller->tryToRecoverFromError(); }));
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
@@ -888,6 +895,7 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), notKnown);
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), lost, 5000);
         QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        if (kind == "O2") QCOMPARE(rig.o2->sensorCapSerial(), QString("CAP-7"));
         // Polled again it stays idle and says nothing new.
         QVERIFY(rig.poll());
         QCOMPARE(rig.controller->errorMessage(), lost);

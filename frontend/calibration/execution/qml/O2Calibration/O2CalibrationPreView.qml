@@ -231,7 +231,9 @@ GenericCalibrationView {
         KeyValueText {
             objectName: "o2Cap"
             keyText: qsTr("T_Cap_number_", "Cap number:")
-            valueText: (root.controller ? root.controller.sensor_cap_serial : "") ?? ""
+            // The run's cap; without a run, the sensor's own.
+            valueText: ((root.controller ? root.controller.sensor_cap_serial : "") ?? "") ||
+                       (root.sensor ? root.sensor.capSerial : "")
         }
         KeyValueText {
             objectName: "o2Pressure"
