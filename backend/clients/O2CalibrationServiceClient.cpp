@@ -44,7 +44,7 @@ O2CalibrationServiceClient::O2CalibrationServiceClient() : O2CalibrationServiceC
 O2CalibrationServiceClient::O2CalibrationServiceClient(const std::string& target)
     : O2CalibrationServiceClient(utils::grpc::makeClientChannel(target)) {}
 O2CalibrationServiceClient::O2CalibrationServiceClient(std::shared_ptr<::grpc::Channel> channel)
-    : channel(std::move(channel)), stub(Service::NewStub(this->channel)) {}
+    : KeptResultFatesClient(mutex, stub), channel(std::move(channel)), stub(Service::NewStub(this->channel)) {}
 O2CalibrationServiceClient::~O2CalibrationServiceClient() { stub.reset(); }
 
 bool O2CalibrationServiceClient::GetO2CalibrationSetting(o2cal::O2CalibrationSettingResponse* response) {
@@ -131,16 +131,6 @@ bool O2CalibrationServiceClient::GetUnrestoredO2SensorSettings(
 bool O2CalibrationServiceClient::ConfirmO2SensorSettings(
     const grpc::korvane::o2calibration::O2SensorSettingsConfirmation& request, status::RequestStatus* response) {
     return callStub(mutex, plain("ConfirmO2SensorSettings"), *stub, &Stub::ConfirmO2SensorSettings, request, response);
-}
-
-bool O2CalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return callStub(mutex, plain("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
-}
-
-bool O2CalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-        proto::korvane::ds::status::RequestStatus* response) {
-    return callStub(mutex, plain("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
 }
 
 }  // namespace korvane::clients

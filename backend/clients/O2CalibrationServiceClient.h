@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "clients/KeptResultFatesClient.h"
 #include "korvane_o2calibration_service.grpc.pb.h"
 
 namespace korvane::clients {
@@ -15,7 +16,7 @@ namespace korvane::clients {
 //
 // Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
 // held for each whole call.
-class O2CalibrationServiceClient {
+class O2CalibrationServiceClient : public KeptResultFatesClient<grpc::korvane::o2calibration::O2CalibrationService> {
 public:
     using Service = grpc::korvane::o2calibration::O2CalibrationService;
 
@@ -51,11 +52,6 @@ public:
     bool GetUnrestoredO2SensorSettings(grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse* response);
     bool ConfirmO2SensorSettings(const grpc::korvane::o2calibration::O2SensorSettingsConfirmation& request,
                                  proto::korvane::ds::status::RequestStatus* response);
-    // What became of this kind's kept results, and the user's word on one set aside.
-    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
-    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -50,7 +50,7 @@ PhCalibrationServiceClient::PhCalibrationServiceClient() : PhCalibrationServiceC
 PhCalibrationServiceClient::PhCalibrationServiceClient(const std::string& target)
     : PhCalibrationServiceClient(utils::grpc::makeClientChannel(target)) {}
 PhCalibrationServiceClient::PhCalibrationServiceClient(std::shared_ptr<::grpc::Channel> channel)
-    : channel(std::move(channel)), stub(Service::NewStub(this->channel)) {}
+    : KeptResultFatesClient(mutex, stub), channel(std::move(channel)), stub(Service::NewStub(this->channel)) {}
 PhCalibrationServiceClient::~PhCalibrationServiceClient() { stub.reset(); }
 
 bool PhCalibrationServiceClient::GetAllPhBuffers(common::UniqueIDListResponse* response) {
@@ -236,16 +236,6 @@ bool PhCalibrationServiceClient::RetryTransferPhCalibrationResult(status::Reques
 
 bool PhCalibrationServiceClient::CancelPhCalibration(status::RequestStatus* response) {
     return callStub(mutex, plain("CancelPhCalibration"), *stub, &Stub::CancelPhCalibration, Empty(), response);
-}
-
-bool PhCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return callStub(mutex, plain("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
-}
-
-bool PhCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-        proto::korvane::ds::status::RequestStatus* response) {
-    return callStub(mutex, plain("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
 }
 
 }  // namespace korvane::clients

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "clients/KeptResultFatesClient.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 
 namespace korvane::clients {
@@ -17,7 +18,7 @@ namespace korvane::clients {
 //
 // Threads: any thread of its owner. It owns its stub and shares the channel. Locks: mutex is
 // held for each whole call.
-class PhCalibrationServiceClient {
+class PhCalibrationServiceClient : public KeptResultFatesClient<grpc::korvane::phcalibration::PhCalibrationService> {
 public:
     using Service = grpc::korvane::phcalibration::PhCalibrationService;
 
@@ -92,11 +93,6 @@ public:
     bool TransferPhCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool RetryTransferPhCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool CancelPhCalibration(proto::korvane::ds::status::RequestStatus* response);
-    // What became of this kind's kept results, and the user's word on one set aside.
-    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
-    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -1,8 +1,19 @@
 #include "condcalibration/CondCalibrationServiceImpl.h"
 
+namespace {
+// The kept-result handlers log under their signatures, as the other handlers do.
+const korvane::sensor::KeptResultFatesLogNames KEPT_RESULT_LOG_NAMES{
+    "virtual grpc::Status CondCalibrationServiceImpl::GetKeptCalibrationResultFates(grpc::ServerContext*, "
+    "const proto::korvane::ds::calibration::KeptResultFatesRequest*, "
+    "proto::korvane::ds::calibration::KeptResultFatesResponse*)",
+    "virtual grpc::Status CondCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(grpc::ServerContext*, "
+    "const proto::korvane::ds::calibration::KeptResultFateAcknowledgement*, "
+    "proto::korvane::ds::status::RequestStatus*)"};
+}  // namespace
+
 CondCalibrationServiceImpl::CondCalibrationServiceImpl(std::shared_ptr<korvane::condcal::CondCalibrationManager> m,
                                                        bool logPayloads)
-    : BaseGrpcService(logPayloads), manager(std::move(m)) {}
+    : KeptResultFatesService(std::move(m), logPayloads, KEPT_RESULT_LOG_NAMES) {}
 
 ::grpc::Status CondCalibrationServiceImpl::GetCondCalibrationSetting(
     ::grpc::ServerContext*, const google::protobuf::Empty* request,
@@ -148,16 +159,4 @@ CondCalibrationServiceImpl::CondCalibrationServiceImpl(std::shared_ptr<korvane::
                                                                  const google::protobuf::Empty* request,
                                                                  proto::korvane::ds::status::RequestStatus* response) {
     return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->CancelCondCalibration(*response); });
-}
-
-::grpc::Status CondCalibrationServiceImpl::GetKeptCalibrationResultFates(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
-}
-
-::grpc::Status CondCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-    proto::korvane::ds::status::RequestStatus* response) {
-    return forward(__PRETTY_FUNCTION__, request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
 }

@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "calibrationdata/KeptResultFatesService.h"
 #include "condcalibration/CondCalibrationManager.h"
 #include "korvane_condcalibration_service.grpc.pb.h"
-#include "utils/grpc/BaseGrpcService.h"
 
 // The conductivity calibration service: each handler hands its request to the manager's
 // operation of the same name.
-class CondCalibrationServiceImpl final : public grpc::korvane::condcalibration::CondCalibrationService::Service,
-                                         public korvane::utils::grpc::BaseGrpcService {
+// Its two kept-result handlers are those of KeptResultFatesService.
+class CondCalibrationServiceImpl final
+    : public korvane::sensor::KeptResultFatesService<grpc::korvane::condcalibration::CondCalibrationService::Service,
+                                                     korvane::condcal::CondCalibrationManager> {
 public:
     CondCalibrationServiceImpl(std::shared_ptr<korvane::condcal::CondCalibrationManager> manager, bool logPayloads);
 
@@ -69,13 +71,4 @@ public:
                                                       proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status CancelCondCalibration(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                          proto::korvane::ds::status::RequestStatus* response) override;
-    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
-                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
-    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
-        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-        proto::korvane::ds::status::RequestStatus* response) override;
-
-private:
-    std::shared_ptr<korvane::condcal::CondCalibrationManager> manager;
 };

@@ -11,7 +11,9 @@ std::string named(const char* rpc) { return std::string("o2CalibrationServiceImp
 
 o2CalibrationServiceImpl::o2CalibrationServiceImpl(std::shared_ptr<korvane::o2cal::O2CalibrationManager> m,
                                                    bool logPayloads)
-    : BaseGrpcService(logPayloads), manager(std::move(m)) {}
+    : KeptResultFatesService(
+          std::move(m), logPayloads,
+          {named("GetKeptCalibrationResultFates"), named("AcknowledgeKeptCalibrationResultFate")}) {}
 
 ::grpc::Status o2CalibrationServiceImpl::GetO2CalibrationSetting(::grpc::ServerContext*,
                                                                  const google::protobuf::Empty* request,
@@ -141,16 +143,4 @@ o2CalibrationServiceImpl::o2CalibrationServiceImpl(std::shared_ptr<korvane::o2ca
     statuspb::RequestStatus* response) {
     return forward(named("ConfirmO2SensorSettings"), request, response,
                    [&] { manager->ConfirmO2SensorSettings(*request, *response); });
-}
-
-::grpc::Status o2CalibrationServiceImpl::GetKeptCalibrationResultFates(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return forward(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
-}
-
-::grpc::Status o2CalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-    proto::korvane::ds::status::RequestStatus* response) {
-    return forward(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
 }

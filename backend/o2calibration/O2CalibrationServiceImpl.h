@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "calibrationdata/KeptResultFatesService.h"
 #include "korvane_o2calibration_service.grpc.pb.h"
 #include "o2calibration/O2CalibrationManager.h"
-#include "utils/grpc/BaseGrpcService.h"
 
 // The gRPC front end of oxygen calibration: each handler logs, hands request and response to
 // the manager operation of the same name and logs the answer.
-class o2CalibrationServiceImpl final : public grpc::korvane::o2calibration::O2CalibrationService::Service,
-                                       public korvane::utils::grpc::BaseGrpcService {
+// Its two kept-result handlers are those of KeptResultFatesService.
+class o2CalibrationServiceImpl final
+    : public korvane::sensor::KeptResultFatesService<grpc::korvane::o2calibration::O2CalibrationService::Service,
+                                                     korvane::o2cal::O2CalibrationManager> {
 public:
     o2CalibrationServiceImpl(std::shared_ptr<korvane::o2cal::O2CalibrationManager> manager, bool logPayloads);
 
@@ -59,13 +61,4 @@ public:
     ::grpc::Status ConfirmO2SensorSettings(::grpc::ServerContext*,
                                            const grpc::korvane::o2calibration::O2SensorSettingsConfirmation* request,
                                            proto::korvane::ds::status::RequestStatus* response) override;
-    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
-                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
-    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
-        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-        proto::korvane::ds::status::RequestStatus* response) override;
-
-private:
-    std::shared_ptr<korvane::o2cal::O2CalibrationManager> manager;
 };

@@ -14,7 +14,9 @@ std::string named(const char* rpc) {
 
 phCalibrationServiceImpl::phCalibrationServiceImpl(std::shared_ptr<korvane::phcal::PhCalibrationManager> m,
                                                    bool logPayloads)
-    : BaseGrpcService(logPayloads), manager(std::move(m)) {}
+    : KeptResultFatesService(
+          std::move(m), logPayloads,
+          {named("GetKeptCalibrationResultFates"), named("AcknowledgeKeptCalibrationResultFate"), true}) {}
 
 ::grpc::Status phCalibrationServiceImpl::GetAllPhBuffers(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                                          common::UniqueIDListResponse* response) {
@@ -262,16 +264,4 @@ phCalibrationServiceImpl::phCalibrationServiceImpl(std::shared_ptr<korvane::phca
                                                              const google::protobuf::Empty* request,
                                                              statuspb::RequestStatus* response) {
     return forwardAs(named("CancelPhCalibration"), request, response, [&] { manager->CancelPhCalibration(*response); });
-}
-
-::grpc::Status phCalibrationServiceImpl::GetKeptCalibrationResultFates(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return forwardAs(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
-}
-
-::grpc::Status phCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-    proto::korvane::ds::status::RequestStatus* response) {
-    return forwardAs(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
 }

@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "calibrationdata/KeptResultFatesService.h"
 #include "korvane_phcalibration_service.grpc.pb.h"
 #include "phcalibration/PhCalibrationManager.h"
-#include "utils/grpc/BaseGrpcService.h"
 
 // The gRPC front end of pH calibration: each handler logs, hands request and
 // response to the manager operation of the same name and logs the answer.
-class phCalibrationServiceImpl final : public grpc::korvane::phcalibration::PhCalibrationService::Service,
-                                       public korvane::utils::grpc::BaseGrpcService {
+// Its two kept-result handlers are those of KeptResultFatesService.
+class phCalibrationServiceImpl final
+    : public korvane::sensor::KeptResultFatesService<grpc::korvane::phcalibration::PhCalibrationService::Service,
+                                                     korvane::phcal::PhCalibrationManager> {
 public:
     phCalibrationServiceImpl(std::shared_ptr<korvane::phcal::PhCalibrationManager> manager, bool logPayloads);
 
@@ -103,13 +105,4 @@ public:
                                                     proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status CancelPhCalibration(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                        proto::korvane::ds::status::RequestStatus* response) override;
-    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
-                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
-    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
-        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-        proto::korvane::ds::status::RequestStatus* response) override;
-
-private:
-    std::shared_ptr<korvane::phcal::PhCalibrationManager> manager;
 };

@@ -12,7 +12,9 @@ std::string named(const char* rpc) { return std::string("TurbCalibrationServiceI
 
 TurbCalibrationServiceImpl::TurbCalibrationServiceImpl(std::shared_ptr<korvane::turbcal::TurbCalibrationManager> m,
                                                        bool logPayloads)
-    : BaseGrpcService(logPayloads), manager(std::move(m)) {}
+    : KeptResultFatesService(
+          std::move(m), logPayloads,
+          {named("GetKeptCalibrationResultFates"), named("AcknowledgeKeptCalibrationResultFate")}) {}
 
 ::grpc::Status TurbCalibrationServiceImpl::GetTurbCalibrationSetting(::grpc::ServerContext*,
                                                                      const google::protobuf::Empty* request,
@@ -133,16 +135,4 @@ TurbCalibrationServiceImpl::TurbCalibrationServiceImpl(std::shared_ptr<korvane::
                                                                  statuspb::RequestStatus* response) {
     return forward(named("CancelTurbCalibration"), request, response,
                    [&] { manager->CancelTurbCalibration(*response); });
-}
-
-::grpc::Status TurbCalibrationServiceImpl::GetKeptCalibrationResultFates(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return forward(named("GetKeptCalibrationResultFates"), request, response, [&] { manager->GetKeptCalibrationResultFates(*request, *response); });
-}
-
-::grpc::Status TurbCalibrationServiceImpl::AcknowledgeKeptCalibrationResultFate(
-    ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-    proto::korvane::ds::status::RequestStatus* response) {
-    return forward(named("AcknowledgeKeptCalibrationResultFate"), request, response, [&] { manager->AcknowledgeKeptCalibrationResultFate(*request, *response); });
 }

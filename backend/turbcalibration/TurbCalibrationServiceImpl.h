@@ -2,14 +2,16 @@
 
 #include <memory>
 
+#include "calibrationdata/KeptResultFatesService.h"
 #include "korvane_turbcalibration_service.grpc.pb.h"
 #include "turbcalibration/TurbCalibrationManager.h"
-#include "utils/grpc/BaseGrpcService.h"
 
 // The gRPC front end of turbidity calibration: each handler logs, hands request and response to
 // the manager operation of the same name and logs the answer.
-class TurbCalibrationServiceImpl final : public grpc::korvane::turbcalibration::TurbCalibrationService::Service,
-                                         public korvane::utils::grpc::BaseGrpcService {
+// Its two kept-result handlers are those of KeptResultFatesService.
+class TurbCalibrationServiceImpl final
+    : public korvane::sensor::KeptResultFatesService<grpc::korvane::turbcalibration::TurbCalibrationService::Service,
+                                                     korvane::turbcal::TurbCalibrationManager> {
 public:
     TurbCalibrationServiceImpl(std::shared_ptr<korvane::turbcal::TurbCalibrationManager> manager, bool logPayloads);
 
@@ -58,13 +60,4 @@ public:
                                                       proto::korvane::ds::status::RequestStatus* response) override;
     ::grpc::Status CancelTurbCalibration(::grpc::ServerContext*, const google::protobuf::Empty* request,
                                          proto::korvane::ds::status::RequestStatus* response) override;
-    ::grpc::Status GetKeptCalibrationResultFates(::grpc::ServerContext*,
-                                                 const proto::korvane::ds::calibration::KeptResultFatesRequest* request,
-                                                 proto::korvane::ds::calibration::KeptResultFatesResponse* response) override;
-    ::grpc::Status AcknowledgeKeptCalibrationResultFate(
-        ::grpc::ServerContext*, const proto::korvane::ds::calibration::KeptResultFateAcknowledgement* request,
-        proto::korvane::ds::status::RequestStatus* response) override;
-
-private:
-    std::shared_ptr<korvane::turbcal::TurbCalibrationManager> manager;
 };

@@ -13,8 +13,9 @@ using Stub = CondCalibrationServiceClient::Service::Stub;
 using Service = CondCalibrationServiceClient::Service;
 
 CondCalibrationServiceClient::CondCalibrationServiceClient(std::shared_ptr<grpc::Channel> channel)
-    : BaseGrpcClient(std::move(channel)) {}
-CondCalibrationServiceClient::CondCalibrationServiceClient(const std::string& target) : BaseGrpcClient(target) {}
+    : BaseGrpcClient(std::move(channel)), KeptResultFatesClient(mutex, stub) {}
+CondCalibrationServiceClient::CondCalibrationServiceClient(const std::string& target)
+    : BaseGrpcClient(target), KeptResultFatesClient(mutex, stub) {}
 CondCalibrationServiceClient::CondCalibrationServiceClient()
     : CondCalibrationServiceClient(korvane::utils::grpc::backendTarget()) {}
 
@@ -115,14 +116,4 @@ bool CondCalibrationServiceClient::RetryTransferCondCalibrationResult(status::Re
 bool CondCalibrationServiceClient::CancelCondCalibration(status::RequestStatus* response) {
     return callStub(mutex, plainSpec<Service>("CancelCondCalibration"), *stub,
                     &Stub::CancelCondCalibration, Empty(), response);
-}
-
-bool CondCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return callStub(mutex, plainSpec<Service>("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
-}
-
-bool CondCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-        proto::korvane::ds::status::RequestStatus* response) {
-    return callStub(mutex, plainSpec<Service>("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
 }

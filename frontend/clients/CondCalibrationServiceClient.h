@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "backend/clients/KeptResultFatesClient.h"
 #include "korvane_condcalibration_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcClient.h"
 
@@ -13,7 +14,8 @@
 // Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
 // shares the channel. Locks: mutex is held for each whole call.
 class CondCalibrationServiceClient
-    : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::condcalibration::CondCalibrationService> {
+    : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::condcalibration::CondCalibrationService>,
+      public korvane::clients::KeptResultFatesClient<grpc::korvane::condcalibration::CondCalibrationService> {
 public:
     using Service = grpc::korvane::condcalibration::CondCalibrationService;
 
@@ -52,11 +54,6 @@ public:
     bool TransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool RetryTransferCondCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool CancelCondCalibration(proto::korvane::ds::status::RequestStatus* response);
-    // What became of this kind's kept results, and the user's word on one set aside.
-    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
-    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;

@@ -25,8 +25,9 @@ korvane::utils::grpc::CallSpec tracedPoll(std::string_view rpc, std::string_view
 }  // namespace
 
 TurbCalibrationServiceClient::TurbCalibrationServiceClient(std::shared_ptr<grpc::Channel> channel)
-    : BaseGrpcClient(std::move(channel)) {}
-TurbCalibrationServiceClient::TurbCalibrationServiceClient(const std::string& target) : BaseGrpcClient(target) {}
+    : BaseGrpcClient(std::move(channel)), KeptResultFatesClient(mutex, stub) {}
+TurbCalibrationServiceClient::TurbCalibrationServiceClient(const std::string& target)
+    : BaseGrpcClient(target), KeptResultFatesClient(mutex, stub) {}
 TurbCalibrationServiceClient::TurbCalibrationServiceClient()
     : TurbCalibrationServiceClient(korvane::utils::grpc::backendTarget()) {}
 
@@ -101,14 +102,4 @@ bool TurbCalibrationServiceClient::RetryTransferTurbCalibrationResult(status::Re
 bool TurbCalibrationServiceClient::CancelTurbCalibration(status::RequestStatus* response) {
     return callStub(mutex, plainSpec<Service>("CancelTurbCalibration"), *stub,
                     &Stub::CancelTurbCalibration, Empty(), response);
-}
-
-bool TurbCalibrationServiceClient::GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-        proto::korvane::ds::calibration::KeptResultFatesResponse* response) {
-    return callStub(mutex, plainSpec<Service>("GetKeptCalibrationResultFates"), *stub, &Stub::GetKeptCalibrationResultFates, request, response);
-}
-
-bool TurbCalibrationServiceClient::AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-        proto::korvane::ds::status::RequestStatus* response) {
-    return callStub(mutex, plainSpec<Service>("AcknowledgeKeptCalibrationResultFate"), *stub, &Stub::AcknowledgeKeptCalibrationResultFate, request, response);
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "backend/clients/KeptResultFatesClient.h"
 #include "korvane_turbcalibration_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcClient.h"
 
@@ -13,7 +14,8 @@
 // Threads: the controllers, on the GUI thread and their worker pools. It owns its stub and
 // shares the channel. Locks: mutex is held for each whole call.
 class TurbCalibrationServiceClient
-    : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::turbcalibration::TurbCalibrationService> {
+    : private korvane::utils::grpc::BaseGrpcClient<grpc::korvane::turbcalibration::TurbCalibrationService>,
+      public korvane::clients::KeptResultFatesClient<grpc::korvane::turbcalibration::TurbCalibrationService> {
 public:
     using Service = grpc::korvane::turbcalibration::TurbCalibrationService;
 
@@ -39,11 +41,6 @@ public:
     bool TransferTurbCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool RetryTransferTurbCalibrationResult(proto::korvane::ds::status::RequestStatus* response);
     bool CancelTurbCalibration(proto::korvane::ds::status::RequestStatus* response);
-    // What became of this kind's kept results, and the user's word on one set aside.
-    bool GetKeptCalibrationResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                       proto::korvane::ds::calibration::KeptResultFatesResponse* response);
-    bool AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
-                                              proto::korvane::ds::status::RequestStatus* response);
 
 private:
     std::mutex mutex;
