@@ -145,7 +145,7 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 // Where the transfer is cut, and how the run then ends; what else happens before it ends.
-enum class Fault { DetailsRefused, SettingsRefused, ListReadFailed, StoreRefused };
+enum class Fault { DetailsRefused, SettingsRefused, ListReadFailed, StoreRefused, CapSwappedBefore };
 enum class End { Cancel, BackendCut };
 enum class Then {
     Nothing,
@@ -174,9 +174,14 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         case Fault::SettingsRefused: client->runtimeWritesRefused = true; break;
         case Fault::ListReadFailed: client->history = SwitchableSensorManagerClient::History::Failed; break;
         case Fault::StoreRefused: refuseStores(true); break;
+        case Fault::CapSwappedBefore: client->fitCap("CAP-FITTED-SINCE"); break;
     }
     ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
     ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    if (cut.fault == Fault::CapSwappedBefore) {
+        EXPECT_NE(status().current_status_message().find("Sensor cap change detected"), std::string::npos) << describe();
+        EXPECT_FALSE(fates().kept);
+    }
     client->runtimeWritesRefused = false;
     client->detailsWritesRefused = false;
     client->history = SwitchableSensorManagerClient::History::Real;
@@ -209,6 +214,16 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         EXPECT_TRUE(fates().kept);
         ASSERT_TRUE(QFile::remove(QString::fromStdString(fatesDirectory)));
         EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 30s));
+    }
+    if (cut.fault == Fault::CapSwappedBefore) {
+        // Refused before anything was kept or written: nothing to tell but that nothing was taken.
+        std::this_thread::sleep_for(3s);
+        EXPECT_EQ(calibrationList(), listBefore);
+        EXPECT_TRUE(storedResults().empty());
+        const Fates answered = fates();
+        EXPECT_FALSE(answered.kept);
+        EXPECT_TRUE(answered.settled.empty());
+        return;
     }
     if (cut.then == Then::CapSwapped) {
         // The sensor took it: stored, and told so; the settings kept for the cap of before stay
@@ -247,6 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   true, Then::CapSwapped},
                       TransferCut{"SensorTookTheRecordThenCapSwappedThenBackendCut", Fault::SettingsRefused,
                                   End::BackendCut, true, Then::CapSwapped},
+                      TransferCut{"CapSwappedBeforeTheTransferThenCancel", Fault::CapSwappedBefore, End::Cancel, false},
+                      TransferCut{"CapSwappedBeforeTheTransferThenBackendCut", Fault::CapSwappedBefore,
+                                  End::BackendCut, false},
                       TransferCut{"FateUnwritableThenCancel", Fault::SettingsRefused, End::Cancel, true,
                                   Then::FatesUnwritable},
                       TransferCut{"NotTakenFateUnwritableThenBackendCut", Fault::DetailsRefused, End::BackendCut,
