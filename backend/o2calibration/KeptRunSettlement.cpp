@@ -47,18 +47,20 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     o2pb::LyrCalibrationResult info;
     result.calib_data().UnpackTo(&info);
     auto& details = *info.mutable_lyr_calibration_details();
-    if (now.capSerial != details.sensor_cap_serial()) {
-        return dropped(kept::Unrestored::OTHER_CAP,
-                       "A calibration cut during its transfer was not stored: the sensor's cap was changed since.", now);
-    }
+    // The sensor took the result whatever cap it has now; the kept settings go only onto their cap.
+    // A sensor that withholds its cap (a new one being read) is asked again later.
+    const bool otherCap = now.capSerial != details.sensor_cap_serial();
+    if (otherCap && now.capSerial.empty()) return {};
     if (!results) return {};
-    std::optional<dto::LyrRuntimeSettingsDto> calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
-    if (inForce) {
-        calibrated->slopeAdjust = details.slope();
-    } else {
-        calibrated = followingCalibrationInForce(sensor, *calibrated);
+    if (!otherCap) {
+        std::optional<dto::LyrRuntimeSettingsDto> calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
+        if (inForce) {
+            calibrated->slopeAdjust = details.slope();
+        } else {
+            calibrated = followingCalibrationInForce(sensor, *calibrated);
+        }
+        if (!calibrated || sensor.SetLyrRuntimeSettings(*calibrated) != vex::VexApiStatus::kSuccess) return {};
     }
-    if (!calibrated || sensor.SetLyrRuntimeSettings(*calibrated) != vex::VexApiStatus::kSuccess) return {};
     result.set_sensor_calibration_internal_id(calId);
     details.set_calid(calId);
     result.mutable_calib_data()->PackFrom(info);
@@ -74,6 +76,13 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         if (onStored) onStored(result.device_id());
     }
     if (fates && !fates->recordFate(result, sensor::KeptResultFates::Fate::STORED, !inForce)) return {};
+    if (otherCap) {
+        return dropped(kept::Unrestored::OTHER_CAP,
+                       "The calibration cut during its transfer is stored: the sensor had taken it. " +
+                           (kNotRestored + ("they were kept for cap \"" + details.sensor_cap_serial() +
+                                            "\", the sensor has cap \"" + now.capSerial + "\".")),
+                       now);
+    }
     if (!inForce) {
         return {Settlement::Outcome::Stored,
                 "The calibration cut during its transfer is stored: the sensor had taken it. The sensor now holds "

@@ -45,7 +45,8 @@ std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& set
 // run's own record is looked for among its records by what the run wrote (findOwnLyrRecord). A
 // result the sensor took is stored once under that record's id, with the kept settings and the
 // result's slope adjustment when it is in force, or the slope adjustment of the calibration made
-// elsewhere that is in force since. One the sensor did not take leaves the kept settings with the
+// elsewhere that is in force since; with another cap fitted since, it is stored all the same and
+// the settings are left as they are (Dropped, OTHER_CAP). One the sensor did not take leaves the kept settings with the
 // slope adjustment of the calibration in force. Otherwise the kept settings go back when they
 // fit: the same cap, values within the sensor's ranges, and the calibration in force when they
 // were kept still in force. results may be null (nothing stored:

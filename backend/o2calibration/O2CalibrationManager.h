@@ -94,6 +94,11 @@ public:
     void AcknowledgeKeptCalibrationResultFate(const proto::korvane::ds::calibration::KeptResultFateAcknowledgement& request,
                                               RequestStatus& response) {
         leftResults->results().acknowledge(request, response);
+        // An oxygen record set aside is the store's.
+        if (!response.successfull() && savedSettings->acknowledge(request.record())) {
+            response.Clear();
+            response.set_successfull(true);
+        }
     }
 
 protected:

@@ -136,16 +136,26 @@ void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
     if (::unlink(path.c_str()) == 0) utils::syncDirectory(dir);
 }
 
-std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId) {
+std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, const std::string& unreadable) {
     if (dir.empty()) return "";
-    std::lock_guard<std::mutex> guard(mutex);
-    const std::string path = pathOf(sensorId);
-    struct stat there {};
-    if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return "";
-    // A second name of the same file: the record stays in place until the caller replaces it.
-    std::string why;
-    if (utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink).empty()) return why;
-    return "";
+    sensor::KeptResultFates::Fate fate;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        const std::string path = pathOf(sensorId);
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode)) return "";
+        // A second name of the same file: the record stays in place until the caller replaces it.
+        std::string why;
+        const std::string aside = utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink);
+        if (aside.empty()) return why;
+        if (unreadable.empty()) return "";
+        fate.set_fate(sensor::KeptResultFates::Fate::SET_ASIDE);
+        fate.set_sensor_id(sensorId);
+        fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
+        fate.set_kept_at(keptAt(sensorId));
+        fate.set_why(unreadable);
+    }
+    return fates.record(fate) ? "" : "what became of the record set aside could not be recorded";
 }
 
 std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {

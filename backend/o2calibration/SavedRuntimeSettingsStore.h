@@ -50,8 +50,10 @@ public:
     // A copy of a record that cannot serve (unreadable, or not fitting the sensor) kept beside
     // the kept ones under a name of its own ("<name>.set-aside", then ".set-aside.2", …, never one kept before), for
     // whoever looks into it later; the record itself stays until the caller replaces it. Empty
-    // when kept (or nothing is at the path); otherwise why not.
-    std::string keepAside(const std::string& sensorId);
+    // when kept (or nothing is at the path); otherwise why not. unreadable: why the record did
+    // not read; whether it held a result the sensor took is then not known, and its SET_ASIDE
+    // fate is recorded too (empty only once that is durable).
+    std::string keepAside(const std::string& sensorId, const std::string& unreadable = std::string());
     // The sensors a regular file is kept for.
     std::vector<std::string> sensors() const;
 
@@ -64,6 +66,8 @@ public:
                     sensor::KeptResultFates::Fate::Fate fate, bool elsewhereInForce = false);
     // The results records keep (KEPT) and the recorded fates the request asks for, appended.
     void answerFates(const sensor::KeptResultFates::Request& request, sensor::KeptResultFates::Response& response) const;
+    // Marks a record set aside as told; false when there is none of that name.
+    bool acknowledge(const std::string& setAsideRecord) { return fates.acknowledge(setAsideRecord); }
 
     void addNotice(const std::string& sensorId, const std::string& notice);
     // The notices kept for the sensor, one a line, and forgets them.

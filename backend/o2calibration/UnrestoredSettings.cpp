@@ -22,9 +22,13 @@ KeptO2Calibration unrestoredMark(kept::Unrestored::Cause cause, const std::strin
 
 std::string markUnrestored(SavedRuntimeSettingsStore& store, const std::string& sensorId, const KeptO2Calibration& mark) {
     logging::logWarning() << "O2 calibration: " << sensorId << ": " << unrestoredText(mark);
-    // The refused record is kept aside; the mark replaces it in one write.
-    if (const std::string failed = store.keepAside(sensorId); !failed.empty()) {
+    // The refused record is kept aside; the mark replaces it in one write. One that did not read
+    // may have held a result the sensor took: it is replaced only once its fate says so.
+    const bool unreadable = mark.unrestored().cause() == kept::Unrestored::UNREADABLE;
+    if (const std::string failed = store.keepAside(sensorId, unreadable ? mark.unrestored().why() : std::string());
+        !failed.empty()) {
         logging::logError() << "O2 calibration: " << sensorId << ": " << failed;
+        if (unreadable) return failed;
     }
     return store.save(sensorId, mark);
 }

@@ -18,7 +18,8 @@ namespace korvane::o2cal {
 // The mark: why, and the settings the sensor has now.
 KeptO2Calibration unrestoredMark(kept::Unrestored::Cause cause, const std::string& why,
                                  const proto::korvane::ds::measurement::vex::LyrSensorRuntimeSettings& sensorNow);
-// Keeps the refused record aside and replaces it by the mark, in one write. Empty once durable; otherwise
+// Keeps the refused record aside and replaces it by the mark, in one write; a record that did not
+// read (cause UNREADABLE) only once its SET_ASIDE fate is recorded. Empty once durable; otherwise
 // why it failed.
 std::string markUnrestored(SavedRuntimeSettingsStore& store, const std::string& sensorId, const KeptO2Calibration& mark);
 

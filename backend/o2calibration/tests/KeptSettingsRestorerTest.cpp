@@ -18,7 +18,7 @@
 namespace korvane::o2cal::test {
 namespace {
 
-enum class Fault { None, OwnedByARun, SensorRefusesWrites, HistoryUnreadable };
+enum class Fault { None, OwnedByARun, SensorRefusesWrites, HistoryUnreadable, FatesUnwritable };
 
 struct RestorerCase {
     const char* name;
@@ -99,19 +99,26 @@ TEST_P(KeptSettingsRestorerTest, DecidesTheKeptRecordOnlyOnTheSensorsAnswer) {
     if (HasFatalFailure()) return;
     client->runtimeWritesRefused = c.fault == Fault::SensorRefusesWrites;
     if (c.fault == Fault::HistoryUnreadable) client->history = SwitchableSensorManagerClient::History::Failed;
+    const QString fatesPath = QString::fromStdString(dir + "/kept-settled");
+    if (c.fault == Fault::FatesUnwritable) {
+        QFile blocking(fatesPath);
+        ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    }
     startRestorer(c.fault == Fault::OwnedByARun);
     if (c.fault != Fault::None) {
         // Nothing decided: the record stays as kept, the sensor as the step left it.
         std::this_thread::sleep_for(3s);
         EXPECT_EQ(store->sensors(), std::vector<std::string>{kSensorId});
         const auto loaded = store->load(kSensorId);
-        ASSERT_EQ(loaded.found, SavedRuntimeSettingsStore::Found::Record);
+        ASSERT_EQ(loaded.found, c.settings ? SavedRuntimeSettingsStore::Found::Record
+                                           : SavedRuntimeSettingsStore::Found::Unreadable);
         EXPECT_FALSE(isUnrestoredMark(loaded.record));
         EXPECT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
         if (c.fault == Fault::OwnedByARun) return;
         // Asked again once the sensor answers.
         client->runtimeWritesRefused = false;
         client->history = SwitchableSensorManagerClient::History::Real;
+        if (c.fault == Fault::FatesUnwritable) ASSERT_TRUE(QFile::remove(fatesPath));
     }
     if (c.restored) {
         EXPECT_TRUE(sensorSettingsBecome(c.settings->first, c.settings->second));
@@ -125,6 +132,30 @@ TEST_P(KeptSettingsRestorerTest, DecidesTheKeptRecordOnlyOnTheSensorsAnswer) {
     const auto mark = store->load(kSensorId).record;
     EXPECT_DOUBLE_EQ(mark.settings().t90(), 180.0);
     EXPECT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+    // A record that did not read may have held a result the sensor took: answered set aside,
+    // never as a record of settings alone (which would read as "not taken"), until acknowledged.
+    sensor::KeptResultFates::Request request;
+    request.set_sensor_id(kSensorId);
+    sensor::KeptResultFates::Response answer;
+    store->answerFates(request, answer);
+    if (*c.marked != kept::Unrestored::UNREADABLE) {
+        EXPECT_EQ(answer.fates_size(), 0) << answer.DebugString();
+        return;
+    }
+    ASSERT_EQ(answer.fates_size(), 1) << answer.DebugString();
+    const auto& aside = answer.fates(0);
+    EXPECT_EQ(aside.fate(), sensor::KeptResultFates::Fate::SET_ASIDE);
+    EXPECT_EQ(aside.calib_type(), proto::korvane::ds::calibration::kLyr);
+    EXPECT_EQ(aside.record().rfind(QByteArray(kSensorId).toHex().toStdString() + ".json.set-aside", 0), 0u)
+        << aside.record();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/kept/" + aside.record())));
+    EXPECT_FALSE(aside.kept_at().empty());
+    EXPECT_NE(aside.why().find("could not be read"), std::string::npos) << aside.why();
+    request.set_unacknowledged_set_aside_only(true);
+    EXPECT_TRUE(store->acknowledge(aside.record()));
+    sensor::KeptResultFates::Response told;
+    store->answerFates(request, told);
+    EXPECT_EQ(told.fates_size(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt},
         RestorerCase{"OfAnotherCap", std::make_pair(0.97, 45.0), "CS-OTHER", Fault::None, false,
                      kept::Unrestored::OTHER_CAP},
-        RestorerCase{"Unreadable", std::nullopt, "", Fault::None, false, kept::Unrestored::UNREADABLE}),
+        RestorerCase{"Unreadable", std::nullopt, "", Fault::None, false, kept::Unrestored::UNREADABLE},
+        RestorerCase{"UnreadableWhileItsFateCannotBeWritten", std::nullopt, "", Fault::FatesUnwritable, false,
+                     kept::Unrestored::UNREADABLE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 // alone can be held too, or read as failing or empty.
 //
 // Threads: the test flips the switches (atomics); the run's step tasks call the client. Locks:
-// historyMutex guards the held histories.
+// historyMutex guards the held histories and the cap fitted.
 class SwitchableSensorManagerClient : public tessaro::vex::VexSensorManagerApiClient {
 public:
     enum class AirPressure { Real, Failed, Zero };
@@ -83,6 +83,18 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
 
+    // Another cap fitted: its serial in what the sensor answers, when one is set.
+    vex::VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) override {
+        const vex::VexApiStatus read = VexSensorManagerApiClient::FetchLyrRuntimeSettings(id, out);
+        std::lock_guard<std::mutex> lock(historyMutex);
+        if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) out.capSerial = capFitted;
+        return read;
+    }
+    void fitCap(const std::string& serial) {
+        std::lock_guard<std::mutex> lock(historyMutex);
+        capFitted = serial;
+    }
+
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
@@ -107,6 +119,7 @@ public:
 private:
     std::mutex historyMutex;
     std::map<std::string, dto::CalibrationListDto> heldHistories;
+    std::string capFitted;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";

@@ -138,14 +138,26 @@ protected:
     }
 };
 
-// Where the transfer is cut, and how the run then ends.
-enum class Fault { DetailsRefused, SettingsRefused, ListReadFailed, StoreRefused };
+void writeText(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.c_str(), static_cast<qint64>(text.size()));
+}
+
+// Where the transfer is cut, and how the run then ends; what else happens before it ends.
+enum class Fault { DetailsRefused, SettingsRefused, ListReadFailed, StoreRefused, CapSwappedBefore };
 enum class End { Cancel, BackendCut };
+enum class Then {
+    Nothing,
+    CapSwapped,      // another cap fitted before the settle
+    FatesUnwritable, // the fate cannot be written until the settle is over
+};
 struct TransferCut {
     const char* name;
     Fault fault;
     End end;
     bool sensorTookIt;
+    Then then = Then::Nothing;
 };
 
 class O2CalibrationTransferCut : public O2CalibrationKept, public ::testing::WithParamInterface<TransferCut> {};
@@ -162,12 +174,23 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         case Fault::SettingsRefused: client->runtimeWritesRefused = true; break;
         case Fault::ListReadFailed: client->history = SwitchableSensorManagerClient::History::Failed; break;
         case Fault::StoreRefused: refuseStores(true); break;
+        case Fault::CapSwappedBefore: client->fitCap("CAP-FITTED-SINCE"); break;
     }
     ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
     ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    if (cut.fault == Fault::CapSwappedBefore) {
+        EXPECT_NE(status().current_status_message().find("Sensor cap change detected"), std::string::npos) << describe();
+        EXPECT_FALSE(fates().kept);
+    }
     client->runtimeWritesRefused = false;
     client->detailsWritesRefused = false;
     client->history = SwitchableSensorManagerClient::History::Real;
+    const std::string fatesDirectory = dir + "/o2-restore-settled";
+    if (cut.then == Then::FatesUnwritable) writeText(fatesDirectory, "no folder");
+    if (cut.then == Then::CapSwapped) {
+        setRuntimeSettings(1.0, 180.0);
+        client->fitCap("CAP-FITTED-SINCE");
+    }
     if (cut.end == End::Cancel) {
         ASSERT_TRUE(command(&Stub::CancelO2Calibration));
         ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
@@ -184,6 +207,38 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         client->history = SwitchableSensorManagerClient::History::Real;
     }
     refuseStores(false);
+    if (cut.then == Then::FatesUnwritable) {
+        // Settled only once its fate can be told: until then the result is kept, and answered so.
+        std::this_thread::sleep_for(3s);
+        EXPECT_EQ(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors(), std::vector<std::string>{kSensorId});
+        EXPECT_TRUE(fates().kept);
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(fatesDirectory)));
+        EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 30s));
+    }
+    if (cut.fault == Fault::CapSwappedBefore) {
+        // Refused before anything was kept or written: nothing to tell but that nothing was taken.
+        std::this_thread::sleep_for(3s);
+        EXPECT_EQ(calibrationList(), listBefore);
+        EXPECT_TRUE(storedResults().empty());
+        const Fates answered = fates();
+        EXPECT_FALSE(answered.kept);
+        EXPECT_TRUE(answered.settled.empty());
+        return;
+    }
+    if (cut.then == Then::CapSwapped) {
+        // The sensor took it: stored, and told so; the settings kept for the cap of before stay
+        // off the one fitted since, marked for the user.
+        ASSERT_TRUE(eventually([&] { return storedResult().has_value(); }, 40s)) << storedResults().size();
+        EXPECT_EQ(lyrResultOf(*storedResult()).lyr_calibration_details().calid(), calibrationList().front());
+        expectFate(cal::KeptResultFate::STORED, false);
+        const auto marked = SavedRuntimeSettingsStore(dir + "/o2-restore").load(kSensorId);
+        ASSERT_EQ(marked.found, SavedRuntimeSettingsStore::Found::Record);
+        EXPECT_EQ(marked.record.unrestored().cause(), kept::Unrestored::OTHER_CAP) << marked.record.DebugString();
+        EXPECT_NE(marked.record.unrestored().why().find("is stored"), std::string::npos);
+        EXPECT_EQ(runtimeSettings().capSerial, "CAP-FITTED-SINCE");
+        EXPECT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+        return;
+    }
     if (cut.sensorTookIt) {
         expectNewCalibrationInAll(listBefore);
         expectFate(cal::KeptResultFate::STORED, false);
@@ -202,7 +257,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TransferCut{"AfterTheSettingsThenCancel", Fault::ListReadFailed, End::Cancel, true},
                       TransferCut{"AfterTheSettingsThenBackendCut", Fault::ListReadFailed, End::BackendCut, true},
                       TransferCut{"StoreRefusedThenCancel", Fault::StoreRefused, End::Cancel, true},
-                      TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true}),
+                      TransferCut{"StoreRefusedThenBackendCut", Fault::StoreRefused, End::BackendCut, true},
+                      TransferCut{"SensorTookTheRecordThenCapSwappedThenCancel", Fault::SettingsRefused, End::Cancel,
+                                  true, Then::CapSwapped},
+                      TransferCut{"SensorTookTheRecordThenCapSwappedThenBackendCut", Fault::SettingsRefused,
+                                  End::BackendCut, true, Then::CapSwapped},
+                      TransferCut{"CapSwappedBeforeTheTransferThenCancel", Fault::CapSwappedBefore, End::Cancel, false},
+                      TransferCut{"CapSwappedBeforeTheTransferThenBackendCut", Fault::CapSwappedBefore,
+                                  End::BackendCut, false},
+                      TransferCut{"FateUnwritableThenCancel", Fault::SettingsRefused, End::Cancel, true,
+                                  Then::FatesUnwritable},
+                      TransferCut{"NotTakenFateUnwritableThenBackendCut", Fault::DetailsRefused, End::BackendCut,
+                                  false, Then::FatesUnwritable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another client's calibrations written into the sensor after a refused store, before Repeat
@@ -334,12 +400,6 @@ struct KeptRecordCase {
     std::optional<kept::Unrestored::Cause> unrestored;
 };
 
-void writeText(const std::string& path, const std::string& text) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.c_str(), static_cast<qint64>(text.size()));
-}
-
 std::function<void(const std::string&, const std::string&, const std::string&)> keptRecord(
     double slope, double t90, std::optional<std::string> cap = std::nullopt,
     std::optional<std::string> inForce = std::nullopt) {
@@ -431,6 +491,23 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
         // The refused record itself is kept aside, not dropped.
         EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "/kept/" + QByteArray(kSensorId).toHex().toStdString() +
                                                          ".json.set-aside")));
+        // One that did not read may have held a result the sensor took: told set aside until the
+        // user has seen it, never as "not taken".
+        const Fates answered = fates();
+        EXPECT_FALSE(answered.kept);
+        if (*kept.unrestored != korvane::o2cal::kept::Unrestored::UNREADABLE) {
+            EXPECT_TRUE(answered.settled.empty());
+        } else {
+            ASSERT_EQ(answered.settled.size(), 1u);
+            EXPECT_EQ(answered.settled.front().fate(), cal::KeptResultFate::SET_ASIDE);
+            cal::KeptResultFateAcknowledgement seen;
+            seen.set_record(answered.settled.front().record());
+            proto::korvane::ds::status::RequestStatus acknowledged;
+            ::grpc::ClientContext context;
+            ASSERT_TRUE(stub->AcknowledgeKeptCalibrationResultFate(&context, seen, &acknowledged).ok());
+            EXPECT_TRUE(acknowledged.successfull());
+            EXPECT_TRUE(fates().settled.front().acknowledged());
+        }
     } else {
         std::this_thread::sleep_for(3s);
         EXPECT_EQ(unrestored().sensors_size(), 0);

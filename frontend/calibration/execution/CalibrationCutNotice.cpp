@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace korvane::frontend {
 
 namespace {
@@ -153,8 +155,20 @@ int CalibrationCutNotice::told() const {
 
 bool CalibrationCutNotice::inCutParagraph(const SetAside& aside) const {
     const Cut& cut = cuts[aside.kind];
-    return shown(cut) && cut.fate == CutRunFate::SetAside &&
+    return shown(cut) && cut.note.sensorId == QString::fromStdString(aside.fate.sensor_id()) &&
+           (cut.fate == CutRunFate::SetAside || settingsSetAside(cut, aside));
+}
+
+bool CalibrationCutNotice::settingsSetAside(const Cut& cut, const SetAside& aside) {
+    return cut.fate == CutRunFate::NotTaken && !cut.note.transferBegun &&
+           aside.fate.calib_type() == proto::korvane::ds::calibration::kLyr &&
            cut.note.sensorId == QString::fromStdString(aside.fate.sensor_id());
+}
+
+bool CalibrationCutNotice::settingsSetAside(const Cut& cut) const {
+    const std::size_t kind = std::size_t(&cut - cuts.data());
+    return std::any_of(setAside.begin(), setAside.end(),
+                       [&](const SetAside& aside) { return aside.kind == kind && settingsSetAside(cut, aside); });
 }
 
 void CalibrationCutNotice::askSetAside() {
@@ -195,6 +209,13 @@ QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
     // The record's name stays in the log: too long a word for the notice.
     const QString name = kindName(kinds[aside.kind].name);
     const QString sensor = QString::fromStdString(aside.fate.sensor_id());
+    // An oxygen record holds the sensor's settings from the run's start, and a result only from its transfer.
+    if (aside.fate.calib_type() == proto::korvane::ds::calibration::kLyr)
+        return tr("T_Kept_oxygen_record_of_sensor_set_aside_VAR1_VAR2_",
+                  "What the backend kept for a cut calibration (%1, sensor %2), the sensor's settings and any result, "
+                  "could not be read and was set aside for service: a result it held is not in the calibration "
+                  "history. The sensor's calibration information shows the calibration in force.")
+            .arg(name, sensor);
     if (sensor.isEmpty())
         return tr("T_Kept_calibration_result_set_aside_VAR1_",
                   "A calibration result (%1) that the backend kept for a cut run could not be read and was set aside "
@@ -249,6 +270,12 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
             .arg(name);
     case CutRunFate::NotTaken: break;
     }
+    if (settingsSetAside(cut))
+        return tr("T_Calibration_cut_by_interface_stop_settings_set_aside_VAR1_",
+                  "A calibration was cut (%1): the interface stopped while it ran, before the transfer of its result. "
+                  "Nothing of it reached the sensor's calibration or the calibration history. The sensor's settings "
+                  "kept for it could not be read and were set aside for service: they were not restored.")
+            .arg(name);
     if (cut.note.cancelFailed)
         return tr("T_Calibration_cut_by_interface_stop_not_ended_VAR1_",
                   "A calibration was cut (%1): the interface stopped while it ran. Nothing of it was stored. The "

@@ -82,6 +82,9 @@ private:
     QString paragraph(const SetAside& aside) const;
     // Told in its cut's paragraph already.
     bool inCutParagraph(const SetAside& aside) const;
+    // An oxygen record of a cut that did not begin its transfer: its settings alone, set aside.
+    static bool settingsSetAside(const Cut& cut, const SetAside& aside);
+    bool settingsSetAside(const Cut& cut) const;
 
     std::vector<Kind> kinds;
     std::shared_ptr<CalibrationRunNotes> notes;

@@ -70,7 +70,10 @@ CutRunFate readCutRunFate(const CutRunQuestion& question) {
     request.set_since(run.startedAt.toUTC().addSecs(-1).toString(Qt::ISODateWithMs).toStdString());
     proto::korvane::ds::calibration::KeptResultFatesResponse kept;
     const bool keptAnswered = question.keptResults && question.keptResults(request, &kept);
-    const std::optional<CutRunFate> keptFate = keptAnswered ? fateOfKeptResults(kept) : std::nullopt;
+    std::optional<CutRunFate> keptFate = keptAnswered ? fateOfKeptResults(kept) : std::nullopt;
+    // A run whose transfer never began wrote nothing into the sensor: a record set aside since it
+    // began (oxygen keeps one from the start) held no result of it.
+    if (keptFate == CutRunFate::SetAside && !run.transferBegun) keptFate.reset();
     // A stored fate also says which calibration the sensor measures with.
     if (keptFate == CutRunFate::Stored || keptFate == CutRunFate::StoredElsewhereInForce) return *keptFate;
     const std::optional<bool> stored = historyHolds(run);

@@ -475,6 +475,13 @@ private slots:
         QTest::newRow("transfer failed, kept") << 9 << int(Fate::KEPT) << false << settled;
         QTest::newRow("transferring, nothing kept") << 8 << -1 << false << nothing;
         QTest::newRow("transferring, not taken") << 8 << int(Fate::NOT_TAKEN) << false << nothing;
+        // The record did not read: whether the sensor took a result it held is not known.
+        QTest::newRow("step, record set aside") << 3 << int(Fate::SET_ASIDE) << false << nothing;
+        QTest::newRow("transfer failed, record set aside")
+            << 9 << int(Fate::SET_ASIDE) << false
+            << "The calibration was cut by the loss of the backend during the transfer of its result. Its result kept "
+               "by the backend could not be read and was set aside: it is not in the calibration history. The "
+               "sensor's calibration information shows the calibration in force.";
         QTest::newRow("transfer failed, stored behind another")
             << 9 << int(Fate::STORED) << true
             << "The calibration was cut by the loss of the backend during the transfer of its result. The sensor had "
@@ -676,6 +683,15 @@ private slots:
         QTest::newRow("in transfer, not taken") << true << true << 9 << false << false << false << ended
                                                 << int(Fate::NOT_TAKEN) << false;
         QTest::newRow("in transfer, nothing kept") << true << true << 8 << false << false << false << ended << none << false;
+        // The kept record did not read: in a step it held the sensor's settings alone.
+        QTest::newRow("noted, in a step, record set aside")
+            << true << false << 3 << false << false << false
+            << "before the transfer of its result. Nothing of it reached the sensor's calibration or the calibration "
+               "history. The sensor's settings kept for it could not be read and were set aside for service: they "
+               "were not restored." << int(Fate::SET_ASIDE) << false;
+        QTest::newRow("in transfer, record set aside")
+            << true << true << 9 << false << false << false
+            << "The result the backend kept for it could not be read and was set aside" << int(Fate::SET_ASIDE) << false;
         QTest::newRow("in transfer, not yet") << true << true << 8 << false << false << false << notYet << kept << false;
         QTest::newRow("not noted, in transfer") << false << false << 8 << false << false << false << notYet << kept << false;
         QTest::newRow("backend restarted too, stored")
@@ -718,7 +734,9 @@ private slots:
         }
         QCOMPARE(notice.cutKinds(), QStringList{"oxygen"});
         QVERIFY2(notice.message().startsWith("A calibration was cut (Oxygen)"), qPrintable(notice.message()));
-        QVERIFY2(notice.message().contains(said), qPrintable(notice.message()));
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains(said), qPrintable(notice.message()), 3000);
+        // A record set aside is told once, in the cut's own paragraph.
+        if (fate == calibration::KeptResultFate::SET_ASIDE) QCOMPARE(notice.told(), 1);
         QVERIFY(!notes->run("oxygen"));
         QVERIFY(notes->cut("oxygen"));
         // What was not known yet is asked again while the notice is shown.

@@ -193,6 +193,8 @@ struct Rig {
         kept->set_fate(static_cast<proto::korvane::ds::calibration::KeptResultFate::Fate>(fate));
         kept->set_sensor_id("s1");
         kept->set_elsewhere_in_force(elsewhereInForce);
+        if (kind == "O2") kept->set_calib_type(proto::korvane::ds::calibration::kLyr);
+        if (kept->fate() == proto::korvane::ds::calibration::KeptResultFate::SET_ASIDE) kept->set_record("s1.set-aside");
     }
     void setResult(const calibration::CalibrationResult& result) {
         auto& reply = kind == "Ph"     ? backend.ph.run.resultReply
