@@ -15,6 +15,7 @@ namespace korvane::sensor {
 namespace {
 
 constexpr const char* kSuffix = ".fate";
+constexpr const char* kAsideTag = "aside-";
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
 std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
@@ -33,7 +34,7 @@ std::string KeptResultFates::now() {
 }
 
 std::string KeptResultFates::nameOf(const Fate& fate) const {
-    if (fate.fate() == Fate::SET_ASIDE) return prefix + "aside-" + hexOf(fate.record()) + kSuffix;
+    if (fate.fate() == Fate::SET_ASIDE) return prefix + kAsideTag + hexOf(fate.record()) + kSuffix;
     return prefix + hexOf(fate.sensor_id()) + "-" + hexOf(fate.item_uuid()) + kSuffix;
 }
 
@@ -64,8 +65,17 @@ bool KeptResultFates::record(Fate fate) {
     return true;
 }
 
+bool KeptResultFates::awaitsAcknowledgement(const QFileInfo& entry) const {
+    if (!entry.fileName().startsWith(QString::fromStdString(prefix) + kAsideTag)) return false;
+    const utils::RecordFileRead file = utils::readRecordFile(entry.filePath().toStdString(), kMaxRecordBytes);
+    Fate fate;
+    return file.found == utils::RecordFileRead::Found::kRead && fate.ParseFromString(file.bytes) &&
+           fate.fate() == Fate::SET_ASIDE && !fate.acknowledged();
+}
+
 void KeptResultFates::prune() const {
-    // Newest first; the oldest beyond the bound, and any past the age, go.
+    // Newest first; the oldest beyond the bound, and any past the age, go, except a record set
+    // aside that the user has not been told of yet.
     const QFileInfoList entries = QDir(QString::fromStdString(dir))
                                       .entryInfoList({QString::fromStdString(prefix) + "*" + kSuffix},
                                                      QDir::Files | QDir::Hidden, QDir::Time);
@@ -73,6 +83,7 @@ void KeptResultFates::prune() const {
     bool removed = false;
     for (int i = 0; i < entries.size(); ++i) {
         if (i < kMaxRecords && entries[i].lastModified().toUTC() >= oldest) continue;
+        if (awaitsAcknowledgement(entries[i])) continue;
         removed = ::unlink(entries[i].filePath().toStdString().c_str()) == 0 || removed;
     }
     if (removed) utils::syncDirectory(dir);

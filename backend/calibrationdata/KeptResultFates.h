@@ -5,13 +5,16 @@
 #include <mutex>
 #include <string>
 
+class QFileInfo;
+
 namespace korvane::sensor {
 
 // What became of one calibration kind's kept results once settled (stored, not taken, set
 // aside), one small durable record each in a folder of its own, so that the answer survives a
 // restart: "<kind>-<hex of the sensor id>-<hex of the item id>.fate" for a settled result,
 // "<kind>-aside-<hex of the name set aside>.fate" for a record set aside. Bounded: the newest
-// kMaxRecords of the kind, none older than kMaxAgeDays.
+// kMaxRecords of the kind, none older than kMaxAgeDays; a record set aside that the user has not
+// acknowledged stays until acknowledged.
 // Threads: any; mutex serialises the file operations.
 class KeptResultFates {
 public:
@@ -47,6 +50,8 @@ public:
 private:
     std::string nameOf(const Fate& fate) const;
     void prune() const;
+    // Whether the entry is a record set aside that the user has not acknowledged.
+    bool awaitsAcknowledgement(const QFileInfo& entry) const;
 
     const std::string dir;
     const CalibrationType kind;

@@ -267,10 +267,36 @@ TEST_F(PendingResults, ARecordSetAsideIsToldWithItsSensorUntilAcknowledged) {
     EXPECT_EQ(fatesOf(ph, ofSensor("s2")).size(), 1u);
 }
 
-TEST_F(PendingResults, TheRecordedFatesAreBounded) {
+TEST_F(PendingResults, TheRecordedFatesAreBoundedButARecordSetAsideStaysUntilAcknowledged) {
+    ASSERT_TRUE(ph.keep(result("s2", "{unread}")));
+    const std::string name = ph.records().front();
+    fs::resize_file(dir() + "/" + name, 3);
+    ASSERT_NE(ph.setAside(name, "truncated"), "");
+    // Older than any fate is kept for, and the oldest of more than the bound.
+    const auto ageFates = [&] {
+        for (const auto& entry : fs::directory_iterator(dir() + "-settled"))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() -
+                                                  std::chrono::hours(24 * (korvane::sensor::KeptResultFates::kMaxAgeDays + 1)));
+    };
+    ageFates();
     const int beyond = korvane::sensor::KeptResultFates::kMaxRecords + 3;
     for (int i = 0; i < beyond; ++i) ASSERT_TRUE(ph.settle(result("s1", "{r" + std::to_string(i) + "}"), Fate::NOT_TAKEN));
     EXPECT_EQ(fatesOf(ph, ofSensor("s1")).size(), static_cast<std::size_t>(korvane::sensor::KeptResultFates::kMaxRecords));
+
+    calpb::KeptResultFatesRequest unread;
+    unread.set_unacknowledged_set_aside_only(true);
+    calpb::KeptResultFatesResponse reply;
+    ph.answerFates(unread, reply);
+    ASSERT_EQ(reply.fates_size(), 1) << "not yet told, it is never pruned";
+    calpb::KeptResultFateAcknowledgement ack;
+    ack.set_record(reply.fates(0).record());
+    proto::korvane::ds::status::RequestStatus status;
+    ph.acknowledge(ack, status);
+    ASSERT_TRUE(status.successfull());
+    // Once told, it goes as any other.
+    ageFates();
+    ASSERT_TRUE(ph.settle(result("s1", "{more}"), Fate::NOT_TAKEN));
+    EXPECT_TRUE(fatesOf(ph, ofSensor("s2")).empty());
 }
 
 }  // namespace
