@@ -176,7 +176,10 @@ std::string PendingCalibrationResults::setAside(const std::string& record, const
     fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
     fate.set_kept_at(keptAt(fate.record()));
     fate.set_why(why);
-    fates.record(fate);
+    if (!fates.record(fate)) {
+        logging::logError() << "PendingCalibrationResults: " << aside
+                            << " is set aside, but the user cannot be told of it: its fate could not be written.";
+    }
     return aside;
 }
 
