@@ -1,9 +1,10 @@
 #include "KeptResultFates.h"
 
+#include "calibrationdata/KeptRecordNames.h"
+
 #include "logging/Logger.h"
 #include "utils/DurableFile.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -18,9 +19,9 @@ constexpr const char* kSuffix = ".fate";
 constexpr const char* kAsideTag = "aside-";
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
-std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
-
 QDateTime timeOf(const std::string& iso) { return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate); }
+
+std::string textOf(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs).toStdString(); }
 
 }  // namespace
 
@@ -29,8 +30,11 @@ KeptResultFates::KeptResultFates(std::string directory, CalibrationType kind)
       kind(kind),
       prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-") {}
 
-std::string KeptResultFates::now() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+std::string KeptResultFates::now() { return textOf(QDateTime::currentDateTimeUtc()); }
+
+std::string KeptResultFates::keptAtOf(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    return info.exists() ? textOf(info.lastModified()) : std::string();
 }
 
 std::string KeptResultFates::nameOf(const Fate& fate) const {

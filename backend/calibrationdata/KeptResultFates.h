@@ -46,6 +46,8 @@ public:
     Fate keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const;
     // UTC now, ISO 8601.
     static std::string now();
+    // When the kept record at path was written, as kept_at says it; empty when it is not there.
+    static std::string keptAtOf(const std::string& path);
 
 private:
     std::string nameOf(const Fate& fate) const;

@@ -1,11 +1,11 @@
 #include "PendingCalibrationResults.h"
 
+#include "calibrationdata/KeptRecordNames.h"
+
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 #include "utils/DurableFile.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,8 +21,6 @@ constexpr const char* kSuffix = ".pb";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 4 * 1024 * 1024;
 
-std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -30,9 +28,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 // An earlier release's name: the hex form of a sensor id alone.
 bool isEarlierName(const std::string& name) {
     if (!endsWith(name, kSuffix) || name.size() <= std::strlen(kSuffix)) return false;
-    const std::string hex = name.substr(0, name.size() - std::strlen(kSuffix));
-    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
-    return !id.isEmpty() && id.toHex().toStdString() == hex;
+    return !idOfHex(name.substr(0, name.size() - std::strlen(kSuffix))).empty();
 }
 
 }  // namespace
@@ -143,9 +139,7 @@ bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResu
 }
 
 std::string PendingCalibrationResults::keptAt(const std::string& record) const {
-    const QFileInfo info(QString::fromStdString(dir + "/" + record));
-    if (!info.exists()) return {};
-    return info.lastModified().toUTC().toString(Qt::ISODateWithMs).toStdString();
+    return KeptResultFates::keptAtOf(dir + "/" + record);
 }
 
 std::string PendingCalibrationResults::sensorOfName(const std::string& record) const {
@@ -157,8 +151,7 @@ std::string PendingCalibrationResults::sensorOfName(const std::string& record) c
         if (dash == std::string::npos) return {};
         hex = hex.substr(0, dash);
     }
-    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
-    return !id.isEmpty() && id.toHex().toStdString() == hex ? id.toStdString() : std::string();
+    return idOfHex(hex);
 }
 
 std::string PendingCalibrationResults::setAside(const std::string& record, const std::string& why) {
