@@ -249,7 +249,8 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
                   "A calibration was cut (%1): the interface stopped while it ran. The backend does not answer yet, "
                   "so what became of it is not known; this message changes once it answers.")
             .arg(name);
-    case CutRunFate::NotTaken: break;
+    case CutRunFate::NotTaken:
+    case CutRunFate::Dropped: break;
     }
     if (cut.note.cancelFailed)
         return tr("T_Calibration_cut_by_interface_stop_not_ended_VAR1_",

@@ -204,6 +204,10 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
         return tr("T_Calibration_cut_by_backend_loss_not_taken",
                   "The calibration was cut by the loss of the backend. Nothing of it was stored, and the sensor keeps "
                   "the calibration it had before; start it again.");
+    case CutRunFate::Dropped:
+        return tr("T_Calibration_cut_by_backend_loss_dropped",
+                  "The calibration was cut by the loss of the backend. Nothing of it was stored; the sensor's "
+                  "calibration information shows the calibration in force. Start it again.");
     case CutRunFate::SetAside:
         return tr("T_Calibration_cut_by_backend_loss_set_aside",
                   "The calibration was cut by the loss of the backend during the transfer of its result. Its result "
