@@ -179,13 +179,14 @@ CalibrationRunNote CalibrationExecutionController::runNote() const {
     return note;
 }
 
-CutRunQuestion CalibrationExecutionController::cutRunQuestion() {
+CutRunQuestion CalibrationExecutionController::cutRunQuestion(const CalibrationRunNote& run, bool endedInBackend) {
     CutRunQuestion question;
-    question.run = runNote();
+    question.run = run;
     question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
                                   proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
         return readKeptResultFates(request, reply);
     };
+    question.noneKeptMeansNotTaken = endedInBackend && keepsEveryWrittenResult();
     return question;
 }
 
@@ -220,10 +221,10 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
 }
 
 void CalibrationExecutionController::followLostRun(int generation, int triesLeft, bool inTransfer) {
-    CutRunQuestion question = cutRunQuestion();
-    question.run.transferBegun = inTransfer;
+    CalibrationRunNote note = runNote();
+    note.transferBegun = inTransfer;
     // The backend lost the run: it has ended there.
-    question.noneKeptMeansNotTaken = keepsEveryWrittenResult();
+    const CutRunQuestion question = cutRunQuestion(note, true);
     readBesideTheCalls([this, question, generation, triesLeft, inTransfer] {
         const CutRunFate fate = readCutRunFate(question);
         return std::function<void()>([this, fate, generation, triesLeft, inTransfer] {
@@ -276,7 +277,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
     if (!watching()) return;
     const bool askFate = traits.cutTransferStored && !watchedStored && backendStatus.state == kResultTransferFailed &&
                          !m_lastSensorId.isEmpty() && runStartedAt.isValid();
-    const CutRunQuestion question = askFate ? cutRunQuestion() : CutRunQuestion();
+    const CutRunQuestion question = askFate ? cutRunQuestion(runNote(), false) : CutRunQuestion();
     readBesideTheCalls([this, askFate, question, generation, watching] {
         const Reply reply = fetchCalibrationStatus();
         const bool lost = reply && backendStateOf(*reply) == kIdle;
