@@ -69,28 +69,31 @@ bool KeptResultFates::record(Fate fate) {
     return true;
 }
 
-bool KeptResultFates::awaitsAcknowledgement(const QFileInfo& entry) const {
-    if (!entry.fileName().startsWith(QString::fromStdString(prefix) + kAsideTag)) return false;
-    const utils::RecordFileRead file = utils::readRecordFile(entry.filePath().toStdString(), kMaxRecordBytes);
-    Fate fate;
-    return file.found == utils::RecordFileRead::Found::kRead && fate.ParseFromString(file.bytes) &&
-           fate.fate() == Fate::SET_ASIDE && !fate.acknowledged();
-}
-
 void KeptResultFates::prune() const {
-    // Newest first; the oldest beyond the bound, and any past the age, go, except a record set
-    // aside that the user has not been told of yet.
+    // Newest first; the oldest beyond the bound, and any past the age, go. Those of records set
+    // aside stay: told or not, they are as many as the records, which are never deleted.
+    const QString aside = QString::fromStdString(prefix) + kAsideTag;
     const QFileInfoList entries = QDir(QString::fromStdString(dir))
                                       .entryInfoList({QString::fromStdString(prefix) + "*" + kSuffix},
                                                      QDir::Files | QDir::Hidden, QDir::Time);
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addDays(-kMaxAgeDays);
     bool removed = false;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (i < kMaxRecords && entries[i].lastModified().toUTC() >= oldest) continue;
-        if (awaitsAcknowledgement(entries[i])) continue;
-        removed = ::unlink(entries[i].filePath().toStdString().c_str()) == 0 || removed;
+    int kept = 0;
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(aside)) continue;
+        if (kept++ < kMaxRecords && entry.lastModified().toUTC() >= oldest) continue;
+        removed = ::unlink(entry.filePath().toStdString().c_str()) == 0 || removed;
     }
     if (removed) utils::syncDirectory(dir);
+}
+
+bool KeptResultFates::holdsSetAside(const std::string& setAsideRecord) const {
+    if (dir.empty()) return true;
+    Fate key;
+    key.set_fate(Fate::SET_ASIDE);
+    key.set_record(setAsideRecord);
+    std::lock_guard<std::mutex> guard(mutex);
+    return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
 }
 
 bool KeptResultFates::asked(const Request& request, const Fate& fate) {

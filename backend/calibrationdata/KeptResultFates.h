@@ -5,16 +5,14 @@
 #include <mutex>
 #include <string>
 
-class QFileInfo;
-
 namespace korvane::sensor {
 
 // What became of one calibration kind's kept results once settled (stored, not taken, set
 // aside), one small durable record each in a folder of its own, so that the answer survives a
 // restart: "<kind>-<hex of the sensor id>-<hex of the item id>.fate" for a settled result,
 // "<kind>-aside-<hex of the name set aside>.fate" for a record set aside. Bounded: the newest
-// kMaxRecords of the kind, none older than kMaxAgeDays; a record set aside that the user has not
-// acknowledged stays until acknowledged.
+// kMaxRecords of the kind settled, none older than kMaxAgeDays; those of records set aside stay
+// (as the records do).
 // Threads: any; mutex serialises the file operations.
 class KeptResultFates {
 public:
@@ -35,6 +33,8 @@ public:
     void answer(const Request& request, Response& response) const;
     // Marks a SET_ASIDE fate as told; false when no such record or it could not be written.
     bool acknowledge(const std::string& setAsideRecord);
+    // Whether a fate is recorded for the record set aside under that name.
+    bool holdsSetAside(const std::string& setAsideRecord) const;
 
     // Whether a fate is one the request asks for (its sensor, kept since, unacknowledged).
     static bool asked(const Request& request, const Fate& fate);
@@ -52,8 +52,6 @@ public:
 private:
     std::string nameOf(const Fate& fate) const;
     void prune() const;
-    // Whether the entry is a record set aside that the user has not acknowledged.
-    bool awaitsAcknowledgement(const QFileInfo& entry) const;
 
     const std::string dir;
     const CalibrationType kind;

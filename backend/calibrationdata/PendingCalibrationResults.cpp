@@ -163,17 +163,41 @@ std::string PendingCalibrationResults::setAside(const std::string& record, const
         logging::logError() << "PendingCalibrationResults: " << failed;
         return aside;
     }
+    if (!fates.record(setAsideFate(record, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), why))) {
+        logging::logError() << "PendingCalibrationResults: " << aside
+                            << " is set aside; the user is told of it once its fate can be written.";
+    }
+    return aside;
+}
+
+KeptResultFates::Fate PendingCalibrationResults::setAsideFate(const std::string& record, const std::string& aside,
+                                                              const std::string& why) const {
     KeptResultFates::Fate fate;
     fate.set_fate(KeptResultFates::Fate::SET_ASIDE);
     fate.set_sensor_id(sensorOfName(record));
-    fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
-    fate.set_kept_at(keptAt(fate.record()));
+    fate.set_record(aside);
+    fate.set_kept_at(keptAt(aside));
     fate.set_why(why);
-    if (!fates.record(fate)) {
-        logging::logError() << "PendingCalibrationResults: " << aside
-                            << " is set aside, but the user cannot be told of it: its fate could not be written.";
+    return fate;
+}
+
+void PendingCalibrationResults::recordUntoldSetAside() {
+    if (dir.empty()) return;
+    QStringList entries;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        entries = QDir(QString::fromStdString(dir))
+                      .entryList({QString::fromStdString(prefix) + "*" + kSuffix + kSetAsideSuffix + "*"},
+                                 QDir::Files | QDir::Hidden);
     }
-    return aside;
+    for (const QString& entry : entries) {
+        const std::string aside = entry.toStdString();
+        // "<record>.set-aside", then ".set-aside.2", …
+        const std::string record = aside.substr(0, aside.find(std::string(kSuffix) + kSetAsideSuffix) + std::strlen(kSuffix));
+        // Under the lock setAside writes its own fate in.
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!fates.holdsSetAside(aside)) fates.record(setAsideFate(record, aside, "set aside before its fate was written"));
+    }
 }
 
 void PendingCalibrationResults::answerFates(const KeptResultFates::Request& request,
