@@ -1,9 +1,10 @@
 #include "KeptResultFates.h"
 
+#include "calibrationdata/KeptRecordNames.h"
+
 #include "logging/Logger.h"
 #include "utils/DurableFile.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +16,12 @@ namespace korvane::sensor {
 namespace {
 
 constexpr const char* kSuffix = ".fate";
+constexpr const char* kAsideTag = "aside-";
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
-std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
-
 QDateTime timeOf(const std::string& iso) { return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate); }
+
+std::string textOf(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs).toStdString(); }
 
 }  // namespace
 
@@ -28,12 +30,15 @@ KeptResultFates::KeptResultFates(std::string directory, CalibrationType kind)
       kind(kind),
       prefix(proto::korvane::ds::calibration::CalibrationType_Name(kind) + "-") {}
 
-std::string KeptResultFates::now() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+std::string KeptResultFates::now() { return textOf(QDateTime::currentDateTimeUtc()); }
+
+std::string KeptResultFates::keptAtOf(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    return info.exists() ? textOf(info.lastModified()) : std::string();
 }
 
 std::string KeptResultFates::nameOf(const Fate& fate) const {
-    if (fate.fate() == Fate::SET_ASIDE) return prefix + "aside-" + hexOf(fate.record()) + kSuffix;
+    if (fate.fate() == Fate::SET_ASIDE) return prefix + kAsideTag + hexOf(fate.record()) + kSuffix;
     return prefix + hexOf(fate.sensor_id()) + "-" + hexOf(fate.item_uuid()) + kSuffix;
 }
 
@@ -65,17 +70,30 @@ bool KeptResultFates::record(Fate fate) {
 }
 
 void KeptResultFates::prune() const {
-    // Newest first; the oldest beyond the bound, and any past the age, go.
+    // Newest first; the oldest beyond the bound, and any past the age, go. Those of records set
+    // aside stay: told or not, they are as many as the records, which are never deleted.
+    const QString aside = QString::fromStdString(prefix) + kAsideTag;
     const QFileInfoList entries = QDir(QString::fromStdString(dir))
                                       .entryInfoList({QString::fromStdString(prefix) + "*" + kSuffix},
                                                      QDir::Files | QDir::Hidden, QDir::Time);
     const QDateTime oldest = QDateTime::currentDateTimeUtc().addDays(-kMaxAgeDays);
     bool removed = false;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (i < kMaxRecords && entries[i].lastModified().toUTC() >= oldest) continue;
-        removed = ::unlink(entries[i].filePath().toStdString().c_str()) == 0 || removed;
+    int kept = 0;
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(aside)) continue;
+        if (kept++ < kMaxRecords && entry.lastModified().toUTC() >= oldest) continue;
+        removed = ::unlink(entry.filePath().toStdString().c_str()) == 0 || removed;
     }
     if (removed) utils::syncDirectory(dir);
+}
+
+bool KeptResultFates::holdsSetAside(const std::string& setAsideRecord) const {
+    if (dir.empty()) return true;
+    Fate key;
+    key.set_fate(Fate::SET_ASIDE);
+    key.set_record(setAsideRecord);
+    std::lock_guard<std::mutex> guard(mutex);
+    return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
 }
 
 bool KeptResultFates::asked(const Request& request, const Fate& fate) {

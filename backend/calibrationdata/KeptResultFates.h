@@ -11,7 +11,8 @@ namespace korvane::sensor {
 // aside), one small durable record each in a folder of its own, so that the answer survives a
 // restart: "<kind>-<hex of the sensor id>-<hex of the item id>.fate" for a settled result,
 // "<kind>-aside-<hex of the name set aside>.fate" for a record set aside. Bounded: the newest
-// kMaxRecords of the kind, none older than kMaxAgeDays.
+// kMaxRecords of the kind settled, none older than kMaxAgeDays; those of records set aside stay
+// (as the records do).
 // Threads: any; mutex serialises the file operations.
 class KeptResultFates {
 public:
@@ -32,6 +33,8 @@ public:
     void answer(const Request& request, Response& response) const;
     // Marks a SET_ASIDE fate as told; false when no such record or it could not be written.
     bool acknowledge(const std::string& setAsideRecord);
+    // Whether a fate is recorded for the record set aside under that name.
+    bool holdsSetAside(const std::string& setAsideRecord) const;
 
     // Whether a fate is one the request asks for (its sensor, kept since, unacknowledged).
     static bool asked(const Request& request, const Fate& fate);
@@ -43,6 +46,8 @@ public:
     Fate keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const;
     // UTC now, ISO 8601.
     static std::string now();
+    // When the kept record at path was written, as kept_at says it; empty when it is not there.
+    static std::string keptAtOf(const std::string& path);
 
 private:
     std::string nameOf(const Fate& fate) const;

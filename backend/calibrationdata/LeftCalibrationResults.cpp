@@ -64,6 +64,7 @@ void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::ch
 
 void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySensor) {
     std::lock_guard<std::mutex> guard(passMutex);
+    pending->recordUntoldSetAside();
     for (const std::string& record : pending->records()) {
         const auto pause = retryAt.find(record);
         if (onlySensor.empty() && pause != retryAt.end() && std::chrono::steady_clock::now() < pause->second) continue;

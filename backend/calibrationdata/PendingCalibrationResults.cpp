@@ -1,11 +1,11 @@
 #include "PendingCalibrationResults.h"
 
+#include "calibrationdata/KeptRecordNames.h"
+
 #include "logging/Logger.h"
 #include "utils/AppPaths.h"
 #include "utils/DurableFile.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,8 +21,6 @@ constexpr const char* kSuffix = ".pb";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 4 * 1024 * 1024;
 
-std::string hexOf(const std::string& text) { return QByteArray::fromStdString(text).toHex().toStdString(); }
-
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -30,9 +28,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 // An earlier release's name: the hex form of a sensor id alone.
 bool isEarlierName(const std::string& name) {
     if (!endsWith(name, kSuffix) || name.size() <= std::strlen(kSuffix)) return false;
-    const std::string hex = name.substr(0, name.size() - std::strlen(kSuffix));
-    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
-    return !id.isEmpty() && id.toHex().toStdString() == hex;
+    return !idOfHex(name.substr(0, name.size() - std::strlen(kSuffix))).empty();
 }
 
 }  // namespace
@@ -143,9 +139,7 @@ bool PendingCalibrationResults::settle(const CalibrationResult& result, KeptResu
 }
 
 std::string PendingCalibrationResults::keptAt(const std::string& record) const {
-    const QFileInfo info(QString::fromStdString(dir + "/" + record));
-    if (!info.exists()) return {};
-    return info.lastModified().toUTC().toString(Qt::ISODateWithMs).toStdString();
+    return KeptResultFates::keptAtOf(dir + "/" + record);
 }
 
 std::string PendingCalibrationResults::sensorOfName(const std::string& record) const {
@@ -157,8 +151,7 @@ std::string PendingCalibrationResults::sensorOfName(const std::string& record) c
         if (dash == std::string::npos) return {};
         hex = hex.substr(0, dash);
     }
-    const QByteArray id = QByteArray::fromHex(QByteArray::fromStdString(hex));
-    return !id.isEmpty() && id.toHex().toStdString() == hex ? id.toStdString() : std::string();
+    return idOfHex(hex);
 }
 
 std::string PendingCalibrationResults::setAside(const std::string& record, const std::string& why) {
@@ -170,14 +163,41 @@ std::string PendingCalibrationResults::setAside(const std::string& record, const
         logging::logError() << "PendingCalibrationResults: " << failed;
         return aside;
     }
+    if (!fates.record(setAsideFate(record, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), why))) {
+        logging::logError() << "PendingCalibrationResults: " << aside
+                            << " is set aside; the user is told of it once its fate can be written.";
+    }
+    return aside;
+}
+
+KeptResultFates::Fate PendingCalibrationResults::setAsideFate(const std::string& record, const std::string& aside,
+                                                              const std::string& why) const {
     KeptResultFates::Fate fate;
     fate.set_fate(KeptResultFates::Fate::SET_ASIDE);
     fate.set_sensor_id(sensorOfName(record));
-    fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
-    fate.set_kept_at(keptAt(fate.record()));
+    fate.set_record(aside);
+    fate.set_kept_at(keptAt(aside));
     fate.set_why(why);
-    fates.record(fate);
-    return aside;
+    return fate;
+}
+
+void PendingCalibrationResults::recordUntoldSetAside() {
+    if (dir.empty()) return;
+    QStringList entries;
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        entries = QDir(QString::fromStdString(dir))
+                      .entryList({QString::fromStdString(prefix) + "*" + kSuffix + kSetAsideSuffix + "*"},
+                                 QDir::Files | QDir::Hidden);
+    }
+    for (const QString& entry : entries) {
+        const std::string aside = entry.toStdString();
+        // "<record>.set-aside", then ".set-aside.2", …
+        const std::string record = aside.substr(0, aside.find(std::string(kSuffix) + kSetAsideSuffix) + std::strlen(kSuffix));
+        // Under the lock setAside writes its own fate in.
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!fates.holdsSetAside(aside)) fates.record(setAsideFate(record, aside, "set aside before its fate was written"));
+    }
 }
 
 void PendingCalibrationResults::answerFates(const KeptResultFates::Request& request,

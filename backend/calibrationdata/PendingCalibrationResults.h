@@ -53,6 +53,9 @@ public:
     // aside before) and records it as set aside, for why; the path it now has, empty when it
     // could not be moved.
     std::string setAside(const std::string& record, const std::string& why = std::string());
+    // Records as set aside each record of this kind set aside without a fate (it could not be
+    // written, or the backend ended between the move and the write), so that the user is told.
+    void recordUntoldSetAside();
 
     // The kept results (KEPT) and the recorded fates the request asks for, status set.
     void answerFates(const KeptResultFates::Request& request, KeptResultFates::Response& response) const;
@@ -71,6 +74,8 @@ private:
     std::string keptAt(const std::string& record) const;
     // The sensor id a record's name tells, empty when it tells none.
     std::string sensorOfName(const std::string& record) const;
+    // The fate of record, set aside as aside (its name in the folder), for why.
+    KeptResultFates::Fate setAsideFate(const std::string& record, const std::string& aside, const std::string& why) const;
 
     const std::string dir;
     const CalibrationType kind;

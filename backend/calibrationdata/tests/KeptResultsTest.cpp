@@ -267,10 +267,70 @@ TEST_F(PendingResults, ARecordSetAsideIsToldWithItsSensorUntilAcknowledged) {
     EXPECT_EQ(fatesOf(ph, ofSensor("s2")).size(), 1u);
 }
 
-TEST_F(PendingResults, TheRecordedFatesAreBounded) {
+TEST_F(PendingResults, TheRecordedFatesAreBoundedButThoseOfRecordsSetAsideStay) {
+    ASSERT_TRUE(ph.keep(result("s2", "{unread}")));
+    const std::string name = ph.records().front();
+    fs::resize_file(dir() + "/" + name, 3);
+    ASSERT_NE(ph.setAside(name, "truncated"), "");
+    // Older than any fate is kept for, and the oldest of more than the bound.
+    const auto ageFates = [&] {
+        for (const auto& entry : fs::directory_iterator(dir() + "-settled"))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() -
+                                                  std::chrono::hours(24 * (korvane::sensor::KeptResultFates::kMaxAgeDays + 1)));
+    };
+    ageFates();
     const int beyond = korvane::sensor::KeptResultFates::kMaxRecords + 3;
     for (int i = 0; i < beyond; ++i) ASSERT_TRUE(ph.settle(result("s1", "{r" + std::to_string(i) + "}"), Fate::NOT_TAKEN));
     EXPECT_EQ(fatesOf(ph, ofSensor("s1")).size(), static_cast<std::size_t>(korvane::sensor::KeptResultFates::kMaxRecords));
+
+    calpb::KeptResultFatesRequest unread;
+    unread.set_unacknowledged_set_aside_only(true);
+    calpb::KeptResultFatesResponse reply;
+    ph.answerFates(unread, reply);
+    ASSERT_EQ(reply.fates_size(), 1) << "not yet told, it is never pruned";
+    calpb::KeptResultFateAcknowledgement ack;
+    ack.set_record(reply.fates(0).record());
+    proto::korvane::ds::status::RequestStatus status;
+    ph.acknowledge(ack, status);
+    ASSERT_TRUE(status.successfull());
+    // Told, it stays as what became of the record, which stays as well.
+    ageFates();
+    ASSERT_TRUE(ph.settle(result("s1", "{more}"), Fate::NOT_TAKEN));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s2")), (std::vector<std::string>{" SET_ASIDE "}));
+    reply.Clear();
+    ph.answerFates(unread, reply);
+    EXPECT_EQ(reply.fates_size(), 0);
+}
+
+// A record set aside whose fate was never written (the backend ended between the two, or the
+// write failed) is told all the same, once; and one of another kind is left to its kind.
+TEST_F(PendingResults, ARecordSetAsideWithoutItsFateIsToldAtTheNextPass) {
+    ASSERT_TRUE(ph.keep(result("s2", "{r3}")));
+    ASSERT_TRUE(cond.keep(result("s3", "{r4}", calpb::kCond)));
+    for (const std::string& name : {ph.records().front(), cond.records().front()})
+        fs::rename(dir() + "/" + name, dir() + "/" + name + ".set-aside");
+    calpb::KeptResultFatesRequest unread;
+    unread.set_unacknowledged_set_aside_only(true);
+    const auto told = [&] {
+        calpb::KeptResultFatesResponse reply;
+        ph.answerFates(unread, reply);
+        return reply;
+    };
+    ASSERT_EQ(told().fates_size(), 0);
+
+    ph.recordUntoldSetAside();
+    const calpb::KeptResultFatesResponse reply = told();
+    ASSERT_EQ(reply.fates_size(), 1);
+    EXPECT_EQ(reply.fates(0).sensor_id(), "s2");
+    EXPECT_TRUE(fs::exists(dir() + "/" + reply.fates(0).record()));
+    calpb::KeptResultFateAcknowledgement ack;
+    ack.set_record(reply.fates(0).record());
+    proto::korvane::ds::status::RequestStatus status;
+    ph.acknowledge(ack, status);
+    ASSERT_TRUE(status.successfull());
+    // Told once: the next pass leaves its fate as the user left it.
+    ph.recordUntoldSetAside();
+    EXPECT_EQ(told().fates_size(), 0);
 }
 
 }  // namespace

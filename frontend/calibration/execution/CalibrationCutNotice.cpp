@@ -95,15 +95,8 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
     }
     for (std::size_t i : open) {
         const CalibrationRunNote note = cuts[i].note;
-        CalibrationExecutionController* run = kinds[i].run;
-        CutRunQuestion question;
-        question.run = note;
-        question.keptResults = [run](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                     proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-            return run->readKeptResultFates(request, reply);
-        };
         // A run the backend could not end may still keep its result.
-        question.noneKeptMeansNotTaken = run->keepsEveryWrittenResult() && !note.cancelFailed;
+        const CutRunQuestion question = kinds[i].run->cutRunQuestion(note, !note.cancelFailed);
         auto* watcher = new QFutureWatcher<CutRunFate>(this);
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, i, done] {
             watcher->deleteLater();
@@ -268,7 +261,8 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
                   "A calibration was cut (%1): the interface stopped while it ran. The backend does not answer yet, "
                   "so what became of it is not known; this message changes once it answers.")
             .arg(name);
-    case CutRunFate::NotTaken: break;
+    case CutRunFate::NotTaken:
+    case CutRunFate::Dropped: break;
     }
     if (settingsSetAside(cut))
         return tr("T_Calibration_cut_by_interface_stop_settings_set_aside_VAR1_",

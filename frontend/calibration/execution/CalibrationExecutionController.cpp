@@ -167,13 +167,14 @@ CalibrationRunNote CalibrationExecutionController::runNote() const {
     return note;
 }
 
-CutRunQuestion CalibrationExecutionController::cutRunQuestion() {
+CutRunQuestion CalibrationExecutionController::cutRunQuestion(const CalibrationRunNote& run, bool endedInBackend) {
     CutRunQuestion question;
-    question.run = runNote();
+    question.run = run;
     question.keptResults = [this](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
                                   proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
         return readKeptResultFates(request, reply);
     };
+    question.noneKeptMeansNotTaken = endedInBackend && keepsEveryWrittenResult();
     return question;
 }
 
@@ -192,6 +193,10 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
         return tr("T_Calibration_cut_by_backend_loss_not_taken",
                   "The calibration was cut by the loss of the backend. Nothing of it was stored, and the sensor keeps "
                   "the calibration it had before; start it again.");
+    case CutRunFate::Dropped:
+        return tr("T_Calibration_cut_by_backend_loss_dropped",
+                  "The calibration was cut by the loss of the backend. Nothing of it was stored; the sensor's "
+                  "calibration information shows the calibration in force. Start it again.");
     case CutRunFate::SetAside:
         return tr("T_Calibration_cut_by_backend_loss_set_aside",
                   "The calibration was cut by the loss of the backend during the transfer of its result. Its result "
@@ -204,10 +209,10 @@ QString CalibrationExecutionController::lostRunText(CutRunFate fate) const {
 }
 
 void CalibrationExecutionController::followLostRun(int generation, int triesLeft, bool inTransfer) {
-    CutRunQuestion question = cutRunQuestion();
-    question.run.transferBegun = inTransfer;
+    CalibrationRunNote note = runNote();
+    note.transferBegun = inTransfer;
     // The backend lost the run: it has ended there.
-    question.noneKeptMeansNotTaken = keepsEveryWrittenResult();
+    const CutRunQuestion question = cutRunQuestion(note, true);
     readBesideTheCalls([this, question, generation, triesLeft, inTransfer] {
         const CutRunFate fate = readCutRunFate(question);
         return std::function<void()>([this, fate, generation, triesLeft, inTransfer] {
@@ -260,7 +265,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
     if (!watching()) return;
     const bool askFate = traits.cutTransferStored && !watchedStored && backendStatus.state == kResultTransferFailed &&
                          !m_lastSensorId.isEmpty() && runStartedAt.isValid();
-    const CutRunQuestion question = askFate ? cutRunQuestion() : CutRunQuestion();
+    const CutRunQuestion question = askFate ? cutRunQuestion(runNote(), false) : CutRunQuestion();
     readBesideTheCalls([this, askFate, question, generation, watching] {
         const Reply reply = fetchCalibrationStatus();
         const bool lost = reply && backendStateOf(*reply) == kIdle;

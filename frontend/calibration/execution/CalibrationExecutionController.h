@@ -192,6 +192,10 @@ public:
     // Whether every run of this kind that writes the sensor keeps its result in the backend
     // until it is stored: then no kept result and no stored one means the sensor was not written.
     virtual bool keepsEveryWrittenResult() const { return traits.cutTransferStored; }
+    // The question of a run's fate, asked of this kind's kept results and the history; the
+    // backend has ended the run (endedInBackend), so that for a kind that keeps every written
+    // result nothing kept and nothing stored means nothing written.
+    CutRunQuestion cutRunQuestion(const CalibrationRunNote& run, bool endedInBackend);
 
     Q_INVOKABLE bool fetchBackendData(bool force) override;
     Q_INVOKABLE bool resetController() override;
@@ -423,8 +427,6 @@ private:
     QString storedNotice;
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
-    // The question of this run's fate, asked of this kind's kept results and the history.
-    CutRunQuestion cutRunQuestion();
     void endRunNote();
     std::shared_ptr<CalibrationRunNotes> runNotes;
     QString runKind;

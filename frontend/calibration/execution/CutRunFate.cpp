@@ -27,7 +27,7 @@ std::optional<CutRunFate> fateOfKeptResults(const proto::korvane::ds::calibratio
     }
     if (kept) return CutRunFate::NotKnownYet;
     if (setAside) return CutRunFate::SetAside;
-    if (notTaken) return CutRunFate::NotTaken;
+    if (notTaken) return CutRunFate::Dropped;
     return std::nullopt;
 }
 

@@ -12,7 +12,8 @@ namespace korvane::frontend {
 enum class CutRunFate {
     Stored,       // stored in the history and in force
     StoredElsewhereInForce,  // stored in the history; the sensor measures with a calibration made elsewhere
-    NotTaken,     // nothing of it was stored: the sensor keeps the calibration it had before
+    NotTaken,     // nothing kept and nothing stored: the sensor was not written and keeps the calibration it had before
+    Dropped,      // the backend settled its kept result unstored: the sensor shows a calibration in force that is not the run's
     NotKnownYet,  // the backend keeps the result until the sensor can say whether it took it
     Unreadable,   // the backend did not answer
     SetAside,     // the backend's kept result did not read and was set aside: not in the history

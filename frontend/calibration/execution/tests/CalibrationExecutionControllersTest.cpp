@@ -468,13 +468,16 @@ private slots:
         using Fate = calibration::KeptResultFate;
         const QString nothing = "The calibration was cut by the loss of the backend. Nothing of it was stored, and the "
                                 "sensor keeps the calibration it had before; start it again.";
+        const QString dropped = "The calibration was cut by the loss of the backend. Nothing of it was stored; the "
+                                "sensor's calibration information shows the calibration in force. Start it again.";
         const QString settled = "The calibration was cut by the loss of the backend during its transfer. If the sensor "
                                 "had taken it, it is stored; otherwise the sensor is back on its settings before.";
         QTest::newRow("step") << 3 << -1 << false << nothing;
         QTest::newRow("transferring, kept") << 8 << int(Fate::KEPT) << false << settled;
         QTest::newRow("transfer failed, kept") << 9 << int(Fate::KEPT) << false << settled;
         QTest::newRow("transferring, nothing kept") << 8 << -1 << false << nothing;
-        QTest::newRow("transferring, not taken") << 8 << int(Fate::NOT_TAKEN) << false << nothing;
+        // Not taken, the sensor shows a calibration that is not the run's: maybe one made elsewhere.
+        QTest::newRow("transferring, not taken") << 8 << int(Fate::NOT_TAKEN) << false << dropped;
         // The record did not read: whether the sensor took a result it held is not known.
         QTest::newRow("step, record set aside") << 3 << int(Fate::SET_ASIDE) << false << nothing;
         QTest::newRow("transfer failed, record set aside")
@@ -563,8 +566,9 @@ private slots:
                "elsewhere."
             << true;
         QTest::newRow("not taken") << int(Fate::NOT_TAKEN) << false
-                                   << "The calibration was cut by the loss of the backend. Nothing of it was stored, "
-                                      "and the sensor keeps the calibration it had before; start it again." << false;
+                                   << "The calibration was cut by the loss of the backend. Nothing of it was stored; "
+                                      "the sensor's calibration information shows the calibration in force. Start it "
+                                      "again." << false;
         QTest::newRow("set aside") << int(Fate::SET_ASIDE) << false
                                    << "The calibration was cut by the loss of the backend during the transfer of its "
                                       "result. Its result kept by the backend could not be read and was set aside: it "
