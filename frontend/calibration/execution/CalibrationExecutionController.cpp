@@ -133,9 +133,11 @@ QString CalibrationExecutionController::lostInTransferText() const {
 }
 
 namespace {
-// How often, and how long, the history is asked what became of a run lost in its transfer.
+// How often the backend is asked what became of a lost run: quickly at first, then more slowly
+// for as long as it does not know, until the page is reset or a new run begins.
 constexpr int kLostRunAskMs = 2000;
 constexpr int kLostRunAsks = 45;
+constexpr int kLostRunSlowAskMs = 10000;
 }  // namespace
 
 void CalibrationExecutionController::loseRun() {
@@ -223,10 +225,11 @@ void CalibrationExecutionController::followLostRun(int generation, int triesLeft
                 setError(true, text);
                 return;
             }
-            if (triesLeft > 1)
-                QTimer::singleShot(kLostRunAskMs, this, [this, generation, triesLeft, inTransfer] {
-                    followLostRun(generation, triesLeft - 1, inTransfer);
-                });
+            const bool quick = triesLeft > 1;
+            QTimer::singleShot(quick ? kLostRunAskMs : kLostRunSlowAskMs, this,
+                               [this, generation, triesLeft, quick, inTransfer] {
+                                   followLostRun(generation, quick ? triesLeft - 1 : 1, inTransfer);
+                               });
         });
     });
 }

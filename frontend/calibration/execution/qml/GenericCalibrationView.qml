@@ -18,6 +18,12 @@ GenericCalibrationBaseView {
     property var footerSet: ["Start", "Back"]
     property bool footerHidden: false
     readonly property bool elapsedCounterRunning: elapsedCounter.running
+    // The status line shows a failure (set by the page). A result the backend stored after a
+    // failed transfer is none: said in the normal style; a cancelled run keeps the warning icon.
+    property bool failureShown: false
+    readonly property bool resultStoredShown: failureShown && ((callTarget ? callTarget.resultStoredShown : false) ?? false)
+    statusIcon: failureShown && !resultStoredShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
+    statusColor: failureShown && !resultStoredShown && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
 
     signal footerStartClicked()
     signal footerCancelClicked()

@@ -101,6 +101,25 @@ TestCase {
                   + "lesen und wurde für den Service beiseitegelegt: Es ist nicht in der Kalibrierhistorie. Die "
                   + "Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
               texts: ["OK"] },
+            // An oxygen run cut in a step whose kept settings did not read, and the record listed on its own.
+            { tag: "en oxygen set aside", language: "en_US", name: "calibration-cut-notice-o2-aside", message:
+                  "A calibration was cut (Oxygen): the interface stopped while it ran, before the transfer of its result. "
+                  + "Nothing of it reached the sensor's calibration or the calibration history. The sensor's settings "
+                  + "kept for it could not be read and were set aside for service: they were not restored.\nWhat the "
+                  + "backend kept for a cut calibration (Oxygen, sensor 7001-SIMB1), the sensor's settings and any "
+                  + "result, could not be read and was set aside for service: a result it held is not in the "
+                  + "calibration history. The sensor's calibration information shows the calibration in force.",
+              texts: ["Ok"] },
+            { tag: "de oxygen set aside", language: "de_DE", name: "calibration-cut-notice-o2-aside-de", message:
+                  "Eine Kalibrierung wurde abgebrochen (Sauerstoff), weil die Bedienoberfläche während der Kalibrierung "
+                  + "beendet wurde, vor der Übertragung ihres Ergebnisses. Nichts davon hat die Kalibrierung des Sensors "
+                  + "oder die Kalibrierhistorie erreicht. Die dafür aufbewahrten Einstellungen des Sensors ließen sich "
+                  + "nicht lesen und wurden für den Service beiseitegelegt: Sie wurden nicht wiederhergestellt.\nWas das "
+                  + "Backend für eine abgebrochene Kalibrierung (Sauerstoff, Sensor 7001-SIMB1) aufbewahrt hat, die "
+                  + "Einstellungen des Sensors und ein etwaiges Ergebnis, ließ sich nicht lesen und wurde für den Service "
+                  + "beiseitegelegt: Ein darin enthaltenes Ergebnis ist nicht in der Kalibrierhistorie. Die "
+                  + "Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
+              texts: ["OK"] },
         ]
     }
     function test_calibrationCutNotice(data) {

@@ -37,10 +37,7 @@ GenericCalibrationView {
     }
     // A cancelled run keeps the failed look with its own text.
     statusMessage: isFailed && state !== "STATE_CANCELLED" ? ((controller ? controller.error_message : "") ?? "") : infoText
-    // A result the backend stored is no failure: said in the normal style.
-    readonly property bool storedShown: isFailed && ((controller ? controller.resultStoredShown : false) ?? false)
-    statusIcon: isFailed && !storedShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
-    statusColor: isFailed && !storedShown && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
+    failureShown: isFailed
     contentAreaDetailsListViewModel: showPoints ? pointModel : idleModel
 
     function setStatusBar(disabled) {

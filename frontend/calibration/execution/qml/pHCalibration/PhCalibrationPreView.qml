@@ -39,10 +39,7 @@ GenericCalibrationView {
         if (operation === "repeatCalibration" && state !== "STATE_INTERNAL_COMMUNICATION_ERROR") offerCancelOnly()
     }
     statusMessage: isFailed ? ((controller ? controller.error_message : "") ?? "") : infoText
-    // A result the backend stored is no failure: said in the normal style.
-    readonly property bool storedShown: isFailed && ((controller ? controller.resultStoredShown : false) ?? false)
-    statusIcon: isFailed && !storedShown ? "qrc:/core/assets/images/PopUp/warning.svg" : "qrc:/core/assets/images/PopUp/info.svg"
-    statusColor: isFailed && !storedShown && state !== "STATE_CANCELLED" ? AppStyle.componentErrorColor : AppStyle.componentTextColor
+    failureShown: isFailed
     contentComponent: showPoints ? pointsView : firstStepView
 
     function setStatusBar(disabled) {
