@@ -123,6 +123,17 @@ KeptResultFates::Fate KeptResultFates::settledFate(const proto::korvane::ds::cal
     return settled;
 }
 
+KeptResultFates::Fate KeptResultFates::setAsideFate(std::string sensorId, std::string record, std::string keptAt,
+                                                   std::string why) {
+    Fate fate;
+    fate.set_fate(Fate::SET_ASIDE);
+    fate.set_sensor_id(std::move(sensorId));
+    fate.set_record(std::move(record));
+    fate.set_kept_at(std::move(keptAt));
+    fate.set_why(std::move(why));
+    return fate;
+}
+
 KeptResultFates::Fate KeptResultFates::keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const {
     Fate fate;
     fate.set_fate(Fate::KEPT);

@@ -42,6 +42,9 @@ public:
     // but the sensor measures with a newer calibration made elsewhere), kept at keptAt.
     static Fate settledFate(const proto::korvane::ds::calibration::CalibrationResult& result, Fate::Fate fate,
                             bool elsewhereInForce, std::string keptAt);
+    // A record of the sensor's kept result (named record, kept at keptAt) set aside because it
+    // did not read (why).
+    static Fate setAsideFate(std::string sensorId, std::string record, std::string keptAt, std::string why);
     // A result of this kind still kept for the sensor since keptAt.
     Fate keptFate(std::string sensorId, std::string itemUuid, std::string keptAt) const;
     // UTC now, ISO 8601.

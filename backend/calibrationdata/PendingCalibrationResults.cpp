@@ -172,13 +172,7 @@ std::string PendingCalibrationResults::setAside(const std::string& record, const
 
 KeptResultFates::Fate PendingCalibrationResults::setAsideFate(const std::string& record, const std::string& aside,
                                                               const std::string& why) const {
-    KeptResultFates::Fate fate;
-    fate.set_fate(KeptResultFates::Fate::SET_ASIDE);
-    fate.set_sensor_id(sensorOfName(record));
-    fate.set_record(aside);
-    fate.set_kept_at(keptAt(aside));
-    fate.set_why(why);
-    return fate;
+    return KeptResultFates::setAsideFate(sensorOfName(record), aside, keptAt(aside), why);
 }
 
 void PendingCalibrationResults::recordUntoldSetAside() {

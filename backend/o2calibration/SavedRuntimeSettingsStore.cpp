@@ -12,7 +12,6 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -149,11 +148,8 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, co
         const std::string aside = utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink);
         if (aside.empty()) return why;
         if (unreadable.empty()) return "";
-        fate.set_fate(sensor::KeptResultFates::Fate::SET_ASIDE);
-        fate.set_sensor_id(sensorId);
-        fate.set_record(QFileInfo(QString::fromStdString(aside)).fileName().toStdString());
-        fate.set_kept_at(keptAt(sensorId));
-        fate.set_why(unreadable);
+        fate = sensor::KeptResultFates::setAsideFate(
+            sensorId, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), keptAt(sensorId), unreadable);
     }
     return fates.record(fate) ? "" : "what became of the record set aside could not be recorded";
 }
@@ -201,9 +197,7 @@ std::vector<std::string> SavedRuntimeSettingsStore::sensors() const {
 }
 
 std::string SavedRuntimeSettingsStore::keptAt(const std::string& sensorId) const {
-    const QFileInfo info(QString::fromStdString(pathOf(sensorId)));
-    if (!info.exists()) return {};
-    return info.lastModified().toUTC().toString(Qt::ISODateWithMs).toStdString();
+    return sensor::KeptResultFates::keptAtOf(pathOf(sensorId));
 }
 
 bool SavedRuntimeSettingsStore::recordFate(const proto::korvane::ds::calibration::CalibrationResult& result,
