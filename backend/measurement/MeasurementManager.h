@@ -13,7 +13,6 @@
 #include "korvane_datastructures_status.pb.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +20,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace korvane::measurement {
@@ -41,7 +39,7 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 //
 // Threads. The gRPC pool calls the public operations from any thread; the sensor manager's poll
 // thread calls onSensorUpdated, triggerEventDetection and triggerLiveDataPass (through the
-// callbacks set in the constructor, cleared in the destructor); the object's own event thread runs eventDetectionLoop
+// callbacks set in the constructor, cleared in the destructor); the object's own event thread (eventPasses) runs detectSensorEvents
 // from construction until stop(). The event thread never calls the sensor manager: the calibration
 // summaries and the wireless list are read by two workers of their own (summaryReads and
 // wirelessReads, once a second or when woken), each of which hands a change to the next pass, so
@@ -57,8 +55,7 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 //  - stateMutex: the detector state, the supported types, the provider and what the workers read
 //    last; never held with autoReadMutex (a snapshot takes them one after the other), never held
 //    while the sensor manager is called;
-//  - discoveryMutex: the discovery switch; taken before threadMutex (a switch wakes the thread);
-//  - threadMutex: the event thread's run and wake flags (whole and live pass), innermost; no other lock is taken under it.
+//  - discoveryMutex: the discovery switch; a switch wakes the event thread under it.
 class MeasurementManager {
 public:
     // configDirectory: where the address file lives (the application configuration directory).
@@ -117,7 +114,6 @@ private:
 
     void startEventDetection();
     void stopEventDetection();
-    void eventDetectionLoop();
     void detectSensorEvents();
     // The sensors with their live data, and the summaries and the wireless list the workers read
     // last; no call to the sensor manager.
@@ -156,13 +152,8 @@ private:
     std::atomic<bool> discoveryActive{false};
     std::atomic<bool> discoveryPaused{false};
 
-    std::thread eventThread;
-    std::mutex threadMutex;
-    std::condition_variable threadWake;
-    bool running = false;
-    bool wakeRequested = false;
-
     // Last: they use the members above until stop() has ended them.
+    PeriodicWorker eventPasses{"Sensor event detection pass", std::chrono::seconds(1), [this] { detectSensorEvents(); }};
     PeriodicWorker summaryReads{"Calibration summary read", std::chrono::seconds(1), [this] { readCalibrationSummaries(); }};
     PeriodicWorker wirelessReads{"Wireless sensor list read", std::chrono::seconds(1), [this] { readWirelessList(); }};
 };

@@ -40,10 +40,8 @@ bool isSupportedSensorType(const std::set<int>& types, int code) {
 }  // namespace
 
 void MeasurementManager::startEventDetection() {
-    std::lock_guard lock(threadMutex);
-    if (running) return;
-    running = true;
-    eventThread = std::thread([this] { eventDetectionLoop(); });
+    eventPasses.start();
+    logInformation() << "Sensor event detection thread started.";
     summaryReads.start();
     wirelessReads.start();
 }
@@ -54,41 +52,10 @@ void MeasurementManager::triggerEventDetection() {
     triggerLiveDataPass();
 }
 
-void MeasurementManager::triggerLiveDataPass() {
-    {
-        std::lock_guard lock(threadMutex);
-        wakeRequested = true;
-    }
-    threadWake.notify_all();
-}
+void MeasurementManager::triggerLiveDataPass() { eventPasses.wake(); }
 
 void MeasurementManager::stopEventDetection() {
-    {
-        std::lock_guard lock(threadMutex);
-        running = false;
-    }
-    threadWake.notify_all();
-    if (eventThread.joinable()) eventThread.join();
-}
-
-void MeasurementManager::eventDetectionLoop() {
-    logInformation() << "Sensor event detection thread started.";
-    std::unique_lock lock(threadMutex);
-    while (running) {
-        wakeRequested = false;
-        lock.unlock();
-        // A pass that throws is logged; the thread goes on with the next one.
-        try {
-            detectSensorEvents();
-        } catch (const std::exception& e) {
-            logging::logError() << "Sensor event detection pass failed: " << e.what();
-        } catch (...) {
-            logging::logError() << "Sensor event detection pass failed with an unknown exception";
-        }
-        lock.lock();
-        threadWake.wait_for(lock, std::chrono::seconds(1), [this] { return !running || wakeRequested; });
-    }
-    lock.unlock();
+    eventPasses.stop();
     logInformation() << "Sensor event detection thread stopped.";
 }
 
