@@ -103,6 +103,11 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         return true;
     } catch (const Poco::Net::MessageException&) {
         throw;  // it answered, malformed or cut short: refused as before
+    } catch (const restkit::UnfinishedAnswerException& e) {
+        refuseUnanswered(request, response, 504, "upstream_timeout",
+                         "The sensor manager did not send its whole answer within " + std::to_string(timeoutMs) +
+                             " ms.",
+                         e);
     } catch (const Poco::TimeoutException& e) {
         refuseUnanswered(request, response, 504, "upstream_timeout",
                          "The sensor manager did not answer within " + std::to_string(timeoutMs) + " ms.", e);

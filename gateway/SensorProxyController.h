@@ -31,8 +31,9 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 
 // Forwards a request to the sensor manager for a caller whose token names a subject; the live
 // data of a sensor go out with the time of their reading (addReadTimeForCallers). A sensor manager
-// that does not answer is said as such: 504 when it did not within the time-out, 503 when it could
-// not be reached or closed the connection without an answer, the reason in the JSON body. With
+// that does not answer is said as such: 504 when its whole answer was not in within the time-out
+// (the bound of the whole exchange), 503 when it could not be reached or closed the connection
+// without an answer, the reason in the JSON body. With
 // slots, a request is forwarded only in one of the upstream's slots, and answered 503 at once
 // ("upstream_busy") when none comes free: an upstream that holds its answers holds no worker of
 // another route.
