@@ -16,12 +16,13 @@ namespace {
 
 constexpr int ROUTE_WORKERS = 8;
 
-// The routes' workers and, beside them, one for each slot of each upstream.
+// The routes' workers and, beside them, one for each slot and each waiting request of each upstream.
 restkit::ServerOptions gatewayOptions(const GatewayConfig& config) {
     restkit::ServerOptions options;
     options.listenAddress = config.rest_listen_address;
     options.maxQueued = 100;
-    options.maxThreads = ROUTE_WORKERS + UpstreamSlots::Settings{}.exchanges * static_cast<int>(config.upstreams.size());
+    const UpstreamSlots::Settings slots;
+    options.maxThreads = ROUTE_WORKERS + (slots.exchanges + slots.waiters) * static_cast<int>(config.upstreams.size());
     options.timeoutMs = 5000;
     options.serverName = "trellium-gateway";
     return options;

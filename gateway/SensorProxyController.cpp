@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 
 namespace korvane::gateway {
 
@@ -31,6 +32,14 @@ bool isLiveDataRead(const restkit::Request& request) {
     const std::string& path = request.path;
     return request.method == "GET" && path.rfind("/api/v1/sensors/", 0) == 0 && path.size() > suffix.size() &&
            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What a request's slot counts to: the sensor its path names (its first four segments, as in
+// /api/v1/sensors/{id}/livedata), else the path itself (a list, the air pressure).
+std::string slotTarget(const std::string& path) {
+    std::size_t end = 0;
+    for (int segment = 0; segment < 4 && end != std::string::npos; ++segment) end = path.find('/', end + 1);
+    return path.substr(0, end);
 }
 
 }  // namespace
@@ -87,22 +96,25 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
         return true;
     }
-    const UpstreamSlots::Slot slot = upstreamShare ? upstreamShare->take() : UpstreamSlots::Slot(nullptr);
-    if (upstreamShare && !slot) {
-        logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> 503, "
-                              << upstreamShare->limits().exchanges << " requests to " << baseUrl << " under way";
-        response.status = 503;
-        response.headers["Retry-After"] = "1";
-        response.json(restkit::errorBody("upstream_busy", "The sensor manager has " +
-                                                              std::to_string(upstreamShare->limits().exchanges) +
-                                                              " requests under way; try again later."));
-        return false;
+    std::optional<UpstreamSlots::Slot> slot;
+    if (upstreamShare) {
+        const std::string target = slotTarget(request.path);
+        slot.emplace(upstreamShare->take(target));
+        if (!*slot) {
+            refuseBusy(request, response, *slot, target);
+            return false;
+        }
     }
     try {
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
         return true;
     } catch (const Poco::Net::MessageException&) {
         throw;  // it answered, malformed or cut short: refused as before
+    } catch (const restkit::UnfinishedAnswerException& e) {
+        refuseUnanswered(request, response, 504, "upstream_timeout",
+                         "The sensor manager did not send its whole answer within " + std::to_string(timeoutMs) +
+                             " ms.",
+                         e);
     } catch (const Poco::TimeoutException& e) {
         refuseUnanswered(request, response, 504, "upstream_timeout",
                          "The sensor manager did not answer within " + std::to_string(timeoutMs) + " ms.", e);
@@ -111,6 +123,17 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
                          "The sensor manager did not answer: " + e.displayText(), e);
     }
     return false;
+}
+
+void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
+                                      const UpstreamSlots::Slot& refused, const std::string& target) const {
+    const std::string underWay =
+        std::to_string(refused.underWay()) + " requests" + (refused.targetFull() ? " for " + target : "");
+    logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> 503, " << underWay
+                          << " under way at " << baseUrl;
+    response.status = 503;
+    response.headers["Retry-After"] = "1";
+    response.json(restkit::errorBody("upstream_busy", "The sensor manager has " + underWay + " under way; try again later."));
 }
 
 void TokenProxyController::refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,

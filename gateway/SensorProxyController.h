@@ -31,11 +31,13 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 
 // Forwards a request to the sensor manager for a caller whose token names a subject; the live
 // data of a sensor go out with the time of their reading (addReadTimeForCallers). A sensor manager
-// that does not answer is said as such: 504 when it did not within the time-out, 503 when it could
-// not be reached or closed the connection without an answer, the reason in the JSON body. With
-// slots, a request is forwarded only in one of the upstream's slots, and answered 503 at once
-// ("upstream_busy") when none comes free: an upstream that holds its answers holds no worker of
-// another route.
+// that does not answer is said as such: 504 when its whole answer was not in within the time-out
+// (the bound of the whole exchange), 503 when it could not be reached or closed the connection
+// without an answer, the reason in the JSON body. With slots, a request is forwarded only in one
+// of the upstream's slots, counted to the sensor its path names (else to its path), and answered
+// 503 ("upstream_busy") when none comes free in time: an upstream that holds its answers holds no
+// worker of another route, and a sensor whose reads it holds no slot of another sensor nor of
+// the lists.
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,
@@ -54,6 +56,8 @@ private:
     // False, the response saying so, when the upstream did not answer.
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                            const restkit::RequestContext& caller) const;
+    void refuseBusy(const restkit::Request& request, restkit::Response& response, const UpstreamSlots::Slot& refused,
+                    const std::string& target) const;
     void refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,
                           const std::string& code, const std::string& detail, const Poco::Exception& cause) const;
 

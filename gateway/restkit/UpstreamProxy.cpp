@@ -85,27 +85,56 @@ std::string upstreamQuery(const Request& request) {
 const Poco::Timespan DEFAULT_CONNECT_TIMEOUT(30, 0);
 const Poco::Timespan DEFAULT_IO_TIMEOUT(60, 0);
 
+// When an exchange must have ended: its start and the target's time-out. Without a time-out
+// each connect, send and read is bounded by the client's defaults instead.
+class Deadline {
+public:
+    Deadline(std::chrono::steady_clock::time_point start, int32_t timeoutMs)
+        : timed(timeoutMs > 0), ms(timeoutMs), due(start + std::chrono::milliseconds(timeoutMs)) {}
+
+    // What is left for one wait (the default when untimed); zero once it has passed.
+    Poco::Timespan left(Poco::Timespan untimed) const {
+        if (!timed) return untimed;
+        const auto rest = std::chrono::duration_cast<std::chrono::microseconds>(due - std::chrono::steady_clock::now());
+        return Poco::Timespan(std::max<Poco::Timespan::TimeDiff>(0, rest.count()));
+    }
+    int32_t timeoutMs() const { return ms; }
+
+private:
+    bool timed;
+    int32_t ms;
+    std::chrono::steady_clock::time_point due;
+};
+
 // One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
-// into the connection's buffer and its head read as Poco's HTTPResponse reads it. Every send
-// and read is bounded by the time-out, as the sockets of Poco's client session are. A failure is thrown
-// as Poco's client throws it: no answer at all on the connection as NoMessageException, a
-// malformed or cut-off answer as MessageException.
+// into the connection's buffer and its head read as Poco's HTTPResponse reads it. The connect
+// and every send and read wait only for what is left of the exchange's deadline, so that the
+// whole exchange ends within it. A failure is thrown as Poco's client throws it: no answer at
+// all on the connection as NoMessageException, a malformed or cut-off answer as
+// MessageException, the deadline passed as TimeoutException (UnfinishedAnswerException once
+// the answer's head was in).
 class UpstreamConnection {
 public:
-    UpstreamConnection(const std::string& host, Poco::UInt16 port, Poco::Timespan connectTimeout,
-                       Poco::Timespan timeout) {
-        socket.connect(Poco::Net::SocketAddress(host, port), connectTimeout);
-        socket.setReceiveTimeout(timeout);
-        socket.setSendTimeout(timeout);
+    UpstreamConnection(const std::string& host, Poco::UInt16 port, const Deadline& deadline) : deadline(&deadline) {
+        socket.connect(Poco::Net::SocketAddress(host, port), waitLeft(DEFAULT_CONNECT_TIMEOUT));
         socket.setNoDelay(true);
     }
 
-    // Sends the request's bytes and reads its answer: the head into head(), the whole
-    // (de-chunked) body into `body`. A HEAD request's answer has no body.
-    void exchange(const std::string& request, bool headRequest, std::string& body) {
+    // Sends the request's bytes and reads its answer within the deadline: the head into
+    // head(), the whole (de-chunked) body into `body`. A HEAD request's answer has no body.
+    void exchange(const std::string& request, bool headRequest, std::string& body, const Deadline& due) {
+        deadline = &due;
         keepable = false;
+        begun = false;
+        headIn = false;
         for (std::size_t sent = 0; sent < request.size();) {
-            const int n = socket.sendBytes(request.data() + sent, static_cast<int>(request.size() - sent), MSG_NOSIGNAL);
+            socket.setSendTimeout(waitLeft(DEFAULT_IO_TIMEOUT));
+            int n = 0;
+            try {
+                n = socket.sendBytes(request.data() + sent, static_cast<int>(request.size() - sent), MSG_NOSIGNAL);
+            } catch (const Poco::TimeoutException&) {
+                late();
+            }
             if (n <= 0) throw Poco::Net::NetException("upstream connection closed while sending");
             sent += static_cast<std::size_t>(n);
         }
@@ -115,6 +144,7 @@ public:
             buffer.erase(0, end);
             if (answer.status() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
         }
+        headIn = true;
         body.clear();
         const int status = answer.status();
         bool framed = true;
@@ -145,6 +175,9 @@ public:
     // Whether the last answer left the connection ready for another request.
     bool reusable() const { return keepable; }
 
+    // Whether any byte of the last exchange's answer came in.
+    bool answerBegun() const { return begun; }
+
 private:
     static constexpr std::size_t READ_CHUNK = 16 * 1024;
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
@@ -154,9 +187,30 @@ private:
     // chunk with zeros.)
     bool receive() {
         thread_local std::array<char, READ_CHUNK> chunk;
-        const int n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
-        if (n > 0) buffer.append(chunk.data(), static_cast<std::size_t>(n));
-        return n > 0;
+        socket.setReceiveTimeout(waitLeft(DEFAULT_IO_TIMEOUT));
+        int n = 0;
+        try {
+            n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
+        } catch (const Poco::TimeoutException&) {
+            late();
+        }
+        if (n <= 0) return false;
+        begun = true;
+        buffer.append(chunk.data(), static_cast<std::size_t>(n));
+        return true;
+    }
+
+    // What is left of the deadline for one wait; throws once nothing is.
+    Poco::Timespan waitLeft(Poco::Timespan untimed) const {
+        const Poco::Timespan left = deadline->left(untimed);
+        if (left.totalMicroseconds() <= 0) late();
+        return left;
+    }
+
+    [[noreturn]] void late() const {
+        const std::string within = " within " + std::to_string(deadline->timeoutMs()) + " ms";
+        if (headIn) throw UnfinishedAnswerException("upstream answer not complete" + within);
+        throw Poco::TimeoutException("no upstream answer" + within);
     }
 
     // Reads until the buffer holds `size` bytes.
@@ -220,10 +274,13 @@ private:
         }  // trailers, up to the empty line
     }
 
+    const Deadline* deadline;  // of the exchange under way
     Poco::Net::StreamSocket socket;
     std::string buffer;  // read and not yet taken
     UpstreamHead answer;
     bool keepable = false;
+    bool begun = false;   // a byte of the answer came in
+    bool headIn = false;  // the answer's head came in
 };
 
 // Kept-alive upstream connections, a few per host and port. A connection idle longer than
@@ -292,6 +349,8 @@ bool idempotent(const std::string& method) {
 
 }  // namespace
 
+POCO_IMPLEMENT_EXCEPTION(UnfinishedAnswerException, Poco::TimeoutException, "Upstream answer not complete in time")
+
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
                   const RequestContext& context, std::string_view subPath) {
     const auto start = std::chrono::steady_clock::now();
@@ -307,7 +366,8 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
                               << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
-    // over a new one when that connection turns out closed; any other over a new connection.
+    // over a new one when the upstream had closed that connection (no byte of answer, within
+    // the deadline); any other over a new connection.
     const bool reusable = idempotent(request.method);
 
     // The request's head as Poco's HTTPRequest writes it once its fields are set: the client's
@@ -340,22 +400,21 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     appendHeader(bytes, "Connection", reusable ? "Keep-Alive" : "Close");
     bytes.append("\r\n").append(request.body);
 
+    const Deadline deadline(start, target.timeoutMs);
     auto session = reusable ? upstreamSessions().take(host, port) : nullptr;
-    const bool reused = session != nullptr;
-    for (int attempt = 0;; ++attempt) {
-        if (!session) {
-            const bool timed = target.timeoutMs > 0;
-            const Poco::Timespan timeout(static_cast<Poco::Timespan::TimeDiff>(target.timeoutMs) * 1000);
-            session = std::make_unique<UpstreamConnection>(host, port,
-                                                           timed ? timeout : DEFAULT_CONNECT_TIMEOUT,
-                                                           timed ? timeout : DEFAULT_IO_TIMEOUT);
-        }
+    bool reused = session != nullptr;
+    for (;;) {
+        if (!session) session = std::make_unique<UpstreamConnection>(host, port, deadline);
         try {
-            session->exchange(bytes, request.method == "HEAD", response.body);
+            session->exchange(bytes, request.method == "HEAD", response.body, deadline);
             break;
+        } catch (const Poco::TimeoutException&) {
+            throw;  // the bound held: sending again could only pass it
         } catch (const Poco::Exception&) {
-            if (!reused || attempt > 0) throw;
-            session.reset();  // the kept-alive connection was closed meanwhile
+            // A kept-alive connection the upstream had closed meanwhile gives no byte of answer.
+            if (!reused || session->answerBegun()) throw;
+            session.reset();
+            reused = false;
         }
     }
     const UpstreamHead& answer = session->head();

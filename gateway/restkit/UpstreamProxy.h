@@ -2,6 +2,8 @@
 
 #include "restkit/Route.h"
 
+#include <Poco/Exception.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,12 +12,17 @@ namespace korvane::restkit {
 
 struct ProxyTarget {
     std::string baseUrl;
-    int32_t timeoutMs = 0;  // 0 or less: the HTTP client's default
+    int32_t timeoutMs = 0;  // for the whole exchange; 0 or less: the HTTP client's default for each wait
 };
 
+// The time-out passed after the upstream's answer had begun: its head was in, its body was not.
+POCO_DECLARE_EXCEPTION(, UnfinishedAnswerException, Poco::TimeoutException)
+
 // Forwards the request to target's base URL joined with subPath (re-encoded), with the caller's
-// identity as X-User-Id and X-User-Roles, and puts the upstream's answer into response. Upstream
-// failures are thrown as Poco exceptions.
+// identity as X-User-Id and X-User-Roles, and puts the upstream's answer into response. The
+// exchange (connect, send, the answer's head and body) ends within the target's time-out, when
+// it has one; one that has not is thrown as Poco::TimeoutException. Other upstream failures are
+// thrown as Poco exceptions.
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
                   const RequestContext& context, std::string_view subPath);
 

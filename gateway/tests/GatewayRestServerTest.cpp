@@ -18,6 +18,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace korvane;
 using namespace korvane::restkit::test;
@@ -301,7 +302,80 @@ TEST_F(GatewayServer, ASilentSensorManagerDelaysNoOtherRoute) {
         EXPECT_TRUE(body.HasMember("detail"));
         EXPECT_LT(took, std::chrono::milliseconds(3000 + 1000));
     }
-    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.exchanges);
+    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.perTarget);
+}
+
+// Callers that poll a sensor whose every read the sensor manager holds take that sensor's share
+// of the slots only: the other sensors' live data and the sensor lists answer at once all along,
+// and the held sensor's callers are told why, each within the time-out.
+TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 1500;
+    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(2500));
+    upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+
+    struct Held {
+        Answer answer;
+        std::chrono::steady_clock::duration took;
+    };
+    constexpr int kHolders = 16;
+    std::atomic<bool> done{false};
+    std::mutex mutex;
+    std::vector<Held> held;
+    std::vector<std::thread> holders;
+    for (int h = 0; h < kHolders; ++h)
+        holders.emplace_back([&] {
+            while (!done) {
+                const auto at = std::chrono::steady_clock::now();
+                Answer answer = send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}});
+                const auto took = std::chrono::steady_clock::now() - at;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    held.push_back({std::move(answer), took});
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the held sensor's share is taken
+    int healthy = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+         std::chrono::steady_clock::now() < until;)
+        for (const char* target : {"/api/v1/sensors/C2/livedata", "/api/v1/sensors", "/api/v1/wireless-sensors",
+                                   "/api/v1/environment/airpressure"}) {
+            SCOPED_TRACE(target);
+            const auto at = std::chrono::steady_clock::now();
+            const Answer answer = send("GET", target, "", {{"Authorization", bearer}});
+            EXPECT_EQ(answer.status, 200) << answer.body;
+            EXPECT_LT(std::chrono::steady_clock::now() - at, std::chrono::milliseconds(300));
+            ++healthy;
+        }
+    done = true;
+    for (auto& holder : holders) holder.join();
+    EXPECT_GT(healthy, 40);
+
+    int timedOut = 0, busy = 0;
+    for (const auto& [answer, took] : held) {
+        rapidjson::Document body;
+        ASSERT_FALSE(body.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        const std::string error = body["error"].GetString();
+        const std::string detail = body["detail"].GetString();
+        EXPECT_LT(took, std::chrono::milliseconds(500 + 1500 + 300));  // the wait for a slot and the time-out
+        if (answer.status == 504) {
+            ++timedOut;
+            EXPECT_EQ(error, "upstream_timeout");
+            EXPECT_GE(took, std::chrono::milliseconds(1500));
+        } else {
+            ++busy;
+            EXPECT_EQ(answer.status, 503) << answer.body;
+            EXPECT_EQ(error, "upstream_busy");
+            EXPECT_EQ(detail, "The sensor manager has 4 requests for /api/v1/sensors/P1 under way; try again later.");
+        }
+    }
+    EXPECT_GE(timedOut, 4);
+    EXPECT_GT(busy, 0);
 }
 
 TEST_F(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {

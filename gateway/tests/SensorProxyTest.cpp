@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CannedUpstream.h"
 #include "EchoUpstream.h"
 #include "KitServer.h"
 #include "TestKeys.h"
@@ -12,6 +13,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <thread>
 
 using namespace korvane;
 using namespace korvane::restkit::test;
@@ -22,9 +26,9 @@ namespace {
 class SensorProxy : public ::testing::Test {
 protected:
     template <class Controller>
-    restkit::RouteDef proxyRoute(const std::string& path, const std::string& baseUrl) {
+    restkit::RouteDef proxyRoute(const std::string& path, const std::string& baseUrl, int32_t timeoutMs = 2000) {
         return {restkit::HttpMethod::Get, path,
-                [=, service = service] { return std::make_unique<Controller>(baseUrl, 2000, service); }, {}};
+                [=, service = service] { return std::make_unique<Controller>(baseUrl, timeoutMs, service); }, {}};
     }
     std::string bearer(const std::string& subject, const std::vector<std::string>& roles) const {
         return "Bearer " + service->issue(subject, roles).token;
@@ -194,6 +198,72 @@ TEST_F(SensorProxy, ASensorManagerThatDoesNotAnswerIsSaidSo) {
         EXPECT_STREQ(parsed["error"].GetString(), c.error);
         EXPECT_EQ(std::string(parsed["detail"].GetString()).rfind(c.detail, 0), 0u) << answer.body;
     }
+}
+
+// Connect, request, head and body together end within the time-out, however slowly the sensor
+// manager answers, and the text says which part of the answer had not come. A request is sent
+// again only over a new connection when the kept-alive one it went out on had been closed:
+// never after a time-out, nor once its answer had begun.
+TEST_F(SensorProxy, EveryExchangeEndsWithinItsTimeOutAndSaysWhatHadNotCome) {
+    using Canned = CannedUpstream::Canned;
+    const std::chrono::milliseconds every(150);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    CannedUpstream upstream({
+        {"/api/v1/sensors/plain", {head + "Content-Length: 2\r\n\r\n{}"}},
+        {"/api/v1/sensors/head", {head + "Content-Length: 2\r\n\r\n{}", false, 4, every}},
+        {"/api/v1/sensors/body", {head + "Content-Length: 40\r\n\r\n" + std::string(40, ' '), false, head.size() + 22, every}},
+        {"/api/v1/sensors/chunks",
+         {head + "Transfer-Encoding: chunked\r\n\r\n28\r\n" + std::string(40, ' ') + "\r\n0\r\n\r\n", false,
+          head.size() + 34, every}},
+        {"/api/v1/sensors/held", {"", false, std::string::npos, {}, true}},
+    });
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url(), 1000)});
+    const auto read = [&](const std::string& target) {
+        return gateway.send("GET", target, "", {{"Authorization", bearer("u-1", {})}});
+    };
+    const std::string noAnswer = "The sensor manager did not answer within 1000 ms.";
+    const std::string partAnswer = "The sensor manager did not send its whole answer within 1000 ms.";
+    struct Case {
+        const char* target;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"/api/v1/sensors/head", noAnswer},
+        {"/api/v1/sensors/body", partAnswer},
+        {"/api/v1/sensors/chunks", partAnswer},
+        {"/api/v1/sensors/held", noAnswer},  // after the plain read, over its kept-alive connection
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_EQ(read("/api/v1/sensors/plain").status, 200);
+        const int connections = upstream.connections();
+        const auto started = std::chrono::steady_clock::now();
+        const Answer answer = read(c.target);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(answer.status, 504);
+        rapidjson::Document parsed;
+        ASSERT_FALSE(parsed.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        EXPECT_STREQ(parsed["error"].GetString(), "upstream_timeout");
+        EXPECT_EQ(parsed["detail"].GetString(), c.detail);
+        EXPECT_GE(took, std::chrono::milliseconds(1000));
+        EXPECT_LT(took, std::chrono::milliseconds(1000 + 300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a request sent again would have come
+        EXPECT_EQ(upstream.requests(c.target), 1);
+        EXPECT_EQ(upstream.connections(), connections);
+    }
+
+    // A sensor manager that went away while its connection was kept: the read goes out once more,
+    // over a new connection, and is told at once that nothing answers.
+    auto gone = std::make_unique<CannedUpstream>(std::map<std::string, Canned>{{"/api/v1/sensors/plain", {head + "Content-Length: 2\r\n\r\n{}"}}});
+    KitServer beforeGone({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", gone->url(), 1000)});
+    const auto bearerHeader = std::vector<std::pair<std::string, std::string>>{{"Authorization", bearer("u-1", {})}};
+    ASSERT_EQ(beforeGone.send("GET", "/api/v1/sensors/plain", "", bearerHeader).status, 200);
+    gone.reset();
+    const auto started = std::chrono::steady_clock::now();
+    const Answer answer = beforeGone.send("GET", "/api/v1/sensors/plain", "", bearerHeader);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_NE(answer.body.find("\"upstream_unavailable\""), std::string::npos) << answer.body;
 }
 
 }  // namespace

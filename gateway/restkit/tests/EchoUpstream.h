@@ -6,6 +6,7 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/ThreadPool.h>
 
 #include <chrono>
 #include <mutex>
@@ -29,7 +30,8 @@ public:
 
     // idleTimeout: how long a kept-alive connection may stay idle before the upstream closes it.
     explicit EchoUpstream(Poco::Timespan idleTimeout = Poco::Timespan(10, 0))
-        : socket(Poco::Net::SocketAddress("127.0.0.1", 0)), server(new Factory(*this), socket, params(idleTimeout)) {
+        : socket(Poco::Net::SocketAddress("127.0.0.1", 0)),
+          server(new Factory(*this), threads, socket, params(idleTimeout)) {
         server.start();
     }
     ~EchoUpstream() { server.stopAll(true); }
@@ -109,6 +111,8 @@ private:
     };
     std::vector<JsonAnswer> jsonAnswers;
     Poco::Net::ServerSocket socket;
+    // Its own: a kept-alive connection holds one of them while it is open.
+    Poco::ThreadPool threads{2, 64};
     Poco::Net::HTTPServer server;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CannedUpstream.h"
 #include "EchoUpstream.h"
 #include "KitServer.h"
 #include "restkit/UpstreamProxy.h"
@@ -125,64 +126,6 @@ TEST(UpstreamProxy, ReadsShareOneKeptAliveConnectionAndOneTheUpstreamClosedIsRep
     EXPECT_NE(seen[3].peer, seen[0].peer);  // a new connection, the closed one given up
 }
 
-// An upstream that answers each request with the bytes given for its path, one connection at a
-// time, and ends the connection after the answers marked so.
-class CannedUpstream {
-public:
-    struct Canned {
-        std::string bytes;
-        bool close = false;
-    };
-    explicit CannedUpstream(std::map<std::string, Canned> answers)
-        : answers(std::move(answers)), socket(Poco::Net::SocketAddress("127.0.0.1", 0)), thread([this] { serve(); }) {}
-    ~CannedUpstream() {
-        stopped = true;
-        thread.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(socket.address().port()); }
-    int connections() const { return accepted; }
-
-private:
-    void serve() {
-        while (!stopped) {
-            if (!socket.poll(Poco::Timespan(0, 50000), Poco::Net::Socket::SELECT_READ)) continue;
-            Poco::Net::StreamSocket connection = socket.acceptConnection();
-            ++accepted;
-            try {
-                answer(connection);
-            } catch (const Poco::Exception&) {
-            }  // the client went away
-        }
-    }
-
-    void answer(Poco::Net::StreamSocket& connection) {
-        std::string pending;
-        char buffer[4096];
-        for (bool open = true; open && !stopped;) {
-            const std::size_t end = pending.find("\r\n\r\n");
-            if (end == std::string::npos) {
-                if (!connection.poll(Poco::Timespan(0, 50000), Poco::Net::Socket::SELECT_READ)) continue;
-                const int n = connection.receiveBytes(buffer, sizeof buffer);
-                if (n <= 0) break;
-                pending.append(buffer, static_cast<std::size_t>(n));
-                continue;
-            }
-            const std::size_t space = pending.find(' ');
-            const std::string path = pending.substr(space + 1, pending.find(' ', space + 1) - space - 1);
-            pending.erase(0, end + 4);
-            const Canned& canned = answers.at(path);
-            connection.sendBytes(canned.bytes.data(), static_cast<int>(canned.bytes.size()));
-            open = !canned.close;
-        }
-    }
-
-    const std::map<std::string, Canned> answers;
-    Poco::Net::ServerSocket socket;
-    std::atomic<bool> stopped{false};
-    std::atomic<int> accepted{0};
-    std::thread thread;
-};
-
 // Chunked, close-delimited, body-less and preceded by 100 Continue, each answer reaches the
 // client whole with its own length; a body cut short is a failed exchange, not a short answer.
 // A kept-alive connection carries every framed answer, and one the upstream ended is replaced.
@@ -227,8 +170,9 @@ TEST(UpstreamProxy, AnswersOfEveryFramingArriveWholeOverKeptConnections) {
         }
     }
     // The first connection up to the close-delimited answer, a second one up to the cut body,
-    // which is tried once more on a third, and a fourth.
-    EXPECT_EQ(upstream.connections(), 4);
+    // which is not sent again (its head had come), and a third.
+    EXPECT_EQ(upstream.connections(), 3);
+    EXPECT_EQ(upstream.requests("/api/v1/sensors/cut"), 1);
 }
 
 // Heads in the plain form and heads that are not (bare line ends, folded and tabbed fields,
