@@ -203,8 +203,9 @@ Popup {
             id: subtitle
             anchors.top: title.bottom
             anchors.left: parent.left
+            anchors.right: parent.right
             anchors.leftMargin: AppStyle.textEditControlContentTitleMargin
-            width: AppStyle.componentTextLength
+            anchors.rightMargin: AppStyle.textEditControlRightMargin
             height: AppStyle.textEditControlContentTitleHeight
             text: root.currentContentTitle
             font.family: AppStyle.componentFontFamily
