@@ -12,7 +12,6 @@
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "korvane_datastructures_sensorsettings.pb.h"
 
-#include <cmath>
 #include <algorithm>
 #include <string>
 
@@ -153,7 +152,6 @@ CsvRow CsvExport::condCalibrationHeader() const {
 }
 
 void CsvExport::addPhCalibrationRow(const calpb::CalibrationResult& c) {
-    const QString unit = utf8(constants::reportTemperatureUnitText(fahrenheit));
     const auto p = payloadOf<proto::korvane::ds::phcal::PhCalibrationResultInfo>(c).payload();
     const auto s = sensorSettingsOf<settingpb::SensorSettingsPh>(c, true);
     QString quality;
@@ -169,12 +167,8 @@ void CsvExport::addPhCalibrationRow(const calpb::CalibrationResult& c) {
     for (const auto& m : p.measurements()) {
         QString temperature = format(temperatureText(m.dtemperature(), 1));
         if (p.ismanualtemperaturecomp()) temperature += QChar(u' ') + constants::MANUAL_TEMPERATURE_MARK;
-        // The buffer's value at its nominal temperature, as the calibration's info screen shows it.
-        const QString nominal = std::fabs(m.dreftemperature()) < 1e-6
-                                    ? QStringLiteral("NA")
-                                    : format(temperatureText(m.dreftemperature(), 1)) + QChar(u' ') + unit;
-        row << format(QString::number(m.drefphvalue(), 'f', 3)) + QStringLiteral(" / ") + nominal
-            << format(QString::number(m.drawvalue(), 'f', 1)) << temperature;
+        row << format(QString::number(m.drefphvalue(), 'f', 3)) << format(QString::number(m.drawvalue(), 'f', 1))
+            << temperature;
     }
     phBufferPoints = std::max(phBufferPoints, p.measurements_size());
     phRows << row;

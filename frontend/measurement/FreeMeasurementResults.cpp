@@ -3,6 +3,7 @@
 #include "frontend/measurement/FreeMeasurementController.h"
 
 #include "calculation/OxygenCalculation.h"
+#include "constants/ResultUnits.h"
 #include "frontend/constants/BackendSensorTypes.h"
 #include "frontend/calibration/settings/TemperatureController.h"
 #include "frontend/sensors/SensorListController.h"
@@ -107,7 +108,8 @@ void FreeMeasurementController::storeMeasurementResults() {
         result.set_autoreadendtime(utf8(sensor->autoReadEndTime()));
         result.set_autoreadenddatetime(utf8(sensor->autoReadEndTime()));
         const bool rated = deps.backend && deps.backend->fetchCalibrationSnapshot(uuid, text(info.sensor_info().type()), &result);
-        sensor->setSensorResultValue(value + QLatin1Char(' ') + sensor->sensorUnit());
+        sensor->setSensorResultValue(value + QLatin1Char(' ') +
+                                     korvane::constants::resultUnit(sensor->currentSensorMode(), sensor->sensorUnit()));
         if (deps.temperatureController != nullptr) sensor->setSensorResultTemperature(resultTemperatureText(celsius));
         if (!rated) sensor->setSensorQuality(
                 QCoreApplication::translate("korvane::sensor::FreeMeasurementController", "T_no_rating", "no rating"));
@@ -287,7 +289,8 @@ void FreeMeasurementController::fillResultSensorsFromRecord(const measurement::M
         if (deps.temperatureController != nullptr) {
             sensor->setSensorResultTemperature(resultTemperatureText(text(result.measuredtemperature()).toDouble()));
         }
-        sensor->setSensorResultValue(text(result.measuredvalue()) + QLatin1Char(' ') + text(result.measuredunit()));
+        sensor->setSensorResultValue(text(result.measuredvalue()) + QLatin1Char(' ') +
+                                     korvane::constants::resultUnit(text(result.measuredmode()), text(result.measuredunit())));
         sensor->setComment(recordComment);
         sensor->setSampleId(recordSampleId);
         sensor->setUser(recordUser);

@@ -54,6 +54,7 @@ void ActiveSensorListHandler::onSensorRemoved(const SharedSensor& sensor) {
         const SharedSensor occupant = entry.lock();
         if (occupant && occupant->sensorUuid() == sensor->sensorUuid()) entry.reset();
     }
+    unplaced.erase(sensor->sensorUuid());
     SensorListHandler::onSensorRemoved(sensor);
 }
 
@@ -79,11 +80,14 @@ void ActiveSensorListHandler::handleSensorUpdate(const SharedSensor& sensor) {
             return;
         }
         if (!strategy.allocateSlot(sensor, channels, autoReadChecker, *listModel)) {
-            qDebug() << "ActiveSensorListHandler::handleSensorUpdate Failed to allocate slot for new sensor :"
-                     << sensor->sensorUuid();
+            // Written once while the sensor stays unplaced, not at every update.
+            if (unplaced.insert(sensor->sensorUuid()).second)
+                qWarning() << "ActiveSensorListHandler::handleSensorUpdate Failed to allocate slot for new sensor :"
+                           << sensor->sensorUuid();
             sensor->setVirtualChannelType(0);
             return;
         }
+        unplaced.erase(sensor->sensorUuid());
         qDebug() << "ActiveSensorListHandler::handleSensorUpdate Allocated slot for sensor:" << sensor->sensorUuid()
                  << "to VChannel:" << static_cast<int>(sensor->virtualChannelType());
         if (onSlotAllocated) onSlotAllocated(sensor);

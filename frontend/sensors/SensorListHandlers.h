@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     AutoReadChecker autoReadChecker;
     SensorCallback onSlotAllocated;
     SensorCallback onSensorAccepted;
+    std::set<QString> unplaced;  // sensors whose refusal is written already
 };
 
 // The active list's sensors that a calibration may choose from.

@@ -15,6 +15,13 @@ ChannelMap::iterator firstFree(ChannelMap& channels) {
     return channels.end();
 }
 
+// A connected wired sensor still reporting this port keeps it: two sensors listed on one port
+// would otherwise take the tile from each other at every update.
+bool holdsItsOwnPort(const SharedSensor& occupant, int channel, const SharedSensor& sensor) {
+    return occupant && occupant != sensor && occupant->sensorConnected() &&
+           static_cast<int>(occupant->channelType()) == channel;
+}
+
 }  // namespace
 
 bool BaseSlotManagement::isNewSensor(const SharedSensor& sensor, const ChannelMap& channels) const {
@@ -42,7 +49,14 @@ bool WiredSensorSlotManagement::allocateSlot(const SharedSensor& sensor, Channel
         sensor->setVirtualChannelType(0);
         return false;
     }
-    if (const SharedSensor occupant = entry->second.lock()) {
+    const SharedSensor occupant = entry->second.lock();
+    if (holdsItsOwnPort(occupant, channel, sensor)) {
+        qDebug() << "WiredSensorSlotManagement::allocateSlot " << sensor->sensorUuid() << " channel " << channel
+                 << "is held by " << occupant->sensorUuid() << ", which reports the same port";
+        sensor->setVirtualChannelType(0);
+        return false;
+    }
+    if (occupant) {
         qDebug() << "WiredSensorSlotManagement::allocateSlot " << sensor->sensorUuid() << " channel " << channel
                  << "is occupied by " << occupant->sensorUuid() << ". Removing it";
         model.removeSensor(occupant);

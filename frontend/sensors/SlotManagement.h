@@ -33,7 +33,8 @@ public:
     bool isNewSensor(const SharedSensor& sensor, const ChannelMap& channels) const override;
 };
 
-// A wired sensor takes the tile of its own port, evicting any occupant.
+// A wired sensor takes the tile of its own port, evicting any occupant but a connected wired
+// sensor that still reports that port.
 class WiredSensorSlotManagement : public BaseSlotManagement {
 public:
     bool isSlotAvailable(const SharedSensor& sensor, const ChannelMap& channels,

@@ -242,7 +242,7 @@ proto::korvane::ds::phcal::PhCalibrationResultInfo phCalibration(int points) {
         m->set_drefphvalue(4 + i);
         m->set_drawvalue(100.24 - i);
         m->set_dtemperature(25);
-        m->set_dreftemperature(i == 1 ? 0 : 20);  // the second buffer without a nominal temperature
+        m->set_dreftemperature(20);  // the reference pH alone fills the buffer cell
     }
     return info;
 }
@@ -284,10 +284,10 @@ TEST_F(ExportService, CalibrationFilesPerKind) {
     EXPECT_EQ(ph[0].mid(28), (QStringList{"pH buffer 6 [pH]", "Measured value 6 [mV]", "Temperature 6 [\u00B0C]"}));
     EXPECT_EQ(ph[1].size(), ph[0].size());
     EXPECT_EQ(ph[1].mid(0, 16), (QStringList{"DEV1", "Probe", "", "S-1", "2024-02-01T08:00:00+00:00", "bo", "'+++", "",
-                                             "100.0", "-59.2", "7.00", "0.0", "off", "4.000 / 20.0 \u00B0C", "100.2", "25.0"}));
-    EXPECT_EQ(ph[1][16], "5.000 / NA");
+                                             "100.0", "-59.2", "7.00", "0.0", "off", "4.000", "100.2", "25.0"}));
+    EXPECT_EQ(ph[1][16], "5.000");
     EXPECT_EQ(ph[1].mid(22).join(""), "");
-    EXPECT_EQ(ph[2][28], "9.000 / 20.0 \u00B0C");
+    EXPECT_EQ(ph[2][28], "9.000");
 
     const auto o2 = readCsv(endingIn(written, "_O2.csv"), u',');
     ASSERT_EQ(o2.size(), 3u);
@@ -333,7 +333,7 @@ TEST_F(ExportService, CalibrationFilesTakeTheChosenDecimalMark) {
     ASSERT_EQ(written.size(), 4u);
 
     const auto ph = readCsv(endingIn(written, "_pH.csv"), u';');
-    EXPECT_EQ(ph[1].mid(8, 8), (QStringList{"100,0", "-59,2", "7,00", "0,0", "off", "4,000 / 20,0 \u00B0C", "100,2", "25,0"}));
+    EXPECT_EQ(ph[1].mid(8, 8), (QStringList{"100,0", "-59,2", "7,00", "0,0", "off", "4,000", "100,2", "25,0"}));
     EXPECT_EQ(readCsv(endingIn(written, "_O2.csv"), u';')[1][9], "0,99");
     EXPECT_EQ(readCsv(endingIn(written, "_Cond.csv"), u';')[1].mid(8, 3), (QStringList{"0,471", "25,0", "20,5"}));
     EXPECT_EQ(readCsv(endingIn(written, "_Turb.csv"), u';')[1][9], "0,02 / 1000,5 FNU");

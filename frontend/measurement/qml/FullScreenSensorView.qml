@@ -90,10 +90,15 @@ BaseView {
         }
     }
 
+    // The cards as they were, whole above the finish bar: scaled down, none of them under it.
     Image {
         id: frozenImage
         objectName: "frozenImage"
-        anchors.fill: grid
+        anchors.top: grid.top
+        anchors.left: grid.left
+        anchors.right: grid.right
+        height: Math.max(0, Math.min(grid.height, AppStyle.finishAutoReadTopMargin - grid.y - grid.anchors.margins))
+        fillMode: Image.PreserveAspectFit
         visible: root.frozen
     }
 

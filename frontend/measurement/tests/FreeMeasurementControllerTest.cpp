@@ -871,6 +871,34 @@ private slots:
     // Saves run on a worker: while the backend holds the answer the interface thread goes on and
     // the save is pending; the answer lands with the reason of a failure, and only a stored change
     // becomes the controller's id and comment.
+    // A pH value stored without a unit, as the sensors send it, is shown with the unit pH.
+    void storedValueShowsItsUnit_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pH without unit") << "pH" << "" << "7.01 pH";
+        QTest::newRow("pH with unit") << "pH" << "pH" << "7.01 pH";
+        QTest::newRow("mV") << "mV" << "mV" << "7.01 mV";
+        QTest::newRow("other mode without unit") << "Sat" << "" << "7.01 ";
+    }
+    void storedValueShowsItsUnit() {
+        QFETCH(QString, mode);
+        QFETCH(QString, unit);
+        QFETCH(QString, shown);
+        Stack stack;
+        ms::MeasurementResults record;
+        auto* result = record.add_result();
+        result->set_sensoruuid("x");
+        result->set_sensortype("pH");
+        result->set_measuredvalue("7.01");
+        result->set_measuredmode(mode.toStdString());
+        result->set_measuredunit(unit.toStdString());
+        result->set_measuredtemperature("25.04");
+        stack.backend->loadable = record;
+        QVERIFY(stack.controller->loadHistoricalResult("r"));
+        QCOMPARE(stack.controller->currentResultSensor()->sensorResultValue(), shown);
+    }
+
     void savesWaitOffTheInterfaceThread_data() {
         QTest::addColumn<bool>("answered");
         QTest::addColumn<bool>("succeeds");

@@ -37,6 +37,17 @@ struct Tiles {
 
 int tile(const SharedSensor& sensor) { return static_cast<int>(sensor->virtualChannelType()); }
 
+// The sensors named by the handler's refusal warnings, one per line written.
+QStringList& refusals() {
+    static QStringList names;
+    return names;
+}
+void countRefusals(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    static const QRegularExpression refusal("Failed to allocate slot for new sensor : \"(.*)\"");
+    const auto match = refusal.match(text);
+    if (type == QtWarningMsg && match.hasMatch()) refusals() << match.captured(1);
+}
+
 struct ControllerStack {
     explicit ControllerStack(VexAutoReadStateHandler* autoReads = nullptr)
         : client(new SensorEventStreamClient(nullptr, {})),
@@ -301,6 +312,39 @@ private slots:
         stack.feed(fixtures::snapshot({requesting}));
         QCOMPARE(start.count(), 1);
         QCOMPARE(start.first().first().toString(), QString("a"));
+    }
+
+    // A list no hardware gives (21 sensors on one port) places the first and leaves the rest
+    // unplaced, written once each; repeating it moves no tile, and a normal list is placed at once.
+    void manySensorsOnOnePortLeaveTheRestUnplaced() {
+        ControllerStack stack;
+        proto::korvane::ds::sensorevents::SensorEvent crowded = fixtures::snapshot({fixtures::sensor("b", "B")});
+        for (int n = 0; n < 21; ++n)
+            *crowded.add_sensors() = fixtures::sensor(QString::asprintf("s%02d", n).toStdString(), "A");
+        refusals().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(countRefusals);
+        stack.feed(crowded);
+        SensorListModel* model = stack.controller.connectedSensorModel();
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        for (int again = 0; again < 50; ++again) stack.feed(crowded);
+        qInstallMessageHandler(previous);
+        QCOMPARE(removed.count() + inserted.count(), 0);
+        QCOMPARE(refusals().size(), 20);
+        QCOMPARE(QSet<QString>(refusals().begin(), refusals().end()).size(), 20);
+        QStringList listed;
+        for (const auto& sensor : model->sensors()) listed << sensor->sensorUuid();
+        QCOMPARE(listed, (QStringList{"b", "s00"}));
+        for (const auto& sensor : stack.service.sensorList().sensors())
+            if (sensor->sensorUuid().startsWith('s') && sensor->sensorUuid() != "s00") QCOMPARE(tile(sensor), 0);
+
+        stack.feed(fixtures::snapshot({fixtures::sensor("b", "B"), fixtures::sensor("s07", "A")}));
+        const auto tiles = model->virtualModel();
+        QCOMPARE(tiles.size(), 4);
+        QVERIFY(tiles[0] && tiles[1]);
+        QCOMPARE(tiles[0]->sensorUuid(), QString("s07"));
+        QCOMPARE(tiles[1]->sensorUuid(), QString("b"));
+        QCOMPARE(model->rowCount(), 2);
     }
 
     void connectedSensorsComeInChannelOrder() {

@@ -16,6 +16,7 @@ Item {
     MouseArea { anchors.fill: parent }
     Rectangle {
         id: band
+        objectName: "calibrationResultBand"
         y: AppStyle.finishAutoReadTopMargin
         width: parent.width
         height: AppStyle.finishAutoReadHight

@@ -17,6 +17,8 @@ Popup {
     property int charLimit: AppStyle.textEditControlCharLimit
     property alias inputMask: textInput.inputMask
     property bool hasValidationError: false
+    // A key typed since the popup opened: a text given at its limit is not said to have reached it.
+    property bool keyTyped: false
     property string validationErrorMessage: ""
     property alias textInputBox: textInput
     property var genericKeyboard: null
@@ -60,6 +62,7 @@ Popup {
         textInput.validator = null
         textInput.clear()
         textInput.insert(0, defaultText === undefined ? "" : defaultText)
+        root.keyTyped = false
         textInput.inputMask = inputMask === undefined ? "" : inputMask
         root.charLimit = target.maximumLength
         textInput.validator = validator === undefined ? null : validator
@@ -200,8 +203,9 @@ Popup {
             id: subtitle
             anchors.top: title.bottom
             anchors.left: parent.left
+            anchors.right: parent.right
             anchors.leftMargin: AppStyle.textEditControlContentTitleMargin
-            width: AppStyle.componentTextLength
+            anchors.rightMargin: AppStyle.textEditControlRightMargin
             height: AppStyle.textEditControlContentTitleHeight
             text: root.currentContentTitle
             font.family: AppStyle.componentFontFamily
@@ -244,6 +248,10 @@ Popup {
                     passwordCharacter: "*"
                     maximumLength: root.charLimit
 
+                    Keys.onPressed: {
+                        root.keyTyped = true
+                        event.accepted = false
+                    }
                     Keys.onEscapePressed: root.cancelTextEdit()
                     // Applies only what the field's validator accepts.
                     Keys.onReturnPressed: if (acceptableInput) root.applyTextEdit()
@@ -298,7 +306,7 @@ Popup {
             anchors.left: parent.left
             anchors.leftMargin: 10
             visible: !root.hasValidationError && root.charLimit > 0 && root.charLimit < 32767
-                     && textInput.length >= root.charLimit
+                     && root.keyTyped && textInput.length >= root.charLimit
             text: qsTr("T_Character_limit_VAR1_reached", "The limit of %1 characters is reached.").arg(root.charLimit)
             color: AppStyle.componentErrorColor
             font.family: AppStyle.componentFontFamily

@@ -135,17 +135,17 @@ Item {
 
         // The prompt, its level and the buttons in German; back in English with the language.
         function test_approvalInGerman() {
-            fakeApproval.operationName = "Benutzer löschen"
+            fakeApproval.operationName = "Import Systemdatenbank"
             const view = createTemporaryObject(approvalComponent, window)
             const prompt = findChild(view, "approvalPrompt")
             verify(_catalogue.use("de_DE"))
-            compare(prompt.text, "Anmeldedaten zur Freigabe von Benutzer löschen in der zweiten Stufe eingeben")
+            compare(prompt.text, "Anmeldedaten eingeben, um den Vorgang \u201EImport Systemdatenbank\u201C in der zweiten Stufe freizugeben")
             compare(view.approveButton.text, "Freigeben")
             compare(view.header.text, "Freigabe 2. Stufe")
             fakeApproval.currentLevel = 1
-            compare(prompt.text, "Anmeldedaten zur Freigabe von Benutzer löschen in der ersten Stufe eingeben")
+            compare(prompt.text, "Anmeldedaten eingeben, um den Vorgang \u201EImport Systemdatenbank\u201C in der ersten Stufe freizugeben")
             verify(_catalogue.use("en_US"))
-            compare(prompt.text, "Enter credentials to approve Benutzer löschen in first level")
+            compare(prompt.text, "Enter credentials to approve Import Systemdatenbank in first level")
             fakeApproval.currentLevel = 2
             fakeApproval.operationName = ""
         }

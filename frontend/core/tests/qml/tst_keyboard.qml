@@ -277,6 +277,13 @@ Item {
             compare(popup.textInputBox.text.length, 30)
             keyClick(Qt.Key_Backspace)
             verify(!line.visible)
+            popup.cancelTextEdit()
+            // A text given at the limit is not said to be at it until a key is typed.
+            open("a".repeat(30))
+            verify(!line.visible)
+            touch(35)
+            verify(line.visible)
+            compare(popup.textInputBox.text.length, 30)
         }
 
         function test_keyClickSound() {

@@ -243,26 +243,34 @@ GenericCalibrationView {
     Component {
         id: pointsView
         Flow {
+            id: points
             objectName: "phPoints"
             spacing: 24
+            // Wide enough for "pH 10.010" and negative millivolts ("\u2192 -171.9 mV"), so that no label is cut.
+            readonly property int cellWidth: 160
+            readonly property int perRow: Math.max(1, Math.floor((width + spacing) / (cellWidth + spacing)))
+            readonly property int rows: Math.max(1, Math.ceil(root.sortedBuffers.length / perRow))
+            // Every row in the content's height: the cups shrink on a second row, their values stay whole.
+            readonly property real cellHeight: (height - (rows - 1) * spacing) / rows
             Repeater {
                 model: root.sortedBuffers
                 Column {
+                    id: point
                     objectName: "phPoint" + index
                     readonly property var buffer: modelData
                     readonly property string cup: buffer.calibStepFailed ? "measure_cup_red"
                                                   : buffer.calibFinished ? "measure_cup_green" : "measure_cup"
                     spacing: 6
-                    // Wide enough for "pH 10.010" and its millivolts, so that no label is cut.
-                    width: 140
+                    width: points.cellWidth
                     Image {
                         objectName: "cupImage"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        width: 60
-                        height: 80
+                        height: Math.max(16, Math.min(80, points.cellHeight - cupBuffer.height - cupValue.height - 2 * point.spacing))
+                        width: height * 3 / 4
                         source: "qrc:/tessaro/assets/images/Calibration/" + parent.cup + ".svg"
                     }
                     Text {
+                        id: cupBuffer
                         objectName: "cupBuffer"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: buffer.calibRunning || buffer.calibFinished
@@ -273,6 +281,7 @@ GenericCalibrationView {
                         color: AppStyle.componentTextColor
                     }
                     Text {
+                        id: cupValue
                         objectName: "cupValue"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: buffer.calibFinished

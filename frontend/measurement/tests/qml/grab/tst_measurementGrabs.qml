@@ -137,6 +137,12 @@ Item {
             wait(100)
             freeMeas.allAutoReadDoneChanged()
             tryVerify(function() { return screen.frozen })
+            // The frozen cards end above the bar: no temperature or quality under it.
+            const image = findChild(screen, "frozenImage")
+            const band = findChild(screen.finishStack.currentItem, "finishBand")
+            verify(image.paintedHeight > 0)
+            const bottom = image.mapToItem(band, 0, (image.height + image.paintedHeight) / 2).y
+            verify(bottom <= 0, "the frozen cards above the finish bar (" + bottom + ")")
             save(screen, "finishAutoReadView", {})
         }
         function test_idComment() {

@@ -75,6 +75,53 @@ CalibrationPagesTestBed {
             save("PhCalibrationPreView_succeeded", { "title": "pH Calibration -  SN-s-pH", "texts": ["Calibration finished"] })
         }
 
+        // A finished three-point calibration: every cup with its millivolts above the result bar,
+        // on one row (the HMK set) and over two (a set of four buffers, its highest on the second).
+        function test_phThreePointsFinished_data() {
+            return [{ tag: "hmk", hmk: true, name: "PhCalibrationPreView_three_points_succeeded" },
+                    { tag: "four-buffer-set", hmk: false, name: "PhCalibrationPreView_three_of_four_succeeded" }]
+        }
+        function test_phThreePointsFinished(data) {
+            const low = Qt.createQmlObject('import QtQml 2.15; QtObject { property string defaultValue: "2.00"; '
+                                           + 'property bool calibRunning: false; property bool calibFinished: false; '
+                                           + 'property bool calibStepFailed: false; property string calibValue: "" }', bed)
+            const fourSet = Qt.createQmlObject('import QtQml 2.15; QtObject { property string buffersetName: "Four"; '
+                                               + 'property var buffers: [] }', bed)
+            fourSet.buffers = [{ "buffer": bed.phSettings.buffer10 }, { "buffer": low },
+                               { "buffer": bed.phSettings.buffer7 }, { "buffer": bed.phSettings.buffer4 }]
+            const standard = bed.phSettings.selectedBufferset
+            if (!data.hmk) bed.phSettings.selectedBufferset = fourSet
+            const page = bed.open("qrc:/tessaro/qml/Calibration/pHCalibration/PhCalibrationPreView.qml",
+                                  { "sensor": bed.sensor("pH"), "phHMKCalibration": data.hmk })
+            bed.ph.calibratedSensorType = "pH"
+            bed.ph.calibratedSensorSerial = "SN-s-pH"
+            bed.ph.state = "STATE_INITIALIZED"
+            const values = [["buffer4", "178.2"], ["buffer7", "3.1"], ["buffer10", "-171.9"]]
+            for (const [name, value] of values) {
+                bed.phSettings[name].calibFinished = true
+                bed.phSettings[name].calibValue = value
+            }
+            bed.ph.state = "STATE_SUCCEEDED"
+            closeReports(page)
+            const band = findChild(page, "calibrationResultBand")
+            const content = findChild(page, "calibrationContent")
+            verify(band && band.visible)
+            let shown = 0
+            for (let i = 0; i < 4; ++i) {
+                const point = findChild(page, "phPoint" + i)
+                if (!point || !point.buffer.calibFinished) continue
+                const value = findChild(point, "cupValue")
+                verify(value.visible)
+                const inContent = value.mapToItem(content, 0, value.height).y
+                verify(inContent <= content.height, "the millivolts of cup " + i + " inside the page (" + inContent + ")")
+                verify(value.mapToItem(band, 0, value.height).y <= 0, "the millivolts of cup " + i + " above the result bar")
+                ++shown
+            }
+            compare(shown, 3)
+            save(data.name, { "texts": ["Calibration finished", "\u2192 178.2 mV", "\u2192 3.1 mV", "\u2192 -171.9 mV"] })
+            bed.phSettings.selectedBufferset = standard
+        }
+
         // The German report of twelve rows, long ones wrapped: its top, and its end reached by the
         // scroll bar.
         function test_reportGerman() {

@@ -198,6 +198,7 @@ Item {
         property var selectedHMKBufferset: hmkSet
         readonly property var buffer4: buffer4
         readonly property var buffer7: buffer7
+        readonly property var buffer10: buffer10
     }
     QtObject {
         id: fakeSensorSettings

@@ -89,10 +89,35 @@ SettingsTestBed {
         function test_germanPage() {
             verify(_catalogue.use("de_DE"))
             bed.open(this, "Conductivity", { measurementMode: "TDS" })
-            save("ConductivitySensorSettings_de", { "title": "Sensoreinstellungen", "texts": ["Letzte Kalibrierung"] })
+            save("ConductivitySensorSettings_de", { "title": "Sensoreinstellungen",
+                                                    "texts": ["Letzte Kalibrierung", "Zurücksetzen"] })
             const last = findChild(bed.page(), "lastCalibrationRow")
             const list = bed.popup.subViewWindow.contentArea
             verify(last.mapToItem(list, 0, last.height).y <= list.height, "the last calibration above the footer")
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The entry of the linear coefficient in both languages: its title whole, and its stored
+        // value of five characters not said to be at the limit as the entry opens.
+        function test_coefficientEntry_data() {
+            return [{ tag: "en", language: "en_US", title: "Enter linear temperature coefficient between 0.000 - 10.000 %/K" },
+                    { tag: "de", language: "de_DE", title: "Linearen Temperaturkoeffizienten eingeben, 0.000 - 10.000 %/K" }]
+        }
+        function test_coefficientEntry(data) {
+            verify(_catalogue.use(data.language))
+            bed.ctrl.temperatureCompensationCond.setSelectedIndex(0)
+            bed.open(this, "Conductivity")
+            const field = findChild(bed.page(), "compensationFactorField")
+            verify(field.visible)
+            bed.popup.subViewWindow.contentArea.positionViewAtEnd()
+            waitForRendering(bed.popup.contentItem)
+            mouseClick(field.textInputBox)
+            const entry = field.textEditPopup
+            tryCompare(entry, "opened", true)
+            verify(!findChild(entry, "charLimitLine").visible)
+            save("CompensationFactorEntry_" + data.tag, { "texts": [data.title] })
+            entry.cancelTextEdit()
+            bed.ctrl.temperatureCompensationCond.setSelectedIndex(2)
             verify(_catalogue.use("en_US"))
         }
 
