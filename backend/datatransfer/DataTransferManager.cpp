@@ -183,9 +183,9 @@ StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std:
         reason = constants::IMPORT_LOCATION_NOT_A_FILE;
         return common::kNoFileLocaionAccess;
     }
-    std::optional<ImportFileDamage> damage;
-    if (request.datatype() == common::kSystem) damage = findSystemImportFileDamage(request.datalocation());
-    if (!damage) damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()));
+    std::optional<ImportFileDamage> damage =
+        findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()));
+    if (!damage && request.datatype() == common::kSystem) damage = findSystemImportFileDamage(request.datalocation());
     if (damage) {
         logging::logWarning() << "DataTransferManager: import file " << request.datalocation()
                               << " refused: " << damage->reason;
