@@ -22,6 +22,9 @@ namespace {
 
 constexpr double CLOCK_JUMP_MINUTES = 5.0;
 
+const char* const IMPORT_OUTCOME_NOT_KNOWN =
+    "the master service did not answer in time: whether it restores the database is not known yet";
+
 template <class Factories>
 bool anySupports(const Factories& factories, common::DataType type) {
     for (const auto& factory : factories)
@@ -215,8 +218,13 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     std::string reason;
     StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
                                                                            : common::kNoError;
-    if (status == common::kNoError) status = runImporter(checked, &reason);
-    if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
+    bool outcomeUnknown = false;
+    if (status == common::kNoError) status = runImporter(checked, &reason, &outcomeUnknown);
+    // An import the master service may still carry out is no refusal; the restore records its outcome.
+    if (outcomeUnknown)
+        logging::logWarning() << "DataTransferManager: the outcome of the import of " << checked.datalocation()
+                              << " is not known yet: " << reason;
+    else if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
         refusalLog(checked, status, refusalText(status, reason));
     fillReply(reply, status, reason);
 }
@@ -226,12 +234,16 @@ StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request
                     "No suitable exporter factory found for data type: ");
 }
 
-StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request, std::string* reason) {
+StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request, std::string* reason,
+                                            bool* outcomeUnknown) {
     for (const auto& factory : importerFactories) {
         if (!factory->supportsDataType(request.datatype())) continue;
         if (auto importer = factory->createImporter(request)) {
             const StatusType status = importer->importData();
-            if (status != common::kNoError && reason) *reason = importer->failureReason();
+            const bool unknown = status != common::kNoError && importer->outcomeUnknown();
+            if (status != common::kNoError && reason)
+                *reason = unknown ? IMPORT_OUTCOME_NOT_KNOWN : importer->failureReason();
+            if (outcomeUnknown) *outcomeUnknown = unknown;
             return status;
         }
     }

@@ -70,7 +70,9 @@ StatusType TessaroSystemLegacyImporter::performImport() {
                               << getRequest().datalocation();
         return common::kUnknownError;
     }
-    if (!clients::MasterServiceClient(masterTarget).ImportDatabase(getRequest())) {
+    clients::MasterServiceClient master(masterTarget);
+    if (!master.ImportDatabase(getRequest())) {
+        if (master.lastCallUnanswered()) markOutcomeUnknown();
         logging::logError()
             << "TessaroSystemLegacyImporter::importData Failed to send database import request to Master Service";
         return common::kUnknownError;

@@ -131,6 +131,8 @@ protected:
         scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(2);
         manager = std::make_shared<datatransfer::DataTransferManager>(
             scheduler, permits, [roots](const std::string& l) { return utils::canonicalInsideRoots(l, roots); });
+        manager->logImportRefusals([this](const dt::DataImportRequest&, common::DataTransferStatusType,
+                                          const std::string& reason) { refusals.push_back(reason); });
         auto product = std::make_shared<datatransfer::ProductInfo>(datastructures::EXPORT_PRODUCT_ID,
                                                                    datastructures::EXPORT_PRODUCT_NAME, nullptr);
         manager->addExporterFactory(
@@ -215,6 +217,7 @@ protected:
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::unique_ptr<Stub> stub;
     std::set<std::string> askedPermissions;
+    std::vector<std::string> refusals;  // the reasons of the system imports written as refused
 };
 
 testsupport::PgTestDatabase* DataTransfer::pg = nullptr;
@@ -317,16 +320,23 @@ TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheM
     EXPECT_EQ(importData(again.string()).statustype(), common::kNoError);
 }
 
+// A stopped master service never got the request: the import is refused. One that does not answer
+// within the deadline may carry it out still: the import is no refusal, its outcome not known yet.
 TEST_F(DataTransfer, AStoppedOrHungMasterServiceFailsTheImportWithinTwoSeconds) {
     const fs::path metadata = exportSystem();
     for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "hung");
         sim::keystone::KeystoneOptions options;
         if (!stopped) options.hangRpc = "ImportDatabase";
         startMaster(options, !stopped);
+        refusals.clear();
         const auto begin = std::chrono::steady_clock::now();
-        EXPECT_EQ(importData(metadata.string()).statustype(), common::kUnknownError);
+        const auto reply = importData(metadata.string());
+        EXPECT_EQ(reply.statustype(), common::kUnknownError);
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2800));
         EXPECT_TRUE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));  // validated, kept
+        EXPECT_EQ(refusals.size(), stopped ? 1u : 0u);
+        EXPECT_EQ(reply.status().error().text().find("not known yet") != std::string::npos, !stopped);
     }
 }
 
