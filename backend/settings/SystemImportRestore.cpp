@@ -115,11 +115,12 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     std::vector<std::pair<std::string, std::string>> details;
     const Person actor = personOf(live, request.useruuid());
     const auto link = users.linkOf(QString::fromStdString(actor.user), QString::fromStdString(actor.version));
+    std::string recorded;
     if (link && !link->version.isEmpty()) {
         entry.mutable_useruuidpair()->set_itemuuid(link->user.toStdString());
         entry.mutable_useruuidpair()->set_versionuuid(link->version.toStdString());
-    } else if (const std::string recorded = audittrail::recordedUserText(actor.name, actor.userName); !recorded.empty()) {
-        details.emplace_back(audittrail::RECORDED_USER_KEY, recorded);
+    } else {
+        recorded = audittrail::recordedUserText(actor.name, actor.userName);
     }
     if (!request.datalocation().empty())
         details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
@@ -137,7 +138,8 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     if (!handle) return false;
     dblayer::DbAuditTrail trail(std::move(handle));
     Settings::RequestStatus written;
-    trail.LogAuditTrail(entry, &written);
+    if (recorded.empty()) trail.LogAuditTrail(entry, &written);
+    else trail.LogImportAuditTrail(entry, recorded, &written);
     if (!written.successfull()) {
         logging::logError() << "SystemImportRestore: the import's entry cannot be written: " << written.error().text();
         return false;
