@@ -22,9 +22,6 @@ namespace {
 
 constexpr double CLOCK_JUMP_MINUTES = 5.0;
 
-const char* const IMPORT_OUTCOME_NOT_KNOWN =
-    "the master service did not answer in time: whether it restores the database is not known yet";
-
 template <class Factories>
 bool anySupports(const Factories& factories, common::DataType type) {
     for (const auto& factory : factories)
@@ -222,8 +219,8 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     if (status == common::kNoError) status = runImporter(checked, &reason, &outcomeUnknown);
     // An import the master service may still carry out is no refusal; the restore records its outcome.
     if (outcomeUnknown)
-        logging::logWarning() << "DataTransferManager: the outcome of the import of " << checked.datalocation()
-                              << " is not known yet: " << reason;
+        logging::logWarning() << "DataTransferManager: the master service did not answer in time; whether it imports "
+                              << checked.datalocation() << " is not known yet";
     else if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
         refusalLog(checked, status, refusalText(status, reason));
     fillReply(reply, status, reason);
@@ -240,10 +237,8 @@ StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request
         if (!factory->supportsDataType(request.datatype())) continue;
         if (auto importer = factory->createImporter(request)) {
             const StatusType status = importer->importData();
-            const bool unknown = status != common::kNoError && importer->outcomeUnknown();
-            if (status != common::kNoError && reason)
-                *reason = unknown ? IMPORT_OUTCOME_NOT_KNOWN : importer->failureReason();
-            if (outcomeUnknown) *outcomeUnknown = unknown;
+            if (status != common::kNoError && reason) *reason = importer->failureReason();
+            if (outcomeUnknown) *outcomeUnknown = status != common::kNoError && importer->outcomeUnknown();
             return status;
         }
     }

@@ -336,7 +336,6 @@ TEST_F(DataTransfer, AStoppedOrHungMasterServiceFailsTheImportWithinTwoSeconds) 
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2800));
         EXPECT_TRUE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));  // validated, kept
         EXPECT_EQ(refusals.size(), stopped ? 1u : 0u);
-        EXPECT_EQ(reply.status().error().text().find("not known yet") != std::string::npos, !stopped);
     }
 }
 
