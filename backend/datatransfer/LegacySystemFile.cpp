@@ -62,7 +62,9 @@ private:
         read.reason = why;
         return false;
     }
-    bool wrongType(const char* what) { return refuse("\"" + member + "\" of an older export is not " + what); }
+    // The member's name as a reason shows it: the start of a long one.
+    std::string quoted() const { return "\"" + member.substr(0, 64) + (member.size() > 64 ? "...\"" : "\""); }
+    bool wrongType(const char* what) { return refuse(quoted() + " of an older export is not " + what); }
     bool scalar() {
         stream.cancelSink();
         if (skipping() || next == Slot::Unknown) return true;
@@ -141,11 +143,11 @@ bool LegacyFileHandler::Key(const char* text, rapidjson::SizeType length, bool) 
     else if (in == Open::MetaData && member == "formatVersion") next = Slot::FormatVersion;
     else if (in == Open::MetaData && metaText(member)) next = Slot::MetaText;
     if (next == Slot::Unknown && members == LegacyMembers::Refuse)
-        return refuse("an older export holds no member \"" + member + "\"");
+        return refuse("an older export holds no member " + quoted());
     // A dump or a hash given twice could be read one way and hashed another.
     if (next != Slot::Unknown && next != Slot::MetaText) {
         const unsigned bit = 1u << static_cast<unsigned>(next);
-        if (seen.back() & bit) return refuse("\"" + member + "\" stands twice in the file");
+        if (seen.back() & bit) return refuse(quoted() + " stands twice in the file");
         seen.back() |= bit;
     }
     if (next == Slot::RawData) stream.sinkNextString(sink);
@@ -154,7 +156,7 @@ bool LegacyFileHandler::Key(const char* text, rapidjson::SizeType length, bool) 
 
 bool LegacyFileHandler::String(const char* text, rapidjson::SizeType length, bool) {
     if (skipping() || next == Slot::Unknown) return true;
-    if (stream.textCut()) return refuse("\"" + member + "\" of an older export is longer than any it holds");
+    if (stream.textCut()) return refuse(quoted() + " of an older export is longer than any it holds");
     switch (next) {
     case Slot::RawData: read.hasRawData = true; return true;
     case Slot::Hash: read.file.set_hash(text, length); return true;
