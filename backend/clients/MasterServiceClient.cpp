@@ -31,7 +31,11 @@ bool MasterServiceClient::call(Rpc rpc) {
     utils::grpc::CallSpec spec;
     spec.deadline = CALL_DEADLINE;
     google::protobuf::Empty reply;
-    return utils::grpc::call(mutex, spec, &reply, [&](grpc::ClientContext* context) { return rpc(context, &reply); });
+    return utils::grpc::call(mutex, spec, &reply, [&](grpc::ClientContext* context) {
+        const grpc::Status status = rpc(context, &reply);
+        lastCode = status.error_code();
+        return status;
+    });
 }
 
 bool MasterServiceClient::ImportDatabase(const proto::korvane::ds::datatransfer::DataImportRequest& request) {

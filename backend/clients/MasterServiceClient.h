@@ -28,6 +28,9 @@ public:
     bool NotifyServiceStatus(
         const proto::korvane::ds::servicenotification::ServiceStatusNotification& notification) override;
 
+    // True when the last call ran out of its deadline: the service may have taken it, or not.
+    bool lastCallUnanswered() const { return lastCode == grpc::StatusCode::DEADLINE_EXCEEDED; }
+
 private:
     template <typename Rpc>
     bool call(Rpc rpc);
@@ -35,6 +38,7 @@ private:
     std::mutex mutex;
     std::shared_ptr<grpc::Channel> channel;
     std::unique_ptr<grpc::korvane::masterservice::MasterService::Stub> stub;
+    grpc::StatusCode lastCode = grpc::StatusCode::OK;
 };
 
 // Sends one notification through a client of its own; false (logged) when it cannot.

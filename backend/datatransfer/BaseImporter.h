@@ -16,8 +16,11 @@ public:
 
     StatusType importData() final;
     StatusType checkDuplicates() override { return common::kNoError; }
+    bool outcomeUnknown() const override { return unknownOutcome; }
 
 protected:
+    // The master service was asked to restore and its answer did not come in time.
+    void markOutcomeUnknown() { unknownOutcome = true; }
     const dt::DataImportRequest& getRequest() const { return request; }
     const std::shared_ptr<IProductInfo>& getProductInfo() const { return productInfo; }
     std::string& getDataBuffer() { return dataBuffer; }
@@ -26,6 +29,7 @@ private:
     dt::DataImportRequest request;
     std::shared_ptr<IProductInfo> productInfo;
     std::string dataBuffer;
+    bool unknownOutcome = false;
 };
 
 }  // namespace korvane::datatransfer

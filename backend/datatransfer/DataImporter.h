@@ -19,6 +19,9 @@ public:
     virtual StatusType performImport() = 0;
     // Why the last run failed, when a step knows more than its status; empty otherwise.
     virtual std::string failureReason() const { return {}; }
+    // True when the last run failed without knowing its outcome: the master service was asked to
+    // restore and did not answer in time, so the restore may go ahead.
+    virtual bool outcomeUnknown() const { return false; }
 };
 
 class IDataImporterFactory {

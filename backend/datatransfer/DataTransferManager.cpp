@@ -183,9 +183,9 @@ StatusType DataTransferManager::checkImport(dt::DataImportRequest& request, std:
         reason = constants::IMPORT_LOCATION_NOT_A_FILE;
         return common::kNoFileLocaionAccess;
     }
-    std::optional<ImportFileDamage> damage;
-    if (request.datatype() == common::kSystem) damage = findSystemImportFileDamage(request.datalocation());
-    if (!damage) damage = findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()));
+    std::optional<ImportFileDamage> damage =
+        findImportFileDamage(request.datalocation(), maxImportFileBytes(request.datatype()));
+    if (!damage && request.datatype() == common::kSystem) damage = findSystemImportFileDamage(request.datalocation());
     if (damage) {
         logging::logWarning() << "DataTransferManager: import file " << request.datalocation()
                               << " refused: " << damage->reason;
@@ -215,8 +215,13 @@ void DataTransferManager::TransferData(const dt::DataImportRequest& request, dt:
     std::string reason;
     StatusType status = anySupports(importerFactories, request.datatype()) ? checkImport(checked, reason)
                                                                            : common::kNoError;
-    if (status == common::kNoError) status = runImporter(checked, &reason);
-    if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
+    bool outcomeUnknown = false;
+    if (status == common::kNoError) status = runImporter(checked, &reason, &outcomeUnknown);
+    // An import the master service may still carry out is no refusal; the restore records its outcome.
+    if (outcomeUnknown)
+        logging::logWarning() << "DataTransferManager: the master service did not answer in time; whether it imports "
+                              << checked.datalocation() << " is not known yet";
+    else if (status != common::kNoError && request.datatype() == common::kSystem && refusalLog)
         refusalLog(checked, status, refusalText(status, reason));
     fillReply(reply, status, reason);
 }
@@ -226,12 +231,14 @@ StatusType DataTransferManager::runExporter(const dt::DataExportRequest& request
                     "No suitable exporter factory found for data type: ");
 }
 
-StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request, std::string* reason) {
+StatusType DataTransferManager::runImporter(const dt::DataImportRequest& request, std::string* reason,
+                                            bool* outcomeUnknown) {
     for (const auto& factory : importerFactories) {
         if (!factory->supportsDataType(request.datatype())) continue;
         if (auto importer = factory->createImporter(request)) {
             const StatusType status = importer->importData();
             if (status != common::kNoError && reason) *reason = importer->failureReason();
+            if (outcomeUnknown) *outcomeUnknown = status != common::kNoError && importer->outcomeUnknown();
             return status;
         }
     }

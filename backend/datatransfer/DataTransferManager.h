@@ -54,7 +54,9 @@ public:
     void TransferData(const dt::DataImportRequest& request, dt::DataTransferResponse* reply);
     StatusType runExporter(const dt::DataExportRequest& request);
     // A failed import's own reason, when it gives one, goes into reason.
-    StatusType runImporter(const dt::DataImportRequest& request, std::string* reason = nullptr);
+    // outcomeUnknown: set when the importer cannot tell whether the import goes ahead.
+    StatusType runImporter(const dt::DataImportRequest& request, std::string* reason = nullptr,
+                           bool* outcomeUnknown = nullptr);
 
     // A client's report of the UTC time; a jump of more than five minutes re-plans the schedule
     // from the wall-clock time of the configured zone, as at start.

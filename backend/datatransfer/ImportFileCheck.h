@@ -32,13 +32,14 @@ struct ImportFileDamage {
 // Nothing when the file is readable, not empty, within maxBytes, UTF-8 and JSON nested no
 // deeper than utils::kMaxJsonDepth; otherwise kInvalidFile (cannot be read, empty, too large)
 // or kInvalidFileContent (not UTF-8, not JSON, nested too deeply, truncated) with the reason.
+// Reads the file in pieces and keeps none of its values.
 std::optional<ImportFileDamage> findImportFileDamage(const std::string& path,
                                                      std::uintmax_t maxBytes = MAX_IMPORT_FILE_BYTES);
 
-// Nothing when a system import file is within MAX_SYSTEM_METADATA_FILE_BYTES or is an older
-// single-file export (its JSON reaches the member of the dump with no value on the way over
-// MAX_SYSTEM_METADATA_FILE_BYTES); otherwise kInvalidFile with the reason. Reads the file in
-// pieces and holds no more than about that much of it.
+// For a file the check above passed: nothing when a system import file is within
+// MAX_SYSTEM_METADATA_FILE_BYTES or holds what an older single-file export holds (its members,
+// of their types, with the dump); otherwise kInvalidFile with the reason, at the first member
+// that shows it. Reads the file in pieces and keeps no more than some kilobytes of it.
 std::optional<ImportFileDamage> findSystemImportFileDamage(const std::string& path);
 
 }  // namespace korvane::datatransfer

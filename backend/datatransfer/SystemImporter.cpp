@@ -139,7 +139,9 @@ StatusType SystemImporter::checkUserManagement() {
 
 StatusType SystemImporter::performImport() {
     if (const StatusType refused = checkUserManagement(); refused != common::kNoError) return refused;
-    if (!clients::MasterServiceClient(masterTarget).ImportDatabase(getRequest())) {
+    clients::MasterServiceClient master(masterTarget);
+    if (!master.ImportDatabase(getRequest())) {
+        if (master.lastCallUnanswered()) markOutcomeUnknown();
         logging::logError() << "SystemImporter: Failed to send database import request to Master Service";
         return common::kUnknownError;
     }

@@ -125,6 +125,20 @@ QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Aud
 
 std::string text(const QSqlQuery& q, int column) { return q.value(column).toString().toStdString(); }
 
+bool namesItsSubject(const at::AuditTrail& entry) {
+    return entry.product_event().empty() &&
+           (entry.event() == at::kUserCreated || entry.event() == at::kUserUpdate || entry.event() == at::kUserLocked);
+}
+
+// The details read as the user of an entry without one; only an import writes them.
+bool namesAnImportedUser(const at::AuditTrail& entry) {
+    for (const auto& detail : entry.detailslist().detailskeyvaluelist())
+        if (detail.key() == audittrail::RECORDED_USER_KEY ||
+            (detail.key() == LEGACY_USER_NAME_KEY && !namesItsSubject(entry)))
+            return true;
+    return false;
+}
+
 // The user of an entry whose user the database does not hold: the user it recorded (taken out of
 // its details), or, for an entry an earlier import left with the user's full name in its details,
 // that name where the details do not name the subject of a user's event.
@@ -136,10 +150,7 @@ void readRecordedUser(at::AuditTrail& entry) {
         details->erase(detail);
         return;
     }
-    const bool namesItsSubject = entry.product_event().empty() &&
-                                 (entry.event() == at::kUserCreated || entry.event() == at::kUserUpdate ||
-                                  entry.event() == at::kUserLocked);
-    if (namesItsSubject) return;
+    if (namesItsSubject(entry)) return;
     for (const auto& detail : *details)
         if (detail.key() == LEGACY_USER_NAME_KEY) entry.set_user_name(detail.value());
 }
@@ -149,6 +160,26 @@ void readRecordedUser(at::AuditTrail& entry) {
 DbAuditTrail::DbAuditTrail(std::unique_ptr<QSqlDatabase> database) : BaseDbManagementLayer(std::move(database)) {}
 
 void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* status) {
+    if (namesAnImportedUser(entry)) {
+        status->set_successfull(false);
+        status->mutable_error()->set_text(std::string("The details '") + audittrail::RECORDED_USER_KEY + "' and '" +
+                                          LEGACY_USER_NAME_KEY +
+                                          "' name the user of an imported entry and cannot be logged.");
+        return;
+    }
+    append(entry, status);
+}
+
+void DbAuditTrail::LogImportAuditTrail(const at::AuditTrail& entry, const std::string& recordedUser,
+                                       RequestStatus* status) {
+    at::AuditTrail recorded = entry;
+    auto* detail = recorded.mutable_detailslist()->add_detailskeyvaluelist();
+    detail->set_key(audittrail::RECORDED_USER_KEY);
+    detail->set_value(recordedUser);
+    append(recorded, status);
+}
+
+void DbAuditTrail::append(const at::AuditTrail& entry, RequestStatus* status) {
     const std::string& productEvent = entry.product_event();
     if (!productEvent.empty() && !AuditEventRegistry::instance().isRegistered(productEvent)) {
         status->set_successfull(false);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace korvane::dblayer {
@@ -22,8 +23,13 @@ class DbAuditTrail : public BaseDbManagementLayer, public audittrail::AuditTrail
 public:
     explicit DbAuditTrail(std::unique_ptr<QSqlDatabase> database);
 
+    // Refuses an entry whose details name a user as only an import's entries do (see below).
     void LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry,
                        proto::korvane::ds::status::RequestStatus* status) override;
+    // The entry of a system import, whose user the restored database may not hold: the user's
+    // name is recorded in its details, as the import's merge records it for the entries it carries.
+    void LogImportAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry, const std::string& recordedUser,
+                             proto::korvane::ds::status::RequestStatus* status);
     void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
     // An entry whose user the database does not hold names the user it recorded as its user_name,
@@ -33,6 +39,7 @@ public:
 
 private:
     struct PendingEntry;
+    void append(const proto::korvane::ds::audittrail::AuditTrail& entry, proto::korvane::ds::status::RequestStatus* status);
     // Under the layer's lock: writes every waiting entry and marks it done with its outcome.
     void writeWaiting(QSqlDatabase& db);
 

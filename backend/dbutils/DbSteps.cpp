@@ -42,7 +42,13 @@ bool ApplyRestoreRuleDbStep::execute(DbOperationContext& context) {
             logging::logWarning() << "The refused database " << s(context.targetDatabase) << " could not be dropped";
         return false;
     }
-    return executeNext(context);
+    if (executeNext(context)) return true;
+    if (failed && getProvider()->databaseExists(context.targetDatabase)) {
+        const QString failedConnection = "RestoreFailedLive_" + id;
+        failed(getProvider()->createConnectionTo(context.sourceDatabase, failedConnection));
+        QSqlDatabase::removeDatabase(failedConnection);
+    }
+    return false;
 }
 
 bool ExecuteProcessDbStep::execute(DbOperationContext& context) {

@@ -21,7 +21,8 @@ using namespace dbutils;
 namespace {
 enum Chain { kExport, kImport, kImportFromFile, kExportToFile };
 
-std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p, const RestoreRule& rule) {
+std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p, const RestoreRule& rule,
+                                               const RestoreFailure& failed) {
     std::vector<std::unique_ptr<IDbStep>> steps;
     auto add = [&](std::unique_ptr<IDbStep> step) {
         if (!steps.empty()) steps.back()->setNext(step.get());
@@ -36,7 +37,7 @@ std::vector<std::unique_ptr<IDbStep>> makeChain(int chain, IDBProvider* p, const
     add(std::make_unique<ExecuteProcessDbStep>(p));
     if (chain == kExport) add(std::make_unique<ReadOutputFileDbStep>(p));
     if (restore) {
-        if (rule) add(std::make_unique<ApplyRestoreRuleDbStep>(p, rule));
+        if (rule) add(std::make_unique<ApplyRestoreRuleDbStep>(p, rule, failed));
         add(std::make_unique<MarkRestoreCompleteDbStep>(p));
         add(std::make_unique<RenameDatabasesDbStep>(p));
         add(std::make_unique<DropOldDatabaseDbStep>(p));
@@ -62,8 +63,11 @@ bool createDumpFileExclusively(const QString& path) {
 }  // namespace
 
 DbUtils::DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> cf, std::shared_ptr<dbprovider::IDBProviderFactory> pf,
-                 RestoreRule rule)
-    : configFactory(std::move(cf)), providerFactory(std::move(pf)), restoreRule(std::move(rule)) {
+                 RestoreRule rule, RestoreFailure failed)
+    : configFactory(std::move(cf)),
+      providerFactory(std::move(pf)),
+      restoreRule(std::move(rule)),
+      restoreFailed(std::move(failed)) {
     if (!configFactory) throw std::invalid_argument("DbUtils: IDbConfigFactory cannot be null");
     if (!providerFactory) throw std::invalid_argument("DbUtils: IDBProviderFactory cannot be null");
     config = configFactory->create();
@@ -102,7 +106,7 @@ bool DbUtils::run(const QString& databaseName, const QString& dumpFilePath, bool
     context.targetDatabase = temporaryName(databaseName);
     context.dumpFilePath = dumpFilePath;
     context.isDump = isDump;
-    auto steps = makeChain(chain, provider.get(), restoreRule);
+    auto steps = makeChain(chain, provider.get(), restoreRule, restoreFailed);
     const bool ok = steps.front()->execute(context);
     lastBlockedBySessions = !ok && context.sessionsStillOpen;
     if (ok && output) *output = context.output;

@@ -17,7 +17,8 @@ namespace korvane::utils {
 class DbUtils {
 public:
     DbUtils(std::shared_ptr<dbconfig::IDbConfigFactory> configFactory,
-            std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory, dbutils::RestoreRule restoreRule = {});
+            std::shared_ptr<dbprovider::IDBProviderFactory> providerFactory, dbutils::RestoreRule restoreRule = {},
+            dbutils::RestoreFailure restoreFailed = {});
 
     bool exportDatabase(std::string& base64Dump, const QString& databaseName);
     bool importDatabase(const QString& databaseName);
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<dbutils::IDBProvider> provider;
     std::shared_ptr<projectconfig::DbConfig> config;
     dbutils::RestoreRule restoreRule;
+    dbutils::RestoreFailure restoreFailed;
     bool lastBlockedBySessions = false;
 };
 

@@ -54,11 +54,13 @@ KORVANE_DB_STEP(DropOldDatabaseDbStep)
 // Holds the restored temporary database to a rule before it is marked complete and swapped in.
 class ApplyRestoreRuleDbStep : public IDbStep {
 public:
-    ApplyRestoreRuleDbStep(IDBProvider* provider, RestoreRule rule) : IDbStep(provider), rule(std::move(rule)) {}
+    ApplyRestoreRuleDbStep(IDBProvider* provider, RestoreRule rule, RestoreFailure failed = {})
+        : IDbStep(provider), rule(std::move(rule)), failed(std::move(failed)) {}
     bool execute(DbOperationContext& context) override;
 
 private:
     RestoreRule rule;
+    RestoreFailure failed;
 };
 
 }  // namespace korvane::dbutils

@@ -115,11 +115,12 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     std::vector<std::pair<std::string, std::string>> details;
     const Person actor = personOf(live, request.useruuid());
     const auto link = users.linkOf(QString::fromStdString(actor.user), QString::fromStdString(actor.version));
+    std::string recorded;
     if (link && !link->version.isEmpty()) {
         entry.mutable_useruuidpair()->set_itemuuid(link->user.toStdString());
         entry.mutable_useruuidpair()->set_versionuuid(link->version.toStdString());
-    } else if (const std::string recorded = audittrail::recordedUserText(actor.name, actor.userName); !recorded.empty()) {
-        details.emplace_back(audittrail::RECORDED_USER_KEY, recorded);
+    } else {
+        recorded = audittrail::recordedUserText(actor.name, actor.userName);
     }
     if (!request.datalocation().empty())
         details.emplace_back("File", QFileInfo(QString::fromStdString(request.datalocation())).fileName().toStdString());
@@ -137,7 +138,8 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     if (!handle) return false;
     dblayer::DbAuditTrail trail(std::move(handle));
     Settings::RequestStatus written;
-    trail.LogAuditTrail(entry, &written);
+    if (recorded.empty()) trail.LogAuditTrail(entry, &written);
+    else trail.LogImportAuditTrail(entry, recorded, &written);
     if (!written.successfull()) {
         logging::logError() << "SystemImportRestore: the import's entry cannot be written: " << written.error().text();
         return false;
@@ -148,7 +150,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
 // The refusal's entry in the live trail, which stays live: the importer's, with the file, the
 // approvers and the reason.
 void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRestore::Request& request,
-                const std::string& reason) {
+                const std::string& reason, int status = proto::korvane::ds::common::kInvalidFileContent) {
     auto handle = liveClone.handle();
     if (!handle) return;
     audittrail::registerTransferAuditEvents();
@@ -159,9 +161,7 @@ void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRe
     };
     dblayer::DbAuditTrail trail(std::move(handle));
     Settings::RequestStatus written;
-    trail.LogAuditTrail(audittrail::importRefusalEntry(request, proto::korvane::ds::common::kInvalidFileContent,
-                                                       reason, lookup),
-                        &written);
+    trail.LogAuditTrail(audittrail::importRefusalEntry(request, status, reason, lookup), &written);
     if (!written.successfull())
         logging::logError() << "SystemImportRestore: the refusal's entry cannot be written: " << written.error().text();
 }
@@ -191,10 +191,35 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     {
         std::lock_guard<std::mutex> lock(mutex);
         lastRefusal.clear();
+        letThrough.reset();
         if (hasExpected) request = expected;
         hasExpected = false;
         expected.Clear();
     }
+    const bool goesLive = check(std::move(live), std::move(restored), request);
+    if (goesLive) {
+        std::lock_guard<std::mutex> lock(mutex);
+        letThrough = request;
+    }
+    return goesLive;
+}
+
+void SystemImportRestore::failedAfterRule(std::unique_ptr<QSqlDatabase> live) {
+    std::optional<Request> request;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        request.swap(letThrough);
+    }
+    if (!request) return;
+    logging::logError() << "SystemImportRestore: " << RESTORE_NOT_LIVE_TEXT;
+    const Clone liveClone(live.get(), "live");
+    dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
+    if (auditTrailCountsAsOn(liveStore))
+        logRefusal(liveClone.db(), liveClone, *request, RESTORE_NOT_LIVE_TEXT, proto::korvane::ds::common::kUnknownError);
+}
+
+bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored,
+                                const Request& request) {
     const Clone liveClone(live.get(), "live");
     const Clone restoredClone(restored.get(), "restored");
     bool liveTrailOn = true;
@@ -241,6 +266,11 @@ std::function<bool(std::unique_ptr<QSqlDatabase>, std::unique_ptr<QSqlDatabase>)
     return [restore](std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored) {
         return restore->apply(std::move(live), std::move(restored));
     };
+}
+
+std::function<void(std::unique_ptr<QSqlDatabase>)> SystemImportRestore::failureOf(
+    std::shared_ptr<SystemImportRestore> restore) {
+    return [restore](std::unique_ptr<QSqlDatabase> live) { restore->failedAfterRule(std::move(live)); };
 }
 
 }  // namespace korvane::applicationsettings

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace korvane::applicationsettings {
@@ -18,6 +19,8 @@ inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
 inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
     "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
+inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
+    "The restored database could not replace the live one, which stays as it was.";
 
 // The rule a system import's restore holds the restored database to before it goes live.
 // A restored database with the audit trail on (or unreadable) and user management off (or
@@ -42,17 +45,25 @@ public:
     bool apply(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored);
     // Why the last restore was refused; empty when it was not.
     std::string refusal() const;
+    // The restore the rule let through last did not go live: while the live trail counts as on,
+    // the live database records that import as refused with RESTORE_NOT_LIVE_TEXT.
+    void failedAfterRule(std::unique_ptr<QSqlDatabase> live);
 
     // The rule, bound to a shared instance, as the database utilities take it.
     static std::function<bool(std::unique_ptr<QSqlDatabase>, std::unique_ptr<QSqlDatabase>)> ruleOf(
         std::shared_ptr<SystemImportRestore> restore);
+    // failedAfterRule, bound to a shared instance, as the database utilities take it.
+    static std::function<void(std::unique_ptr<QSqlDatabase>)> failureOf(std::shared_ptr<SystemImportRestore> restore);
 
 private:
+    // The rule itself, for the import it stands for.
+    bool check(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored, const Request& request);
     bool refuse(const std::string& reason);
 
     mutable std::mutex mutex;
     Request expected;
     bool hasExpected = false;
+    std::optional<Request> letThrough;  // the import the rule let through last, until it is told
     std::string lastRefusal;
 };
 

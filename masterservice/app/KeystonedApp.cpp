@@ -96,10 +96,11 @@ std::int32_t KeystonedApp::serviceMain() {
     auto configFactory = std::make_shared<korvane::tessaro::dbconfig::TessaroDbConfigFactory>();
     auto providerFactory = std::make_shared<korvane::dbutils::PostgresDbProviderFactory>(configFactory);
     // A system import restores the whole database; an audit trail that is on stays on, keeps its
-    // entries and records the import.
+    // entries and records the import, or, where the restored database does not go live, its failure.
     auto restoreRule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
     auto dbUtils = std::make_shared<korvane::utils::DbUtils>(
-        configFactory, providerFactory, korvane::applicationsettings::SystemImportRestore::ruleOf(restoreRule));
+        configFactory, providerFactory, korvane::applicationsettings::SystemImportRestore::ruleOf(restoreRule),
+        korvane::applicationsettings::SystemImportRestore::failureOf(restoreRule));
     std::shared_ptr<korvane::projectconfig::DbConfig> dbConfig = configFactory->create();
 
     auto* deviceReset = new korvane::DeviceResetController(&application, masterService, configFactory, providerFactory);

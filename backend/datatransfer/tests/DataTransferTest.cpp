@@ -131,6 +131,8 @@ protected:
         scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(2);
         manager = std::make_shared<datatransfer::DataTransferManager>(
             scheduler, permits, [roots](const std::string& l) { return utils::canonicalInsideRoots(l, roots); });
+        manager->logImportRefusals([this](const dt::DataImportRequest&, common::DataTransferStatusType,
+                                          const std::string& reason) { refusals.push_back(reason); });
         auto product = std::make_shared<datatransfer::ProductInfo>(datastructures::EXPORT_PRODUCT_ID,
                                                                    datastructures::EXPORT_PRODUCT_NAME, nullptr);
         manager->addExporterFactory(
@@ -215,6 +217,7 @@ protected:
     std::shared_ptr<grpcserver::GrpcHost> host;
     std::unique_ptr<Stub> stub;
     std::set<std::string> askedPermissions;
+    std::vector<std::string> refusals;  // the reasons of the system imports written as refused
 };
 
 testsupport::PgTestDatabase* DataTransfer::pg = nullptr;
@@ -317,16 +320,22 @@ TEST_F(DataTransfer, ChangedOrIncompleteSystemFilesAreRefusedWithoutReachingTheM
     EXPECT_EQ(importData(again.string()).statustype(), common::kNoError);
 }
 
+// A stopped master service never got the request: the import is refused. One that does not answer
+// within the deadline may carry it out still: the import is no refusal, its outcome not known yet.
 TEST_F(DataTransfer, AStoppedOrHungMasterServiceFailsTheImportWithinTwoSeconds) {
     const fs::path metadata = exportSystem();
     for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "hung");
         sim::keystone::KeystoneOptions options;
         if (!stopped) options.hangRpc = "ImportDatabase";
         startMaster(options, !stopped);
+        refusals.clear();
         const auto begin = std::chrono::steady_clock::now();
-        EXPECT_EQ(importData(metadata.string()).statustype(), common::kUnknownError);
+        const auto reply = importData(metadata.string());
+        EXPECT_EQ(reply.statustype(), common::kUnknownError);
         EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2800));
         EXPECT_TRUE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));  // validated, kept
+        EXPECT_EQ(refusals.size(), stopped ? 1u : 0u);
     }
 }
 
@@ -413,6 +422,52 @@ TEST_F(DataTransfer, OlderSingleFileSystemExportsAreRoutedByTheirFormatVersion) 
     EXPECT_EQ(masterCalls().size(), 2u);
 }
 
+// An older export is read as protobuf reads its message, whatever the order of its members, the
+// escapes of its texts or the quotes of its numbers; a member it does not hold is refused, and a
+// dump given twice or of another type is no older export.
+TEST_F(DataTransfer, AnOlderExportReadsAsItsMessageWhateverItsLayout) {
+    const std::string dump = std::string("\xff\xff\xffPGDMP older dump \0\x01", 23);
+    const std::string encoded = QByteArray::fromStdString(dump).toBase64().toStdString();
+    ASSERT_NE(encoded.find('/'), std::string::npos);
+    dt::SystemTransferDataFileLegacy file;
+    file.mutable_systemdata()->mutable_metadata()->set_dataversion("0.0.9");
+    file.mutable_systemdata()->set_rawdata(encoded);
+    const std::string hash = tessaro::generateHashFromProtoMessage(file.systemdata());
+    const std::string meta = R"("metaData":{"dataVersion":"0.0.9"})";
+    const std::string raw = "\"rawData\":\"" + encoded + "\"";
+    std::string escaped = raw;
+    for (std::size_t at = escaped.find('/'); at != std::string::npos; at = escaped.find('/', at + 2))
+        escaped.replace(at, 1, "\\/");
+    const auto text = [&](const std::string& systemData, const std::string& extra = "") {
+        return "{\"hash\":\"" + hash + "\"," + extra + "\"systemData\":{" + systemData + "}}";
+    };
+    const struct {
+        std::string name, text;
+        common::DataTransferStatusType expected;
+    } cases[] = {
+        {"dump before its metadata, hash first", text(raw + "," + meta), common::kNoError},
+        {"escaped slashes", text(meta + "," + escaped), common::kNoError},
+        {"format version in quotes", text(R"("metaData":{"dataVersion":"0.0.9","formatVersion":"0"},)" + raw),
+         common::kNoError},
+        {"unknown member", text(meta + "," + raw, "\"extra\":1,"), common::kInvalidFileContent},
+        {"dump twice", text(meta + "," + raw + "," + raw), common::kUnsupported},
+        {"dump a number", text(meta + ",\"rawData\":5"), common::kUnsupported},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        fs::remove(utils::DbUtils::getTempDumpFilePath().toStdString());
+        const fs::path path = root / ("layout" + std::to_string(++n) + ".json");
+        writeAll(path, c.text);
+        EXPECT_EQ(importData(path.string()).statustype(), c.expected) << c.name;
+        if (c.expected == common::kNoError) {
+            EXPECT_EQ(readAll(utils::DbUtils::getTempDumpFilePath().toStdString()), dump) << c.name;
+        } else {
+            EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString())) << c.name;
+        }
+    }
+    EXPECT_EQ(masterCalls().size(), 3u);
+}
+
 // A damaged metadata file is named as such, with the reason, and reaches no importer.
 TEST_F(DataTransfer, DamagedSystemFilesAreRefusedAsInvalidWithTheirReason) {
     const fs::path metadata = exportSystem();
@@ -486,6 +541,85 @@ TEST_F(DataTransfer, AnOlderExportOfMegabytesIsStillRead) {
     EXPECT_EQ(importData(path.string()).statustype(), common::kNoError);
     EXPECT_EQ(readAll(utils::DbUtils::getTempDumpFilePath().toStdString()), dump);
     EXPECT_EQ(masterCalls().size(), 1u);
+}
+
+// The process's resident kilobytes: its peak since the last reset, or now.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Whatever a system import file of tens of megabytes holds, the backend reads it in pieces: a
+// wrong shape is refused with its reason, an older export's dump reaches its hash check and the
+// dump path, and the peak memory stays within a few megabytes of what it was.
+TEST_F(DataTransfer, ImportFilesOfTensOfMegabytesAreReadWithinBoundedMemory) {
+    const fs::path normal = exportSystem();
+    const std::size_t zeros = 16 * 1024 * 1024;
+    const auto writeZeros = [&](const std::string& name, const std::string& head, const std::string& tail) {
+        const fs::path path = root / name;
+        std::ofstream out(path, std::ios::binary);
+        out << head << '0';
+        std::string piece;
+        for (int i = 0; i < 4096; ++i) piece += ",0";
+        for (std::size_t i = 0; i < zeros / piece.size(); ++i) out << piece;
+        out << tail;
+        return path;
+    };
+    std::string dump(24 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < dump.size(); ++i) dump[i] = static_cast<char>((i * 7919) % 251);
+    const std::string dumpDigest = datastructures::generateHashFromString(dump);
+    const auto writeOlder = [&](const std::string& name, bool tamper) {
+        dt::SystemTransferDataFileLegacy file;
+        file.mutable_systemdata()->mutable_metadata()->set_datatype("System");
+        file.mutable_systemdata()->mutable_metadata()->set_dataversion("0.0.9");
+        file.mutable_systemdata()->set_rawdata(QByteArray::fromStdString(dump).toBase64().toStdString());
+        file.set_hash(tessaro::generateHashFromProtoMessage(file.systemdata()));
+        if (tamper) (*file.mutable_systemdata()->mutable_rawdata())[1000] ^= 0x01;
+        const fs::path path = root / name;
+        writeAll(path, datastructures::messageToJson(file, datastructures::JsonForm::Compact).value());
+        return path;
+    };
+    const struct {
+        std::string name;
+        fs::path path;
+        common::DataTransferStatusType expected;
+        std::string reason;         // a part of the refusal's text
+        std::string writtenDigest;  // of what the dump path then holds
+    } cases[] = {
+        {"zeros under rawData", writeZeros("zeros.json", "{\"rawData\":[", "]}"), common::kInvalidFile,
+         constants::IMPORT_FILE_BEYOND_SYSTEM_EXPORT, ""},
+        {"zeros under the older export's rawData",
+         writeZeros("nested-zeros.json", "{\"systemData\":{\"rawData\":[", "]},\"hash\":\"\"}"), common::kInvalidFile,
+         constants::IMPORT_FILE_BEYOND_SYSTEM_EXPORT, ""},
+        {"older export of 32 MiB, one character changed", writeOlder("tampered.json", true), common::kFileTampered,
+         "integrity hash", ""},
+        {"older export of 32 MiB", writeOlder("older.json", false), common::kNoError, "", dumpDigest},
+        {"normal export", normal, common::kNoError, "",
+         datastructures::generateHashFromString(gunzip(datastructures::companionDataFilePath(normal.string()).value()))},
+    };
+    dump = std::string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(utils::DbUtils::getTempDumpFilePath().toStdString());
+        resetPeak();
+        const long before = statusKilobytes("VmRSS");
+        const auto reply = importData(c.path.string());
+        EXPECT_LT(statusKilobytes("VmHWM") - before, 16 * 1024);
+        EXPECT_EQ(reply.statustype(), c.expected);
+        if (!c.reason.empty()) {
+            EXPECT_NE(reply.status().error().text().find(c.reason), std::string::npos);
+        }
+        const std::string dumpPath = utils::DbUtils::getTempDumpFilePath().toStdString();
+        if (c.writtenDigest.empty()) {
+            EXPECT_FALSE(fs::exists(dumpPath));
+        } else {
+            EXPECT_EQ(datastructures::generateHashFromString(readAll(dumpPath)), c.writtenDigest);
+        }
+    }
+    EXPECT_EQ(masterCalls().size(), 2u);
 }
 
 TEST_F(DataTransfer, AFailedCompressionLeavesNeitherFileOfTheSystemExport) {

@@ -228,6 +228,43 @@ TEST_F(AuditTrailService, EntriesWithoutAStoredUserAreKeptOrRefused) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
 }
 
+// Only an import names the user of an entry in its details: a client that does is refused, and an
+// import's entry names the user it recorded as its user.
+TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {
+    const auto withDetail = [](at::EventType event, const std::string& key) {
+        at::AuditTrail e = entry(event);
+        auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
+        detail->set_key(key);
+        detail->set_value("Bob Builder (bob)");
+        return e;
+    };
+    const struct {
+        const char* name;
+        at::AuditTrail entry;
+        bool logged;
+    } cases[] = {
+        {"recorded user on a log-in", withDetail(at::kUserLogin, "Recorded User"), false},
+        {"recorded user on a new user", withDetail(at::kUserCreated, "Recorded User"), false},
+        {"full name on a log-in", withDetail(at::kUserLogin, "Full User Name"), false},
+        {"full name of a new user, its subject", withDetail(at::kUserCreated, "Full User Name"), true},
+        {"another detail", withDetail(at::kUserLogin, "Status"), true},
+    };
+    for (const auto& c : cases) {
+        const auto status = log(c.entry);
+        EXPECT_EQ(status.successfull(), c.logged) << c.name << ": " << status.error().text();
+    }
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
+    EXPECT_EQ(read(idOfNumber(1)).audittrail().user_name(), "");
+    EXPECT_EQ(read(idOfNumber(2)).audittrail().user_name(), "");
+
+    proto::korvane::ds::status::RequestStatus written;
+    layer->LogImportAuditTrail(entry(at::kSystemDataImported), "Ann Admin (ann)", &written);
+    ASSERT_TRUE(written.successfull()) << written.error().text();
+    const at::AuditTrail imported = read(idOfNumber(3)).audittrail();
+    EXPECT_EQ(imported.user_name(), "Ann Admin (ann)");
+    EXPECT_EQ(imported.detailslist().detailskeyvaluelist_size(), 0);
+}
+
 TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
     ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user (User_id) VALUES ('%1') ON CONFLICT DO NOTHING").arg(USER)), "");
     ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_user_version (User_version_id, fullname, User_id) "

@@ -75,10 +75,11 @@ protected:
                 QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name->c_str()));
         }
     }
-    std::unique_ptr<DbUtils> utilsFor(dbutils::RestoreRule rule = {}) {
+    std::unique_ptr<DbUtils> utilsFor(dbutils::RestoreRule rule = {}, dbutils::RestoreFailure failed = {}) {
         auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(live.name);
-        return std::make_unique<DbUtils>(
-            configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory), std::move(rule));
+        return std::make_unique<DbUtils>(configFactory,
+                                         std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory),
+                                         std::move(rule), std::move(failed));
     }
     QString rows() {
         QString value;
@@ -136,6 +137,44 @@ TEST_F(DbUtilsPipeline, ARestoreRuleSeesBothDatabasesAndDecidesWhetherTheRestore
         EXPECT_EQ(rows(), accepted ? "a,amended,b" : "a,after,b");
         EXPECT_FALSE(exists(old));
         EXPECT_FALSE(exists(temp)) << "a refused database is dropped";
+    }
+}
+
+// A session the rule leaves on the live database blocks the swap: the live database stays live and
+// is told, on a connection of its own; a swap that succeeds, or a refused database, tells nothing.
+TEST_F(DbUtilsPipeline, ARestoreTheRuleLetThroughThatFailsLaterTellsTheLiveDatabase) {
+    ASSERT_TRUE(utilsFor()->exportDatabaseToFile(dumpPath, liveName()));
+    ASSERT_TRUE(runOn(live.name, "INSERT INTO t_result VALUES ('after')").isEmpty());
+    const struct {
+        const char* name;
+        bool accepted, blocked;
+        int told;
+    } cases[] = {{"blocked swap", true, true, 1}, {"refused", false, true, 0}, {"swapped", true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString blocker = "swap-blocker";
+        int told = 0;
+        QString toldRows;
+        auto dbUtils = utilsFor(
+            [&](std::unique_ptr<QSqlDatabase> liveDb, std::unique_ptr<QSqlDatabase>) {
+                if (c.blocked) {
+                    EXPECT_TRUE(QSqlDatabase::cloneDatabase(*liveDb, blocker).open());
+                }
+                return c.accepted;
+            },
+            [&](std::unique_ptr<QSqlDatabase> liveDb) {
+                ++told;
+                QSqlQuery q(*liveDb);
+                if (q.exec("SELECT string_agg(id, ',' ORDER BY id) FROM t_result") && q.next())
+                    toldRows = q.value(0).toString();
+            });
+        EXPECT_EQ(dbUtils->importDatabaseFromFile(dumpPath, liveName()), c.accepted && !c.blocked);
+        QSqlDatabase::removeDatabase(blocker);
+        EXPECT_EQ(told, c.told);
+        if (c.told) {
+            EXPECT_EQ(toldRows, "a,after,b");
+        }
+        EXPECT_EQ(rows(), c.accepted && !c.blocked ? "a,b" : "a,after,b");
     }
 }
 

@@ -169,6 +169,25 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     QSqlDatabase::removeDatabase("rule_live");
     QSqlDatabase::removeDatabase("rule_restored");
     EXPECT_EQ(goesLive, c.refusal == nullptr);
+    {
+        // A restore the rule let through that fails later leaves the live database live: its trail,
+        // while on, records the import as refused, once; after a refusal there is nothing to record.
+        const std::size_t liveEntries = trailOf(live->database()).size();
+        for (int told = 0; told < 2; ++told) {
+            korvane::applicationsettings::SystemImportRestore::failureOf(rule)(connection(*live, "failed_live"));
+            QSqlDatabase::removeDatabase("failed_live");
+        }
+        const bool recorded = goesLive && c.liveTrailOn;
+        ASSERT_EQ(trailOf(live->database()).size(), liveEntries + (recorded ? 1 : 0));
+        if (recorded) {
+            const at::AuditTrail failed = entryNumbered(live->database(), static_cast<int>(liveEntries) + 1);
+            EXPECT_EQ(failed.product_event(), "System Import Refused");
+            EXPECT_EQ(failed.user_name(), "ANN");
+            std::map<std::string, std::string> details;
+            for (const auto& detail : failed.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+            EXPECT_EQ(details["Reason"], korvane::applicationsettings::RESTORE_NOT_LIVE_TEXT);
+        }
+    }
 
     korvane::dblayer::ApplicationSettingsManagement store(std::make_unique<QSqlDatabase>(restored->database()));
     Settings::AuditTrailSettingsResponse trail;

@@ -1,13 +1,14 @@
 // The audit trail's users and a refused system import on the running stack, in English and
 // German: the real korvane-panelui under a private X server beside korvane-ledgerd with the trail
 // on. The backend writes the entry of a system import it refuses; an entry an import left with the
-// user it recorded (a user the database does not hold) names that user, marked so; read back from
-// the screen by tesseract.
+// user it recorded (a user the database does not hold, written as the import writes it) names that
+// user, marked so; read back from the screen by tesseract.
 #include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
 #include "constants/UserManagementDefaults.h"
-#include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "PgTestDatabase.h"
+#include "dblayer/DbAuditTrail.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 
 #include <QtTest>
@@ -75,16 +76,20 @@ private slots:
         QVERIFY(transfer.ImportData(request, &refused));
         QVERIFY(!refused.status().successfull());
 
-        // A log-in an earlier import left with the user it recorded, whom this database lacks.
-        AuditTrailManagementServiceClient trail(target());
+        // A log-in an earlier import left with the user it recorded, whom this database lacks: written
+        // into the database as an import writes it, since no client may name that user.
         at::AuditTrail login;
         login.set_event(at::kUserLogin);
         login.set_item("User Management");
-        auto* recorded = login.mutable_detailslist()->add_detailskeyvaluelist();
-        recorded->set_key("Recorded User");
-        recorded->set_value("Bob Builder (bob)");
-        proto::korvane::ds::status::RequestStatus logged;
-        QVERIFY(trail.LogAuditTrail(login, &logged) && logged.successfull());
+        const QString connection = "carried-over-entry";
+        {
+            korvane::dblayer::DbAuditTrail trail(std::make_unique<QSqlDatabase>(korvane::testsupport::openConnection(
+                korvane::testsupport::PgServer::fromEnvironment(), stack.database(), connection)));
+            proto::korvane::ds::status::RequestStatus logged;
+            trail.LogImportAuditTrail(login, "Bob Builder (bob)", &logged);
+            QVERIFY2(logged.successfull(), logged.error().text().c_str());
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
     void cleanupTestCase() { stack.stop(); }
 

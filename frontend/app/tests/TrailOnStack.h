@@ -106,6 +106,7 @@ public:
     }
 
     std::string target() const { return stack->ledgerdTarget().toStdString(); }
+    QString database() const { return stack->database(); }
     QString output() { return panelui.output(); }
 
     ScreenSteps screen;
