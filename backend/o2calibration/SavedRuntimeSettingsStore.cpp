@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
+#include "utils/BoundedJson.h"
 #include "utils/DurableFile.h"
 
 #include "dto/RuntimeRecords.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kSuffix = ".json";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+constexpr const char* kNotAFile = "an entry that is no regular file stands where its record belongs";
 
 }  // namespace
 
@@ -68,6 +70,11 @@ std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
 
 bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibration& record, std::string& why) {
     record.Clear();
+    // Protobuf's reader takes a deep nesting of values in time far beyond its size.
+    if (!utils::jsonNestingWithinLimit(text)) {
+        why = "nested deeper than " + std::to_string(utils::kMaxJsonDepth) + " levels";
+        return false;
+    }
     const auto parsed = google::protobuf::util::JsonStringToMessage(text, &record);
     if (parsed.ok()) {
         if (record.has_settings()) return true;
@@ -90,13 +97,24 @@ std::string SavedRuntimeSettingsStore::save(const std::string& sensorId, const K
     if (dir.empty()) return "";
     if (!record.has_settings()) return "a record without settings";
     std::lock_guard<std::mutex> guard(mutex);
-    if (!QDir().mkpath(QString::fromStdString(dir))) return "cannot create " + dir;
+    if (!QDir().mkpath(QString::fromStdString(dir))) {
+        logging::logError() << "SavedRuntimeSettingsStore: cannot create " << dir;
+        return "its folder cannot be created";
+    }
     const std::string path = pathOf(sensorId);
     struct stat there {};
-    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return path + " is no regular file";
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        logging::logError() << "SavedRuntimeSettingsStore: " << path << " is no regular file";
+        return kNotAFile;
+    }
     const std::string text = toText(record);
     if (text.empty()) return "a record that cannot be written as text (a cap name that is no UTF-8)";
-    return utils::writeFileDurably(path, text);
+    std::string reason;
+    if (const std::string failed = utils::writeFileDurably(path, text, 0600, &reason); !failed.empty()) {
+        logging::logError() << "SavedRuntimeSettingsStore: " << failed;
+        return "its record cannot be written (" + reason + ")";
+    }
+    return "";
 }
 
 SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
@@ -110,20 +128,22 @@ SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::str
     if (read.found == Read::kNothing) return loaded;
     if (read.found != Read::kRead) {
         loaded.found = read.found == Read::kNotAFile ? Found::NotAFile : Found::Unreadable;
-        loaded.why = read.why;
+        loaded.why = loaded.found == Found::NotAFile ? kNotAFile : "its record cannot be read";
+        loaded.detail = read.why;
     } else if (std::string why; !fromText(read.bytes, loaded.record, why)) {
         loaded.found = Found::Unreadable;
-        loaded.why = path + ": " + why;
+        loaded.why = "its record is damaged";
+        loaded.detail = path + ": " + why;
     } else {
         loaded.found = Found::Record;
     }
     // Once per record that does not read, not at every look.
     struct stat there {};
     ::lstat(path.c_str(), &there);
-    const std::string seen = loaded.why + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
+    const std::string seen = loaded.detail + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
                              std::to_string(there.st_mtim.tv_nsec) + ":" + std::to_string(there.st_size);
     if (loaded.found != Found::Record && reported.insert(seen).second) {
-        logging::logError() << "SavedRuntimeSettingsStore: " << loaded.why;
+        logging::logError() << "SavedRuntimeSettingsStore: " << loaded.detail;
     }
     return loaded;
 }
@@ -146,7 +166,10 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, co
         // A second name of the same file: the record stays in place until the caller replaces it.
         std::string why;
         const std::string aside = utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink);
-        if (aside.empty()) return why;
+        if (aside.empty()) {
+            logging::logError() << "SavedRuntimeSettingsStore: " << why;
+            return "its record cannot be set aside";
+        }
         if (unreadable.empty()) return "";
         fate = sensor::KeptResultFates::setAsideFate(
             sensorId, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), keptAt(sensorId), unreadable);

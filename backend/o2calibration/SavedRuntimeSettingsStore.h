@@ -31,8 +31,10 @@ public:
     struct Loaded {
         Found found = Found::Nothing;
         KeptO2Calibration record;
-        // Why the record cannot be used (Unreadable, NotAFile).
+        // Why the record cannot be used (Unreadable, NotAFile), in words for the user; detail, with
+        // the path and the reader's own text, goes to the log only.
         std::string why;
+        std::string detail;
     };
 
     // directory: created on the first save; an empty text keeps nothing and saves successfully.
@@ -41,8 +43,8 @@ public:
     // "<application data directory>/calibration/oxygen-restore".
     static std::string defaultDirectory();
 
-    // Durable once it answers an empty text; otherwise the reason it failed. A record needs its
-    // settings.
+    // Durable once it answers an empty text; otherwise the reason it failed, in words for the user
+    // (the path and the system's text are logged). A record needs its settings.
     std::string save(const std::string& sensorId, const KeptO2Calibration& record);
     // Never waits on what stands at the record's path.
     Loaded load(const std::string& sensorId) const;
@@ -75,8 +77,9 @@ public:
 
     const std::string& directory() const { return dir; }
 
-    // The record's text and back (the text of an earlier release's record is read too).
-    // Empty when the record cannot be printed whole.
+    // The record's text and back (the text of an earlier release's record is read too; a text
+    // nested deeper than the JSON bound is refused before it is parsed). Empty when the record
+    // cannot be printed whole.
     static std::string toText(const KeptO2Calibration& record);
     static bool fromText(const std::string& text, KeptO2Calibration& record, std::string& why);
 

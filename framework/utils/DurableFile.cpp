@@ -93,7 +93,7 @@ void DurableFile::removeStaleTemporaries(const std::string& directory, std::file
     }
 }
 
-std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode) {
+std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode, std::string* systemReason) {
     try {
         DurableFile file(path);
         file.append(bytes.data(), bytes.size());
@@ -101,6 +101,7 @@ std::string writeFileDurably(const std::string& path, const std::string& bytes, 
         file.commit();
         return "";
     } catch (const DurableFileError& error) {
+        if (systemReason) *systemReason = error.reason();
         return error.what();
     }
 }

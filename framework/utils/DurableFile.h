@@ -57,8 +57,10 @@ private:
 };
 
 // Writes bytes as the file at path (finished with mode), durable once it answers an empty text;
-// otherwise the reason it failed, and nothing of it is left behind.
-std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode = 0600);
+// otherwise the reason it failed, and nothing of it is left behind. systemReason, when given,
+// takes the system's reason alone ("No space left on device").
+std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode = 0600,
+                             std::string* systemReason = nullptr);
 
 // What a record file at a path holds, read without waiting on what stands there: a symbolic
 // link, a FIFO or a device is refused at once.

@@ -481,7 +481,9 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
         EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
     } else if (kept.unrestored) {
         // Told at once, with the cause and what the sensor has, before anyone starts.
+        const auto placed = std::chrono::steady_clock::now();
         ASSERT_TRUE(eventually([&] { return unrestored().sensors_size() == 1; }, 5s));
+        EXPECT_LT(std::chrono::steady_clock::now() - placed, 2s);
         const auto told = unrestored().sensors(0);
         EXPECT_EQ(told.sensor_id(), kSensorId);
         EXPECT_EQ(told.reason().cause(), *kept.unrestored);
@@ -524,6 +526,8 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
     }
     const std::string text = refusalOf(answer);
     EXPECT_NE(text.find(refusal), std::string::npos) << text;
+    // In words for the user: the path and a reader's own text go to the log only.
+    EXPECT_EQ(text.find(dir), std::string::npos) << text;
     EXPECT_TRUE(reaches(cal::kFailed)) << describe();
     EXPECT_EQ(status().current_status_message(), text);
     // A second start is refused as the first: the step's settings are never taken as the sensor's own.
@@ -564,6 +568,14 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false, "The settings a cut calibration left for the sensor could not be read",
                        kept::Unrestored::UNREADABLE},
+        KeptRecordCase{"NestedPastTheJsonBound",
+                       [](const std::string& path, const std::string&, const std::string&) {
+                           const int depth = 50000;
+                           writeText(path, R"({"settings": {"slope": 0.97, "t90": 45}, "result": {"calib_data": )"
+                                           R"({"@type": "type.googleapis.com/google.protobuf.Value", "value": )" +
+                                               std::string(depth, '[') + std::string(depth, ']') + "}}}");
+                       },
+                       false, "could not be read (its record is damaged)", kept::Unrestored::UNREADABLE},
         KeptRecordCase{"ADirectory",
                        [](const std::string& path, const std::string&, const std::string&) {
                            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));

@@ -207,6 +207,31 @@ TEST(SavedRuntimeSettingsStore, LogsAnUnreadableRecordOnce) {
     EXPECT_EQ(logged(3), 1);
 }
 
+// A record whose result nests values past the JSON bound (protobuf's reader would take minutes
+// for it) does not read, at once; what the user is told names neither the path nor the parser's text.
+TEST(SavedRuntimeSettingsStore, RefusesAtOnceARecordNestedPastTheJsonBound) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    const int depth = 50000;
+    const std::string deep = R"({"settings": {"slope": 0.97, "t90": 45}, "result": {"calib_data": )"
+                             R"({"@type": "type.googleapis.com/google.protobuf.Value", "value": )" +
+                             std::string(depth, '[') + std::string(depth, ']') + "}}}";
+    QFile file(QString::fromStdString(fileOf(root, "S1")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep.c_str(), static_cast<qint64>(deep.size()));
+    file.close();
+    const auto started = std::chrono::steady_clock::now();
+    const auto read = store.load("S1");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable);
+    EXPECT_EQ(read.why, "its record is damaged");
+    EXPECT_NE(read.detail.find(fileOf(root, "S1")), std::string::npos) << read.detail;
+    EXPECT_NE(read.detail.find("nested deeper than"), std::string::npos) << read.detail;
+    KeptO2Calibration parsed;
+    std::string why;
+    EXPECT_FALSE(SavedRuntimeSettingsStore::fromText(deep, parsed, why));
+}
+
 // What stands at a record's path and is no regular file is refused at once, with the reason,
 // whether it is read or written; a FIFO holds neither.
 TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
@@ -220,6 +245,7 @@ TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
         const auto read = store.load(id);
         EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::NotAFile) << id;
         EXPECT_NE(read.why.find("is no regular file"), std::string::npos) << read.why;
+        EXPECT_EQ(read.why.find(root.path().toStdString()), std::string::npos) << read.why;
         const std::string refused = store.save(id, record(1.0, 30.0));
         EXPECT_NE(refused.find("is no regular file"), std::string::npos) << id << ": " << refused;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << id;
