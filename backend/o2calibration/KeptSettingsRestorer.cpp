@@ -92,6 +92,11 @@ void KeptSettingsRestorer::markUnreadable(vex::VexLyrSensor& sensor, const std::
         later(id, "");
         return;
     }
+    // The mark's settings name the cap they are the sensor's on.
+    if (capWithheld(now)) {
+        later(id, "the sensor does not give its cap yet.");
+        return;
+    }
     mark(id, unrestoredMark(kept::Unrestored::UNREADABLE,
                             "The settings a cut calibration left for the sensor could not be read (" + why + ").",
                             vex::toLyrSensorRuntimeSettings(now)));

@@ -10,6 +10,8 @@
 #include "dto/SensorManagerRecords.h"
 #include "constants/CalibrationNames.h"
 
+#include <thread>
+
 namespace korvane::o2cal {
 
 namespace cal = proto::korvane::ds::calibration;
@@ -40,9 +42,19 @@ std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::re
 std::shared_ptr<dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::fetchInitSettings(O2CalStateMachineContext& run,
                                                                                         vex::VexLyrSensor& sensor) {
     auto settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
-    if (sensor.FetchLyrRuntimeSettings(*settings) == vex::VexApiStatus::kSuccess) return settings;
-    failInitialization(run, cal::kFailed_SensorCommunication,
-                       texts.name + " initialization failed: Failed to fetch sensor settings.");
+    for (int read = 1;; ++read) {
+        if (sensor.FetchLyrRuntimeSettings(*settings) != vex::VexApiStatus::kSuccess) {
+            failInitialization(run, cal::kFailed_SensorCommunication,
+                               texts.name + " initialization failed: Failed to fetch sensor settings.");
+            return nullptr;
+        }
+        if (!capWithheld(*settings)) return settings;
+        if (read >= timing.capReads) break;
+        std::this_thread::sleep_for(timing.capReadInterval);
+    }
+    logging::logWarning() << logPrefix() << "The sensor withholds its cap; the run is not started.";
+    refuseInitialization(run, cal::kFailed_SensorCommunication,
+                         texts.name + " initialization failed: The sensor does not give its cap yet. Start again in a moment.");
     return nullptr;
 }
 
