@@ -97,7 +97,14 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
     const std::string& sensorId = init.request->sensorid();
     const std::string failed = texts.name + " initialization failed: ";
     // Everything from here to the kept record is decided under the claim the restorer works under.
-    const auto claim = savedSettingsStore->claim(sensorId);
+    // It is not waited for here, under the manager's lock: the manager waits for it before.
+    const auto claim = savedSettingsStore->tryClaim(sensorId);
+    if (!claim.owns_lock()) {
+        claimed = true;
+        refuseInitialization(run, cal::kFailed_SensorCommunication,
+                             failed + "What a cut calibration left for the sensor is being settled. Start again in a moment.");
+        return nullptr;
+    }
     const auto left = savedSettingsStore->load(sensorId);
     std::shared_ptr<dto::LyrRuntimeSettingsDto> settings;
     switch (left.found) {

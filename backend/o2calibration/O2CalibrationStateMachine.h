@@ -69,6 +69,9 @@ public:
     // Why the initialisation refused the run before it touched the sensor (what is kept for it
     // could not be kept, read or settled); empty otherwise. Read on the initialising thread.
     const std::string& initializationRefusal() const { return refusal; }
+    // Whether that refusal was only that someone else (the restorer) had the sensor's kept record
+    // in hand: the start can be made again once it is done.
+    bool refusedWhileClaimed() const { return claimed; }
 
 protected:
     // A derived run with its own name.
@@ -206,6 +209,7 @@ private:
     // What is kept on disk for the run (hooks only, under the machine's mutex).
     KeptO2Calibration keptRecord;
     std::string refusal;
+    bool claimed = false;
 };
 
 }  // namespace korvane::o2cal

@@ -177,16 +177,20 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, co
     return fates.record(fate) ? "" : "what became of the record set aside could not be recorded";
 }
 
+std::shared_ptr<std::mutex> SavedRuntimeSettingsStore::claimOf(const std::string& sensorId) const {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto& entry = claims[sensorId];
+    if (!entry) entry = std::make_shared<std::mutex>();
+    return entry;
+}
+
+// Claims live as long as the store.
 std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {
-    std::shared_ptr<std::mutex> lock;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        auto& entry = claims[sensorId];
-        if (!entry) entry = std::make_shared<std::mutex>();
-        lock = entry;
-    }
-    // Claims live as long as the store.
-    return std::unique_lock<std::mutex>(*lock);
+    return std::unique_lock<std::mutex>(*claimOf(sensorId));
+}
+
+std::unique_lock<std::mutex> SavedRuntimeSettingsStore::tryClaim(const std::string& sensorId) const {
+    return std::unique_lock<std::mutex>(*claimOf(sensorId), std::try_to_lock);
 }
 
 void SavedRuntimeSettingsStore::addNotice(const std::string& sensorId, const std::string& notice) {

@@ -60,6 +60,8 @@ public:
     std::vector<std::string> sensors() const;
 
     std::unique_lock<std::mutex> claim(const std::string& sensorId) const;
+    // The claim when no one holds it; otherwise a lock that owns nothing.
+    std::unique_lock<std::mutex> tryClaim(const std::string& sensorId) const;
 
     // What became of the result a record kept (STORED or NOT_TAKEN), durable once true; the
     // caller removes the record after it. elsewhereInForce: stored, but the sensor measures with
@@ -87,6 +89,7 @@ private:
     std::string pathOf(const std::string& sensorId) const;
     // When the sensor's record was last written (UTC, ISO 8601), empty when it is not there.
     std::string keptAt(const std::string& sensorId) const;
+    std::shared_ptr<std::mutex> claimOf(const std::string& sensorId) const;
 
     const std::string dir;
     mutable std::mutex mutex;

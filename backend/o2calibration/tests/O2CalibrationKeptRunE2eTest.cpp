@@ -604,14 +604,24 @@ TEST_F(O2CalibrationKeptSettings, SettingsTheUserSetAfterARefusedRecordAreTheSen
 }
 
 // A start while the restorer writes a fitting record back waits for it, and keeps what it
-// restored as the sensor's own, not the step's settings it found a moment before.
+// restored as the sensor's own, not the step's settings it found a moment before; meanwhile
+// every other call of the service answers at once.
 TEST_F(O2CalibrationKeptSettings, AStartDuringTheRestorersWriteKeepsTheRestoredSettings) {
     startOverStepSettings(keptRecord(0.97, 45.0), [&] { client->runtimeWriteDelayMs = 3000; });
     if (HasFatalFailure()) return;
     // The restorer is inside its write.
     std::this_thread::sleep_for(1s);
     ASSERT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
-    const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    proto::korvane::ds::status::RequestStatus answer;
+    std::thread starting([&] { answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)); });
+    std::this_thread::sleep_for(300ms);
+    const auto asked = std::chrono::steady_clock::now();
+    storedResults();
+    EXPECT_FALSE(currentResult().status().successfull());
+    fates();
+    EXPECT_EQ(unrestored().sensors_size(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    starting.join();
     client->runtimeWriteDelayMs = 0;
     ASSERT_TRUE(answer.successfull()) << describe();
     EXPECT_DOUBLE_EQ(runtimeSettings().t90, 45.0);
