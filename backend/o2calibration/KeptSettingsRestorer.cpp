@@ -49,6 +49,7 @@ void KeptSettingsRestorer::loop() {
 }
 
 void KeptSettingsRestorer::pass() {
+    store->removeStaleTemporaries();
     for (const std::string& id : store->sensors()) {
         const auto pause = retryAt.find(id);
         if (pause != retryAt.end() && std::chrono::steady_clock::now() < pause->second) continue;

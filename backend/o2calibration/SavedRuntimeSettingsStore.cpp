@@ -170,9 +170,10 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, co
             logging::logError() << "SavedRuntimeSettingsStore: " << why;
             return "its record cannot be set aside";
         }
-        if (unreadable.empty()) return "";
-        fate = sensor::KeptResultFates::setAsideFate(
-            sensorId, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), keptAt(sensorId), unreadable);
+        const std::string asideName = QFileInfo(QString::fromStdString(aside)).fileName().toStdString();
+        // Told once: a set-aside cut before the record was replaced keeps its name and its fate.
+        if (unreadable.empty() || fates.holdsSetAside(asideName)) return "";
+        fate = sensor::KeptResultFates::setAsideFate(sensorId, asideName, keptAt(sensorId), unreadable);
     }
     return fates.record(fate) ? "" : "what became of the record set aside could not be recorded";
 }
@@ -223,6 +224,12 @@ std::vector<std::string> SavedRuntimeSettingsStore::sensors() const {
     return ids;
 }
 
+void SavedRuntimeSettingsStore::removeStaleTemporaries() const {
+    if (dir.empty()) return;
+    utils::DurableFile::removeStaleTemporaries(dir, made);
+    utils::DurableFile::removeStaleTemporaries(fates.directory(), made);
+}
+
 std::string SavedRuntimeSettingsStore::keptAt(const std::string& sensorId) const {
     return sensor::KeptResultFates::keptAtOf(pathOf(sensorId));
 }
@@ -243,7 +250,11 @@ void SavedRuntimeSettingsStore::answerFates(const sensor::KeptResultFates::Reque
     if (!request.unacknowledged_set_aside_only()) {
         for (const std::string& id : sensors()) {
             const Loaded kept = load(id);
-            if (kept.found != Found::Record || !kept.record.has_result()) continue;
+            // One whose fate is written is settled, also before the record is gone (a cut between).
+            if (kept.found != Found::Record || !kept.record.has_result() ||
+                fates.holdsSettled(id, kept.record.result().header().itemuuid())) {
+                continue;
+            }
             std::string at;
             {
                 std::lock_guard<std::mutex> guard(mutex);

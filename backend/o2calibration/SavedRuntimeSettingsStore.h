@@ -3,6 +3,7 @@
 #include "calibrationdata/KeptResultFates.h"
 #include "korvane_o2calibration_kept.pb.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ public:
     std::string keepAside(const std::string& sensorId, const std::string& unreadable = std::string());
     // The sensors a regular file is kept for.
     std::vector<std::string> sensors() const;
+    // Removes the temporaries that writes of records and fates left when the process ended
+    // during them (before this store was made).
+    void removeStaleTemporaries() const;
 
     std::unique_lock<std::mutex> claim(const std::string& sensorId) const;
     // The claim when no one holds it; otherwise a lock that owns nothing.
@@ -92,6 +96,7 @@ private:
     std::shared_ptr<std::mutex> claimOf(const std::string& sensorId) const;
 
     const std::string dir;
+    const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
     mutable std::mutex mutex;
     mutable std::map<std::string, std::shared_ptr<std::mutex>> claims;
     std::map<std::string, std::string> notices;

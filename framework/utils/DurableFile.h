@@ -80,7 +80,8 @@ enum class SetAside { kMove, kLink };
 
 // Sets the regular file at path aside beside itself under a name no file has yet (path + suffix,
 // then path + suffix + ".2", ".3", …), so that nothing set aside before is replaced; the new
-// path, or an empty text when nothing was set aside (errorText says why).
+// path, or an empty text when nothing was set aside (errorText says why). A file already set
+// aside under one of those names (a set-aside cut before the old name was gone) keeps that name.
 std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText = nullptr,
                          SetAside how = SetAside::kMove);
 

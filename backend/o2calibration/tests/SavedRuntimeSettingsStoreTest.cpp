@@ -298,6 +298,9 @@ TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
 
     result.set_sensor_calibration_internal_id("cal-7");
     ASSERT_TRUE(store.recordFate(result, Fate::STORED, true));
+    // Cut before the record is removed: its fate alone is answered, never kept as well.
+    ASSERT_EQ(ask(store, "s1").fates_size(), 1);
+    EXPECT_EQ(ask(store, "s1").fates(0).fate(), Fate::STORED);
     store.remove("s1");
     const SavedRuntimeSettingsStore again(dir);
     const auto settled = ask(again, "s1");
@@ -314,6 +317,40 @@ TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
     // Not taken carries no calibration made elsewhere.
     ASSERT_TRUE(store.recordFate(result, Fate::NOT_TAKEN, true));
     EXPECT_FALSE(ask(again, "s1").fates(0).elsewhere_in_force());
+}
+
+// A record set aside that the backend was cut from before the mark replaced it is told once,
+// under the name it was set aside as; the temporaries of killed writes go.
+TEST(SavedRuntimeSettingsStore, SetsAsideAndTellsAnUnreadableRecordOnceAndRemovesStaleTemporaries) {
+    QTemporaryDir root;
+    const std::string dir = root.path().toStdString() + "/restore";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "-settled")));
+    const std::string temporaries[] = {dir + "/.7331.json.Ab12Cd", dir + "-settled/.kLyr-aside-61.fate.Ef34Gh"};
+    for (const std::string& path : temporaries) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    SavedRuntimeSettingsStore store(dir);
+    store.removeStaleTemporaries();
+    for (const std::string& path : temporaries) EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << path;
+
+    QFile file(QString::fromStdString(dir + "/" + QByteArray("S1").toHex().toStdString() + ".json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"settings\": {\"slo");
+    file.close();
+    EXPECT_EQ(store.keepAside("S1", "damaged"), "");
+    EXPECT_EQ(store.keepAside("S1", "damaged"), "");
+    sensor::KeptResultFates::Request request;
+    sensor::KeptResultFates::Response response;
+    store.answerFates(request, response);
+    ASSERT_EQ(response.fates_size(), 1) << response.DebugString();
+    EXPECT_EQ(response.fates(0).record(), file.fileName().section('/', -1).toStdString() + ".set-aside");
+    EXPECT_FALSE(QFile::exists(file.fileName() + ".set-aside.2"));
 }
 
 }  // namespace
