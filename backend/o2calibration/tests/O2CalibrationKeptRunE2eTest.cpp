@@ -385,6 +385,25 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
         << describe();
 }
 
+// A cap the sensor withholds at the transfer is not known yet, never another cap: nothing is
+// written, and the retry transfers the result once the sensor gives it.
+TEST_F(O2CalibrationKept, ACapWithheldAtTheTransferIsNotKnownYetAndTheRetryTransfers) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    runToResult();
+    if (HasFatalFailure()) return;
+    client->capWithheldReads = 1;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_NE(status().current_status_message().find("The sensor does not give its cap yet"), std::string::npos)
+        << describe();
+    EXPECT_EQ(calibrationList(), listBefore);
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+    expectNewCalibrationInAll(listBefore);
+}
+
 // A kept record, as a cut run (or an earlier release, or something else at its path) left it,
 // and what becomes of it.
 struct KeptRecordCase {
