@@ -53,7 +53,7 @@ std::shared_ptr<dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::fetchInit
         std::this_thread::sleep_for(timing.capReadInterval);
     }
     logging::logWarning() << logPrefix() << "The sensor withholds its cap; the run is not started.";
-    refuseInitialization(run, cal::kFailed_SensorCommunication,
+    refuseInitialization(run, cal::kFailed_SensorNotConnected,
                          texts.name + " initialization failed: The sensor does not give its cap yet. Start again in a moment.");
     return nullptr;
 }

@@ -282,6 +282,7 @@ TEST_P(O2CalibrationCapWithheld, IsNotKnownYetAndTheRunsEndPutsTheSensorsOwnSett
         ASSERT_FALSE(answer.successfull()) << describe();
         cal::CalibRequestStatus reason;
         ASSERT_TRUE(answer.extended_status().UnpackTo(&reason));
+        EXPECT_EQ(reason.status(), cal::kFailed_SensorNotConnected);
         EXPECT_NE(reason.text().find("The sensor does not give its cap yet"), std::string::npos) << reason.text();
         EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
         const auto untouched = runtimeSettings();
