@@ -8,7 +8,13 @@ bool AcceptedResult::keep(std::shared_ptr<CalibrationResult> accepted) {
         item = accepted->header().itemuuid();
     }
     kept = std::move(accepted);
-    return !store || store->keep(*kept);
+    whyNotKept.clear();
+    return !store || store->keep(*kept, &whyNotKept);
+}
+
+std::string AcceptedResult::notKeptText() const {
+    return "The result could not be kept before the sensor write" + (whyNotKept.empty() ? "" : " (" + whyNotKept + ")") +
+           ".";
 }
 
 std::shared_ptr<AcceptedResult::CalibrationResult> AcceptedResult::toStore(const std::string& now) const {

@@ -21,6 +21,8 @@ public:
 
     // The run's result as the accept leaves it; false when it could not be kept on disk.
     bool keep(std::shared_ptr<CalibrationResult> accepted);
+    // What the transfer says after keep failed: that the result could not be kept, and why.
+    std::string notKeptText() const;
     // A copy of what keep took (once it has), created and edited now, for the store.
     std::shared_ptr<CalibrationResult> toStore(const std::string& now) const;
     // The result is in the history: nothing is kept for it any more, and its fate says so, with
@@ -36,6 +38,7 @@ private:
     std::shared_ptr<const CalibrationResult> kept;
     mutable std::mutex itemMutex;  // guards item
     std::string item;
+    std::string whyNotKept;
 };
 
 }  // namespace korvane::sensor

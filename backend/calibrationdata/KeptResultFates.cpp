@@ -96,6 +96,16 @@ bool KeptResultFates::holdsSetAside(const std::string& setAsideRecord) const {
     return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
 }
 
+bool KeptResultFates::holdsSettled(const std::string& sensorId, const std::string& itemUuid) const {
+    if (dir.empty()) return false;
+    Fate key;
+    key.set_fate(Fate::STORED);
+    key.set_sensor_id(sensorId);
+    key.set_item_uuid(itemUuid);
+    std::lock_guard<std::mutex> guard(mutex);
+    return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
+}
+
 bool KeptResultFates::asked(const Request& request, const Fate& fate) {
     if (!request.sensor_id().empty() && fate.sensor_id() != request.sensor_id()) return false;
     if (request.unacknowledged_set_aside_only() && (fate.fate() != Fate::SET_ASIDE || fate.acknowledged())) return false;

@@ -35,6 +35,10 @@ public:
     bool acknowledge(const std::string& setAsideRecord);
     // Whether a fate is recorded for the record set aside under that name.
     bool holdsSetAside(const std::string& setAsideRecord) const;
+    // Whether a settled fate (STORED or NOT_TAKEN) is recorded for the sensor's result of that item.
+    bool holdsSettled(const std::string& sensorId, const std::string& itemUuid) const;
+
+    const std::string& directory() const { return dir; }
 
     // Whether a fate is one the request asks for (its sensor, kept since, unacknowledged).
     static bool asked(const Request& request, const Fate& fate);

@@ -64,6 +64,7 @@ void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::ch
 
 void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySensor) {
     std::lock_guard<std::mutex> guard(passMutex);
+    pending->removeStaleTemporaries();
     pending->recordUntoldSetAside();
     for (const std::string& record : pending->records()) {
         const auto pause = retryAt.find(record);
@@ -75,9 +76,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         }
         if (loaded.found == PendingCalibrationResults::Found::kUnreadable) {
             // Nothing of it can be stored, and it is no one's to delete: out of the way, with a word.
-            const std::string aside = pending->setAside(record, loaded.why);
-            logging::logError() << logName << ": a kept calibration result does not read (" << loaded.why << ")"
-                                << (aside.empty() ? std::string() : "; it is set aside as " + aside) << ".";
+            pending->setAside(record, loaded.why);
             continue;
         }
         CalibrationResult& result = loaded.result;

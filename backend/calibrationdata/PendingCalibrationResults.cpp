@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane::sensor {
@@ -29,6 +33,30 @@ bool endsWith(const std::string& text, const std::string& end) {
 bool isEarlierName(const std::string& name) {
     if (!endsWith(name, kSuffix) || name.size() <= std::strlen(kSuffix)) return false;
     return !idOfHex(name.substr(0, name.size() - std::strlen(kSuffix))).empty();
+}
+
+// Moves an entry that is no regular file (a folder, a FIFO, a link) aside as setAsideFile does
+// a file, without opening or following it.
+std::string moveEntryAside(const std::string& path, std::string& why) {
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string aside = path + kSetAsideSuffix + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            utils::syncDirectory(QFileInfo(QString::fromStdString(path)).path().toStdString());
+            return aside;
+        }
+        if (errno != EEXIST) {
+            why = "cannot set " + path + " aside: " + std::strerror(errno);
+            return "";
+        }
+    }
+    why = "cannot set " + path + " aside: too many set aside";
+    return "";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat there {};
+    return ::lstat(path.c_str(), &there) == 0 && S_ISREG(there.st_mode);
 }
 
 }  // namespace
@@ -52,23 +80,28 @@ std::string PendingCalibrationResults::earlierNameOf(const std::string& sensorId
     return hexOf(sensorId) + kSuffix;
 }
 
-bool PendingCalibrationResults::keep(const CalibrationResult& result) {
+bool PendingCalibrationResults::keep(const CalibrationResult& result, std::string* why) {
     if (dir.empty()) return true;
+    const auto refused = [why](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     std::string bytes;
     if (result.calib_type() != kind || result.device_id().empty() || result.header().itemuuid().empty() ||
         !result.SerializeToString(&bytes)) {
         logging::logError() << "PendingCalibrationResults: a result without its kind, sensor or item is not kept.";
-        return false;
+        return refused("a result without its kind, sensor or item");
     }
     std::lock_guard<std::mutex> guard(mutex);
     if (!QDir().mkpath(QString::fromStdString(dir))) {
         logging::logError() << "PendingCalibrationResults: cannot create " << dir;
-        return false;
+        return refused("its folder cannot be created");
     }
     const std::string name = nameOf(result.device_id(), result.header().itemuuid());
-    if (const std::string failed = utils::writeFileDurably(dir + "/" + name, bytes); !failed.empty()) {
+    std::string reason;
+    if (const std::string failed = utils::writeFileDurably(dir + "/" + name, bytes, 0600, &reason); !failed.empty()) {
         logging::logError() << "PendingCalibrationResults: " << failed;
-        return false;
+        return refused(reason);
     }
     // Kept only once it reads back as what the settle will find.
     const Loaded back = read(name);
@@ -76,7 +109,7 @@ bool PendingCalibrationResults::keep(const CalibrationResult& result) {
     if (back.found != Found::kRecord || back.result.SerializeAsString() != bytes) {
         logging::logError() << "PendingCalibrationResults: " << name << " does not read back as written.";
         ::unlink((dir + "/" + name).c_str());
-        return false;
+        return refused("it does not read back as written");
     }
     return true;
 }
@@ -93,8 +126,12 @@ PendingCalibrationResults::Loaded PendingCalibrationResults::read(const std::str
     } else if (!loaded.result.ParseFromString(file.bytes) || loaded.result.device_id().empty()) {
         loaded.found = Found::kUnreadable;
         loaded.why = path + ": no calibration result";
-    } else if (loaded.result.calib_type() != kind) {
+    } else if (loaded.result.calib_type() != kind && isEarlierName(record)) {
+        // An earlier release's names are shared by every kind.
         loaded.found = Found::kOtherKind;
+    } else if (loaded.result.calib_type() != kind) {
+        loaded.found = Found::kUnreadable;
+        loaded.why = path + ": a result of another kind";
     } else if (record != (isEarlierName(record) ? earlierNameOf(loaded.result.device_id())
                                                 : nameOf(loaded.result.device_id(), loaded.result.header().itemuuid()))) {
         loaded.found = Found::kUnreadable;
@@ -157,17 +194,32 @@ std::string PendingCalibrationResults::sensorOfName(const std::string& record) c
 std::string PendingCalibrationResults::setAside(const std::string& record, const std::string& why) {
     if (dir.empty()) return "";
     std::lock_guard<std::mutex> guard(mutex);
+    const std::string path = dir + "/" + record;
     std::string failed;
-    const std::string aside = utils::setAsideFile(dir + "/" + record, kSetAsideSuffix, &failed);
+    const std::string aside =
+        isRegularFile(path) ? utils::setAsideFile(path, kSetAsideSuffix, &failed) : moveEntryAside(path, failed);
     if (aside.empty()) {
-        logging::logError() << "PendingCalibrationResults: " << failed;
+        if (notSetAside.insert(record).second) {
+            logging::logError() << "PendingCalibrationResults: a kept calibration result does not read (" << why
+                                << "), and it cannot be set aside: " << failed;
+        }
         return aside;
     }
-    if (!fates.record(setAsideFate(record, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), why))) {
+    notSetAside.erase(record);
+    logging::logError() << "PendingCalibrationResults: a kept calibration result does not read (" << why
+                        << "); it is set aside as " << aside << ".";
+    const std::string asideName = QFileInfo(QString::fromStdString(aside)).fileName().toStdString();
+    if (!fates.holdsSetAside(asideName) && !fates.record(setAsideFate(record, asideName, why))) {
         logging::logError() << "PendingCalibrationResults: " << aside
                             << " is set aside; the user is told of it once its fate can be written.";
     }
     return aside;
+}
+
+void PendingCalibrationResults::removeStaleTemporaries() const {
+    if (dir.empty()) return;
+    utils::DurableFile::removeStaleTemporaries(dir, made);
+    utils::DurableFile::removeStaleTemporaries(fates.directory(), made);
 }
 
 KeptResultFates::Fate PendingCalibrationResults::setAsideFate(const std::string& record, const std::string& aside,
@@ -182,7 +234,7 @@ void PendingCalibrationResults::recordUntoldSetAside() {
         std::lock_guard<std::mutex> guard(mutex);
         entries = QDir(QString::fromStdString(dir))
                       .entryList({QString::fromStdString(prefix) + "*" + kSuffix + kSetAsideSuffix + "*"},
-                                 QDir::Files | QDir::Hidden);
+                                 QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     for (const QString& entry : entries) {
         const std::string aside = entry.toStdString();
@@ -199,7 +251,11 @@ void PendingCalibrationResults::answerFates(const KeptResultFates::Request& requ
     if (!request.unacknowledged_set_aside_only()) {
         for (const std::string& record : records()) {
             const Loaded kept = load(record);
-            if (kept.found != Found::kRecord) continue;
+            // One whose fate is written is settled, also before the record is gone (a cut between).
+            if (kept.found != Found::kRecord ||
+                fates.holdsSettled(kept.result.device_id(), kept.result.header().itemuuid())) {
+                continue;
+            }
             std::string at;
             {
                 std::lock_guard<std::mutex> guard(mutex);

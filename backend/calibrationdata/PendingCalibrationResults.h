@@ -3,7 +3,9 @@
 #include "calibrationdata/KeptResultFates.h"
 #include "korvane_datastructures_calibration.pb.h"
 
+#include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,9 @@ public:
 
     // Under the result's device and item ids, beside what other runs kept; durable and read back
     // equal once true. A result of another kind, or without a device or item id, is refused.
-    bool keep(const CalibrationResult& result);
+    // why, when given, takes the reason it was not kept (the system's, for a full or read-only
+    // folder); the paths go to the log.
+    bool keep(const CalibrationResult& result, std::string* why = nullptr);
     // The names of the records kept (this kind's, and an earlier release's of any kind).
     std::vector<std::string> records() const;
     Loaded load(const std::string& record) const;
@@ -49,13 +53,17 @@ public:
     // stays kept when its fate could not be written, so that it is settled again. elsewhereInForce:
     // stored, but the sensor measures with a newer calibration made elsewhere.
     bool settle(const CalibrationResult& result, KeptResultFates::Fate::Fate fate, bool elsewhereInForce = false);
-    // Moves a record that does not read out of the way (".set-aside", never replacing one set
-    // aside before) and records it as set aside, for why; the path it now has, empty when it
-    // could not be moved.
+    // Moves a record that does not read (or an entry that is no regular file under a record's
+    // name) out of the way (".set-aside", never replacing one set aside before) and records it as
+    // set aside, for why, once (a set-aside cut before the old name was gone is finished, not told
+    // again); the path it now has, empty when it could not be moved. Logged once either way.
     std::string setAside(const std::string& record, const std::string& why = std::string());
     // Records as set aside each record of this kind set aside without a fate (it could not be
     // written, or the backend ended between the move and the write), so that the user is told.
     void recordUntoldSetAside();
+    // Removes the temporaries that writes of records and fates left when the process ended
+    // during them (before this object was made).
+    void removeStaleTemporaries() const;
 
     // The kept results (KEPT) and the recorded fates the request asks for, status set.
     void answerFates(const KeptResultFates::Request& request, KeptResultFates::Response& response) const;
@@ -80,8 +88,11 @@ private:
     const std::string dir;
     const CalibrationType kind;
     const std::string prefix;
+    const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
     mutable std::mutex mutex;
     KeptResultFates fates;
+    // Records that could not be set aside, logged once (under mutex).
+    std::set<std::string> notSetAside;
 };
 
 }  // namespace korvane::sensor

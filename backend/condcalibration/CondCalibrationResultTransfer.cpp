@@ -150,8 +150,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         result->mutable_calib_data()->PackFrom(info);
         if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
-                         "Cond Calibration result transferring failed: The result could not be kept before the sensor "
-                         "write.");
+                         "Cond Calibration result transferring failed: " + accepted.notKeptText());
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),

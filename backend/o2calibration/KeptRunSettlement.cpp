@@ -50,7 +50,7 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     // The sensor took the result whatever cap it has now; the kept settings go only onto their cap.
     // A sensor that withholds its cap (a new one being read) is asked again later.
     const bool otherCap = now.capSerial != details.sensor_cap_serial();
-    if (otherCap && now.capSerial.empty()) return {};
+    if (otherCap && capWithheld(now)) return {};
     if (!results) return {};
     if (!otherCap) {
         std::optional<dto::LyrRuntimeSettingsDto> calibrated = vex::toLyrRuntimeSettingsDto(record.settings());
@@ -97,7 +97,7 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
 std::optional<Settlement> unfit(const dto::LyrRuntimeSettingsDto& kept, const dto::LyrRuntimeSettingsDto& now) {
     if (now.capSerial != kept.capSerial) {
         // A sensor that withholds its cap (a new one being read) is asked again later.
-        if (now.capSerial.empty()) return Settlement{};
+        if (capWithheld(now)) return Settlement{};
         return dropped(kept::Unrestored::OTHER_CAP,
                        kNotRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" +
                                        now.capSerial + "\"."),
@@ -142,6 +142,8 @@ Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& recor
 }
 
 }  // namespace
+
+bool capWithheld(const dto::LyrRuntimeSettingsDto& settings) { return settings.capSerial.empty(); }
 
 std::string outOfSensorRange(const dto::LyrRuntimeSettingsDto& settings) {
     std::ostringstream why;

@@ -17,6 +17,10 @@ struct LyrRuntimeSettingsDto;
 
 namespace korvane::o2cal {
 
+// Whether the sensor manager withholds the sensor's cap (a sensor just found, a new cap being
+// read): its settings then name no cap, which is not known yet and never another cap.
+bool capWithheld(const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+
 // What settling a sensor's kept record came to, and what the user is told of it.
 struct Settlement {
     enum class Outcome {

@@ -49,6 +49,7 @@ void KeptSettingsRestorer::loop() {
 }
 
 void KeptSettingsRestorer::pass() {
+    store->removeStaleTemporaries();
     for (const std::string& id : store->sensors()) {
         const auto pause = retryAt.find(id);
         if (pause != retryAt.end() && std::chrono::steady_clock::now() < pause->second) continue;
@@ -90,6 +91,11 @@ void KeptSettingsRestorer::markUnreadable(vex::VexLyrSensor& sensor, const std::
     tessaro::vex::dto::LyrRuntimeSettingsDto now;
     if (sensor.FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess) {
         later(id, "");
+        return;
+    }
+    // The mark's settings name the cap they are the sensor's on.
+    if (capWithheld(now)) {
+        later(id, "the sensor does not give its cap yet.");
         return;
     }
     mark(id, unrestoredMark(kept::Unrestored::UNREADABLE,

@@ -21,6 +21,11 @@ namespace cal = proto::korvane::ds::calibration;
 namespace o2pb = proto::korvane::ds::o2cal;
 namespace vex = core::lib::measurement::vex;
 
+namespace {
+// Starts made while the restorer took the sensor's kept record again in between.
+constexpr int kClaimAttempts = 3;
+}  // namespace
+
 O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, CalibrationDbPtr calibrationDb,
                                            SensorManagerPtr sensorManager,
                                            std::shared_ptr<usermanagement::ActingUserCheck> actingUser,
@@ -81,7 +86,15 @@ bool O2CalibrationManager::probeRunKeeps(const CalibrationResult& kept) const {
 }
 
 void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {
-    initialize(request, response);
+    const bool keepsSettings = !request.bod_calibration() && !request.lyrcheck();
+    for (int attempt = 1;; ++attempt) {
+        // Whoever has the sensor's kept record in hand (the restorer, asking the sensor manager)
+        // is waited for here, without the lock every call of the service takes.
+        if (keepsSettings) savedSettings->claim(request.sensorid());
+        initialize(request, response);
+        if (attempt == kClaimAttempts || !currentMachine()->refusedWhileClaimed()) break;
+        response.Clear();
+    }
     const auto machine = currentMachine();
     const std::string& refusal = machine->initializationRefusal();
     if (refusal.empty()) return;

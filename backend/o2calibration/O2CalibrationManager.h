@@ -69,6 +69,8 @@ public:
     // A calibration, a check or a BOD-probe calibration, as the request asks. What a cut run left
     // kept for the sensor (its settings) is settled first, a BOD-probe result by the periodic settle; a run refused before it
     // touched the sensor (what is kept could not be kept, read or settled) answers not successful, with the reason.
+    // Whoever has the sensor's kept record in hand (the restorer) is waited for before the
+    // manager's lock is taken, so that no other call waits on the sensor manager's answers to it.
     void InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response);
     void StartO2Calibration(RequestStatus& response) { start(response); }
     void ExecuteNextO2CalibrationStep(RequestStatus& response) { executeNextStep(response); }

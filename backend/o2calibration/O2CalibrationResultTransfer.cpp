@@ -1,6 +1,7 @@
 #include "O2CalibrationStateMachine.h"
 
 #include "calibration/CalibrationManagerBase.h"
+#include "o2calibration/KeptRunSettlement.h"
 #include "o2calibration/LyrRunRecord.h"
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 
@@ -105,6 +106,11 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
     vex::VexApiStatus code = sensor->FetchLyrRuntimeSettings(current);
     if (code != vex::VexApiStatus::kSuccess) {
         failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch sensor settings.", code);
+        return;
+    }
+    if (current.capSerial != saved->capSerial && capWithheld(current)) {
+        // Not known yet: the transfer can be retried once the sensor gives its cap.
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "The sensor does not give its cap yet.");
         return;
     }
     if (current.capSerial != saved->capSerial) {

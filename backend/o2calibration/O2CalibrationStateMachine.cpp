@@ -10,6 +10,8 @@
 #include "dto/SensorManagerRecords.h"
 #include "constants/CalibrationNames.h"
 
+#include <thread>
+
 namespace korvane::o2cal {
 
 namespace cal = proto::korvane::ds::calibration;
@@ -40,9 +42,19 @@ std::optional<O2CalibrationStateMachine::InitData> O2CalibrationStateMachine::re
 std::shared_ptr<dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::fetchInitSettings(O2CalStateMachineContext& run,
                                                                                         vex::VexLyrSensor& sensor) {
     auto settings = std::make_shared<dto::LyrRuntimeSettingsDto>();
-    if (sensor.FetchLyrRuntimeSettings(*settings) == vex::VexApiStatus::kSuccess) return settings;
-    failInitialization(run, cal::kFailed_SensorCommunication,
-                       texts.name + " initialization failed: Failed to fetch sensor settings.");
+    for (int read = 1;; ++read) {
+        if (sensor.FetchLyrRuntimeSettings(*settings) != vex::VexApiStatus::kSuccess) {
+            failInitialization(run, cal::kFailed_SensorCommunication,
+                               texts.name + " initialization failed: Failed to fetch sensor settings.");
+            return nullptr;
+        }
+        if (!capWithheld(*settings)) return settings;
+        if (read >= timing.capReads) break;
+        std::this_thread::sleep_for(timing.capReadInterval);
+    }
+    logging::logWarning() << logPrefix() << "The sensor withholds its cap; the run is not started.";
+    refuseInitialization(run, cal::kFailed_SensorNotConnected,
+                         texts.name + " initialization failed: The sensor does not give its cap yet. Start again in a moment.");
     return nullptr;
 }
 
@@ -85,7 +97,14 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
     const std::string& sensorId = init.request->sensorid();
     const std::string failed = texts.name + " initialization failed: ";
     // Everything from here to the kept record is decided under the claim the restorer works under.
-    const auto claim = savedSettingsStore->claim(sensorId);
+    // It is not waited for here, under the manager's lock: the manager waits for it before.
+    const auto claim = savedSettingsStore->tryClaim(sensorId);
+    if (!claim.owns_lock()) {
+        claimed = true;
+        refuseInitialization(run, cal::kFailed_SensorCommunication,
+                             failed + "What a cut calibration left for the sensor is being settled. Start again in a moment.");
+        return nullptr;
+    }
     const auto left = savedSettingsStore->load(sensorId);
     std::shared_ptr<dto::LyrRuntimeSettingsDto> settings;
     switch (left.found) {

@@ -27,6 +27,10 @@ struct O2StepTiming {
     std::chrono::milliseconds readingInterval{1000};
     std::chrono::milliseconds iterationInterval{3000};
     std::uint32_t maxReadings = 179;
+    // How often the initialisation reads the settings while the sensor withholds its cap, and
+    // the pause between the reads.
+    int capReads = 4;
+    std::chrono::milliseconds capReadInterval{500};
     std::chrono::milliseconds bodPollInterval{1000};
     int bodMaxPolls = 180;
     int bodIdlePolls = 10;
@@ -65,6 +69,9 @@ public:
     // Why the initialisation refused the run before it touched the sensor (what is kept for it
     // could not be kept, read or settled); empty otherwise. Read on the initialising thread.
     const std::string& initializationRefusal() const { return refusal; }
+    // Whether that refusal was only that someone else (the restorer) had the sensor's kept record
+    // in hand: the start can be made again once it is done.
+    bool refusedWhileClaimed() const { return claimed; }
 
 protected:
     // A derived run with its own name.
@@ -94,7 +101,8 @@ protected:
     };
     // withSettings false: the settings are left to the caller (null).
     std::optional<InitData> readInitData(O2CalStateMachineContext& run, bool withSettings = true);
-    // The sensor's runtime settings; null after failing the initialisation.
+    // The sensor's runtime settings with the cap they belong to (read again while the sensor
+    // withholds it); null after failing the initialisation, refused when the cap stays withheld.
     std::shared_ptr<tessaro::vex::dto::LyrRuntimeSettingsDto> fetchInitSettings(
         O2CalStateMachineContext& run, core::lib::measurement::vex::VexLyrSensor& sensor);
 
@@ -120,8 +128,10 @@ protected:
     // it, when the write failed.
     bool updateSensorRuntimeSettings(O2CalStateMachineContext& run, const StepRun& step,
                                      const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // False after failing the step when the sensor's cap is not the one of the initialisation.
-    bool checkSensorCap(O2CalStateMachineContext& run, const StepRun& step);
+    // The sensor's cap against the one of the initialisation: kWithheld while the sensor gives
+    // none (not known yet); kEnded after failing the step (a failed read, another cap).
+    enum class CapCheck { kSame, kWithheld, kEnded };
+    CapCheck checkSensorCap(O2CalStateMachineContext& run, const StepRun& step);
     // The partial pressure and temperature of the live data; empty after failing the step.
     std::optional<OxygenReading> readPartialPressureAndTemperature(O2CalStateMachineContext& run, const StepRun& step,
                                                                    const LiveDataPtr& liveData);
@@ -199,6 +209,7 @@ private:
     // What is kept on disk for the run (hooks only, under the machine's mutex).
     KeptO2Calibration keptRecord;
     std::string refusal;
+    bool claimed = false;
 };
 
 }  // namespace korvane::o2cal

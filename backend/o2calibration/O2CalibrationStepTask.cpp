@@ -1,5 +1,7 @@
 #include "O2CalibrationStateMachine.h"
 
+#include "o2calibration/KeptRunSettlement.h"
+
 #include "measurement/MeasurementExecutorFactory.h"
 #include "measurement/calibration/LyrCalibrationExecutor.h"
 #include "sensors/VexSensorManager.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr double kStepSlopeAdjust = 1.0;
 constexpr double kStepT90 = 180.0;
 constexpr float kSalinity = 0.0f;
+constexpr const char* kCapWithheld = "the sensor does not give its cap yet";
 
 bool positiveFinite(double value) { return std::isfinite(value) && value > 0.0; }
 }  // namespace
@@ -81,13 +84,15 @@ bool O2CalibrationStateMachine::updateSensorRuntimeSettings(O2CalStateMachineCon
     return false;
 }
 
-bool O2CalibrationStateMachine::checkSensorCap(O2CalStateMachineContext& run, const StepRun& step) {
+O2CalibrationStateMachine::CapCheck O2CalibrationStateMachine::checkSensorCap(O2CalStateMachineContext& run,
+                                                                             const StepRun& step) {
     dto::LyrRuntimeSettingsDto current;
-    if (!fetchSensorRuntimeSettings(run, step, current)) return false;
-    if (current.capSerial == run.getRuntimeSettings()->capSerial) return true;
+    if (!fetchSensorRuntimeSettings(run, step, current)) return CapCheck::kEnded;
+    if (current.capSerial == run.getRuntimeSettings()->capSerial) return CapCheck::kSame;
+    if (capWithheld(current)) return CapCheck::kWithheld;
     capChanged = true;
     failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
-    return false;
+    return CapCheck::kEnded;
 }
 
 std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTemperature(O2CalStateMachineContext& run,
@@ -100,7 +105,15 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTe
 
 std::optional<O2CalibrationStateMachine::OxygenSample> O2CalibrationStateMachine::readOnce(
     O2CalStateMachineContext& run, const StepRun& step, std::int64_t& lastTakenAtMs) {
-    if (!checkSensorCap(run, step)) return std::nullopt;
+    switch (checkSensorCap(run, step)) {
+        case CapCheck::kEnded: return std::nullopt;
+        case CapCheck::kWithheld:
+            // Skipped as a reading that is not current: it counts towards the time-out.
+            logging::logInformation() << "O2CalibStateMachine: reading skipped: " << kCapWithheld;
+            run.setStatusMessage(texts.waitsForReading(kCapWithheld));
+            return OxygenSample{};
+        case CapCheck::kSame: break;
+    }
     const auto sensor = run.getSensor();
     const vex::VexApiStatus status = sensor->refreshLiveData();
     if (status != vex::VexApiStatus::kSuccess) {

@@ -126,7 +126,7 @@ bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run)
     const auto accept = acceptRecord<dto::BodCalibrationDetailsDto>(run);
     if (!accepted.keep(acceptedResult(run, accept))) {
         failTransfer(run, cal::kFailed_InternalError,
-                     kTransferFailed + "The result could not be kept before the sensor write.");
+                     kTransferFailed + accepted.notKeptText());
         return false;
     }
     return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept),

@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
+#include "utils/BoundedJson.h"
 #include "utils/DurableFile.h"
 
 #include "dto/RuntimeRecords.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* kSuffix = ".json";
 constexpr const char* kSetAsideSuffix = ".set-aside";
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+constexpr const char* kNotAFile = "an entry that is no regular file stands where its record belongs";
 
 }  // namespace
 
@@ -68,6 +70,11 @@ std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
 
 bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibration& record, std::string& why) {
     record.Clear();
+    // Protobuf's reader takes a deep nesting of values in time far beyond its size.
+    if (!utils::jsonNestingWithinLimit(text)) {
+        why = "nested deeper than " + std::to_string(utils::kMaxJsonDepth) + " levels";
+        return false;
+    }
     const auto parsed = google::protobuf::util::JsonStringToMessage(text, &record);
     if (parsed.ok()) {
         if (record.has_settings()) return true;
@@ -90,13 +97,24 @@ std::string SavedRuntimeSettingsStore::save(const std::string& sensorId, const K
     if (dir.empty()) return "";
     if (!record.has_settings()) return "a record without settings";
     std::lock_guard<std::mutex> guard(mutex);
-    if (!QDir().mkpath(QString::fromStdString(dir))) return "cannot create " + dir;
+    if (!QDir().mkpath(QString::fromStdString(dir))) {
+        logging::logError() << "SavedRuntimeSettingsStore: cannot create " << dir;
+        return "its folder cannot be created";
+    }
     const std::string path = pathOf(sensorId);
     struct stat there {};
-    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return path + " is no regular file";
+    if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        logging::logError() << "SavedRuntimeSettingsStore: " << path << " is no regular file";
+        return kNotAFile;
+    }
     const std::string text = toText(record);
     if (text.empty()) return "a record that cannot be written as text (a cap name that is no UTF-8)";
-    return utils::writeFileDurably(path, text);
+    std::string reason;
+    if (const std::string failed = utils::writeFileDurably(path, text, 0600, &reason); !failed.empty()) {
+        logging::logError() << "SavedRuntimeSettingsStore: " << failed;
+        return "its record cannot be written (" + reason + ")";
+    }
+    return "";
 }
 
 SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
@@ -110,20 +128,22 @@ SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::str
     if (read.found == Read::kNothing) return loaded;
     if (read.found != Read::kRead) {
         loaded.found = read.found == Read::kNotAFile ? Found::NotAFile : Found::Unreadable;
-        loaded.why = read.why;
+        loaded.why = loaded.found == Found::NotAFile ? kNotAFile : "its record cannot be read";
+        loaded.detail = read.why;
     } else if (std::string why; !fromText(read.bytes, loaded.record, why)) {
         loaded.found = Found::Unreadable;
-        loaded.why = path + ": " + why;
+        loaded.why = "its record is damaged";
+        loaded.detail = path + ": " + why;
     } else {
         loaded.found = Found::Record;
     }
     // Once per record that does not read, not at every look.
     struct stat there {};
     ::lstat(path.c_str(), &there);
-    const std::string seen = loaded.why + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
+    const std::string seen = loaded.detail + "@" + std::to_string(there.st_mtim.tv_sec) + "." +
                              std::to_string(there.st_mtim.tv_nsec) + ":" + std::to_string(there.st_size);
     if (loaded.found != Found::Record && reported.insert(seen).second) {
-        logging::logError() << "SavedRuntimeSettingsStore: " << loaded.why;
+        logging::logError() << "SavedRuntimeSettingsStore: " << loaded.detail;
     }
     return loaded;
 }
@@ -146,24 +166,32 @@ std::string SavedRuntimeSettingsStore::keepAside(const std::string& sensorId, co
         // A second name of the same file: the record stays in place until the caller replaces it.
         std::string why;
         const std::string aside = utils::setAsideFile(path, kSetAsideSuffix, &why, utils::SetAside::kLink);
-        if (aside.empty()) return why;
-        if (unreadable.empty()) return "";
-        fate = sensor::KeptResultFates::setAsideFate(
-            sensorId, QFileInfo(QString::fromStdString(aside)).fileName().toStdString(), keptAt(sensorId), unreadable);
+        if (aside.empty()) {
+            logging::logError() << "SavedRuntimeSettingsStore: " << why;
+            return "its record cannot be set aside";
+        }
+        const std::string asideName = QFileInfo(QString::fromStdString(aside)).fileName().toStdString();
+        // Told once: a set-aside cut before the record was replaced keeps its name and its fate.
+        if (unreadable.empty() || fates.holdsSetAside(asideName)) return "";
+        fate = sensor::KeptResultFates::setAsideFate(sensorId, asideName, keptAt(sensorId), unreadable);
     }
     return fates.record(fate) ? "" : "what became of the record set aside could not be recorded";
 }
 
+std::shared_ptr<std::mutex> SavedRuntimeSettingsStore::claimOf(const std::string& sensorId) const {
+    std::lock_guard<std::mutex> guard(mutex);
+    auto& entry = claims[sensorId];
+    if (!entry) entry = std::make_shared<std::mutex>();
+    return entry;
+}
+
+// Claims live as long as the store.
 std::unique_lock<std::mutex> SavedRuntimeSettingsStore::claim(const std::string& sensorId) const {
-    std::shared_ptr<std::mutex> lock;
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        auto& entry = claims[sensorId];
-        if (!entry) entry = std::make_shared<std::mutex>();
-        lock = entry;
-    }
-    // Claims live as long as the store.
-    return std::unique_lock<std::mutex>(*lock);
+    return std::unique_lock<std::mutex>(*claimOf(sensorId));
+}
+
+std::unique_lock<std::mutex> SavedRuntimeSettingsStore::tryClaim(const std::string& sensorId) const {
+    return std::unique_lock<std::mutex>(*claimOf(sensorId), std::try_to_lock);
 }
 
 void SavedRuntimeSettingsStore::addNotice(const std::string& sensorId, const std::string& notice) {
@@ -196,6 +224,12 @@ std::vector<std::string> SavedRuntimeSettingsStore::sensors() const {
     return ids;
 }
 
+void SavedRuntimeSettingsStore::removeStaleTemporaries() const {
+    if (dir.empty()) return;
+    utils::DurableFile::removeStaleTemporaries(dir, made);
+    utils::DurableFile::removeStaleTemporaries(fates.directory(), made);
+}
+
 std::string SavedRuntimeSettingsStore::keptAt(const std::string& sensorId) const {
     return sensor::KeptResultFates::keptAtOf(pathOf(sensorId));
 }
@@ -216,7 +250,11 @@ void SavedRuntimeSettingsStore::answerFates(const sensor::KeptResultFates::Reque
     if (!request.unacknowledged_set_aside_only()) {
         for (const std::string& id : sensors()) {
             const Loaded kept = load(id);
-            if (kept.found != Found::Record || !kept.record.has_result()) continue;
+            // One whose fate is written is settled, also before the record is gone (a cut between).
+            if (kept.found != Found::Record || !kept.record.has_result() ||
+                fates.holdsSettled(id, kept.record.result().header().itemuuid())) {
+                continue;
+            }
             std::string at;
             {
                 std::lock_guard<std::mutex> guard(mutex);

@@ -3,6 +3,7 @@
 #include "calibrationdata/KeptResultFates.h"
 #include "korvane_o2calibration_kept.pb.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,8 +32,10 @@ public:
     struct Loaded {
         Found found = Found::Nothing;
         KeptO2Calibration record;
-        // Why the record cannot be used (Unreadable, NotAFile).
+        // Why the record cannot be used (Unreadable, NotAFile), in words for the user; detail, with
+        // the path and the reader's own text, goes to the log only.
         std::string why;
+        std::string detail;
     };
 
     // directory: created on the first save; an empty text keeps nothing and saves successfully.
@@ -41,8 +44,8 @@ public:
     // "<application data directory>/calibration/oxygen-restore".
     static std::string defaultDirectory();
 
-    // Durable once it answers an empty text; otherwise the reason it failed. A record needs its
-    // settings.
+    // Durable once it answers an empty text; otherwise the reason it failed, in words for the user
+    // (the path and the system's text are logged). A record needs its settings.
     std::string save(const std::string& sensorId, const KeptO2Calibration& record);
     // Never waits on what stands at the record's path.
     Loaded load(const std::string& sensorId) const;
@@ -56,8 +59,13 @@ public:
     std::string keepAside(const std::string& sensorId, const std::string& unreadable = std::string());
     // The sensors a regular file is kept for.
     std::vector<std::string> sensors() const;
+    // Removes the temporaries that writes of records and fates left when the process ended
+    // during them (before this store was made).
+    void removeStaleTemporaries() const;
 
     std::unique_lock<std::mutex> claim(const std::string& sensorId) const;
+    // The claim when no one holds it; otherwise a lock that owns nothing.
+    std::unique_lock<std::mutex> tryClaim(const std::string& sensorId) const;
 
     // What became of the result a record kept (STORED or NOT_TAKEN), durable once true; the
     // caller removes the record after it. elsewhereInForce: stored, but the sensor measures with
@@ -75,8 +83,9 @@ public:
 
     const std::string& directory() const { return dir; }
 
-    // The record's text and back (the text of an earlier release's record is read too).
-    // Empty when the record cannot be printed whole.
+    // The record's text and back (the text of an earlier release's record is read too; a text
+    // nested deeper than the JSON bound is refused before it is parsed). Empty when the record
+    // cannot be printed whole.
     static std::string toText(const KeptO2Calibration& record);
     static bool fromText(const std::string& text, KeptO2Calibration& record, std::string& why);
 
@@ -84,8 +93,10 @@ private:
     std::string pathOf(const std::string& sensorId) const;
     // When the sensor's record was last written (UTC, ISO 8601), empty when it is not there.
     std::string keptAt(const std::string& sensorId) const;
+    std::shared_ptr<std::mutex> claimOf(const std::string& sensorId) const;
 
     const std::string dir;
+    const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
     mutable std::mutex mutex;
     mutable std::map<std::string, std::shared_ptr<std::mutex>> claims;
     std::map<std::string, std::string> notices;

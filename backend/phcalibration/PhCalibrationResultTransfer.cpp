@@ -146,7 +146,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
         result->mutable_calib_data()->PackFrom(info);
         if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
-                         "pH Calibration result transfer failed: The result could not be kept before the sensor write.");
+                         "pH Calibration result transfer failed: " + accepted.notKeptText());
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),

@@ -96,7 +96,7 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
     const auto accept = acceptRecord<dto::TurbCalibrationDetailsDto>(run);
     if (!accepted.keep(acceptedResult(*run.getInitRequest(), accept))) {
         failTransfer(run, cal::kFailed_InternalError,
-                     kTransferFailed + "The result could not be kept before the sensor write.");
+                     kTransferFailed + accepted.notKeptText());
         return false;
     }
     return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept),

@@ -93,7 +93,7 @@ void DurableFile::removeStaleTemporaries(const std::string& directory, std::file
     }
 }
 
-std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode) {
+std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode, std::string* systemReason) {
     try {
         DurableFile file(path);
         file.append(bytes.data(), bytes.size());
@@ -101,6 +101,7 @@ std::string writeFileDurably(const std::string& path, const std::string& bytes, 
         file.commit();
         return "";
     } catch (const DurableFileError& error) {
+        if (systemReason) *systemReason = error.reason();
         return error.what();
     }
 }
@@ -162,6 +163,13 @@ std::string setAsideFile(const std::string& path, const std::string& suffix, std
             return aside;
         }
         if (errno != EEXIST) return failed("cannot set " + path + " aside: " + std::strerror(errno));
+        // Set aside under this name before, cut before the old name was gone: that is finished.
+        struct stat taken {};
+        if (::lstat(aside.c_str(), &taken) == 0 && taken.st_dev == there.st_dev && taken.st_ino == there.st_ino) {
+            if (how == SetAside::kMove) ::unlink(path.c_str());
+            syncDirectory(std::filesystem::path(path).parent_path().string());
+            return aside;
+        }
     }
     return failed("cannot set " + path + " aside: too many set aside");
 }

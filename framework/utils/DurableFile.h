@@ -57,8 +57,10 @@ private:
 };
 
 // Writes bytes as the file at path (finished with mode), durable once it answers an empty text;
-// otherwise the reason it failed, and nothing of it is left behind.
-std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode = 0600);
+// otherwise the reason it failed, and nothing of it is left behind. systemReason, when given,
+// takes the system's reason alone ("No space left on device").
+std::string writeFileDurably(const std::string& path, const std::string& bytes, mode_t mode = 0600,
+                             std::string* systemReason = nullptr);
 
 // What a record file at a path holds, read without waiting on what stands there: a symbolic
 // link, a FIFO or a device is refused at once.
@@ -78,7 +80,8 @@ enum class SetAside { kMove, kLink };
 
 // Sets the regular file at path aside beside itself under a name no file has yet (path + suffix,
 // then path + suffix + ".2", ".3", …), so that nothing set aside before is replaced; the new
-// path, or an empty text when nothing was set aside (errorText says why).
+// path, or an empty text when nothing was set aside (errorText says why). A file already set
+// aside under one of those names (a set-aside cut before the old name was gone) keeps that name.
 std::string setAsideFile(const std::string& path, const std::string& suffix, std::string* errorText = nullptr,
                          SetAside how = SetAside::kMove);
 

@@ -1,4 +1,5 @@
 // The records cut runs keep on disk, and how a sensor's record is known for a run's own.
+#include "calibrationdata/AcceptedResult.h"
 #include "calibrationdata/LeftCalibrationResults.h"
 #include "calibrationdata/PendingCalibrationResults.h"
 
@@ -10,11 +11,16 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -331,6 +337,113 @@ TEST_F(PendingResults, ARecordSetAsideWithoutItsFateIsToldAtTheNextPass) {
     // Told once: the next pass leaves its fate as the user left it.
     ph.recordUntoldSetAside();
     EXPECT_EQ(told().fates_size(), 0);
+}
+
+// What a pass over the folder finds under a record's name that serves no result: an entry that
+// is no regular file, a result of another kind, a record whose set-aside was cut between its two
+// names. Each is set aside and told once, however many passes follow, and logged once.
+TEST_F(PendingResults, WhatServesNoResultIsSetAsideAndToldOnceOverManyPasses) {
+    ASSERT_TRUE(ph.keep(result("s1", "{cut}")));
+    const std::string cut = ph.records().front();
+    fs::resize_file(dir() + "/" + cut, 3);
+    // Cut between the link and the unlink of its set-aside.
+    ASSERT_EQ(::link((dir() + "/" + cut).c_str(), (dir() + "/" + cut + ".set-aside").c_str()), 0);
+    ASSERT_TRUE(cond.keep(result("s1", "{cond}", calpb::kCond)));
+    const std::string otherKind = "kPh-" + QByteArray("s1").toHex().toStdString() + "-" +
+                                  QByteArray("{cond}").toHex().toStdString() + ".pb";
+    fs::rename(dir() + "/" + cond.records().front(), dir() + "/" + otherKind);
+    fs::create_directory(dir() + "/kPh-folder.pb");
+    ASSERT_EQ(::mkfifo((dir() + "/kPh-fifo.pb").c_str(), 0600), 0);
+    fs::create_symlink(dir() + "/nowhere", dir() + "/kPh-link.pb");
+
+    korvane::sensor::LeftCalibrationResults left(
+        std::make_shared<PendingCalibrationResults>(dir(), calpb::kPh), nullptr,
+        [](calpb::CalibrationResult&) { return korvane::sensor::LeftCalibrationResults::Holding::kUnknown; }, "Test");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 3; ++pass) left.pass(nullptr);
+    const std::string log = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    int lines = 0;
+    for (auto at = log.find("does not read"); at != std::string::npos; at = log.find("does not read", at + 1)) ++lines;
+    EXPECT_EQ(lines, 5) << log;
+
+    EXPECT_TRUE(ph.records().empty());
+    for (const std::string& name : {cut, otherKind, std::string("kPh-folder.pb"), std::string("kPh-fifo.pb"),
+                                    std::string("kPh-link.pb")}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir() + "/" + name))) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir() + "/" + name + ".set-aside"))) << name;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir() + "/" + name + ".set-aside.2"))) << name;
+    }
+    calpb::KeptResultFatesRequest unread;
+    unread.set_unacknowledged_set_aside_only(true);
+    calpb::KeptResultFatesResponse reply;
+    ph.answerFates(unread, reply);
+    std::vector<std::string> told;
+    for (const auto& fate : reply.fates()) told.push_back(fate.record());
+    std::sort(told.begin(), told.end());
+    std::vector<std::string> asideNames{cut + ".set-aside", "kPh-fifo.pb.set-aside", "kPh-folder.pb.set-aside",
+                                        "kPh-link.pb.set-aside", otherKind + ".set-aside"};
+    std::sort(asideNames.begin(), asideNames.end());
+    EXPECT_EQ(told, asideNames);
+}
+
+// The temporaries of writes a killed process left, of records and of fates, go at the next
+// pass; a write under way keeps its own.
+TEST_F(PendingResults, APassRemovesTheTemporariesOfKilledWrites) {
+    ASSERT_TRUE(ph.settle(result("s1", "{r1}"), Fate::NOT_TAKEN));
+    fs::create_directories(dir());
+    const std::string record = dir() + "/.kPh-7331-7b72327d.pb.Ab12Cd";
+    const std::string fate = dir() + "-settled/.kPh-7331-7b72327d.fate.Ef34Gh";
+    for (const std::string& path : {record, fate}) {
+        std::ofstream(path) << "half";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    korvane::sensor::LeftCalibrationResults left(
+        std::make_shared<PendingCalibrationResults>(dir(), calpb::kPh), nullptr,
+        [](calpb::CalibrationResult&) { return korvane::sensor::LeftCalibrationResults::Holding::kUnknown; }, "Test");
+    // Begun after the backend started: not a killed write's (file times follow a coarse clock).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string live = dir() + "/.kPh-7331-7b72337d.pb.Ij56Kl";
+    std::ofstream(live) << "half";
+    left.pass(nullptr);
+    EXPECT_FALSE(fs::exists(record));
+    EXPECT_FALSE(fs::exists(fate));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} NOT_TAKEN "}));
+}
+
+// Cut between the write of its fate and the removal of its record, a result is answered by its
+// fate alone, never as kept as well.
+TEST_F(PendingResults, AResultWhoseFateIsWrittenIsNotAnsweredKeptToo) {
+    const calpb::CalibrationResult taken = result("s1", "{r1}");
+    ASSERT_TRUE(ph.keep(taken));
+    const std::string path = dir() + "/" + ph.records().front();
+    fs::copy_file(path, path + ".copy");
+    ASSERT_TRUE(ph.settle(taken, Fate::STORED));
+    fs::rename(path + ".copy", path);
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} STORED "}));
+}
+
+// A result that cannot be kept (here the system refuses the write, as a full disk does) says
+// why in the transfer's text; the path stays in the log.
+TEST_F(PendingResults, AResultThatCannotBeKeptSaysWhy) {
+    auto big = std::make_shared<calpb::CalibrationResult>(result("s1", "{r1}"));
+    big->set_methodname(std::string(8192, 'x'));
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    korvane::sensor::AcceptedResult accepted;
+    accepted.keepIn(std::make_shared<PendingCalibrationResults>(dir(), calpb::kPh));
+    const bool kept = accepted.keep(big);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(accepted.notKeptText(),
+              "The result could not be kept before the sensor write (" + std::string(std::strerror(EFBIG)) + ").");
+    EXPECT_TRUE(ph.records().empty());
 }
 
 }  // namespace

@@ -256,6 +256,68 @@ INSTANTIATE_TEST_SUITE_P(Runs, O2CalibrationEnd,
                          ::testing::Values(EndOfRun{"Cancel", false}, EndOfRun{"Replace", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// When the sensor manager withholds the sensor's cap, and how often.
+struct CapWithheld {
+    const char* name;
+    bool inTheStep;
+    int reads;
+    bool started;
+};
+
+class O2CalibrationCapWithheld : public O2CalibrationService, public ::testing::WithParamInterface<CapWithheld> {};
+
+// A withheld cap is not known yet, never another cap: the run keeps the settings of the cap
+// they belong to (or is refused), and its end puts them back.
+TEST_P(O2CalibrationCapWithheld, IsNotKnownYetAndTheRunsEndPutsTheSensorsOwnSettingsBack) {
+    const CapWithheld& c = GetParam();
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(0.95, 45.0);
+    const std::string cap = runtimeSettings().capSerial;
+    ASSERT_FALSE(cap.empty());
+    if (!c.inTheStep) client->capWithheldReads = c.reads;
+    const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    client->capWithheldReads = 0;
+    if (!c.started) {
+        ASSERT_FALSE(answer.successfull()) << describe();
+        cal::CalibRequestStatus reason;
+        ASSERT_TRUE(answer.extended_status().UnpackTo(&reason));
+        EXPECT_EQ(reason.status(), cal::kFailed_SensorNotConnected);
+        EXPECT_NE(reason.text().find("The sensor does not give its cap yet"), std::string::npos) << reason.text();
+        EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
+        const auto untouched = runtimeSettings();
+        EXPECT_NEAR(untouched.slopeAdjust, 0.95, 1e-4);
+        EXPECT_DOUBLE_EQ(untouched.t90, 45.0);
+        return;
+    }
+    ASSERT_TRUE(answer.successfull()) << describe();
+    EXPECT_EQ(status().sensor_cap_serial(), cap);
+    // What a backend cut from here on leaves for the restorer names the sensor's cap.
+    const auto kept = SavedRuntimeSettingsStore(dir + "/o2-restore").load(kSensorId);
+    ASSERT_EQ(kept.found, SavedRuntimeSettingsStore::Found::Record);
+    EXPECT_EQ(kept.record.settings().cap_serial(), cap);
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
+    if (c.inTheStep) {
+        client->capWithheldReads = c.reads;
+        ASSERT_TRUE(eventually([&] { return client->capWithheldReads == 0; }, 10s));
+        std::this_thread::sleep_for(2 * timing.readingInterval);
+        EXPECT_NE(status().current_status(), cal::kFailed_InvalidSensorType) << describe();
+        EXPECT_NE(status().current_state(), cal::kCalibrating_StepFailed) << describe();
+    }
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    EXPECT_TRUE(sensorSettingsBecome(0.95, 45.0)) << describe();
+    EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, O2CalibrationCapWithheld,
+    ::testing::Values(CapWithheld{"ForTheFirstReadAtTheStart", false, 1, true},
+                      CapWithheld{"ForEveryReadAtTheStart", false, 1000, false},
+                      CapWithheld{"ForTwoReadsInTheStep", true, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // What the air-pressure read answers.
 struct AirPressureCase {
     const char* name;

@@ -83,11 +83,18 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
 
-    // Another cap fitted: its serial in what the sensor answers, when one is set.
+    // Another cap fitted: its serial in what the sensor answers, when one is set. While reads
+    // are left in capWithheldReads, each answers no cap, as the sensor manager does while it
+    // withholds one (a sensor just found, a new cap being read).
     vex::VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) override {
         const vex::VexApiStatus read = VexSensorManagerApiClient::FetchLyrRuntimeSettings(id, out);
         std::lock_guard<std::mutex> lock(historyMutex);
         if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) out.capSerial = capFitted;
+        if (read == vex::VexApiStatus::kSuccess && capWithheldReads > 0) {
+            --capWithheldReads;
+            out.capSerial.clear();
+            out.capName.clear();
+        }
         return read;
     }
     void fitCap(const std::string& serial) {
@@ -115,6 +122,7 @@ public:
     // A BOD probe's accept lost on its way.
     std::atomic<bool> bodAcceptLost{false};
     std::atomic<History> history{History::Real};
+    std::atomic<int> capWithheldReads{0};
 
 private:
     std::mutex historyMutex;

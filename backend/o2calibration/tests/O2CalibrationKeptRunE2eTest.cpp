@@ -385,6 +385,25 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
         << describe();
 }
 
+// A cap the sensor withholds at the transfer is not known yet, never another cap: nothing is
+// written, and the retry transfers the result once the sensor gives it.
+TEST_F(O2CalibrationKept, ACapWithheldAtTheTransferIsNotKnownYetAndTheRetryTransfers) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    runToResult();
+    if (HasFatalFailure()) return;
+    client->capWithheldReads = 1;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_NE(status().current_status_message().find("The sensor does not give its cap yet"), std::string::npos)
+        << describe();
+    EXPECT_EQ(calibrationList(), listBefore);
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+    expectNewCalibrationInAll(listBefore);
+}
+
 // A kept record, as a cut run (or an earlier release, or something else at its path) left it,
 // and what becomes of it.
 struct KeptRecordCase {
@@ -481,7 +500,9 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
         EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
     } else if (kept.unrestored) {
         // Told at once, with the cause and what the sensor has, before anyone starts.
+        const auto placed = std::chrono::steady_clock::now();
         ASSERT_TRUE(eventually([&] { return unrestored().sensors_size() == 1; }, 5s));
+        EXPECT_LT(std::chrono::steady_clock::now() - placed, 2s);
         const auto told = unrestored().sensors(0);
         EXPECT_EQ(told.sensor_id(), kSensorId);
         EXPECT_EQ(told.reason().cause(), *kept.unrestored);
@@ -524,6 +545,8 @@ TEST_P(O2CalibrationKeptRecord, GoesBackOnlyOntoTheCapAndTheCalibrationItWasKept
     }
     const std::string text = refusalOf(answer);
     EXPECT_NE(text.find(refusal), std::string::npos) << text;
+    // In words for the user: the path and a reader's own text go to the log only.
+    EXPECT_EQ(text.find(dir), std::string::npos) << text;
     EXPECT_TRUE(reaches(cal::kFailed)) << describe();
     EXPECT_EQ(status().current_status_message(), text);
     // A second start is refused as the first: the step's settings are never taken as the sensor's own.
@@ -564,6 +587,14 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false, "The settings a cut calibration left for the sensor could not be read",
                        kept::Unrestored::UNREADABLE},
+        KeptRecordCase{"NestedPastTheJsonBound",
+                       [](const std::string& path, const std::string&, const std::string&) {
+                           const int depth = 50000;
+                           writeText(path, R"({"settings": {"slope": 0.97, "t90": 45}, "result": {"calib_data": )"
+                                           R"({"@type": "type.googleapis.com/google.protobuf.Value", "value": )" +
+                                               std::string(depth, '[') + std::string(depth, ']') + "}}}");
+                       },
+                       false, "could not be read (its record is damaged)", kept::Unrestored::UNREADABLE},
         KeptRecordCase{"ADirectory",
                        [](const std::string& path, const std::string&, const std::string&) {
                            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
@@ -592,14 +623,24 @@ TEST_F(O2CalibrationKeptSettings, SettingsTheUserSetAfterARefusedRecordAreTheSen
 }
 
 // A start while the restorer writes a fitting record back waits for it, and keeps what it
-// restored as the sensor's own, not the step's settings it found a moment before.
+// restored as the sensor's own, not the step's settings it found a moment before; meanwhile
+// every other call of the service answers at once.
 TEST_F(O2CalibrationKeptSettings, AStartDuringTheRestorersWriteKeepsTheRestoredSettings) {
     startOverStepSettings(keptRecord(0.97, 45.0), [&] { client->runtimeWriteDelayMs = 3000; });
     if (HasFatalFailure()) return;
     // The restorer is inside its write.
     std::this_thread::sleep_for(1s);
     ASSERT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
-    const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+    proto::korvane::ds::status::RequestStatus answer;
+    std::thread starting([&] { answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)); });
+    std::this_thread::sleep_for(300ms);
+    const auto asked = std::chrono::steady_clock::now();
+    storedResults();
+    EXPECT_FALSE(currentResult().status().successfull());
+    fates();
+    EXPECT_EQ(unrestored().sensors_size(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+    starting.join();
     client->runtimeWriteDelayMs = 0;
     ASSERT_TRUE(answer.successfull()) << describe();
     EXPECT_DOUBLE_EQ(runtimeSettings().t90, 45.0);

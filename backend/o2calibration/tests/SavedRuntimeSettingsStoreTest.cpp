@@ -207,6 +207,31 @@ TEST(SavedRuntimeSettingsStore, LogsAnUnreadableRecordOnce) {
     EXPECT_EQ(logged(3), 1);
 }
 
+// A record whose result nests values past the JSON bound (protobuf's reader would take minutes
+// for it) does not read, at once; what the user is told names neither the path nor the parser's text.
+TEST(SavedRuntimeSettingsStore, RefusesAtOnceARecordNestedPastTheJsonBound) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    const int depth = 50000;
+    const std::string deep = R"({"settings": {"slope": 0.97, "t90": 45}, "result": {"calib_data": )"
+                             R"({"@type": "type.googleapis.com/google.protobuf.Value", "value": )" +
+                             std::string(depth, '[') + std::string(depth, ']') + "}}}";
+    QFile file(QString::fromStdString(fileOf(root, "S1")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep.c_str(), static_cast<qint64>(deep.size()));
+    file.close();
+    const auto started = std::chrono::steady_clock::now();
+    const auto read = store.load("S1");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable);
+    EXPECT_EQ(read.why, "its record is damaged");
+    EXPECT_NE(read.detail.find(fileOf(root, "S1")), std::string::npos) << read.detail;
+    EXPECT_NE(read.detail.find("nested deeper than"), std::string::npos) << read.detail;
+    KeptO2Calibration parsed;
+    std::string why;
+    EXPECT_FALSE(SavedRuntimeSettingsStore::fromText(deep, parsed, why));
+}
+
 // What stands at a record's path and is no regular file is refused at once, with the reason,
 // whether it is read or written; a FIFO holds neither.
 TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
@@ -220,6 +245,7 @@ TEST(SavedRuntimeSettingsStore, RefusesAtOnceAPathThatIsNoRegularFile) {
         const auto read = store.load(id);
         EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::NotAFile) << id;
         EXPECT_NE(read.why.find("is no regular file"), std::string::npos) << read.why;
+        EXPECT_EQ(read.why.find(root.path().toStdString()), std::string::npos) << read.why;
         const std::string refused = store.save(id, record(1.0, 30.0));
         EXPECT_NE(refused.find("is no regular file"), std::string::npos) << id << ": " << refused;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << id;
@@ -272,6 +298,9 @@ TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
 
     result.set_sensor_calibration_internal_id("cal-7");
     ASSERT_TRUE(store.recordFate(result, Fate::STORED, true));
+    // Cut before the record is removed: its fate alone is answered, never kept as well.
+    ASSERT_EQ(ask(store, "s1").fates_size(), 1);
+    EXPECT_EQ(ask(store, "s1").fates(0).fate(), Fate::STORED);
     store.remove("s1");
     const SavedRuntimeSettingsStore again(dir);
     const auto settled = ask(again, "s1");
@@ -288,6 +317,40 @@ TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
     // Not taken carries no calibration made elsewhere.
     ASSERT_TRUE(store.recordFate(result, Fate::NOT_TAKEN, true));
     EXPECT_FALSE(ask(again, "s1").fates(0).elsewhere_in_force());
+}
+
+// A record set aside that the backend was cut from before the mark replaced it is told once,
+// under the name it was set aside as; the temporaries of killed writes go.
+TEST(SavedRuntimeSettingsStore, SetsAsideAndTellsAnUnreadableRecordOnceAndRemovesStaleTemporaries) {
+    QTemporaryDir root;
+    const std::string dir = root.path().toStdString() + "/restore";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "-settled")));
+    const std::string temporaries[] = {dir + "/.7331.json.Ab12Cd", dir + "-settled/.kLyr-aside-61.fate.Ef34Gh"};
+    for (const std::string& path : temporaries) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    SavedRuntimeSettingsStore store(dir);
+    store.removeStaleTemporaries();
+    for (const std::string& path : temporaries) EXPECT_FALSE(QFile::exists(QString::fromStdString(path))) << path;
+
+    QFile file(QString::fromStdString(dir + "/" + QByteArray("S1").toHex().toStdString() + ".json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"settings\": {\"slo");
+    file.close();
+    EXPECT_EQ(store.keepAside("S1", "damaged"), "");
+    EXPECT_EQ(store.keepAside("S1", "damaged"), "");
+    sensor::KeptResultFates::Request request;
+    sensor::KeptResultFates::Response response;
+    store.answerFates(request, response);
+    ASSERT_EQ(response.fates_size(), 1) << response.DebugString();
+    EXPECT_EQ(response.fates(0).record(), file.fileName().section('/', -1).toStdString() + ".set-aside");
+    EXPECT_FALSE(QFile::exists(file.fileName() + ".set-aside.2"));
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ QString O2CalibrationExecutionController::initializationRefusal(const o2cal::O2C
     case calibration::kFailed_SensorCommunication:
         return tr("T_O2_cut_run_not_settled_",
                   "Not started: a cut calibration of this sensor is not settled yet. Try again in a moment.");
+    case calibration::kFailed_SensorNotConnected:
+        return tr("T_O2_cap_not_given_yet_",
+                  "Not started: the sensor does not give its cap yet. Try again in a moment.");
     case calibration::kFailed_InternalError:
         return tr("T_O2_settings_cannot_be_kept_",
                   "Not started: the sensor's settings cannot be kept while it is calibrated.");

@@ -863,6 +863,8 @@ private slots:
                                      << "Not started: a cut calibration of this sensor is not settled yet. Try again in a "
                                         "moment.";
         QTest::newRow("not kept") << 12 << "Not started: the sensor's settings cannot be kept while it is calibrated.";
+        QTest::newRow("cap not given yet") << 9
+                                           << "Not started: the sensor does not give its cap yet. Try again in a moment.";
         QTest::newRow("no reason") << -1 << "Calibration failed: initialization not possible.";
     }
     void o2InitialisationRefusedForWhatACutRunLeftSaysWhy() {
