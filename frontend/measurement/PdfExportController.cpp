@@ -3,6 +3,7 @@
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/MethodTypes.h"
@@ -54,7 +55,7 @@ QString withUnit(const std::string& value, const std::string& unit) {
     return unit.empty() ? quantity : QStringLiteral("%1 [%2]").arg(quantity, text(unit));
 }
 
-QDateTime parseIso(const std::string& value) { return QDateTime::fromString(text(value), Qt::ISODate); }
+QDateTime parseIso(const std::string& value) { return korvane::frontend::storedTimeInstant(text(value)); }
 
 // A time of the method data: one decimal, a point as separator.
 QString timeText(double value) { return QString::number(value, 'f', 1); }
@@ -243,8 +244,6 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
     std::string end = data.finishedatts();
     if (end.empty() && log.records_size() > 0) end = log.records(log.records_size() - 1).recordedatts();
 
-    // The stamps are local time without an offset; the date/time controller reads such a text as
-    // UTC, so it is handed the instant of the local stamp.
     const QDateTime endLocal = parseIso(end);
     QString endDate;
     QString endTime;
