@@ -230,10 +230,9 @@ void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementRes
     for (const auto& stored : results.result()) {
         Result result = stored;
         const QDateTime instant = korvane::frontend::storedTimeInstant(QString::fromStdString(result.autoreadendtime()));
-        const QString end = korvane::utils::toUtcIsoDateTime(korvane::frontend::storedTimeText(instant));
         if (instant.isValid() && (!latest.isValid() || instant > latest)) {
             latest = instant;
-            latestText = end;
+            latestText = korvane::utils::toUtcIsoDateTime(korvane::frontend::storedTimeText(instant));
         }
         if (dateTime) {
             result.set_autoreadstarttime(
