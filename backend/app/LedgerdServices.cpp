@@ -11,6 +11,7 @@
 #include "clients/MasterServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 #include "clients/SystemServiceClient.h"
+#include "datastructures/DataTransferFiles.h"
 #include "datatransfer/DataTransferServiceImpl.h"
 #include "datatransfer/DataTransferWiring.h"
 #include "datatransfer/ImportRefusalTrail.h"
@@ -101,6 +102,12 @@ bool LedgerdServices::initialize() {
     auto permits = [check = actingUser](const std::string& user, const std::string& permission) {
         return check->check(user, permission) == proto::korvane::ds::usermanagement::kOk;
     };
+    // Export and report file names tell the time on that clock too, whatever the process's zone.
+    datastructures::setFileNameTimeZone([settings = std::weak_ptr(layers->applicationSettings)] {
+        proto::korvane::ds::appsettings::DateTimeSettingsResponse stored;
+        if (const auto store = settings.lock()) store->GetDateTimeSettings(&stored);
+        return datatransfer::configuredTimeZone(stored.datetimesettings());
+    });
     // Each launch is planned on the clock the date and time settings configure at that moment.
     scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(
         datatransfer::SCHEDULER_LAUNCH_HOUR, [] { return Poco::Timestamp(); },
@@ -165,6 +172,7 @@ void LedgerdServices::scheduleSystemExport() { dataTransfer->scheduleSystemExpor
 
 void LedgerdServices::uninitialize() {
     if (scheduler) scheduler->stop();  // a running task finishes before the manager goes
+    datastructures::setFileNameTimeZone({});
     dataTransfer.reset();
     scheduler.reset();
     networkManager.reset();

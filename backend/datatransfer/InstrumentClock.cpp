@@ -14,7 +14,11 @@ QTimeZone configuredTimeZone(const std::string& settingsTarget) {
     const QString zone = QString::fromStdString(settings.datetimesettings().timezone());
     if (!zone.isEmpty() && !QTimeZone(zone.toUtf8()).isValid())
         logging::logWarning() << "DataTransferManager: unknown time zone " << zone.toStdString() << ", planning in UTC";
-    return utils::clockTimeZone(zone, settings.datetimesettings().daylightsavingtime(),
+    return configuredTimeZone(settings.datetimesettings());
+}
+
+QTimeZone configuredTimeZone(const proto::korvane::ds::appsettings::DateTimeSettings& settings) {
+    return utils::clockTimeZone(QString::fromStdString(settings.timezone()), settings.daylightsavingtime(),
                                 QDateTime::currentDateTimeUtc());
 }
 

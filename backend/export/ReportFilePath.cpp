@@ -1,6 +1,7 @@
 #include "export/ReportFilePath.h"
 
 #include "constants/ReportLabels.h"
+#include "datastructures/DataTransferFiles.h"
 #include "logging/Logger.h"
 #include "utils/StorageRoots.h"
 
@@ -170,11 +171,9 @@ std::string uniqueReportPath(const std::string& directory, const std::string& st
 }
 
 std::string reportTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm clock = datastructures::fileNameClock(std::time(nullptr));
     char text[32];
-    return std::string(text, std::strftime(text, sizeof text, TIMESTAMP_FORMAT, &local));
+    return std::string(text, std::strftime(text, sizeof text, TIMESTAMP_FORMAT, &clock));
 }
 
 bool createDirectoryIfNotExist(const std::string& path) {

@@ -58,7 +58,7 @@ std::string reportDirectory(const std::string& basePath, const std::string& devi
 std::string uniqueReportPath(const std::string& directory, const std::string& stem,
                              ReportStemReservation& reservation);
 
-// The local time as "%Y%m%dT%H%M%S".
+// The time on the file-name clock (datastructures::fileNameClock) as "%Y%m%dT%H%M%S".
 std::string reportTimestamp();
 
 // True when something exists at the path or the directory was created with its parents.

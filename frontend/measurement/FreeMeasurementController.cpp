@@ -2,6 +2,7 @@
 
 #include "calculation/ValueCurrency.h"
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/sensors/SensorListController.h"
 #include "logging/Logger.h"
 
@@ -21,8 +22,6 @@ namespace measurement = proto::korvane::ds::measurement;
 using logging::logError;
 using logging::logInformation;
 using logging::logWarning;
-
-QString nowIso() { return QDateTime::currentDateTime().toString(Qt::ISODate).left(19); }
 
 int indexOfEntry(const QList<FreeMeasurementController::SensorEntry>& list, const QString& uuid) {
     for (int i = 0; i < list.size(); ++i) {
@@ -311,7 +310,7 @@ void FreeMeasurementController::OnAutoReadCmdReceived(autoread::AutoReadCmdReply
     case autoread::AUTOREAD_CMD_START_SUCCESSFUL:
         activeAutoReads.append(uuid);
         emitAutoReadSensorsChanged();
-        if (const auto sensor = findConnected(uuid)) sensor->setAutoReadStartTime(nowIso());
+        if (const auto sensor = findConnected(uuid)) sensor->setAutoReadStartTime(korvane::frontend::storedTimeNow());
         statePollActive = true;
         break;
     case autoread::AUTOREAD_CMD_START_FAILED:
@@ -394,7 +393,7 @@ void FreeMeasurementController::OnAutoReadCheckStateReceived(autoread::AutoReadS
         emit autoReadStatusUpdate(uuid, state.status() == autoread::AUTOREAD_FINISHED);
         const int index = resultIndexOf(uuid);
         if (sensor->autoReadDone() && index < 0) {
-            sensor->setAutoReadEndTime(nowIso());
+            sensor->setAutoReadEndTime(korvane::frontend::storedTimeNow());
             appendResultSensor(sensor);
         } else if (!sensor->autoReadDone() && index >= 0) {
             resultSensors.erase(resultSensors.begin() + index);
@@ -418,7 +417,7 @@ void FreeMeasurementController::timeoutAutoRead(const QString& uuid, const QStri
     if (active && timedOutAutoReads.size() == 1 && activeAutoReads.size() == 1) {
         const auto sensor = findConnected(uuid);
         if (sensor && resultIndexOf(uuid) < 0) {
-            sensor->setAutoReadEndTime(nowIso());
+            sensor->setAutoReadEndTime(korvane::frontend::storedTimeNow());
             setExportComment(QStringLiteral("Auto Read Timeout"));
             appendResultSensor(sensor);
         }

@@ -1,5 +1,7 @@
 #include "frontend/measurement/LogSessionStatus.h"
 
+#include "frontend/core/services/StoredTime.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -36,8 +38,8 @@ QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSessio
 
 std::optional<double> recordSeconds(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& session,
                                     const proto::korvane::ds::measurementlog::MeasurementLogRecord& record) {
-    const QDateTime start = QDateTime::fromString(QString::fromStdString(session.startedatts()), Qt::ISODate);
-    const QDateTime at = QDateTime::fromString(QString::fromStdString(record.recordedatts()), Qt::ISODate);
+    const QDateTime start = storedTimeInstant(QString::fromStdString(session.startedatts()));
+    const QDateTime at = storedTimeInstant(QString::fromStdString(record.recordedatts()));
     if (!start.isValid() || !at.isValid()) return std::nullopt;
     return double(start.msecsTo(at)) / 1000.0;
 }

@@ -3,6 +3,7 @@
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
@@ -54,10 +55,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kSampleRetryMs = 20;
 constexpr qint64 kMaxSampleWaitMs = 1000;
 
-QString isoText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); }
-QString nowIso() { return isoText(QDateTime::currentDateTime()); }
-// A reading's time keeps its milliseconds: readings half a second apart are told apart.
-QString readTimeText(const QDateTime& at) { return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
 std::string text(const QString& value) { return value.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -526,7 +523,7 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
             primarySensor = sensor;
             break;
         }
-        if (primarySensor) primarySensor->setAutoReadStartTime(nowIso());
+        if (primarySensor) primarySensor->setAutoReadStartTime(storedTimeNow());
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         LoggedMeasuredValue& value = values[i];
@@ -659,7 +656,7 @@ double MeasurementLoggerController::storeSample() {
         entry.set_value(reading);
         entry.set_temperature(temperature);
         entry.set_errorcode(0);
-        entry.set_measuredatts(text(readTimeText(value.sensor->measuredAt())));
+        entry.set_measuredatts(text(storedTimeTextWithMs(value.sensor->measuredAt())));
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }
@@ -744,7 +741,7 @@ void MeasurementLoggerController::stopLogWriter() {
 void MeasurementLoggerController::openLogSession() {
     sessionUuid.clear();
     sessionData.Clear();
-    sessionData.set_startedatts(text(nowIso()));
+    sessionData.set_startedatts(text(storedTimeNow()));
     if (userManagement) sessionData.set_username(text(userManagement->currentUser()));
     sessionData.set_measureintervalseconds(intervalMs / 1000);
     sessionData.set_totaltimeminutes(durationMinutes);
@@ -798,7 +795,7 @@ void MeasurementLoggerController::storeHistoryResult() {
                         "run will not appear in the measurement history";
         return;
     }
-    const std::string storedAt = text(nowIso());
+    const std::string storedAt = text(storedTimeNow());
     mpb::MeasurementResults results;
     if (userManagement) {
         results.mutable_header()->set_createdbyuseruuid(text(userManagement->currentUserUuid()));
@@ -847,7 +844,7 @@ void MeasurementLoggerController::storeHistoryResult() {
 void MeasurementLoggerController::closeLogSession(const QString& status) {
     primarySensor.reset();
     if (sessionUuid.isEmpty()) return;
-    sessionData.set_finishedatts(text(nowIso()));
+    sessionData.set_finishedatts(text(storedTimeNow()));
     sessionData.set_plannedsamples(samplesTaken);
     mlog::UpdateLogSessionDataRequest request;
     request.set_sessionuuid(text(sessionUuid));

@@ -8,6 +8,7 @@
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/CalibrationReportBuilder.h"
 #include "frontend/measurement/ReportRows.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
@@ -183,10 +184,11 @@ int MeasurementPdfReport::reportPhDecimals(const std::string& sensorUuid) const 
 }
 
 std::pair<std::string, std::string> MeasurementPdfReport::localAndUtcTime(const std::string& isoTime) const {
+    // The shared formatters read an offset; a stored text without one is handed over as UTC.
+    const std::string utc = utf8(korvane::frontend::storedTimeAsUtcText(QString::fromStdString(isoTime)));
     auto settings = fetchDateTimeSettings();
-    settings->dateTime = isoTime;
-    return {korvane::utils::isoDateTimeToLocalString(settings),
-            "(" + korvane::utils::formatIsoTimestampAsUtc(isoTime) + ")"};
+    settings->dateTime = utc;
+    return {korvane::utils::isoDateTimeToLocalString(settings), "(" + korvane::utils::formatIsoTimestampAsUtc(utc) + ")"};
 }
 
 void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& results, const Result& result,
@@ -227,11 +229,10 @@ void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementRes
     QString latestText;
     for (const auto& stored : results.result()) {
         Result result = stored;
-        const QString end = korvane::utils::toUtcIsoDateTime(QString::fromStdString(result.autoreadendtime()));
-        const QDateTime instant = QDateTime::fromString(end, Qt::ISODate);
+        const QDateTime instant = korvane::frontend::storedTimeInstant(QString::fromStdString(result.autoreadendtime()));
         if (instant.isValid() && (!latest.isValid() || instant > latest)) {
             latest = instant;
-            latestText = end;
+            latestText = korvane::utils::toUtcIsoDateTime(korvane::frontend::storedTimeText(instant));
         }
         if (dateTime) {
             result.set_autoreadstarttime(

@@ -3,6 +3,7 @@
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/MethodTypes.h"
@@ -54,7 +55,7 @@ QString withUnit(const std::string& value, const std::string& unit) {
     return unit.empty() ? quantity : QStringLiteral("%1 [%2]").arg(quantity, text(unit));
 }
 
-QDateTime parseIso(const std::string& value) { return QDateTime::fromString(text(value), Qt::ISODate); }
+QDateTime parseIso(const std::string& value) { return korvane::frontend::storedTimeInstant(text(value)); }
 
 // A time of the method data: one decimal, a point as separator.
 QString timeText(double value) { return QString::number(value, 'f', 1); }
@@ -243,28 +244,25 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
     std::string end = data.finishedatts();
     if (end.empty() && log.records_size() > 0) end = log.records(log.records_size() - 1).recordedatts();
 
-    // The stamps are local time without an offset; the date/time controller reads such a text as
-    // UTC, so it is handed the instant of the local stamp.
-    const QDateTime endLocal = parseIso(end);
+    const QDateTime endAt = parseIso(end);
     QString endDate;
     QString endTime;
     if (dateTime) {
-        const QString instant = endLocal.isValid() ? endLocal.toUTC().toString(Qt::ISODate) : text(end);
-        QString withDate = dateTime->isoDateTimeToLocalTime(instant, true, false);
-        const QString timeOnly = dateTime->isoDateTimeToLocalTime(instant, false, false);
+        QString withDate = dateTime->isoDateTimeToLocalTime(text(end), true, false);
+        const QString timeOnly = dateTime->isoDateTimeToLocalTime(text(end), false, false);
         const QString tail = QLatin1Char(' ') + timeOnly;
         if (withDate.endsWith(tail)) withDate.chop(tail.size());
         endDate = withDate;
         endTime = timeOnly.trimmed();
-    } else if (endLocal.isValid()) {
-        endDate = endLocal.toString(QStringLiteral("yyyy-MM-dd"));
-        endTime = endLocal.toString(QStringLiteral("HH:mm:ss"));
+    } else if (endAt.isValid()) {
+        endDate = endAt.toString(QStringLiteral("yyyy-MM-dd"));
+        endTime = endAt.toString(QStringLiteral("HH:mm:ss"));
     }
 
     QString duration = QStringLiteral("-");
     const QDateTime start = parseIso(data.startedatts());
-    if (start.isValid() && endLocal.isValid()) {
-        const qint64 seconds = start.secsTo(endLocal);
+    if (start.isValid() && endAt.isValid()) {
+        const qint64 seconds = start.secsTo(endAt);
         duration = QStringLiteral("%1:%2:%3").arg(twoDigits(seconds / 3600), twoDigits((seconds % 3600) / 60),
                                                   twoDigits(seconds % 60));
     }

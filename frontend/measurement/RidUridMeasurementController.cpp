@@ -2,6 +2,7 @@
 
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
 #include "frontend/sensors/SensorListController.h"
 #include "frontend/sensors/SensorListModel.h"
@@ -26,7 +27,6 @@ namespace mpb = proto::korvane::ds::measurement;
 namespace {
 
 std::string general(double value) { return QString::asprintf("%g", value).toStdString(); }
-QString isoText(const QDateTime& at) { return at.toString(Qt::ISODate).left(19); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void RidUridMeasurementController::startMeasurement(const QString& sensor_uuid) 
     setRunning(true);
     if (!sensorList) return;
     if (auto sensor = sensorList->connectedSensorModel()->findSensorByUuid(sensor_uuid))
-        sensor->setAutoReadStartTime(isoText(QDateTime::currentDateTime()));
+        sensor->setAutoReadStartTime(storedTimeNow());
 }
 
 QString RidUridMeasurementController::refusedSamplesMessage() const {
@@ -172,7 +172,7 @@ bool RidUridMeasurementController::stopMeasurement(const QString& sensor_uuid, c
     std::shared_ptr<SensorAdapter> sensor =
         sensorList ? sensorList->connectedSensorModel()->findSensorByUuid(sensor_uuid) : nullptr;
     // The run ends now; the sensor's end time before is another measurement's.
-    if (sensor) sensor->setAutoReadEndTime(isoText(QDateTime::currentDateTime()));
+    if (sensor) sensor->setAutoReadEndTime(storedTimeNow());
     // The run's values are those of its last sample: the sensor's value now may not be current.
     if (sensor && !doValues.isEmpty()) {
         const QString valueText = QString::number(doValues.last(), 'f', 1);
@@ -212,7 +212,7 @@ bool RidUridMeasurementController::stopMeasurement(const QString& sensor_uuid, c
             sample.set_our_sour_value(doValues[i]);
             sample.set_do_value(doValues[i]);
             sample.set_temperature(temperatures[i]);
-            sample.set_time(isoText(SensorAdapter::localTime(readTimes[i])).toStdString());
+            sample.set_time(storedTimeText(SensorAdapter::localTime(readTimes[i])).toStdString());
         }
         sensor->setSensorResultValue(valueText + QLatin1Char(' ') + sensor->sensorUnit());
     }

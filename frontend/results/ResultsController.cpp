@@ -12,6 +12,7 @@
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/core/models/IdValueList.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
+#include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/AppConstants.h"
 #include "frontend/sensors/SensorListController.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
@@ -246,7 +247,7 @@ bool ResultsController::logStoredAsIncomplete(const ds::measurement::Measurement
 
 void ResultsController::fillModelWithData() {
     const auto localDate = [this](const std::string& createdAt) -> QString {
-        const QString iso = text(createdAt).left(19);
+        const QString iso = text(createdAt);
         return dateTime ? dateTime->isoDateTimeToLocalTime(iso, true, true) : iso;
     };
     std::vector<ResultsListModel::Row> rows;
@@ -399,7 +400,7 @@ QVariantMap ResultsController::getRidUridMeasurementData(int index) const {
     QVariantList seconds;
     QDateTime first;
     for (const auto& value : oxygenUptake.measurementvalues()) {
-        const QDateTime at = QDateTime::fromString(text(value.time()), Qt::ISODate);
+        const QDateTime at = korvane::frontend::storedTimeInstant(text(value.time()));
         if (!at.isValid()) {
             seconds.clear();
             break;

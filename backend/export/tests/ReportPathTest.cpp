@@ -4,9 +4,12 @@
 #include "export/ReportFilePath.h"
 
 #include "constants/ReportTemperatureUnit.h"
+#include "datastructures/DataTransferFiles.h"
 #include "utils/UsbMountBase.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +103,23 @@ TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
     EXPECT_EQ(buildReportFilePath((root / "stick" / "blocked").string(), "x_", "", "", ReportKind::Csv,
                                   reservation),
               "");
+}
+
+// A report's name carries the time on the clock start-up names (the instrument's zone setting).
+TEST_F(ReportPath, NamesCarryTheTimeOfTheConfiguredClock) {
+    korvane::datastructures::setFileNameTimeZone([] { return QTimeZone(-5 * 3600); });
+    const auto hourThere = [] {
+        return QDateTime::currentDateTimeUtc().toOffsetFromUtc(-5 * 3600).toString("yyyyMMdd'T'HH").toStdString();
+    };
+    const std::string before = hourThere();
+    ReportStemReservation reservation;
+    const std::string path =
+        buildReportFilePath((root / "stick").string(), "Measurement_", "", "", ReportKind::Csv, reservation);
+    const std::string after = hourThere();
+    korvane::datastructures::setFileNameTimeZone({});
+    // To the hour, taken before and after the name.
+    const std::string stamp = fs::path(path).filename().string().substr(std::string("Measurement_").size(), 11);
+    EXPECT_TRUE(stamp == before || stamp == after) << path;
 }
 
 // A stick pulled after it was listed: its folder is not made again, nor is the USB mount base

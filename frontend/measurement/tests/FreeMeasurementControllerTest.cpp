@@ -2,6 +2,7 @@
 // failures, time-outs, repeats), the stored record, its sample id and comment, the background
 // history updates, results rebuilt from stored records, and the two kinds of executor.
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/core/tests/ProcessZone.h"
 #include "calculation/ValueCurrency.h"
 #include "frontend/measurement/FreeMeasurementController.h"
 #include "frontend/measurement/FreeMeasurementExecutor.h"
@@ -726,6 +727,8 @@ private slots:
     // A finished run is stored as one record with the creator, the sensors' readings and the
     // device, and the adapters show the result.
     void storedRecordOfARun() {
+        // East of UTC: a local wall clock written without its offset would be an hour off.
+        const korvane::testing::ProcessZone process("Europe/Berlin");
         Stack stack;
         auto& c = *stack.controller;
         const auto a = stack.addSensor("a");
@@ -754,7 +757,13 @@ private slots:
         QCOMPARE(ph.serialnumber(), std::string("S-a"));
         QCOMPARE(ph.devicename(), std::string("Bench"));
         QCOMPARE(ph.deviceserial(), std::string("SN-1"));
-        QVERIFY(!ph.autoreadstarttime().empty());
+        // Both name the instant in UTC.
+        for (const std::string& stamp : {ph.autoreadstarttime(), ph.autoreadendtime()}) {
+            const QString text = QString::fromStdString(stamp);
+            QVERIFY2(text.endsWith(QLatin1Char('Z')), stamp.c_str());
+            QVERIFY2(std::abs(QDateTime::fromString(text, Qt::ISODate).secsTo(QDateTime::currentDateTimeUtc())) <= 30,
+                     stamp.c_str());
+        }
         QCOMPARE(ph.autoreadenddatetime(), ph.autoreadendtime());
         QCOMPARE(a->sensorResultValue(), QString("7.00 pH"));
         QCOMPARE(a->sensorResultTemperature(), QString("25.0 \u00B0C"));

@@ -89,10 +89,11 @@ struct MillivoltRamp {
     }
 };
 
-// The stored local time texts of the interface ("yyyy-MM-ddTHH:mm:ss") and of the backend (with
-// its zone after the seconds), as local times of this machine.
+// The stored time texts of the interface (UTC with "Z") and of the backend (with its offset), as
+// local times of this machine to the second.
 QDateTime localTimeOf(const std::string& text) {
-    return QDateTime::fromString(QString::fromStdString(text).left(19), "yyyy-MM-ddTHH:mm:ss");
+    const QDateTime at = QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs).toLocalTime();
+    return at.addMSecs(-at.time().msec());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // run configuration, the sensors it binds, sample ids, samples, the log session with its records
 // and final status, the history result, its automatic export and stored sessions read back.
 #include "calculation/ValueCurrency.h"
+#include "frontend/core/tests/ProcessZone.h"
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/MeasurementLoggerController.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
@@ -245,6 +246,14 @@ struct MethodBuilder {
         return *this;
     }
 };
+
+// A stored time written in UTC ("…Z") that names the current instant.
+bool namesNowInUtc(const std::string& stored) {
+    const QString text = QString::fromStdString(stored);
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+    return text.endsWith(QLatin1Char('Z')) && at.isValid() &&
+           std::abs(at.secsTo(QDateTime::currentDateTimeUtc())) <= 30;
+}
 
 }  // namespace
 
@@ -576,6 +585,8 @@ private slots:
     }
 
     void completedRun() {
+        // West of UTC: a local wall clock written without its offset would be five hours off.
+        const korvane::testing::ProcessZone process("America/New_York");
         auto a = addSensor("a", smpb::CH_A_VEX);
         auto b = addSensor("b", smpb::CH_B_VEX, smpb::TYPE_PH, "pH", 4.0, "pH");
         MethodBuilder builder;
@@ -618,7 +629,7 @@ private slots:
         QCOMPARE(session.data().sensors(2).measuredvaluenumber(), 3);
         QCOMPARE(session.data().sensors(2).parametertype(), std::string("O2 (mg/l)"));
         QVERIFY(session.data().sensors(2).serialnumber().empty());
-        QCOMPARE(QDateTime::fromString(QString::fromStdString(session.data().startedatts()), "yyyy-MM-ddTHH:mm:ss").isValid(), true);
+        QVERIFY2(namesNowInUtc(session.data().startedatts()), session.data().startedatts().c_str());
 
         const mlog::AppendLogRecordRequest& record = logs.appended.at(2);
         QCOMPARE(record.sessionuuid(), std::string("session-1"));
@@ -629,7 +640,7 @@ private slots:
 
         const mlog::UpdateLogSessionDataRequest& close = logs.updates.at(0);
         QCOMPARE(close.sessionuuid(), std::string("session-1"));
-        QVERIFY(!close.data().finishedatts().empty());
+        QVERIFY2(namesNowInUtc(close.data().finishedatts()), close.data().finishedatts().c_str());
         QCOMPARE(close.data().plannedsamples(), 3);
         QCOMPARE(logger->logSessionUuid(), QString());
 
@@ -645,6 +656,7 @@ private slots:
         QCOMPARE(result.result(0).autoreadstarttime(), session.data().startedatts());
         QCOMPARE(result.result(1).measuredmode(), std::string("Voltage"));
         QCOMPARE(result.result(1).autoreadendtime(), result.result(0).autoreadenddatetime());
+        QVERIFY2(namesNowInUtc(result.result(1).autoreadendtime()), result.result(1).autoreadendtime().c_str());
         // Without a sensor: the expected type, nothing measured, no serial, no calibration.
         QCOMPARE(result.result(2).sensortype(), std::string("LYR_Oxygen"));
         QVERIFY(result.result(2).measuredvalue().empty());
@@ -721,7 +733,7 @@ private slots:
         QCOMPARE(cutSpy.count(), 0);
         // To the millisecond of the reading (its local time is worked out anew at each look).
         const QString readText = QString::fromStdString(logs.appended.at(0).data().values(0).measuredatts());
-        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}$").match(readText).hasMatch(),
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$").match(readText).hasMatch(),
                  qPrintable(readText));
         const QDateTime readAt = QDateTime::fromString(readText, Qt::ISODateWithMs);
         QVERIFY2(std::abs(readAt.msecsTo(a->measuredAt())) <= 2, qPrintable(readText));

@@ -875,7 +875,8 @@ private slots:
         sensor->setAutoReadEndTime("2027-01-02T13:25:27");
         controller.startMeasurement("o2-1");
         QVERIFY(controller.measurementRunning());
-        QCOMPARE(sensor->autoReadStartTime().size(), 19);
+        QCOMPARE(sensor->autoReadStartTime().size(), 20);  // "yyyy-MM-ddTHH:mm:ssZ"
+        QVERIFY(sensor->autoReadStartTime().endsWith(QLatin1Char('Z')));
         // Two readings 15 s apart, the second one 100 ms old.
         const qint64 second = korvane::calculation::monotonicNowMs() - 100;
         sensor->updateReadTime(second - 15000, true);
@@ -928,7 +929,8 @@ private slots:
         QCOMPARE(block.measurementvalues_size(), 2);
         QCOMPARE(block.measurementvalues(1).do_value(), 7.46);
         QCOMPARE(block.measurementvalues(1).our_sour_value(), 7.46);
-        // Each sample with the local time of its reading.
+        // Each sample with the time of its reading, in UTC.
+        QVERIFY(QString::fromStdString(block.measurementvalues(1).time()).endsWith(QLatin1Char('Z')));
         const auto readAt = [&](int i) {
             return QDateTime::fromString(QString::fromStdString(block.measurementvalues(i).time()), Qt::ISODate);
         };

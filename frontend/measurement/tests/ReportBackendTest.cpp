@@ -106,9 +106,9 @@ class ReportBackendTest : public QObject {
         mlog::MeasurementLogSession session;
         session.set_status("RUNNING");
         auto* data = session.mutable_data();
-        // Local stamps, as the logger writes them; the backend stamps the records as it takes them.
+        // UTC stamps, as the logger writes them; the backend stamps the records as it takes them.
         const QDateTime started = QDateTime::currentDateTime().addSecs(-6);
-        const auto stamp = [](const QDateTime& at) { return at.toString("yyyy-MM-ddTHH:mm:ss").toStdString(); };
+        const auto stamp = [](const QDateTime& at) { return at.toUTC().toString(Qt::ISODate).toStdString(); };
         data->set_startedatts(stamp(started));
         data->set_measureintervalseconds(2);
         data->set_totaltimeminutes(10.0 / 60.0);

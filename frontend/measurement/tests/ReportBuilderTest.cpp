@@ -2,6 +2,8 @@
 // services on one loopback server: temperature and time texts, the general measurement report,
 // the sensor blocks, the calibration reports of every kind and the historical report.
 #include "frontend/calibration/settings/TemperatureController.h"
+#include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/tests/ProcessZone.h"
 #include "frontend/measurement/CalibrationReportBuilder.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
@@ -369,6 +371,37 @@ private slots:
         QCOMPARE(p4.genericrequest_size() + c4.genericrequest_size(), 0);
         QCOMPARE(j4.genericrequest_size(), 1);
         QCOMPARE(j4.reportfilename(), std::string("General measurement_2024-01-01T101000+0000"));
+    }
+
+    // The start, end and time lines of a result show the stored instant in the zone setting, whatever
+    // the process's zone: written with "Z", with the backend's offset, or without one as UTC.
+    void timeLinesShowTheStoredInstantInTheZoneSetting() {
+        app.set("0", "24", "Europe/Berlin");
+        const std::pair<const char*, const char*> stamps[] = {{"2027-01-03T11:14:18Z", "2027-01-03T11:14:33Z"},
+                                                              {"2027-01-03T12:14:18+0100", "2027-01-03T06:14:33-0500"},
+                                                              {"2027-01-03T11:14:18", "2027-01-03T11:14:33"}};
+        for (const char* processZone : {"Europe/Berlin", "America/New_York"}) {
+            const korvane::testing::ProcessZone process(processZone);
+            DateTimeController clock(nullptr, nullptr, nullptr, nullptr, nullptr);
+            clock.setTimeZone("Europe/Berlin");
+            clock.setDstStatus(true);
+            clock.setTimeFormatIndex(1);  // the 24-hour clock, as the report's settings
+            MeasurementPdfReport zoned(&clock, nullptr);
+            for (const auto& [start, end] : stamps) {
+                mpb::MeasurementResults run;
+                *run.add_result() = result("pH", end);
+                run.mutable_result(0)->set_autoreadstarttime(start);
+                mpb::ResultsList pdf, csv, json;
+                zoned.addGeneralMeasurementReport(run, pdf, csv, json);
+                const QStringList rows = rowsOf(tableAt(pdf, 0));
+                const QString context = QStringLiteral("%1 in %2:\n%3").arg(start, processZone, rows.join('\n'));
+                QVERIFY2(rows.contains("Measure start:|03.01.2027 12:14:18 "), qPrintable(context));
+                QVERIFY2(rows.contains("Measure end:|03.01.2027 12:14:33 "), qPrintable(context));
+                QVERIFY2(rows.contains("Time/Date:|03.01.2027 12:14 |(2027-01-03 11:14:33 UTC)"), qPrintable(context));
+                QCOMPARE(pdf.reportfilename(), std::string("General measurement_2027-01-03T111433+0000"));
+            }
+        }
+        app.set("0", "24");
     }
 
     // The measured temperature prints wherever it is a finite number, also outside the range of

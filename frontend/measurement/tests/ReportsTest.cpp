@@ -584,7 +584,8 @@ private slots:
     }
 
     void endTimeInTheConfiguredZone() {
-        // The stamps are the process's local time (Asia/Kolkata here), as the logger writes them.
+        // The process runs in Asia/Kolkata, the zone setting is Asia/Kolkata: 18:10:05 UTC is 23:40:05 there,
+        // written with its "Z" as the logger writes it, or without one as an earlier release kept UTC.
         auto settings = std::make_shared<settingsfakes::SettingsClient>();
         auto clock = std::make_shared<settingsfakes::DateTimeClient>();
         clock->settings = settings.get();
@@ -595,10 +596,14 @@ private slots:
         DateTimeController dateTime(nullptr, nullptr, nullptr, settings, clock);
         PdfExportController controller(&dateTime, nullptr);
         setMethod(std::nullopt);
-        setSession("2024-07-01T10:00:00", "2024-07-01T23:40:05", {record("2024-07-01T10:00:30", 7.0)});
-        const QStringList rows = pageRows(controller, entryFor("log-1"));
-        QVERIFY2(rows.contains("End time:|23:40:05"), qPrintable(rows.join('\n')));
-        QVERIFY2(rows.contains("End date:|01.07.2024"), qPrintable(rows.join('\n')));
+        for (const auto& [start, end] : {std::pair{"2024-07-01T04:30:00Z", "2024-07-01T18:10:05Z"},
+                                         std::pair{"2024-07-01T04:30:00", "2024-07-01T18:10:05"}}) {
+            setSession(start, end, {record("2024-07-01T10:00:30+05:30", 7.0)});
+            const QStringList rows = pageRows(controller, entryFor("log-1"));
+            QVERIFY2(rows.contains("End time:|23:40:05"), qPrintable(QString::fromLatin1(end) + '\n' + rows.join('\n')));
+            QVERIFY2(rows.contains("Measurement duration:|13:40:05"), qPrintable(rows.join('\n')));
+            QVERIFY2(rows.contains("End date:|01.07.2024"), qPrintable(rows.join('\n')));
+        }
     }
 
     void auditTrailAndBuilder() {

@@ -3,6 +3,7 @@
 // CSV settings; the list model under QAbstractItemModelTester; the product controller registry.
 #include "FakeResultsServices.h"
 #include "frontend/core/features/settings/DateTimeController.h"
+#include "frontend/core/tests/ProcessZone.h"
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/core/tests/StderrCapture.h"
 #include "frontend/results/ResultsController.h"
@@ -112,6 +113,7 @@ private slots:
     void boundsAreLocalDays_data();
     void boundsAreLocalDays();
     void passesFilterOptions();
+    void rowsShowTheStoredInstantInTheZoneSetting();
     void selectionKeepsOneEntryPerRecord();
     void reloadedPagesShowTheSelection();
     void selectAllKeepsOnlyThePage();
@@ -229,6 +231,31 @@ void ResultsControllerTest::boundsAreLocalDays() {
     fixture.controller.filterListByDate(range(start, end));
     QTEST(QString::fromStdString(fixture.backend.results.lastFilter.datafrom()), "from");
     QTEST(QString::fromStdString(fixture.backend.results.lastFilter.datato()), "to");
+}
+
+// The backend's stamps carry the offset of its process; an earlier release's text without one is UTC.
+void ResultsControllerTest::rowsShowTheStoredInstantInTheZoneSetting() {
+    const char* const stamps[] = {"2027-01-03T12:56:43+0100", "2027-01-03T06:56:43-0500", "2027-01-03T11:56:43Z",
+                                  "2027-01-03T11:56:43"};
+    for (const char* processZone : {"Europe/Berlin", "America/New_York"}) {
+        const korvane::testing::ProcessZone process(processZone);
+        auto clock = dateTimeController("Europe/Berlin", 3600, true);
+        Fixture fixture(clock.get());
+        int index = 0;
+        for (const char* stamp : stamps) fixture.backend.results.add("m" + std::to_string(++index), stamp);
+        addCalibration(fixture.backend, "c", "sensor", ds::calibration::kPh, phPayload(3, false))
+            .mutable_header()->set_createdatts(stamps[0]);
+        fixture.backend.sensors.add("sensor", sensorSettings<ds::sensorsetting::SensorSettingsPh>("serial"));
+        const QString shown = QStringLiteral("03.01.2027 12:56:43 ");
+        fixture.controller.filterListByDate(range("1.1.2027", "31.1.2027"));
+        const int rows = fixture.controller.results()->rowCount();
+        QCOMPARE(rows, int(std::size(stamps)) + 1);
+        for (int row = 0; row < rows; ++row)
+            QVERIFY2(fixture.controller.results()->adapterAt(row)->date() == shown,
+                     qPrintable(QStringLiteral("row %1 in %2: %3")
+                                    .arg(row)
+                                    .arg(processZone, fixture.controller.results()->adapterAt(row)->date())));
+    }
 }
 
 void ResultsControllerTest::passesFilterOptions() {

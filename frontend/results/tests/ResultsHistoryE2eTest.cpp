@@ -8,15 +8,19 @@
 #include "ServiceStack.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenSteps.h"
+#include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
+#include "utils/DateTimeUtils.h"
 
 #include <google/protobuf/util/json_util.h>
 
 #include <QElapsedTimer>
 #include <QMap>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -47,6 +51,7 @@ class ResultsHistoryE2eTest : public QObject {
     korvane::frontend::test::ScreenSteps screen{"e2e-results"};
     std::string sensorSerial;
     QMap<QString, std::string> resultIds;  // sample id -> stored result's id
+    QMap<QString, QString> resultTimes;    // sample id -> stored result's creation time
 
     ServiceStack& stack() { return *stackHolder; }
 
@@ -87,6 +92,7 @@ class ResultsHistoryE2eTest : public QObject {
             QVERIFY(results.AddNewMeasurementResult(add, &reply));
             QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
             resultIds[kSamples[index]] = reply.measurementresults().header().itemuuid();
+            resultTimes[kSamples[index]] = QString::fromStdString(reply.measurementresults().header().createdatts());
         }
     }
     // The stored comment of a result, as the backend answers it.
@@ -155,6 +161,9 @@ class ResultsHistoryE2eTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Every process east of UTC, as on a desktop in Germany: the stored times carry +01:00 or +02:00.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
         QString why;
         stackHolder = ServiceStack::startWhenFree(why);
         QVERIFY2(stackHolder, qPrintable(why));
@@ -168,6 +177,18 @@ private slots:
     void historyListsTheStoredResults() {
         openHistory();
         for (const QString& sample : kSamples) QVERIFY2(find(sample, kScreen, "history").y() >= 0, qPrintable(sample));
+        // Each row tells its stored instant on the clock of the zone setting.
+        ds::appsettings::DateTimeSettingsResponse clock;
+        QVERIFY(korvane::clients::ApplicationSettingsServiceClient(stack().ledgerdTarget().toStdString())
+                    .GetDateTimeSettings(&clock));
+        for (const QString& sample : kSamples) {
+            const QDateTime stored = QDateTime::fromString(resultTimes.value(sample), Qt::ISODate);
+            const QString shown = korvane::utils::dateTimeInTimeZone(stored, QString::fromStdString(clock.datetimesettings().timezone()),
+                                                                     clock.datetimesettings().daylightsavingtime())
+                                      .toString("HH:mm:ss");
+            QVERIFY2(stored.isValid() && find(shown, kScreen, "history-times").y() >= 0,
+                     qPrintable(sample + " stored " + resultTimes.value(sample) + ", expected " + shown));
+        }
     }
 
     void rowOpensItsResultScreen() {

@@ -60,6 +60,23 @@ TEST(DataTransferFiles, FileNamesCarryTheLocalExportTime) {
     EXPECT_EQ(exportFileName(BUFFER_EXPORT_FILE_WORD, when, DATA_FILE_EXTENSION), "Bufferset_Data_20240305_140709.data");
 }
 
+// Once start-up names the instrument's clock, the names carry its time, not the process's.
+TEST(DataTransferFiles, FileNamesCarryTheTimeOfTheConfiguredClock) {
+    TimeZoneGuard zone(TimeZoneGuard::BERLIN);
+    const std::time_t when = 1709644029;  // 2024-03-05T13:07:09Z
+    const std::pair<const char*, const char*> clocks[] = {{"America/New_York", "20240305_080709"},
+                                                          {"UTC", "20240305_130709"},
+                                                          {"Asia/Kolkata", "20240305_183709"}};
+    for (const auto& [clock, stamp] : clocks) {
+        setFileNameTimeZone([clock = clock] { return QTimeZone(clock); });
+        EXPECT_EQ(exportFileName(SYSTEM_EXPORT_FILE_WORD, when, METADATA_FILE_EXTENSION),
+                  std::string("System_Data_") + stamp + ".json")
+            << clock;
+    }
+    setFileNameTimeZone({});
+    EXPECT_EQ(exportStamp(when), "20240305_140709");
+}
+
 TEST(DataTransferFiles, CompanionDataFileReplacesTheJsonEnding) {
     EXPECT_EQ(companionDataFilePath("/media/usb0/Orvel/Exports/System_Data_20240305_140709.json"),
               "/media/usb0/Orvel/Exports/System_Data_20240305_140709.data");

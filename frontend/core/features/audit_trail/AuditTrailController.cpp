@@ -6,6 +6,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/IDateTimeText.h"
+#include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
 
 #include <QDateTime>
@@ -25,7 +26,7 @@ const QString kRangeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000");
 QString rangeText(const QString& day, const QTime& time, int offsetSeconds) {
     const QDate date = QDate::fromString(day, kDayFormat);
     if (!date.isValid()) return {};
-    return QDateTime(date, time, Qt::LocalTime).addSecs(-offsetSeconds).toString(kRangeFormat);
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds).toString(kRangeFormat);
 }
 
 }  // namespace
@@ -138,11 +139,10 @@ bool AuditTrailController::readEntry(const std::string& uuid, at::AuditTrail& en
 
 QString AuditTrailController::localTime(const std::string& tsAt) const {
     if (tsAt.empty()) return QStringLiteral("-");
-    const QString utc = QString::fromStdString(tsAt).left(19);
-    if (dateTime) return dateTime->isoDateTimeToLocalTime(utc, true, false);
-    QDateTime time = QDateTime::fromString(utc, Qt::ISODate);
-    time.setTimeSpec(Qt::UTC);
-    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : utc;
+    const QString stored = QString::fromStdString(tsAt);
+    if (dateTime) return dateTime->isoDateTimeToLocalTime(stored, true, false);
+    const QDateTime time = korvane::frontend::storedTimeInstant(stored);
+    return time.isValid() ? time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : stored;
 }
 
 std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::AuditTrail& entry) const {

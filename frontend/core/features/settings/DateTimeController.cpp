@@ -2,6 +2,7 @@
 
 #include "frontend/core/features/settings/TimeZoneList.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
 
 #include <QMetaObject>
@@ -42,13 +43,6 @@ QDateTime parseClock(const std::string& text) {
     QDateTime parsed = QDateTime::fromString(QString::fromStdString(text), kClockFormat);
     parsed.setTimeSpec(Qt::UTC);
     return parsed;
-}
-
-// An ISO 8601 text as an instant: its offset applies; without one it counts as UTC.
-QDateTime parseIsoAsInstant(const QString& text) {
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (parsed.isValid() && parsed.timeSpec() == Qt::LocalTime) parsed.setTimeSpec(Qt::UTC);
-    return parsed.toUTC();
 }
 
 QString firstWord(const QDateTime& value, const QString& pattern, QString* second = nullptr) {
@@ -417,7 +411,7 @@ QString DateTimeController::currentMinute() { return currentDateTime().local.toS
 
 QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, bool dateIncluded, bool force24h) const {
     if (isoDateTime.isEmpty() || isoDateTime == QLatin1String("-")) return QStringLiteral("-");
-    const QDateTime instant = parseIsoAsInstant(isoDateTime);
+    const QDateTime instant = korvane::frontend::storedTimeInstant(isoDateTime);
     const QDateTime local = instant.isValid() ? korvane::utils::dateTimeInTimeZone(instant, timeZone(), dstStatus())
                                               : QDateTime();
     QString hourText, minuteText, secondText, marker;
@@ -437,11 +431,8 @@ QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, b
 }
 
 QString DateTimeController::lastloginDateTimeIsoToLocal(const QString& lastlogindatetime, bool addSemicolonSeparator) {
-    QString text = lastlogindatetime;
-    const QDateTime instant = parseIsoAsInstant(lastlogindatetime);
     // The shared formatter reads an offset; a text without one is handed over as UTC.
-    if (instant.isValid()) text = instant.toString(Qt::ISODate);
-    localSettings->dateTime = text.toStdString();
+    localSettings->dateTime = korvane::frontend::storedTimeAsUtcText(lastlogindatetime).toStdString();
     localSettings->addSemicolonSeparator = addSemicolonSeparator;
     return QString::fromStdString(korvane::utils::isoDateTimeToLocalString(localSettings));
 }

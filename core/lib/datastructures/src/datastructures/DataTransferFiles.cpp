@@ -8,16 +8,55 @@
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace korvane::datastructures {
 
+namespace {
+std::mutex fileNameZoneMutex;
+std::function<QTimeZone()>& fileNameZoneStore() {
+    static std::function<QTimeZone()> zone;
+    return zone;
+}
+}  // namespace
+
+void setFileNameTimeZone(std::function<QTimeZone()> zone) {
+    std::lock_guard<std::mutex> lock(fileNameZoneMutex);
+    fileNameZoneStore() = std::move(zone);
+}
+
+std::tm fileNameClock(std::time_t when) {
+    std::function<QTimeZone()> zone;
+    {
+        std::lock_guard<std::mutex> lock(fileNameZoneMutex);
+        zone = fileNameZoneStore();
+    }
+    std::tm fields{};
+    if (!zone) {
+        localtime_r(&when, &fields);
+        return fields;
+    }
+    const QDateTime wallClock = QDateTime::fromSecsSinceEpoch(when, Qt::UTC).toTimeZone(zone());
+    fields.tm_year = wallClock.date().year() - 1900;
+    fields.tm_mon = wallClock.date().month() - 1;
+    fields.tm_mday = wallClock.date().day();
+    fields.tm_hour = wallClock.time().hour();
+    fields.tm_min = wallClock.time().minute();
+    fields.tm_sec = wallClock.time().second();
+    fields.tm_wday = wallClock.date().dayOfWeek() % 7;
+    fields.tm_yday = wallClock.date().dayOfYear() - 1;
+    fields.tm_isdst = -1;
+    return fields;
+}
+
 std::string exportStamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm clock = fileNameClock(when);
     char stamp[32];
-    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::FILE_TIMESTAMP_FORMAT.c_str(), &local);
+    const std::size_t length = std::strftime(stamp, sizeof stamp, constants::FILE_TIMESTAMP_FORMAT.c_str(), &clock);
     return std::string(stamp, length);
 }
 

@@ -4,7 +4,10 @@
 
 #include <google/protobuf/message.h>
 
+#include <QTimeZone>
+
 #include <ctime>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -31,10 +34,16 @@ inline const std::string BUFFER_EXPORT_DATA_VERSION = "0.0.1";
 inline const std::string METADATA_FILE_EXTENSION = ".json";
 inline const std::string DATA_FILE_EXTENSION = ".data";
 
-// The local time as constants::FILE_TIMESTAMP_FORMAT, the stamp of export file names.
+// The clock whose time export and report file names carry: the one the instrument's date and time
+// settings configure, as start-up sets it; without it (or after an empty one) the process's local time.
+void setFileNameTimeZone(std::function<QTimeZone()> zone);
+// when on that clock, broken down for strftime.
+std::tm fileNameClock(std::time_t when);
+
+// The time on the file-name clock as constants::FILE_TIMESTAMP_FORMAT, the stamp of export file names.
 std::string exportStamp(std::time_t when);
 
-// "<word>_Data_<local time as %Y%m%d_%H%M%S><extension>".
+// "<word>_Data_<file-name clock time as %Y%m%d_%H%M%S><extension>".
 std::string exportFileName(const std::string& word, std::time_t when, const std::string& extension);
 
 // The key mixed into every export hash after the data: the setting "transferIntegrityKey",

@@ -4,6 +4,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/features/settings/TimeZoneList.h"
+#include "frontend/core/tests/ProcessZone.h"
 
 #include <QSignalSpy>
 #include <QTimeZone>
@@ -474,22 +475,34 @@ void DeviceSettingsTests::auditTrailTimesInConfiguredZone() {
         const char* to;
         const char* shown;
     };
-    for (const Case& item : {Case{true, "2024-06-30T22:00:00+0000", "2024-07-01T21:59:59+0000", "01.07.2024 14:00:00 "},
-                             Case{false, "2024-06-30T23:00:00+0000", "2024-07-01T22:59:59+0000", "01.07.2024 13:00:00 "}}) {
-        Clock clock("Europe/Berlin", item.dst);
-        auto trail = std::make_shared<fakes::AuditTrailClient>();
-        audit::AuditTrail entry;
-        entry.set_log_id("1");
-        entry.set_ts_at("2024-07-01T12:00:00.000+00:00");
-        entry.set_user_name("admin1");
-        entry.set_event(audit::kUserLogin);
-        trail->store(entry);
-        AuditTrailController controller(nullptr, clock.controller.get(), trail, clock.user.controller.get(),
-                                        clock.settings);
-        controller.filterListByDate({{"startDate", "1.7.2024"}, {"endDate", "1.7.2024"}});
-        QCOMPARE(trail->filters.back().datafrom(), std::string(item.from));
-        QCOMPARE(trail->filters.back().datato(), std::string(item.to));
-        QCOMPARE(controller.results()->adapters().size(), std::size_t(1));
-        QCOMPARE(controller.results()->adapters().front()->date(), QString::fromLatin1(item.shown));
+    // One instant as the backend writes it in each process zone, with Z, and as an earlier
+    // release kept it (UTC without an offset).
+    const char* const stamps[] = {"2024-07-01T14:00:00+0200", "2024-07-01T08:00:00-0400",
+                                  "2024-07-01T12:00:00.000+00:00", "2024-07-01T12:00:00Z", "2024-07-01T12:00:00"};
+    for (const char* processZone : {"Europe/Berlin", "America/New_York"}) {
+        const korvane::testing::ProcessZone process(processZone);
+        for (const Case& item : {Case{true, "2024-06-30T22:00:00+0000", "2024-07-01T21:59:59+0000", "01.07.2024 14:00:00 "},
+                                 Case{false, "2024-06-30T23:00:00+0000", "2024-07-01T22:59:59+0000", "01.07.2024 13:00:00 "}}) {
+            Clock clock("Europe/Berlin", item.dst);
+            auto trail = std::make_shared<fakes::AuditTrailClient>();
+            int id = 0;
+            for (const char* stamp : stamps) {
+                audit::AuditTrail entry;
+                entry.set_log_id(std::to_string(++id));
+                entry.set_ts_at(stamp);
+                entry.set_user_name("admin1");
+                entry.set_event(audit::kUserLogin);
+                trail->store(entry);
+            }
+            AuditTrailController controller(nullptr, clock.controller.get(), trail, clock.user.controller.get(),
+                                            clock.settings);
+            controller.filterListByDate({{"startDate", "1.7.2024"}, {"endDate", "1.7.2024"}});
+            QCOMPARE(trail->filters.back().datafrom(), std::string(item.from));
+            QCOMPARE(trail->filters.back().datato(), std::string(item.to));
+            QCOMPARE(controller.results()->adapters().size(), std::size(stamps));
+            for (const auto& row : controller.results()->adapters())
+                QVERIFY2(row->date() == QString::fromLatin1(item.shown),
+                         qPrintable(QStringLiteral("%1 in %2: %3").arg(row->id(), processZone, row->date())));
+        }
     }
 }

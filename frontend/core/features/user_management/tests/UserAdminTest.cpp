@@ -476,7 +476,7 @@ private slots:
         QCOMPARE(rows[0]->details(), QStringLiteral("ok (1.0.0 -> 1.1.0)"));
         QCOMPARE(rows[0]->detailsModel().last().toMap().value("value").toString(), QStringLiteral("-"));
         QCOMPARE(rows[0]->eventLog(), QStringLiteral("Software Update"));
-        QCOMPARE(rows[0]->date(), QStringLiteral("local 2026-03-07T10:11:12 1 0"));
+        QCOMPARE(rows[0]->date(), QStringLiteral("local 2026-03-07T10:11:12.345+00:00 1 0"));
         QCOMPARE(rows[1]->details(), QStringLiteral("b, a"));
         QCOMPARE(rows[1]->user(), QStringLiteral("System User"));
         QCOMPARE(rows[1]->eventLog(), QStringLiteral("Role Changed"));
