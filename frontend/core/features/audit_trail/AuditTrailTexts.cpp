@@ -99,6 +99,10 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_First_Approver", "First Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Second_Approver", "Second Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason", "Reason"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Operation", "Operation"),
+    // The operations an approval is for.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_database_import", "System database import"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Factory_reset", "Factory reset"),
     // The events of the data transfer.
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_Import_Refused", "System Import Refused"),
     // The user of entries without one.
@@ -116,10 +120,25 @@ const Text kStatusValues[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_auto", "auto"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_manual", "manual"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_locked", "locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_blocked", "blocked"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_active", "active"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_started", "started"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_ready", "ready"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_aborted", "aborted"),
+};
+
+// The reasons of a refused approval (the English as constants/ApprovalRefusalTexts.h has it).
+const Text kApprovalReasons[] = {
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_wrong_user_name_or_password", "wrong user name or password"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_locked", "the user is locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_blocked", "the user is blocked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_not_active", "the user is not active"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_has_to_change_the_temporary_password",
+                       "the user has to change the temporary password"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_lacks_the_permission_to_approve",
+                       "the user lacks the permission to approve"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_whoever_started_or_already_approved_cannot_approve",
+                       "whoever started or already approved the operation cannot approve it"),
 };
 
 template <std::size_t N>
@@ -150,8 +169,9 @@ QString shownDetailValue(const std::string& name, const std::string& stored) {
     const QString value = QString::fromStdString(stored);
     if (name == "Reason") {
         const QString known = importRefusalText(stored);
-        return known.isEmpty() ? value : known;
+        return known.isEmpty() ? translated(textOf(kApprovalReasons, value), value) : known;
     }
+    if (name == "Operation") return shown(value);
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }
 

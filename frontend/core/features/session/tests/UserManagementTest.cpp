@@ -103,6 +103,36 @@ void SessionTests::loginForcedChange() {
     QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-tech1"));
 }
 
+// A refused log-in is written as the typed name's: the user's where one holds the name, else
+// the name as one the database does not hold; the password never reaches the trail.
+void SessionTests::aFailedLoginNamesWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("actor");     // the entry's user, empty for none
+    QTest::addColumn<QString>("recorded");  // its "Recorded User" detail, empty for none
+    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "";
+    QTest::newRow("no user of that name") << "hbraeuer" << "" << "hbraeuer";
+}
+
+void SessionTests::aFailedLoginNamesWhatWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, actor);
+    QFETCH(QString, recorded);
+    Backend backend;
+    auto controller = backend.controller();
+    controller->setAuditTrailEnabled(true);
+    QVERIFY(!controller->loginUser(typed, "Geheim#42").value("status").toBool());
+    QCOMPARE(backend.auditTrail->entries.size(), size_t(1));
+    const auto& entry = backend.auditTrail->entries.back();
+    QCOMPARE(entry.event(), audit::kUserLogin);
+    QCOMPARE(QString::fromStdString(entry.useruuidpair().itemuuid()), actor);
+    std::map<std::string, std::string> details;
+    for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+    QCOMPARE(details["Status"], std::string("failed"));
+    QCOMPARE(QString::fromStdString(details["User ID"]), typed);
+    QCOMPARE(QString::fromStdString(details["Recorded User"]), recorded);
+    QVERIFY(entry.DebugString().find("Geheim#42") == std::string::npos);
+}
+
 void SessionTests::loginFailureAndLogout() {
     Backend backend;
     auto controller = backend.controller();
