@@ -171,7 +171,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
             fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
             if (korvane::datastructures::leftOutOfAuditDescription(pairs[i].value())) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
-            fields.details += value;
+            fields.details += texts::describedValue(pairs[i].key(), texts::shownText(pairs[i].key()), value);
         }
     }
     return std::make_shared<AuditTrailAdapter>(std::move(fields));

@@ -1,5 +1,6 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 
+#include "datastructures/AuditDescriptionValues.h"
 #include "datastructures/AuditEventLabels.h"
 #include "frontend/core/services/ImportRefusalText.h"
 
@@ -165,8 +166,28 @@ QString shown(const QString& stored) {
 
 QString shownText(const std::string& stored) { return shown(QString::fromStdString(stored)); }
 
+namespace {
+
+bool namesAnApprover(const std::string& name) { return name == "First Approver" || name == "Second Approver"; }
+
+// An approver the database does not hold, with the mark in the interface's language.
+QString shownApprover(const QString& value) {
+    const QString english = QString::fromUtf8(kUserNotHeld.english);
+    const QString suffix = english.mid(english.indexOf(QLatin1String("%1")) + 2);
+    if (!value.endsWith(suffix) || value.size() == suffix.size()) return value;
+    return translated(&kUserNotHeld, english).arg(value.left(value.size() - suffix.size()));
+}
+
+}  // namespace
+
+QString describedValue(const std::string& storedName, const QString& name, const QString& value) {
+    const bool labelled = namesAnApprover(storedName) && !datastructures::leftOutOfAuditDescription(value.toStdString());
+    return labelled ? name + QStringLiteral(": ") + value : value;
+}
+
 QString shownDetailValue(const std::string& name, const std::string& stored) {
     const QString value = QString::fromStdString(stored);
+    if (namesAnApprover(name)) return shownApprover(value);
     if (name == "Reason") {
         const QString known = importRefusalText(stored);
         return known.isEmpty() ? translated(textOf(kApprovalReasons, value), value) : known;
@@ -208,10 +229,21 @@ at::AuditTrail shownEntry(const at::AuditTrail& entry) {
     printed.set_item(shownText(entry.item()).toStdString());
     printed.set_user_name(shownUser(entry).toStdString());
     for (auto& pair : *printed.mutable_detailslist()->mutable_detailskeyvaluelist()) {
-        pair.set_value(shownDetailValue(pair.key(), pair.value()).toStdString());
-        pair.set_key(shownText(pair.key()).toStdString());
+        const QString name = shownText(pair.key());
+        pair.set_value(describedValue(pair.key(), name, shownDetailValue(pair.key(), pair.value())).toStdString());
+        pair.set_key(name.toStdString());
     }
     return printed;
+}
+
+at::AuditTrail storedEntry(const at::AuditTrail& entry) {
+    at::AuditTrail kept = entry;
+    kept.set_user_name(storedUser(entry).toStdString());
+    for (auto& pair : *kept.mutable_detailslist()->mutable_detailskeyvaluelist()) {
+        const QString name = QString::fromStdString(pair.key());
+        pair.set_value(describedValue(pair.key(), name, QString::fromStdString(pair.value())).toStdString());
+    }
+    return kept;
 }
 
 }  // namespace korvane::frontend::audit_trail

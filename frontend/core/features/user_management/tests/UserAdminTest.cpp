@@ -616,6 +616,34 @@ private slots:
         QCOMPARE(QString::fromStdString(printed.detailslist().detailskeyvaluelist(0).value()), shown);
     }
 
+    // An import's approvers are named with their labels in the row, the PDF and the CSV, an
+    // approver the restored database lacks marked so in the interface's language.
+    void anImportNamesItsApproversWithTheirLabels() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        at::AuditTrail imported = entry("1", at::kSystemDataImported);
+        imported.set_item("Data Import/Export");
+        addDetail(imported, "Second Approver", "Hanna Bräuer (hbraeuer) (not in database)");
+        addDetail(imported, "First Approver", "Lukas König (lkoenig)");
+        addDetail(imported, "File", "System_Data_20261220_004500.json");
+        a.audit->store(imported);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->adapters().front()->details(),
+                 QString::fromUtf8("System_Data_20261220_004500.json, Erste Freigabe durch: Lukas König (lkoenig), "
+                                   "Zweite Freigabe durch: Hanna Bräuer (hbraeuer) (nicht in Datenbank)"));
+        const at::AuditTrail printed = korvane::frontend::audit_trail::shownEntry(imported);
+        QCOMPARE(QString::fromStdString(printed.detailslist().detailskeyvaluelist(0).value()),
+                 QString::fromUtf8("Zweite Freigabe durch: Hanna Bräuer (hbraeuer) (nicht in Datenbank)"));
+        const at::AuditTrail kept = korvane::frontend::audit_trail::storedEntry(imported);
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(0).value(),
+                 std::string("Second Approver: Hanna Bräuer (hbraeuer) (not in database)"));
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(2).value(), std::string("System_Data_20261220_004500.json"));
+    }
+
     // The search finds what the rows show in the interface's language as well as the stored
     // texts, in any case, and keeps the backend's order.
     void auditSearchOverShownTexts_data() {
