@@ -30,7 +30,7 @@ BaseView {
     readonly property int maxPageNumber: (auditTrail ? auditTrail.maxPageNumber : undefined) ?? 0
     property int resultCount: 0
     // Width and role of each column, headers and cells alike.
-    readonly property var columns: [[90, "id"], [230, "date"], [200, "user"], [250, "item"],
+    readonly property var columns: [[90, "id"], [230, "date"], [280, "user"], [250, "item"],
                                     [250, "event"], [240, "details"], [160, "comment"]]
     readonly property var sortKeys: ["sortId", "sortDate", "sortUser", "sortItem", "sortEvent", "", "sortComment"]
 
