@@ -122,6 +122,7 @@ const Text kStatusValues[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_manual", "manual"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_locked", "locked"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_blocked", "blocked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_password_changed", "password changed"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_active", "active"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_started", "started"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_ready", "ready"),

@@ -185,6 +185,23 @@ void UserMangementController::logUserManagement(audit::EventType event,
     logAuditTrail(user, description, event, ITEM, details);
 }
 
+void UserMangementController::logPasswordChange(const std::string& userName) {
+    um::UserCredentials name;
+    name.set_username(userName);
+    common::GenericResponse reply;
+    client->GetIdsOfSpecificUserByUserName(name, &reply);
+    const auto changed = unpacked<common::ItemVersionUuidPair>(reply);
+    reply.Clear();
+    client->GetASpecificUser(idOf(changed.itemuuid()), &reply);
+    logUserManagement(audit::kUserUpdate,
+                      {{STATUS, "password changed"},
+                       {FULL_USER_NAME, unpacked<um::User>(reply).fullname()},
+                       {USER_ID, userName},
+                       {USER_UUID, changed.itemuuid()},
+                       {COMMENT, "-"}},
+                      changed);
+}
+
 void UserMangementController::logFailedLogin(const std::string& typedName) {
     common::ItemVersionUuidPair user;
     if (!currentUserUuidPair(user)) return;
@@ -326,6 +343,7 @@ QVariantMap UserMangementController::updatePassword(const QString& userName, con
     request.mutable_data()->PackFrom(credentials);
     proto::korvane::ds::status::RequestStatus changed;
     client->ChangePassword(request, &changed);
+    if (changed.successfull()) logPasswordChange(credentials.username());
     ReceiveStatusInfoResponsee(result, changed);
     logTrace() << "updatePassword fun finished.";
     return result;

@@ -692,6 +692,7 @@ private slots:
         QCOMPARE(shownDetailValue("Status", "Widget"), QStringLiteral("Widget"));
         QCOMPARE(shownDetailValue("Comment", "ready"), QStringLiteral("ready"));
         QCOMPARE(shownDetailValue("Status", "blocked"), QStringLiteral("blockiert"));
+        QCOMPARE(shownDetailValue("Status", "password changed"), QString::fromUtf8("Passwort geändert"));
         QCOMPARE(shownDetailValue("Operation", "System database import"), QStringLiteral("Import Systemdatenbank"));
         QCOMPARE(shownDetailValue("Operation", "Factory reset"), QStringLiteral("Werkseinstellungen"));
         QCOMPARE(korvane::frontend::audit_trail::shownText("Operation"), QStringLiteral("Vorgang"));
