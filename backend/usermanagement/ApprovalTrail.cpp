@@ -3,6 +3,9 @@
 #include "audittrail/AuditDetails.h"
 #include "constants/ApprovalRefusalTexts.h"
 
+#include <utility>
+#include <vector>
+
 namespace korvane::usermanagement {
 
 namespace at = proto::korvane::ds::audittrail;
@@ -41,8 +44,9 @@ const char* approvalRefusalReason(um::StatusCode code) {
 at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::string& operation,
                                     const std::string& reason) {
     at::AuditTrail entry = userManagementEntry(at::kUserLogin);
-    std::vector<std::pair<std::string, std::string>> details{
-        {"Status", "failed"}, {"User ID", approver.typedName}, {OPERATION_KEY, operation}, {"Reason", reason}};
+    std::vector<std::pair<std::string, std::string>> details{{"Status", "failed"}, {"User ID", approver.typedName}};
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    details.emplace_back("Reason", reason);
     if (approver.itemUuid.empty()) {
         details.emplace_back(audittrail::RECORDED_USER_KEY, approver.typedName);
     } else {
@@ -56,12 +60,13 @@ at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::
 
 at::AuditTrail approverBlockedEntry(const um::User& blocked, const std::string& operation) {
     at::AuditTrail entry = userManagementEntry(at::kUserLocked);
-    audittrail::setDetailsShownInOrder(entry, {{"Status", "blocked"},
-                                               {"Full User Name", blocked.fullname()},
-                                               {"User ID", blocked.header().name()},
-                                               {"User UUID", blocked.header().itemuuid()},
-                                               {OPERATION_KEY, operation},
-                                               {"Comment", "-"}});
+    std::vector<std::pair<std::string, std::string>> details{{"Status", "blocked"},
+                                                             {"Full User Name", blocked.fullname()},
+                                                             {"User ID", blocked.header().name()},
+                                                             {"User UUID", blocked.header().itemuuid()}};
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    details.emplace_back("Comment", "-");
+    audittrail::setDetailsShownInOrder(entry, details);
     proto::korvane::ds::common::ItemVersionUuidPair version;
     version.set_itemuuid(blocked.header().itemuuid());
     version.set_versionuuid(blocked.header().itemversionuuid());

@@ -218,6 +218,15 @@ QString userOf(const at::AuditTrail& entry, bool translate) {
 
 QString shownUser(const at::AuditTrail& entry) { return userOf(entry, true); }
 
+QString shownUserInRow(const at::AuditTrail& entry) {
+    const QString user = shownUser(entry);
+    if (entry.user_name().empty() || !entry.useruuidpair().itemuuid().empty()) return user;
+    // The mark follows the name: "%1 (mark)"; its words stay on one line.
+    const QString name = QString::fromStdString(entry.user_name());
+    if (!user.startsWith(name + QLatin1Char(' '))) return user;
+    return user.left(name.size() + 1) + user.mid(name.size() + 1).replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString storedUser(const at::AuditTrail& entry) { return userOf(entry, false); }
 
 bool opensDetails(const at::AuditTrail& entry) {

@@ -34,6 +34,8 @@ QString shownEvent(const proto::korvane::ds::audittrail::AuditTrail& entry);
 // The user column: the user's name, or the system user for an entry without one; a user the
 // database does not hold (the name the entry recorded) is marked so.
 QString shownUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
+// The same for the list's user column: the mark's words kept on one line.
+QString shownUserInRow(const proto::korvane::ds::audittrail::AuditTrail& entry);
 // The same in the stored (English) texts, as the CSV export keeps them.
 QString storedUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
 

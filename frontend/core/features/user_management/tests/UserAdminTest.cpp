@@ -532,7 +532,7 @@ private slots:
         QTest::newRow("a user the database does not hold")
             << int(at::kUserLogin) << "" << "User Management" << "Status" << "unheld:Bob Builder (bob)"
             << QStringList{"Anmeldung", "Benutzerverwaltung", "Status",
-                           "Bob Builder (bob) (nicht in Datenbank)"}
+                           QString("Bob Builder (bob) (nicht%1in%1Datenbank)").arg(QChar(0x00A0))}
             << true;
         QTest::newRow("the system import refused")
             << int(at::kUserCreated) << "System Import Refused" << "Data Import/Export" << "Reason" << "admin1"

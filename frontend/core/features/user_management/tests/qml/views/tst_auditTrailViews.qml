@@ -218,7 +218,7 @@ Item {
         // A user the database does not hold and a long reason stay whole: the user in its cell,
         // the reason on the details screen.
         function test_longUserAndReasonStayWhole() {
-            rows.append({"id": "1", "date": "d", "user": "Hanna Br\u00E4uer (hbraeuer) (nicht in Datenbank)",
+            rows.append({"id": "1", "date": "d", "user": "Hanna Br\u00E4uer (hbraeuer) (nicht\u00A0in\u00A0Datenbank)",
                          "item": "Benutzerverwaltung", "event": "Anmeldung", "details": "", "comment": "",
                          "detailsModel": [], "opensDetails": false})
             const view = openView()
