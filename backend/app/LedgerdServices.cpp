@@ -87,8 +87,20 @@ bool LedgerdServices::initialize() {
                         [&middleware](const auto& settings) { middleware.updateMiscSettings(settings); });
     auto auditTrailService = std::make_shared<AuditTrailManagementServiceImpl>(layers->auditTrail, LOG_PAYLOADS);
 
+    // The live trail counts as on: an import needs its approvals, and refusals are written.
+    const std::function<bool()> trailOn = [settings = layers->applicationSettings] {
+        return korvane::applicationsettings::auditTrailCountsAsOn(*settings);
+    };
     auto userManagement = std::make_shared<usermanagement::UsermanagementManager>(
         layers->users, userManagementConfig, layers->userManagementSetting);
+    userManagement->setTrail([trailOn, trail = layers->auditTrail](const proto::korvane::ds::audittrail::AuditTrail& entry) {
+        if (!trailOn()) return;
+        proto::korvane::ds::status::RequestStatus written;
+        trail->LogAuditTrail(entry, &written);
+        if (!written.successfull())
+            logging::logError() << "UsermanagementManager: the refused approval's entry cannot be written: "
+                                << written.error().text();
+    });
     auto userManagementService = std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS);
 
     auto apiAccessConnection = database->connection("ApiAccess");
@@ -112,9 +124,8 @@ bool LedgerdServices::initialize() {
     scheduler = std::make_shared<utils::scheduler::ScheduledTaskHandler>(
         datatransfer::SCHEDULER_LAUNCH_HOUR, [] { return Poco::Timestamp(); },
         [] { return datatransfer::configuredTimeZone(utils::grpc::backendTarget()); });
-    // An import needs its approvals while the live trail counts as on.
     datatransfer::ImportApprovalRule approvals{
-        [settings = layers->applicationSettings] { return korvane::applicationsettings::auditTrailCountsAsOn(*settings); },
+        trailOn,
         [check = actingUser](const std::string& user) {
             return check->checkApprover(user, constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME) ==
                    proto::korvane::ds::usermanagement::kOk;

@@ -19,6 +19,10 @@ inline std::string recordedUserText(const std::string& fullName, const std::stri
     return fullName + " (" + userName + ")";
 }
 
+// A user the database does not hold, as a detail names one; readers show the mark in their language.
+inline constexpr const char* NOT_HELD_USER_SUFFIX = " (not in database)";
+inline std::string notHeldUserText(const std::string& named) { return named + NOT_HELD_USER_SUFFIX; }
+
 // The trail's readers show an entry's details last first; these are stored so that they show in
 // the order given.
 inline void setDetailsShownInOrder(proto::korvane::ds::audittrail::AuditTrail& entry,

@@ -22,6 +22,7 @@ const char* const AUDIT_ITEM = "Data Import/Export";
 at::AuditTrail importRefusalEntry(const proto::korvane::ds::datatransfer::DataImportRequest& request, int status,
                                   const std::string& reason, const TrailUserLookup& lookup) {
     at::AuditTrail entry;
+    entry.set_event(at::kSystemDataImported);
     entry.set_product_event(constants::AUDIT_EVENT_SYSTEM_IMPORT_REFUSED);
     entry.set_item(AUDIT_ITEM);
     entry.set_comments("-");
@@ -38,8 +39,8 @@ at::AuditTrail importRefusalEntry(const proto::korvane::ds::datatransfer::DataIm
     const char* const approverKeys[] = {"First Approver", "Second Approver"};
     for (int i = 0; i < request.approveruuids_size() && i < 2; ++i) {
         const auto approver = find(request.approveruuids(i));
-        details.emplace_back(approverKeys[i],
-                             approver && !approver->fullName.empty() ? approver->fullName : request.approveruuids(i));
+        const std::string named = approver ? recordedUserText(approver->fullName, approver->userName) : "";
+        details.emplace_back(approverKeys[i], named.empty() ? request.approveruuids(i) : named);
     }
     details.emplace_back("Reason", reason);
     setDetailsShownInOrder(entry, details);

@@ -82,16 +82,17 @@ StatusType runFirst(const Factories& factories, const Request& request, Create c
 
 // What a refusal says when the step that gave its status named no reason of its own.
 std::string statusReason(StatusType status) {
+    using namespace constants;
     switch (status) {
-    case common::kNoUserPermission: return "the request names no user or one without the permission";
+    case common::kNoUserPermission: return TRANSFER_NO_USER_PERMISSION;
     case common::kNoFileLocaionAccess: return utils::STORAGE_LOCATION_UNAVAILABLE;
-    case common::kInvalidFile: return "the file cannot be read, or a file that belongs to it is missing";
-    case common::kInvalidFileContent: return "the file's content fails a content check";
-    case common::kFileTampered: return "the file's integrity hash does not match its content";
-    case common::kDuplicateRecord: return "a record of the file exists already";
-    case common::kUnsupported: return "no importer or exporter serves this data type, file format or version";
-    case common::kInvalidRequest: return "the request's content is not usable";
-    default: return "the transfer failed inside";
+    case common::kInvalidFile: return TRANSFER_INVALID_FILE;
+    case common::kInvalidFileContent: return TRANSFER_INVALID_FILE_CONTENT;
+    case common::kFileTampered: return TRANSFER_FILE_TAMPERED;
+    case common::kDuplicateRecord: return TRANSFER_DUPLICATE_RECORD;
+    case common::kUnsupported: return TRANSFER_UNSUPPORTED;
+    case common::kInvalidRequest: return TRANSFER_INVALID_REQUEST;
+    default: return TRANSFER_FAILED_INSIDE;
     }
 }
 

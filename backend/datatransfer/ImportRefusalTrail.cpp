@@ -16,7 +16,7 @@ TrailUserLookup trailUserLookup(std::shared_ptr<usermanagement::UserManagementDa
         users->GetASpecificUser(id, &reply);
         proto::korvane::ds::usermanagement::User user;
         if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return std::nullopt;
-        return TrailUser{user.header().itemuuid(), user.header().itemversionuuid(), user.fullname()};
+        return TrailUser{user.header().itemuuid(), user.header().itemversionuuid(), user.fullname(), user.header().name()};
     };
 }
 

@@ -127,7 +127,11 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
     const char* const approverKeys[] = {"First Approver", "Second Approver"};
     for (int i = 0; i < request.approveruuids_size() && i < 2; ++i) {
         const Person approver = personOf(live, request.approveruuids(i));
-        details.emplace_back(approverKeys[i], approver.name.empty() ? request.approveruuids(i) : approver.name);
+        std::string named = audittrail::recordedUserText(approver.name, approver.userName);
+        if (named.empty()) named = request.approveruuids(i);
+        else if (!users.linkOf(QString::fromStdString(approver.user), QString::fromStdString(approver.version)))
+            named = audittrail::notHeldUserText(named);
+        details.emplace_back(approverKeys[i], named);
     }
     audittrail::setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
@@ -157,7 +161,7 @@ void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRe
     const audittrail::TrailUserLookup lookup = [live](const std::string& uuid) -> std::optional<audittrail::TrailUser> {
         const Person person = personOf(live, uuid);
         if (person.version.empty()) return std::nullopt;
-        return audittrail::TrailUser{person.user, person.version, person.name};
+        return audittrail::TrailUser{person.user, person.version, person.name, person.userName};
     };
     dblayer::DbAuditTrail trail(std::move(handle));
     Settings::RequestStatus written;

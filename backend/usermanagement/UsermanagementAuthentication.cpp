@@ -2,6 +2,8 @@
 // and the password checks.
 #include "usermanagement/UsermanagementManager.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -39,6 +41,12 @@ const std::string& refusalDetails(um::StatusCode code) {
 void refuseUnknown(um::StatusCode code, proto::korvane::ds::status::RequestStatus* response) {
     if (code == um::kNotFound) response->mutable_error()->set_text(UNKNOWN_USER_TEXT);
     setExtendedStatus(response, code);
+}
+// A UUID in any of its written forms: blanks around it, braces or none, one pair more.
+QUuid uuidOf(const std::string& text) {
+    QString uuid = QString::fromStdString(text).trimmed();
+    if (uuid.startsWith("{{") && uuid.endsWith("}}")) uuid = uuid.mid(1, uuid.size() - 2);
+    return QUuid::fromString(uuid);
 }
 // A fetched user made ready to become its next version, written by the acting user.
 void asNextVersionBy(um::User& user, const std::string& actingUser) {
@@ -105,21 +113,25 @@ void UsermanagementManager::refuseLogin(const ResolvedUser& user, const std::str
     setExtendedStatus(response, recordEvent(user, um::kLoginFailure, details) ? code : um::kErrorDb);
 }
 
-void UsermanagementManager::blockUser(const um::User& stored) {
+std::optional<um::User> UsermanagementManager::blockUser(const um::User& stored) {
     um::User user = stored;
     user.set_is_blocked(true);
-    if (!carryStoredCredentials(*database, user)) return;
+    if (!carryStoredCredentials(*database, user)) return std::nullopt;
     auto& header = *user.mutable_header();
     const auto count = database->GetNumberOfVersionsOfUser(header.itemuuid());
-    if (!count) return;
+    if (!count) return std::nullopt;
     header.set_version(std::to_string(*count + 1));
     header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
     header.set_editedatts(now());
     common::CreateUpateResponse reply;
     database->UpdateUser(user, &reply);
+    if (!reply.status().successfull()) return std::nullopt;
+    if (reply.has_itemversionuuidpair()) header.set_itemversionuuid(reply.itemversionuuidpair().versionuuid());
+    return user;
 }
 
-void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess) {
+void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess,
+                                  std::optional<um::User>* blocked) {
     PasswordCheck check = verifyCredentials(request.username(), request.password_plantext());
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (check.user) {
@@ -149,7 +161,10 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
     if (check.code != um::kOk) {
         refuseLogin(*check.user, DETAILS_PASSWORD_INCORRECT, check.code, response);
         const LockoutRule& rule = standing.rule;
-        if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures) blockUser(*user);
+        if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures) {
+            auto done = blockUser(*user);
+            if (blocked) *blocked = std::move(done);
+        }
         return;
     }
     if (recordSuccess && !recordEvent(*check.user, um::kLoginSuccess, "")) return setErrorDbStatus(response);
@@ -170,9 +185,16 @@ void UsermanagementManager::AuthenticateUserAndLoginAuthLogs(const um::UserCrede
 }
 
 void UsermanagementManager::AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response) {
-    login(request.credentials(), response, false);
-    if (!response->successfull()) return;
-    response->set_successfull(false);
+    std::optional<um::User> blocked;
+    login(request.credentials(), response, false, &blocked);
+    if (response->successfull()) {
+        response->set_successfull(false);
+        checkApprover(request, response);
+    }
+    if (!response->successfull()) recordRefusedApproval(request, *response, blocked);
+}
+
+void UsermanagementManager::checkApprover(const um::ApproverCredentials& request, RequestStatus* response) {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     common::GenericResponse reply;
     um::StatusCode code = um::kOk;
@@ -180,23 +202,42 @@ void UsermanagementManager::AuthenticateApprover(const um::ApproverCredentials& 
     const auto user = ids ? fetchUser(ids->itemUuid, reply) : std::nullopt;
     if (!user) return setErrorDbStatus(response);
     if (user->has_to_change_password()) return setExtendedStatus(response, um::KUserHasToChangePassword);
-    if (request.permission_names().empty()) return response->set_successfull(true);
-    common::UniqueID id;
-    id.set_uuid(ids->itemUuid);
-    common::GenericResponse permissionsReply;
-    database->GetAllPermisionsOfASpecificUser(id, &permissionsReply);
-    um::PermissionList held;
-    if (!permissionsReply.status().successfull() || !permissionsReply.data().UnpackTo(&held)) {
-        return setErrorDbStatus(response);
-    }
-    for (const auto& permission : held.permissions()) {
-        for (const auto& wanted : request.permission_names()) {
-            if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0) {
-                return response->set_successfull(true);
-            }
+    if (!request.permission_names().empty()) {
+        common::UniqueID id;
+        id.set_uuid(ids->itemUuid);
+        common::GenericResponse permissionsReply;
+        database->GetAllPermisionsOfASpecificUser(id, &permissionsReply);
+        um::PermissionList held;
+        if (!permissionsReply.status().successfull() || !permissionsReply.data().UnpackTo(&held)) {
+            return setErrorDbStatus(response);
         }
+        const auto holds = [&held](const std::string& wanted) {
+            for (const auto& permission : held.permissions())
+                if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        if (std::none_of(request.permission_names().begin(), request.permission_names().end(), holds))
+            return setExtendedStatus(response, um::kInvalidPermission);
     }
-    setExtendedStatus(response, um::kInvalidPermission);
+    const QUuid approver = uuidOf(ids->itemUuid);
+    for (const auto& excluded : request.excluded_user_uuids())
+        if (!approver.isNull() && uuidOf(excluded) == approver) return setExtendedStatus(response, um::kInvalidUser);
+    response->set_successfull(true);
+}
+
+void UsermanagementManager::recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response,
+                                                  const std::optional<um::User>& blocked) {
+    const std::string reason = approvalRefusalReason(extendedStatusOf(response));
+    if (!trail || reason.empty()) return;
+    ApproverOnTrail approver{request.credentials().username(), {}, {}};
+    um::StatusCode code = um::kOk;
+    if (const auto ids = resolveUser(approver.typedName, code)) {
+        approver.itemUuid = ids->itemUuid;
+        approver.versionUuid = ids->versionUuid;
+    }
+    trail(approvalRefusedEntry(approver, request.operation(), reason));
+    if (blocked) trail(approverBlockedEntry(*blocked, request.operation()));
 }
 
 void UsermanagementManager::AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usermanagement/ActingUserCheck.h"
+#include "usermanagement/ApprovalTrail.h"
 #include "usermanagement/BaseUsermanagementConfig.h"
 #include "usermanagement/LoginRules.h"
 #include "usermanagement/PasswordHash.h"
@@ -74,14 +75,18 @@ public:
     void AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request, RequestStatus* response);
     void AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* response);
     // A second person's approval: the password checked as at log-in (a wrong one counts toward
-    // the lock-out), then the approver must not be on a temporary password and must hold one of
-    // the permissions. Nothing is recorded for a success.
+    // the lock-out), then the approver must not be on a temporary password, must hold one of the
+    // permissions and must not be one of the excluded users. A refusal is written into the trail
+    // as a failed log-in for the operation, and a block it caused as the user's change of state;
+    // nothing is recorded for a success.
     void AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response);
     void GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* response);
     void ChangePassword(const common::GenericRequest& request, RequestStatus* response);
     void ResetUserPassword(const common::GenericRequest& request, RequestStatus* response);
 
     const ActingUserCheck& actingUserCheck() const { return actingUser; }
+    // Where refused approvals are written; none: they are not.
+    void setTrail(TrailWriter writer) { trail = std::move(writer); }
 
 private:
     struct ResolvedUser {
@@ -102,9 +107,16 @@ private:
     bool resolveUserIdsByName(const std::string& name, std::string& itemId, std::string& versionId, um::StatusCode& code);
     std::optional<ResolvedUser> resolveUser(const std::string& name, um::StatusCode& code);
     PasswordCheck verifyCredentials(const std::string& name, const std::string& password);
-    void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess);
+    // blocked: the user's new version when this log-in's wrong password blocked the user.
+    void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess,
+               std::optional<um::User>* blocked = nullptr);
     void refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code, RequestStatus* response);
-    void blockUser(const um::User& user);
+    // The blocked user's new version; none when it was not stored.
+    std::optional<um::User> blockUser(const um::User& user);
+    // The checks of an approver whose password is right.
+    void checkApprover(const um::ApproverCredentials& request, RequestStatus* response);
+    void recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response,
+                               const std::optional<um::User>& blocked);
     bool recordEvent(const ResolvedUser& user, um::AuthEventType type, const std::string& details);
 
     // Helpers of the writing operations; they throw a StatusCode.
@@ -147,6 +159,7 @@ private:
     std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration;
     Clock clock;
     ActingUserCheck actingUser;
+    TrailWriter trail;
 };
 
 }  // namespace korvane::usermanagement

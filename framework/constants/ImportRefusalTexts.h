@@ -40,4 +40,15 @@ inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outs
 inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";
 inline const std::string IMPORT_LOCATION_NOT_A_FILE = "the location is not a file";
 
+// What a refusal says when the step that gave its status named no reason of its own.
+inline constexpr const char* TRANSFER_NO_USER_PERMISSION = "the request names no user or one without the permission";
+inline constexpr const char* TRANSFER_INVALID_FILE = "the file cannot be read, or a file that belongs to it is missing";
+inline constexpr const char* TRANSFER_INVALID_FILE_CONTENT = "the file's content fails a content check";
+inline constexpr const char* TRANSFER_FILE_TAMPERED = "the file's integrity hash does not match its content";
+inline constexpr const char* TRANSFER_DUPLICATE_RECORD = "a record of the file exists already";
+inline constexpr const char* TRANSFER_UNSUPPORTED =
+    "no importer or exporter serves this data type, file format or version";
+inline constexpr const char* TRANSFER_INVALID_REQUEST = "the request's content is not usable";
+inline constexpr const char* TRANSFER_FAILED_INSIDE = "the transfer failed inside";
+
 }  // namespace korvane::constants

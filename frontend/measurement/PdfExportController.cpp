@@ -92,10 +92,10 @@ void PdfExportController::addAuditTrailReport(const proto::korvane::ds::audittra
 
 void PdfExportController::addAuditTrailTable(const proto::korvane::ds::audittrail::AuditTrailListResponse& trail,
                                              ResultsList& csv) {
-    // As stored, but for the user cell, which names the user as the screen and the PDF do.
+    // As stored, but for the user cell, which names the user as the screen and the PDF do, and the
+    // description, which names the approvers as the PDF does.
     auto table = trail;
-    for (auto& entry : *table.mutable_audittrail())
-        entry.set_user_name(korvane::frontend::audit_trail::storedUser(entry).toStdString());
+    for (auto& entry : *table.mutable_audittrail()) entry = korvane::frontend::audit_trail::storedEntry(entry);
     addAuditTrailList(std::move(table), csv);
 }
 

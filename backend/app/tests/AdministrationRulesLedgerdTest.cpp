@@ -13,6 +13,7 @@
 #include "StoredSettingPayload.h"
 #include "UnaryCall.h"
 
+#include "constants/ApprovalRefusalTexts.h"
 #include "constants/ImportRefusalTexts.h"
 #include "constants/UserManagementDefaults.h"
 #include "korvane_applicationsettings_service.grpc.pb.h"
@@ -249,6 +250,100 @@ TEST_F(AdministrationRulesOverLedgerd, ALogInOrApprovalByNoUserIsAnUnknownUser) 
         *users, &::grpc::korvane::usermanagement::UserManagementService::Stub::AuthenticateApprover, approver);
     EXPECT_FALSE(approval.successfull());
     EXPECT_EQ(korvane::usermanagement::extendedStatusOf(approval), um::kNotFound);
+}
+
+// While the trail is on, each refused approval is written into it as a failed log-in for its
+// operation, as the approver's (as the typed name's where no user holds it) with its reason; the
+// wrong password that blocks the approver adds the block as the user's change of state. An
+// accepted approval writes nothing, and with the trail off no refusal is written.
+TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail) {
+    using Users = ::grpc::korvane::usermanagement::UserManagementService::Stub;
+    auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+    um::RegistrationRulesPolicy rules;
+    ASSERT_TRUE(unaryCall(*users, &Users::GetRegistrationRulesPolicy, google::protobuf::Empty()).data().UnpackTo(&rules));
+    rules.set_max_failed_login_attempts("3");
+    rules.set_after_max_failed_login_attempts("USER_BLOCKED");
+    um::Policy policy;
+    policy.set_type(um::kRegistrationRulesPolicy);
+    policy.mutable_policy()->PackFrom(rules);
+    ASSERT_TRUE(unaryCall(*users, &Users::UpdatePolicy, policy).status().successfull());
+    const auto user = [this](const char* name, const std::string& role) {
+        return korvane::testsupport::createLedgerdUser(channel, name, role);
+    };
+    const std::string importer = user("importer", korvane::constants::ROLE_ADMIN_ID);
+    user("approver1", korvane::constants::ROLE_ADMIN_ID);
+    user("guest", korvane::constants::ROLE_GUEST_ID);
+    const std::string victim = user("victim", korvane::constants::ROLE_ADMIN_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, importer);
+    ASSERT_TRUE(switchTrail(true, importer).successfull());
+
+    const auto approve = [&](const std::string& name, const std::string& password) {
+        um::ApproverCredentials request;
+        request.mutable_credentials()->set_username(name);
+        request.mutable_credentials()->set_password_plantext(password);
+        request.add_permission_names(korvane::constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME);
+        request.set_operation("System database import");
+        request.add_excluded_user_uuids(" " + importer + " ");
+        return unaryCall(*users, &Users::AuthenticateApprover, request);
+    };
+    using namespace korvane::constants;
+    const struct {
+        const char* what;
+        std::string name, password;
+        um::StatusCode code;  // kOk: accepted
+        const char* reason;
+        bool held;     // a user holds the name
+        bool blocks;   // this refusal blocks the user
+    } cases[] = {
+        {"the importer", "importer", "Secret-1", um::kInvalidUser, APPROVAL_EXCLUDED_USER, true, false},
+        {"no right", "guest", "Secret-1", um::kInvalidPermission, APPROVAL_NO_PERMISSION, true, false},
+        {"no user of that name", "hbraeuer", "Secret-1", um::kNotFound, APPROVAL_WRONG_CREDENTIALS, false, false},
+        {"wrong password, first", "victim", "Wrong-1", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, false},
+        {"wrong password, second", "victim", "Wrong-2", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, false},
+        {"wrong password, the block", "victim", "Wrong-3", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, true},
+        {"blocked", "victim", "Secret-1", um::kUserBlocked, APPROVAL_USER_BLOCKED, true, false},
+        {"accepted", "approver1", "Secret-1", um::kOk, "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = trailEntries().size();
+        const RequestStatus reply = approve(c.name, c.password);
+        EXPECT_EQ(reply.successfull(), c.code == um::kOk) << reply.ShortDebugString();
+        EXPECT_EQ(korvane::usermanagement::extendedStatusOf(reply), c.code);
+        const auto entries = trailEntries();
+        ASSERT_EQ(entries.size(), before + (c.code == um::kOk ? 0 : 1) + (c.blocks ? 1 : 0));
+        if (c.code == um::kOk) continue;
+        const at::AuditTrail& refused = entries[before];
+        EXPECT_EQ(refused.event(), at::kUserLogin);
+        EXPECT_EQ(refused.item(), "User Management");
+        EXPECT_EQ(detail(refused, "Status"), "failed");
+        EXPECT_EQ(detail(refused, "User ID"), c.name);
+        EXPECT_EQ(detail(refused, "Operation"), "System database import");
+        EXPECT_EQ(detail(refused, "Reason"), c.reason);
+        EXPECT_EQ(detail(refused, "Recorded User"), "<none>") << "read as the entry's user";
+        EXPECT_EQ(refused.user_name(), c.name);
+        EXPECT_EQ(refused.useruuidpair().itemuuid().empty(), !c.held);
+        EXPECT_EQ(refused.ShortDebugString().find(c.password), std::string::npos);
+        if (!c.blocks) continue;
+        const at::AuditTrail& block = entries[before + 1];
+        EXPECT_EQ(block.event(), at::kUserUpdate) << "stored as a change of the user";
+        EXPECT_EQ(detail(block, "Status"), "blocked");
+        EXPECT_EQ(detail(block, "User ID"), "victim");
+        EXPECT_EQ(QUuid::fromString(QString::fromStdString(detail(block, "User UUID"))),
+                  QUuid::fromString(QString::fromStdString(victim)));
+        EXPECT_EQ(detail(block, "Operation"), "System database import");
+        EXPECT_EQ(block.user_name(), "") << "the system's";
+        common::ItemVersionUuidPair version;
+        ASSERT_TRUE(block.description().UnpackTo(&version));
+        EXPECT_EQ(QUuid::fromString(QString::fromStdString(version.itemuuid())),
+                  QUuid::fromString(QString::fromStdString(victim)));
+    }
+
+    storeSetting("AuditTrailSettings", "{\"auditTrailActive\":false}");
+    ASSERT_FALSE(storedTrail().audit_trail_activated());
+    const size_t before = trailEntries().size();
+    EXPECT_FALSE(approve("guest", "Secret-1").successfull());
+    EXPECT_EQ(trailEntries().size(), before);
 }
 
 // While the trail is on, a system import is refused before the master service hears of it unless

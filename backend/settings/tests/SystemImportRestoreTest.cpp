@@ -199,12 +199,13 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
         EXPECT_EQ(liveTrail.at(6), "Data Import/Export|" + ANN);
         const at::AuditTrail refusal = entryNumbered(live->database(), 6);
         EXPECT_EQ(refusal.product_event(), "System Import Refused");
+        EXPECT_EQ(refusal.event(), at::kSystemDataImported);
         EXPECT_EQ(refusal.user_name(), "ANN");
         std::map<std::string, std::string> details;
         for (const auto& detail : refusal.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
         EXPECT_EQ(details, (std::map<std::string, std::string>{{"File", "System_Data_20261220_004500.json"},
-                                                               {"First Approver", "BOB"},
-                                                               {"Second Approver", "CID"},
+                                                               {"First Approver", "BOB (bob)"},
+                                                               {"Second Approver", "CID (cid)"},
                                                                {"Reason", c.refusal}}));
     }
     if (c.refusal || (!c.liveTrailOn && !c.restoredTrailOn)) {
@@ -245,7 +246,9 @@ TEST_P(SystemImportRestore, HoldsTheRestoredDatabaseToTheLiveTrail) {
     for (const auto& detail : entry.audittrail().detailslist().detailskeyvaluelist())
         details.emplace_back(detail.key(), detail.value());
     const std::vector<std::pair<std::string, std::string>> expectedDetails{
-        {"Second Approver", "CID"}, {"First Approver", "BOB"}, {"File", "System_Data_20261220_004500.json"}};
+        {"Second Approver", "CID (cid) (not in database)"},
+        {"First Approver", "BOB (bob) (not in database)"},
+        {"File", "System_Data_20261220_004500.json"}};
     EXPECT_EQ(details, expectedDetails);
 }
 

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <string>
+
 namespace korvane {
 namespace frontend {
 
@@ -21,6 +23,36 @@ QString normalisedUuid(const QString& uuid) {
     if (text.startsWith('{')) text.remove(0, 1);
     if (text.endsWith('}')) text.chop(1);
     return text.toLower();
+}
+
+// The operations their callers configure, by the caller's translation context, key and
+// disambiguation, with the English name the trail stores for them.
+struct Operation {
+    const char* context;
+    const char* key;
+    const char* disambiguation;
+    const char* stored;
+};
+const Operation kOperations[] = {
+    {"SystemBackupImportExportView", "T_System_Database_Import", "btnbar#System database import",
+     "System database import"},
+    {"DeviceReset", "T_Factory_Reset", "btnbar#Factory reset", "Factory reset"},
+};
+
+// The operation's name as the trail stores it: in English whatever the interface's language.
+std::string storedOperation(const QString& shown) {
+    for (const Operation& operation : kOperations)
+        if (shown == QCoreApplication::translate(operation.context, operation.key, operation.disambiguation))
+            return operation.stored;
+    return shown.toStdString();
+}
+
+QString excludedText() {
+    return QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_",
+                                       "You cannot approve this operation.") +
+           " " +
+           QCoreApplication::translate("ApproveCriticalOperationController", "T_Approval_needs_another_user",
+                                       "Whoever started or already approved it cannot approve it again.");
 }
 
 }  // namespace
@@ -166,10 +198,7 @@ void ApproveCriticalOperationController::submitApproval() {
     qDebug() << "Credentials validated successfully for user:" << approverName << "UUID:" << approverUuid;
     if (!checkUserEligibility(approverUuid)) {
         // The refusal with its reason: the operator and an earlier approver do not approve again.
-        fail(QCoreApplication::translate("ApproveCriticalOperationController", "T_You_cannot_approve_this_operation_", "You cannot approve this operation.") +
-             " " +
-             QCoreApplication::translate("ApproveCriticalOperationController", "T_Approval_needs_another_user",
-                                         "Whoever started or already approved it cannot approve it again."));
+        fail(excludedText());
         return;
     }
     qDebug() << "User eligibility check passed";
@@ -191,6 +220,7 @@ QString ApproveCriticalOperationController::refusalText(bool reached, const prot
     case um::KUserHasToChangePassword:
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_has_to_change_password",
                                            "This user has to change the temporary password before approving.");
+    case um::kInvalidUser: return excludedText();
     case um::kInvalidPermission:
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
                                            "You do not have the required permission to approve this operation.");
@@ -205,12 +235,15 @@ bool ApproveCriticalOperationController::validateCredentials(const QString& user
     approverName.clear();
     qDebug() << "ApproveCriticalOperationController::validateCredentials for user:" << username;
     // The backend decides: the password (a wrong one counts toward the lock-out), the approver's
-    // standing, a temporary password and the required permission.
+    // standing, a temporary password, the required permission and the excluded users.
     um::ApproverCredentials request;
     um::UserCredentials& credentials = *request.mutable_credentials();
     credentials.set_username(username.toStdString());
     credentials.set_password_plantext(password.toStdString());
     for (const QString& authority : requiredAuthorities) request.add_permission_names(authority.toStdString());
+    // The backend refuses the excluded users too, and writes each refusal into the trail.
+    request.set_operation(storedOperation(m_operationName));
+    for (const QString& excluded : restrictedUuids) request.add_excluded_user_uuids(excluded.toStdString());
     proto::korvane::ds::status::RequestStatus auth;
     const bool reached = client->AuthenticateApprover(request, &auth);
     if (!reached || !auth.successfull()) {

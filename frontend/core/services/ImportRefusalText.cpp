@@ -14,6 +14,8 @@ class Texts {
 
 public:
     static QString of(const std::string& text);
+    // The general text of a refusal's status, when the step that refused named no reason.
+    static QString ofStatus(const std::string& text);
 };
 
 QString Texts::of(const std::string& text) {
@@ -58,6 +60,31 @@ QString Texts::of(const std::string& text) {
     if (text == IMPORT_SETTINGS_ROW_TOO_LARGE)
         return tr("T_A_settings_row_of_the_export_is_larger_than_any_the_instrument_writes_",
                   "A settings row of the export is larger than any the instrument writes, so it cannot be imported.");
+    return ofStatus(text);
+}
+
+QString Texts::ofStatus(const std::string& text) {
+    using namespace korvane::constants;
+    if (text == TRANSFER_NO_USER_PERMISSION)
+        return tr("T_The_request_names_no_user_or_a_user_without_the_permission_",
+                  "The request names no user, or a user without the permission.");
+    if (text == TRANSFER_INVALID_FILE)
+        return tr("T_The_file_cannot_be_read_or_a_file_that_belongs_to_it_is_missing_",
+                  "The file cannot be read, or a file that belongs to it is missing.");
+    if (text == TRANSFER_INVALID_FILE_CONTENT)
+        return tr("T_The_file_s_content_fails_a_content_check_", "The file's content fails a content check.");
+    if (text == TRANSFER_FILE_TAMPERED)
+        return tr("T_The_file_s_integrity_hash_does_not_match_its_content_",
+                  "The file's integrity hash does not match its content.");
+    if (text == TRANSFER_DUPLICATE_RECORD)
+        return tr("T_A_record_of_the_file_exists_already_", "A record of the file exists already.");
+    if (text == TRANSFER_UNSUPPORTED)
+        return tr("T_No_importer_or_exporter_serves_this_data_type_file_format_or_version_",
+                  "No importer or exporter serves this data type, file format or version.");
+    if (text == TRANSFER_INVALID_REQUEST)
+        return tr("T_The_request_s_content_is_not_usable_", "The request's content is not usable.");
+    if (text == TRANSFER_FAILED_INSIDE)
+        return tr("T_The_transfer_failed_inside_the_instrument_", "The transfer failed inside the instrument.");
     return {};
 }
 

@@ -44,6 +44,9 @@ TEST(AuditEventLabels, StoredLabelsSeparatePlatformAndProductEvents) {
     applyStoredEventLabel(read, "Buffer Created");
     EXPECT_EQ(read.product_event(), "Buffer Created");
     EXPECT_EQ(read.event(), at::kUserCreated);
+    applyStoredEventLabel(read, "System Import Refused");
+    EXPECT_EQ(read.product_event(), "System Import Refused");
+    EXPECT_EQ(read.event(), at::kSystemDataImported) << "a refused import reads as of the import's kind";
     applyStoredEventLabel(read, "User Locked");
     EXPECT_EQ(read.event(), at::kUserLocked);
     EXPECT_TRUE(read.product_event().empty());

@@ -121,7 +121,8 @@ bool AuditTrailController::shownRowContains(const at::AuditTrail& entry, const Q
     const auto row = adapterFor(entry);
     for (const QString& column : {row->id(), row->date(), row->user(), row->item(), row->eventLog(), row->details(),
                                   row->comment()}) {
-        if (column.contains(search, Qt::CaseInsensitive)) return true;
+        // A mark kept on one line reads with its plain spaces.
+        if (QString(column).replace(QChar(0x00A0), QLatin1Char(' ')).contains(search, Qt::CaseInsensitive)) return true;
     }
     return false;
 }
@@ -149,7 +150,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
     AuditTrailAdapter::Fields fields;
     fields.id = QString::fromStdString(entry.log_id());
     fields.date = localTime(entry.ts_at());
-    fields.user = texts::shownUser(entry);
+    fields.user = texts::shownUserInRow(entry);
     fields.item = texts::shownText(entry.item());
     fields.eventLog = texts::shownEvent(entry);
     fields.opensDetails = texts::opensDetails(entry);
@@ -171,7 +172,7 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
             fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
             if (korvane::datastructures::leftOutOfAuditDescription(pairs[i].value())) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
-            fields.details += value;
+            fields.details += texts::describedValue(pairs[i].key(), texts::shownText(pairs[i].key()), value);
         }
     }
     return std::make_shared<AuditTrailAdapter>(std::move(fields));

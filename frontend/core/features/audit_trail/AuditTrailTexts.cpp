@@ -1,5 +1,6 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 
+#include "datastructures/AuditDescriptionValues.h"
 #include "datastructures/AuditEventLabels.h"
 #include "frontend/core/services/ImportRefusalText.h"
 
@@ -99,6 +100,10 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_First_Approver", "First Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Second_Approver", "Second Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason", "Reason"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Operation", "Operation"),
+    // The operations an approval is for.
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_database_import", "System database import"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Factory_reset", "Factory reset"),
     // The events of the data transfer.
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_Import_Refused", "System Import Refused"),
     // The user of entries without one.
@@ -116,10 +121,26 @@ const Text kStatusValues[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_auto", "auto"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_manual", "manual"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_locked", "locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_blocked", "blocked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_password_changed", "password changed"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_active", "active"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_started", "started"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_ready", "ready"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_aborted", "aborted"),
+};
+
+// The reasons of a refused approval (the English as constants/ApprovalRefusalTexts.h has it).
+const Text kApprovalReasons[] = {
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_wrong_user_name_or_password", "wrong user name or password"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_locked", "the user is locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_blocked", "the user is blocked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_not_active", "the user is not active"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_has_to_change_the_temporary_password",
+                       "the user has to change the temporary password"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_lacks_the_permission_to_approve",
+                       "the user lacks the permission to approve"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_whoever_started_or_already_approved_cannot_approve",
+                       "whoever started or already approved the operation cannot approve it"),
 };
 
 template <std::size_t N>
@@ -146,12 +167,33 @@ QString shown(const QString& stored) {
 
 QString shownText(const std::string& stored) { return shown(QString::fromStdString(stored)); }
 
+namespace {
+
+bool namesAnApprover(const std::string& name) { return name == "First Approver" || name == "Second Approver"; }
+
+// An approver the database does not hold, with the mark in the interface's language.
+QString shownApprover(const QString& value) {
+    const QString english = QString::fromUtf8(kUserNotHeld.english);
+    const QString suffix = english.mid(english.indexOf(QLatin1String("%1")) + 2);
+    if (!value.endsWith(suffix) || value.size() == suffix.size()) return value;
+    return translated(&kUserNotHeld, english).arg(value.left(value.size() - suffix.size()));
+}
+
+}  // namespace
+
+QString describedValue(const std::string& storedName, const QString& name, const QString& value) {
+    const bool labelled = namesAnApprover(storedName) && !datastructures::leftOutOfAuditDescription(value.toStdString());
+    return labelled ? name + QStringLiteral(": ") + value : value;
+}
+
 QString shownDetailValue(const std::string& name, const std::string& stored) {
     const QString value = QString::fromStdString(stored);
+    if (namesAnApprover(name)) return shownApprover(value);
     if (name == "Reason") {
         const QString known = importRefusalText(stored);
-        return known.isEmpty() ? value : known;
+        return known.isEmpty() ? translated(textOf(kApprovalReasons, value), value) : known;
     }
+    if (name == "Operation") return shown(value);
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }
 
@@ -176,6 +218,15 @@ QString userOf(const at::AuditTrail& entry, bool translate) {
 
 QString shownUser(const at::AuditTrail& entry) { return userOf(entry, true); }
 
+QString shownUserInRow(const at::AuditTrail& entry) {
+    const QString user = shownUser(entry);
+    if (entry.user_name().empty() || !entry.useruuidpair().itemuuid().empty()) return user;
+    // The mark follows the name: "%1 (mark)"; its words stay on one line.
+    const QString name = QString::fromStdString(entry.user_name());
+    if (!user.startsWith(name + QLatin1Char(' '))) return user;
+    return user.left(name.size() + 1) + user.mid(name.size() + 1).replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString storedUser(const at::AuditTrail& entry) { return userOf(entry, false); }
 
 bool opensDetails(const at::AuditTrail& entry) {
@@ -188,10 +239,21 @@ at::AuditTrail shownEntry(const at::AuditTrail& entry) {
     printed.set_item(shownText(entry.item()).toStdString());
     printed.set_user_name(shownUser(entry).toStdString());
     for (auto& pair : *printed.mutable_detailslist()->mutable_detailskeyvaluelist()) {
-        pair.set_value(shownDetailValue(pair.key(), pair.value()).toStdString());
-        pair.set_key(shownText(pair.key()).toStdString());
+        const QString name = shownText(pair.key());
+        pair.set_value(describedValue(pair.key(), name, shownDetailValue(pair.key(), pair.value())).toStdString());
+        pair.set_key(name.toStdString());
     }
     return printed;
+}
+
+at::AuditTrail storedEntry(const at::AuditTrail& entry) {
+    at::AuditTrail kept = entry;
+    kept.set_user_name(storedUser(entry).toStdString());
+    for (auto& pair : *kept.mutable_detailslist()->mutable_detailskeyvaluelist()) {
+        const QString name = QString::fromStdString(pair.key());
+        pair.set_value(describedValue(pair.key(), name, QString::fromStdString(pair.value())).toStdString());
+    }
+    return kept;
 }
 
 }  // namespace korvane::frontend::audit_trail

@@ -18,9 +18,14 @@ inline constexpr const char* kActivationItem = "Audit Trail Activation";
 
 QString shownText(const std::string& stored);
 
-// A detail's value: the system's own values of a "Status" detail and the known import refusals of
-// a "Reason" detail in the interface's language, any other value as stored.
+// A detail's value: the system's own values of a "Status" detail, the known refusals of a "Reason"
+// detail, the operations of an "Operation" detail and the mark of an approver the database does
+// not hold in the interface's language, any other value as stored.
 QString shownDetailValue(const std::string& name, const std::string& stored);
+
+// A detail's value as the entry's description lists it: an approver's with the detail's name
+// before it (name and value as given), any other value alone.
+QString describedValue(const std::string& storedName, const QString& name, const QString& value);
 
 // The event column: the product event when there is one, else the label of the platform event
 // (a lock is listed under the label of an update).
@@ -29,12 +34,18 @@ QString shownEvent(const proto::korvane::ds::audittrail::AuditTrail& entry);
 // The user column: the user's name, or the system user for an entry without one; a user the
 // database does not hold (the name the entry recorded) is marked so.
 QString shownUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
+// The same for the list's user column: the mark's words kept on one line.
+QString shownUserInRow(const proto::korvane::ds::audittrail::AuditTrail& entry);
 // The same in the stored (English) texts, as the CSV export keeps them.
 QString storedUser(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
 bool opensDetails(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
-// The entry as printed: its event, item, user and detail names replaced by the shown texts.
+// The entry as printed: its event, item, user and detail names replaced by the shown texts, its
+// values as its description lists them.
 proto::korvane::ds::audittrail::AuditTrail shownEntry(const proto::korvane::ds::audittrail::AuditTrail& entry);
+// The entry as the CSV export keeps it: in the stored texts, with the user as the screen names it
+// and the values as its description lists them.
+proto::korvane::ds::audittrail::AuditTrail storedEntry(const proto::korvane::ds::audittrail::AuditTrail& entry);
 
 }  // namespace korvane::frontend::audit_trail

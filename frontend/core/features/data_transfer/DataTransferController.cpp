@@ -53,9 +53,9 @@ Result resultOf(bool reached, const dt::DataTransferResponse& reply, Result succ
 }
 
 // What the result's own message does not say of a failed import: a text of the file that the
-// backend will not store (a name over the name cap, a text holding a NUL) in the interface's
-// language, or the backend's reason for a failure it calls unknown, when it has one beyond its
-// general text.
+// backend will not store (a name over the name cap, a text holding a NUL), the backend's reason
+// or its status's general text in the interface's language, or the backend's own reason for a
+// failure it calls unknown.
 QString importReason(bool reached, const dt::DataTransferResponse& reply) {
     if (!reached || reply.status().successfull() || reply.status().error().text().empty()) return {};
     const std::string& text = reply.status().error().text();
@@ -68,8 +68,7 @@ QString importReason(bool reached, const dt::DataTransferResponse& reply) {
     const QString reason = korvane::frontend::refusalReason(reply.status());
     const QString backendText = QString::fromStdString(text);
     if (reason != backendText) return reason;  // translated
-    if (reply.statustype() == common::kUnknownError && backendText != QLatin1String("the transfer failed inside"))
-        return backendText;
+    if (reply.statustype() == common::kUnknownError) return backendText;
     return {};
 }
 

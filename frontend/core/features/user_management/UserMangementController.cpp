@@ -1,5 +1,6 @@
 #include "frontend/core/features/user_management/UserMangementController.h"
 
+#include "backend/audittrail/AuditDetails.h"
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
@@ -184,6 +185,38 @@ void UserMangementController::logUserManagement(audit::EventType event,
     logAuditTrail(user, description, event, ITEM, details);
 }
 
+void UserMangementController::logPasswordChange(const std::string& userName) {
+    um::UserCredentials name;
+    name.set_username(userName);
+    common::GenericResponse reply;
+    client->GetIdsOfSpecificUserByUserName(name, &reply);
+    const auto changed = unpacked<common::ItemVersionUuidPair>(reply);
+    reply.Clear();
+    client->GetASpecificUser(idOf(changed.itemuuid()), &reply);
+    logUserManagement(audit::kUserUpdate,
+                      {{STATUS, "password changed"},
+                       {FULL_USER_NAME, unpacked<um::User>(reply).fullname()},
+                       {USER_ID, userName},
+                       {USER_UUID, changed.itemuuid()},
+                       {COMMENT, "-"}},
+                      changed);
+}
+
+void UserMangementController::logFailedLogin(const std::string& typedName) {
+    common::ItemVersionUuidPair user;
+    if (!currentUserUuidPair(user)) return;
+    user.Clear();
+    std::map<std::string, std::string> details{{STATUS, "failed"}, {USER_ID, typedName}};
+    um::UserCredentials name;
+    name.set_username(typedName);
+    common::GenericResponse reply;
+    if (client && !typedName.empty() && client->GetIdsOfSpecificUserByUserName(name, &reply) &&
+        reply.status().successfull())
+        user = unpacked<common::ItemVersionUuidPair>(reply);
+    if (user.itemuuid().empty()) details.emplace(korvane::audittrail::RECORDED_USER_KEY, typedName);
+    logAuditTrail(user, audit::AuditTrailStatusMessage(), audit::kUserLogin, ITEM, details);
+}
+
 QVariantMap UserMangementController::loginUser(const QString& username, const QString& password) {
     logTrace() << "loginUser fun called.";
     QVariantMap result;
@@ -228,7 +261,7 @@ QVariantMap UserMangementController::loginUser(const QString& username, const QS
         emit currentUserChanged();
         logUserManagement(audit::kUserLogin, {{STATUS, "successful"}}, common::ItemVersionUuidPair());
     } else {
-        logUserManagement(audit::kUserLogin, {{STATUS, "failed"}}, common::ItemVersionUuidPair());
+        logFailedLogin(username.toStdString());
     }
     ReceiveStatusInfoResponsee(result, status);
     logTrace() << "loginUser fun finished.";
@@ -310,6 +343,7 @@ QVariantMap UserMangementController::updatePassword(const QString& userName, con
     request.mutable_data()->PackFrom(credentials);
     proto::korvane::ds::status::RequestStatus changed;
     client->ChangePassword(request, &changed);
+    if (changed.successfull()) logPasswordChange(credentials.username());
     ReceiveStatusInfoResponsee(result, changed);
     logTrace() << "updatePassword fun finished.";
     return result;

@@ -128,6 +128,11 @@ private:
     void logUserManagement(proto::korvane::ds::audittrail::EventType event,
                            const std::map<std::string, std::string>& details,
                            const google::protobuf::Message& description);
+    // A refused log-in, named by the typed user name (never the password): as that user's where
+    // one holds the name, else as a name the database does not hold.
+    void logFailedLogin(const std::string& typedName);
+    // A changed password as a change of the user, with the user's new version.
+    void logPasswordChange(const std::string& userName);
     void ReceiveStatusInfoResponsee(QVariantMap& result, const proto::korvane::ds::status::RequestStatus& status) const;
 
     std::shared_ptr<UserListModel> usersModel;

@@ -73,7 +73,8 @@ void applyStoredEventLabel(at::AuditTrail& entry, const std::string& label) {
         entry.clear_product_event();
         return;
     }
-    entry.set_event(at::kUserCreated);
+    // A product event of a platform event's kind reads as that event; any other as the first.
+    entry.set_event(label == constants::AUDIT_EVENT_SYSTEM_IMPORT_REFUSED ? at::kSystemDataImported : at::kUserCreated);
     entry.set_product_event(label);
 }
 

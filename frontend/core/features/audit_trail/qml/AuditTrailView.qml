@@ -234,16 +234,21 @@ BaseView {
                             model: root.columns
                             // A cell wraps between words onto a second line before it is cut; a
                             // word longer than the cell takes a smaller font rather than a break.
+                            // The user's cell (a name with its mark) takes a third line and a
+                            // smaller font before it is cut.
                             delegate: Text {
+                                readonly property bool userCell: modelData[1] === "user"
                                 objectName: "auditCell_" + modelData[1]
                                 width: modelData[0]
+                                height: 64
+                                verticalAlignment: Text.AlignVCenter
                                 leftPadding: 8
                                 rightPadding: 4
                                 wrapMode: Text.WordWrap
-                                maximumLineCount: 2
+                                maximumLineCount: userCell ? 3 : 2
                                 elide: Text.ElideRight
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: AppStyle.componentPixelSize
+                                fontSizeMode: userCell ? Text.Fit : Text.HorizontalFit
+                                minimumPixelSize: userCell ? 14 : AppStyle.componentPixelSize
                                 text: modelData[1] === "details" ? detailsText : String(rowModel[modelData[1]])
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall

@@ -56,9 +56,10 @@ BaseView {
         width: parent.width
         clip: true
         model: root.pairs
+        // A long value (a reason, a marked user) wraps onto as many lines as it needs.
         delegate: Row {
             x: 20
-            height: 50
+            height: Math.max(50, valueText.implicitHeight + 10)
             spacing: 20
             Text {
                 width: 400
@@ -69,8 +70,10 @@ BaseView {
                 color: AppStyle.componentTextColor
             }
             Text {
+                id: valueText
+                objectName: "detailValue" + index
                 width: 520
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 text: modelData.value
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd

@@ -284,9 +284,9 @@ private slots:
                  QString("Unknown error occurred."));
     }
 
-    // A failed import says why where the backend named a reason its result's message does not
-    // give: a name over the cap in the interface's language, the reason of an unknown error; the
-    // backend's general texts add nothing, and the next transfer starts without a reason.
+    // A failed import says why: a name over the cap in the interface's language, the reason of an
+    // unknown error, the backend's general text of the status; the next transfer starts without a
+    // reason.
     void aFailedImportSaysWhy_data() {
         QTest::addColumn<int>("statusType");
         QTest::addColumn<QString>("backendText");
@@ -297,9 +297,15 @@ private slots:
                                << "Invalid file content.\nA text of the file holds a NUL character.";
         QTest::newRow("unknown error with a reason")
             << 9 << "Buffer import: buffer not stored: A" << "Unknown error occurred.\nBuffer import: buffer not stored: A";
-        QTest::newRow("unknown error, general text") << 9 << "the transfer failed inside" << "Unknown error occurred.";
-        QTest::newRow("tampered, general text")
-            << 5 << "the file's integrity hash does not match its content" << "File is tampered.";
+        QTest::newRow("unknown error, general text")
+            << 9 << "the transfer failed inside" << "Unknown error occurred.\nThe transfer failed inside the instrument.";
+        QTest::newRow("tampered, general text") << 5 << "the file's integrity hash does not match its content"
+                                                << "File is tampered.\nThe file's integrity hash does not match its content.";
+        QTest::newRow("damaged, general text") << 4 << "the file's content fails a content check"
+                                               << "Invalid file content.\nThe file's content fails a content check.";
+        QTest::newRow("another version, general text")
+            << 7 << "no importer or exporter serves this data type, file format or version"
+            << "Unsupported\nNo importer or exporter serves this data type, file format or version.";
         QTest::newRow("no text") << 9 << "" << "Unknown error occurred.";
         QTest::newRow("made with user management off")
             << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
@@ -351,6 +357,13 @@ private slots:
                                  "Gerät schreibt; der Export kann daher nicht importiert werden.");
         QTest::newRow("no file") << 2 << "the location is not a file"
                                  << QString::fromUtf8("Ungültiger Speicherort.\nDer Ort ist keine Datei.");
+        QTest::newRow("damaged") << 4 << "the file's content fails a content check"
+                                 << QString::fromUtf8("Ungültiger Dateiinhalt.\nDer Inhalt der Datei besteht eine "
+                                                      "Inhaltsprüfung nicht.");
+        QTest::newRow("another version")
+            << 7 << "no importer or exporter serves this data type, file format or version"
+            << QString::fromUtf8("Nicht unterstützt\nKein Import oder Export unterstützt diesen Datentyp, dieses "
+                                 "Dateiformat oder diese Version.");
     }
     void aRefusedSystemImportSaysWhyInGerman() {
         QFETCH(int, statusType);

@@ -10,6 +10,7 @@
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "clients/SystemServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "StoredSettingPayload.h"
 #include "constants/UserManagementDefaults.h"
 
@@ -144,7 +145,8 @@ class DataTransferE2eTest : public QObject {
         return at.y() >= 0 && korvane::frontend::test::typeInto({375, at.y() + kFieldBelowCaption}, text);
     }
     // The import of the stick's backup with both approvals typed on the approval page, whose texts
-    // are given in the screen's language.
+    // are given in the screen's language; with a fifth text the importer first tries to approve
+    // the first level and is refused with it.
     void importApproved(const QString& name, const QStringList& texts) {
         openSystemBackup();
         QVERIFY(choose(kFirstBox, "Import", name + "-action"));
@@ -155,6 +157,12 @@ class DataTransferE2eTest : public QObject {
         for (int level = 0; level < 2; ++level) {
             const QString step = name + QString("-level-%1").arg(level + 1);
             QVERIFY2(find(texts[level], kApprovalHeader, step).y() >= 0, qPrintable(panelui.output().right(3000)));
+            if (level == 0 && texts.size() > 4) {
+                QVERIFY(typeBelow(texts[2], "importer1", step + "-own-user"));
+                QVERIFY(typeBelow(texts[3], "import-2024", step + "-own-password"));
+                screen.tap(kApprove, step + "-own-approved", 1500);
+                QVERIFY2(shows(texts[4], step + "-own-refused"), qPrintable(panelui.output().right(3000)));
+            }
             QVERIFY(typeBelow(texts[2], approvers[level], step + "-user"));
             QVERIFY(typeBelow(texts[3], passwords[level], step + "-password"));
             screen.tap(kApprove, step + "-approved", 1500);
@@ -168,6 +176,28 @@ class DataTransferE2eTest : public QObject {
         QVERIFY2(logIn ? korvane::frontend::test::logInByTaps("importer1", "import-2024")
                        : korvane::frontend::test::awaitHomeScreen(),
                  qPrintable(panelui.output()));
+    }
+    // Whether the trail holds the refused approval of the user as a failed log-in for the import.
+    static bool refusedApprovalInTrail(const std::string& target, const std::string& userName) {
+        AuditTrailManagementServiceClient trail(target);
+        proto::korvane::ds::audittrail::AuditTrailFilters all;
+        all.set_datato("2999-01-01T00:00:00+0000");
+        proto::korvane::ds::audittrail::UniqueAuditTrailListResponse listed;
+        if (!trail.GetFilterAuditTrails(all, &listed)) return false;
+        for (const auto& id : listed.uniqueaudittrail()) {
+            proto::korvane::ds::common::UniqueID unique;
+            unique.set_uuid(id.uuid());
+            proto::korvane::ds::audittrail::AuditTrailResponse read;
+            if (!trail.GetASpecificAuditTrail(unique, &read) ||
+                read.audittrail().event() != proto::korvane::ds::audittrail::kUserLogin)
+                continue;
+            std::map<std::string, std::string> details;
+            for (const auto& pair : read.audittrail().detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+            if (details["Status"] == "failed" && details["User ID"] == userName &&
+                details["Operation"] == "System database import")
+                return true;
+        }
+        return false;
     }
     void storeSetting(const QString& settingsName, const QString& payload) {
         QVERIFY(korvane::testsupport::storeSettingPayload(korvane::testsupport::PgServer::fromEnvironment(),
@@ -385,8 +415,10 @@ private slots:
         // A backup of this instrument as it now is, in German, goes through.
         for (const QString& file : offBackup) QFile::remove(file);
         exportToStick("on-export", "Export erfolgreich");
-        importApproved("de_DE-accepted", german);
+        // The importer's own try at the first level is refused on the page, and the trail hears of it.
+        importApproved("de_DE-accepted", german + QStringList{"nicht freigeben"});
         if (QTest::currentTestFailed()) return;
+        QVERIFY(refusedApprovalInTrail(target, "importer1"));
         QTRY_VERIFY_WITH_TIMEOUT(recorded().count("ImportDatabase") == handedOver + 1, 60000);
         korvane::frontend::test::awaitStill();
         screen.shot("de_DE-accepted-handed-over");

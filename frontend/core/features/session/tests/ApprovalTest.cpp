@@ -89,6 +89,35 @@ void SessionTests::approvalOutcomes() {
     }
 }
 
+// The backend hears the operation by its English name whatever the page shows, and the users
+// who may not approve it; its refusal of one of them reads as the controller's own.
+void SessionTests::approvalTellsTheBackendItsOperation() {
+    auto users = approvers();
+    ApproveCriticalOperationController controller(nullptr, users);
+    const struct {
+        QString shown;
+        std::string stored;
+    } cases[] = {
+        {QCoreApplication::translate("SystemBackupImportExportView", "T_System_Database_Import",
+                                     "btnbar#System database import"),
+         "System database import"},
+        {QCoreApplication::translate("DeviceReset", "T_Factory_Reset", "btnbar#Factory reset"), "Factory reset"},
+        {"Benutzer löschen", "Benutzer löschen"},
+    };
+    for (const auto& c : cases) {
+        controller.configure(c.shown, "", 2, {"u-admin1", "u-tech1"}, {});
+        controller.setUsername("admin1");
+        controller.setPassword("a");
+        controller.submitApproval();
+        const proto::korvane::ds::usermanagement::ApproverCredentials& sent = users->approvals.back();
+        QCOMPARE(sent.operation(), c.stored);
+        QCOMPARE(sent.excluded_user_uuids_size(), 2);
+        QCOMPARE(sent.excluded_user_uuids(1), std::string("u-tech1"));
+        QCOMPARE(controller.errorMessage(),
+                 QString("You cannot approve this operation. Whoever started or already approved it cannot approve it again."));
+    }
+}
+
 void SessionTests::approvalSignalsAndPassword() {
     ApproveCriticalOperationController unavailable(nullptr, nullptr);
     unavailable.setUsername("a");

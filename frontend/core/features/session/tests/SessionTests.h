@@ -39,6 +39,8 @@ private slots:
     void loginForcedChange_data();
     void loginForcedChange();
     void loginFailureAndLogout();
+    void aFailedLoginNamesWhatWasTyped_data();
+    void aFailedLoginNamesWhatWasTyped();
     void loginOfUserNotListedBecomesEntry();
     void switchOffEmitsInOrder();
     void actingUserPair();
@@ -66,6 +68,7 @@ private slots:
     void approvalOutcomes_data();
     void approvalOutcomes();
     void approvalSignalsAndPassword();
+    void approvalTellsTheBackendItsOperation();
 
 private:
     QTranslator english;

@@ -103,6 +103,36 @@ void SessionTests::loginForcedChange() {
     QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-tech1"));
 }
 
+// A refused log-in is written as the typed name's: the user's where one holds the name, else
+// the name as one the database does not hold; the password never reaches the trail.
+void SessionTests::aFailedLoginNamesWhatWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("actor");     // the entry's user, empty for none
+    QTest::addColumn<QString>("recorded");  // its "Recorded User" detail, empty for none
+    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "";
+    QTest::newRow("no user of that name") << "hbraeuer" << "" << "hbraeuer";
+}
+
+void SessionTests::aFailedLoginNamesWhatWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QString, actor);
+    QFETCH(QString, recorded);
+    Backend backend;
+    auto controller = backend.controller();
+    controller->setAuditTrailEnabled(true);
+    QVERIFY(!controller->loginUser(typed, "Geheim#42").value("status").toBool());
+    QCOMPARE(backend.auditTrail->entries.size(), size_t(1));
+    const auto& entry = backend.auditTrail->entries.back();
+    QCOMPARE(entry.event(), audit::kUserLogin);
+    QCOMPARE(QString::fromStdString(entry.useruuidpair().itemuuid()), actor);
+    std::map<std::string, std::string> details;
+    for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+    QCOMPARE(details["Status"], std::string("failed"));
+    QCOMPARE(QString::fromStdString(details["User ID"]), typed);
+    QCOMPARE(QString::fromStdString(details["Recorded User"]), recorded);
+    QVERIFY(entry.DebugString().find("Geheim#42") == std::string::npos);
+}
+
 void SessionTests::loginFailureAndLogout() {
     Backend backend;
     auto controller = backend.controller();
@@ -210,7 +240,9 @@ void SessionTests::passwordChangeHistory() {
     backend.users->passwordRules.set_repetition(repetition.toStdString());
     backend.users->passwordUnique = unique;
     auto controller = backend.controller();
+    controller->setAuditTrailEnabled(true);
     QVERIFY(controller->loginUser("tech1", "Tech#1").value("status").toBool());
+    const size_t entriesBefore = backend.auditTrail->entries.size();
     QCOMPARE(controller->updatePassword("tech1", "wrong", "New#2"), (QVariantMap{{"status", false}, {"extendedStatus", 4}, {"reason", "Wrong user name or password."}}));
     QCOMPARE(controller->updatePassword("tech1", "Tech#1", "New#2"), result);
     QCOMPARE(backend.users->count("IsPasswordUniqueInPasswordChangeHistoryLogs"), historyChecks);
@@ -220,6 +252,18 @@ void SessionTests::passwordChangeHistory() {
         QCOMPARE(backend.users->passwordChanges.back().user_uuid(), std::string("u-tech1"));
         QCOMPARE(backend.users->passwords["tech1"], std::string("New#2"));
     }
+    // A changed password is written as a change of the user, by the user; a refused one is not.
+    QCOMPARE(backend.auditTrail->entries.size(), entriesBefore + (result.value("status").toBool() ? 1 : 0));
+    if (!result.value("status").toBool()) return;
+    const auto& entry = backend.auditTrail->entries.back();
+    QCOMPARE(entry.event(), audit::kUserUpdate);
+    QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-tech1"));
+    std::map<std::string, std::string> details;
+    for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+    QCOMPARE(details["Status"], std::string("password changed"));
+    QCOMPARE(details["User ID"], std::string("tech1"));
+    QCOMPARE(details["User UUID"], std::string("u-tech1"));
+    QVERIFY(entry.DebugString().find("New#2") == std::string::npos);
 }
 
 void SessionTests::blockUserFollowsBackend() {

@@ -98,6 +98,7 @@ public:
     std::vector<common::GenericRequest> passwordChanges;
     std::vector<um::UserCredentialsMatchRequest> historyChecks;
     std::vector<std::string> calls;
+    std::vector<um::ApproverCredentials> approvals;  // as AuthenticateApprover received them
     std::set<std::string> unreadable;  // users GetASpecificUser does not find
     // How a read of a user or role fails: "" not at all, "transport", "status" or "payload".
     std::string readFailure;
@@ -334,6 +335,7 @@ public:
     // one of the permissions through the user's role.
     bool AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* reply) override {
         calls.push_back("AuthenticateApprover");
+        approvals.push_back(request);
         if (!transportUp) return false;
         const auto it = passwords.find(request.credentials().username());
         um::User* user = userNamed(request.credentials().username());
@@ -353,6 +355,8 @@ public:
                         if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0) code = 0;
             }
         }
+        for (const auto& excluded : request.excluded_user_uuids())
+            if (code == 0 && excluded == user->header().itemuuid()) code = um::kInvalidUser;
         *reply = statusOf(code == 0, code);
         return true;
     }

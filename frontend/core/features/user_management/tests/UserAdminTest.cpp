@@ -2,6 +2,7 @@
 // their one client each.
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
+#include "constants/ApprovalRefusalTexts.h"
 #include "datastructures/AuditEventLabels.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
@@ -531,7 +532,7 @@ private slots:
         QTest::newRow("a user the database does not hold")
             << int(at::kUserLogin) << "" << "User Management" << "Status" << "unheld:Bob Builder (bob)"
             << QStringList{"Anmeldung", "Benutzerverwaltung", "Status",
-                           "Bob Builder (bob) (nicht in Datenbank)"}
+                           QString("Bob Builder (bob) (nicht%1in%1Datenbank)").arg(QChar(0x00A0))}
             << true;
         QTest::newRow("the system import refused")
             << int(at::kUserCreated) << "System Import Refused" << "Data Import/Export" << "Reason" << "admin1"
@@ -574,8 +575,27 @@ private slots:
         QCOMPARE(QString::fromStdString(exported.detailslist().detailskeyvaluelist(0).key()), detail);
     }
 
-    // A refused import's reason, stored in English, shows in German where the interface knows it.
+    // A refused import's reason, stored in English, shows in German where the interface knows it;
+    // a reason it does not know stays as stored.
+    void aRefusalsReasonShowsInGerman_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an approver") << "The first approver is no user who may approve the import"
+                                     << "Die erste Freigabe kommt von keinem Benutzer, der den Import freigeben darf.";
+        QTest::newRow("damaged") << "the file's content fails a content check"
+                                 << QString::fromUtf8("Der Inhalt der Datei besteht eine Inhaltsprüfung nicht.");
+        QTest::newRow("another version")
+            << "no importer or exporter serves this data type, file format or version"
+            << QString::fromUtf8("Kein Import oder Export unterstützt diesen Datentyp, dieses Dateiformat oder diese "
+                                 "Version.");
+        QTest::newRow("tampered") << "the file's integrity hash does not match its content"
+                                  << QString::fromUtf8("Der Integritäts-Hash der Datei passt nicht zu ihrem Inhalt.");
+        QTest::newRow("unknown to the interface") << "Buffer import: buffer not stored: A"
+                                                  << "Buffer import: buffer not stored: A";
+    }
     void aRefusalsReasonShowsInGerman() {
+        QFETCH(QString, reason);
+        QFETCH(QString, shown);
         QTranslator german;
         QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
         QCoreApplication::installTranslator(&german);
@@ -584,15 +604,44 @@ private slots:
         at::AuditTrail refused = entry("1");
         refused.set_product_event("System Import Refused");
         refused.set_item("Data Import/Export");
-        addDetail(refused, "Reason", "The first approver is no user who may approve the import");
+        addDetail(refused, "Reason", reason.toStdString());
         addDetail(refused, "File", "System_Data_20261220_004500.json");
         a.audit->store(refused);
         AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
         audit.filterListByDate({});
         QCOMPARE(audit.results()->rowCount(), 1);
+        QCOMPARE(audit.results()->adapters().front()->details(), "System_Data_20261220_004500.json, " + shown);
+        // The printed trail reads as the screen does.
+        const at::AuditTrail printed = korvane::frontend::audit_trail::shownEntry(refused);
+        QCOMPARE(QString::fromStdString(printed.detailslist().detailskeyvaluelist(0).value()), shown);
+    }
+
+    // An import's approvers are named with their labels in the row, the PDF and the CSV, an
+    // approver the restored database lacks marked so in the interface's language.
+    void anImportNamesItsApproversWithTheirLabels() {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+        Admin a;
+        at::AuditTrail imported = entry("1", at::kSystemDataImported);
+        imported.set_item("Data Import/Export");
+        addDetail(imported, "Second Approver", "Hanna Bräuer (hbraeuer) (not in database)");
+        addDetail(imported, "First Approver", "Lukas König (lkoenig)");
+        addDetail(imported, "File", "System_Data_20261220_004500.json");
+        a.audit->store(imported);
+        AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+        audit.filterListByDate({});
         QCOMPARE(audit.results()->adapters().front()->details(),
-                 QString("System_Data_20261220_004500.json, Die erste Freigabe kommt von keinem Benutzer, der den "
-                         "Import freigeben darf."));
+                 QString::fromUtf8("System_Data_20261220_004500.json, Erste Freigabe durch: Lukas König (lkoenig), "
+                                   "Zweite Freigabe durch: Hanna Bräuer (hbraeuer) (nicht in Datenbank)"));
+        const at::AuditTrail printed = korvane::frontend::audit_trail::shownEntry(imported);
+        QCOMPARE(QString::fromStdString(printed.detailslist().detailskeyvaluelist(0).value()),
+                 QString::fromUtf8("Zweite Freigabe durch: Hanna Bräuer (hbraeuer) (nicht in Datenbank)"));
+        const at::AuditTrail kept = korvane::frontend::audit_trail::storedEntry(imported);
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(0).value(),
+                 std::string("Second Approver: Hanna Bräuer (hbraeuer) (not in database)"));
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(2).value(), std::string("System_Data_20261220_004500.json"));
     }
 
     // The search finds what the rows show in the interface's language as well as the stored
@@ -642,6 +691,18 @@ private slots:
         QCOMPARE(shownDetailValue("Status", "failed"), QStringLiteral("fehlgeschlagen"));
         QCOMPARE(shownDetailValue("Status", "Widget"), QStringLiteral("Widget"));
         QCOMPARE(shownDetailValue("Comment", "ready"), QStringLiteral("ready"));
+        QCOMPARE(shownDetailValue("Status", "blocked"), QStringLiteral("blockiert"));
+        QCOMPARE(shownDetailValue("Status", "password changed"), QString::fromUtf8("Passwort geändert"));
+        QCOMPARE(shownDetailValue("Operation", "System database import"), QStringLiteral("Import Systemdatenbank"));
+        QCOMPARE(shownDetailValue("Operation", "Factory reset"), QStringLiteral("Werkseinstellungen"));
+        QCOMPARE(korvane::frontend::audit_trail::shownText("Operation"), QStringLiteral("Vorgang"));
+        // Each reason the backend gives a refused approval.
+        using namespace korvane::constants;
+        for (const char* reason : {APPROVAL_WRONG_CREDENTIALS, APPROVAL_USER_LOCKED, APPROVAL_USER_BLOCKED,
+                                   APPROVAL_USER_NOT_ACTIVE, APPROVAL_TEMPORARY_PASSWORD, APPROVAL_NO_PERMISSION,
+                                   APPROVAL_EXCLUDED_USER})
+            QVERIFY2(shownDetailValue("Reason", reason) != QString::fromUtf8(reason), reason);
+        QCOMPARE(shownDetailValue("Reason", APPROVAL_NO_PERMISSION), QStringLiteral("dem Benutzer fehlt das Recht zur Freigabe"));
         Admin a;
         at::AuditTrail stored = entry("1", at::kUserCreated);
         stored.set_product_event("Calibration Finished");

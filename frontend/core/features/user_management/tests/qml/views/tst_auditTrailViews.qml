@@ -215,6 +215,29 @@ Item {
             }
         }
 
+        // A user the database does not hold and a long reason stay whole: the user in its cell,
+        // the reason on the details screen.
+        function test_longUserAndReasonStayWhole() {
+            rows.append({"id": "1", "date": "d", "user": "Hanna Br\u00E4uer (hbraeuer) (nicht\u00A0in\u00A0Datenbank)",
+                         "item": "Benutzerverwaltung", "event": "Anmeldung", "details": "", "comment": "",
+                         "detailsModel": [], "opensDetails": false})
+            const view = openView()
+            waitForRendering(view.table)
+            const cell = findChild(findChild(view.table, "auditRow0"), "auditCell_user")
+            verify(!cell.truncated, cell.text)
+            const reason = "Kein Import oder Export unterst\u00FCtzt diesen Datentyp, dieses Dateiformat oder diese Version."
+            view.rowTapped({"id": "2", "item": "Datenimport/-export", "event": "Systemimport abgelehnt", "date": "d",
+                            "user": "admin1", "comment": "", "detailsModel": [{"name": "Grund", "value": reason}],
+                            "opensDetails": true})
+            const details = view.subViewStack.currentItem
+            const value = findChild(details, "detailValue0")
+            verify(value)
+            waitForRendering(details)
+            verify(!value.truncated)
+            verify(value.lineCount > 1, value.lineCount)
+            verify(value.parent.height >= value.implicitHeight)
+        }
+
         function test_exportHandlers() {
             let view = openView()
             verify(!view.canExportList)

@@ -1,0 +1,77 @@
+#include "usermanagement/ApprovalTrail.h"
+
+#include "audittrail/AuditDetails.h"
+#include "constants/ApprovalRefusalTexts.h"
+
+#include <utility>
+#include <vector>
+
+namespace korvane::usermanagement {
+
+namespace at = proto::korvane::ds::audittrail;
+namespace um = proto::korvane::ds::usermanagement;
+
+namespace {
+
+const char* const ITEM = "User Management";
+const char* const OPERATION_KEY = "Operation";
+
+at::AuditTrail userManagementEntry(at::EventType event) {
+    at::AuditTrail entry;
+    entry.set_event(event);
+    entry.set_item(ITEM);
+    entry.set_comments("-");
+    return entry;
+}
+
+}  // namespace
+
+const char* approvalRefusalReason(um::StatusCode code) {
+    switch (code) {
+    case um::kNotFound:
+    case um::kInvalidInput:
+    case um::kInvalidCredentials: return constants::APPROVAL_WRONG_CREDENTIALS;
+    case um::kUserLocked: return constants::APPROVAL_USER_LOCKED;
+    case um::kUserBlocked: return constants::APPROVAL_USER_BLOCKED;
+    case um::kUserIsNotActive: return constants::APPROVAL_USER_NOT_ACTIVE;
+    case um::KUserHasToChangePassword: return constants::APPROVAL_TEMPORARY_PASSWORD;
+    case um::kInvalidPermission: return constants::APPROVAL_NO_PERMISSION;
+    case um::kInvalidUser: return constants::APPROVAL_EXCLUDED_USER;
+    default: return "";
+    }
+}
+
+at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::string& operation,
+                                    const std::string& reason) {
+    at::AuditTrail entry = userManagementEntry(at::kUserLogin);
+    std::vector<std::pair<std::string, std::string>> details{{"Status", "failed"}, {"User ID", approver.typedName}};
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    details.emplace_back("Reason", reason);
+    if (approver.itemUuid.empty()) {
+        details.emplace_back(audittrail::RECORDED_USER_KEY, approver.typedName);
+    } else {
+        entry.mutable_useruuidpair()->set_itemuuid(approver.itemUuid);
+        entry.mutable_useruuidpair()->set_versionuuid(approver.versionUuid);
+    }
+    audittrail::setDetailsShownInOrder(entry, details);
+    entry.mutable_description()->PackFrom(at::AuditTrailStatusMessage());
+    return entry;
+}
+
+at::AuditTrail approverBlockedEntry(const um::User& blocked, const std::string& operation) {
+    at::AuditTrail entry = userManagementEntry(at::kUserLocked);
+    std::vector<std::pair<std::string, std::string>> details{{"Status", "blocked"},
+                                                             {"Full User Name", blocked.fullname()},
+                                                             {"User ID", blocked.header().name()},
+                                                             {"User UUID", blocked.header().itemuuid()}};
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    details.emplace_back("Comment", "-");
+    audittrail::setDetailsShownInOrder(entry, details);
+    proto::korvane::ds::common::ItemVersionUuidPair version;
+    version.set_itemuuid(blocked.header().itemuuid());
+    version.set_versionuuid(blocked.header().itemversionuuid());
+    entry.mutable_description()->PackFrom(version);
+    return entry;
+}
+
+}  // namespace korvane::usermanagement
