@@ -179,16 +179,20 @@ public:
     // What the backend knows became of this kind's kept results (true when it answered and
     // its reply is successful), and the user's word that a record set aside has been told.
     // Block: call them off the GUI thread. None without a kind's service: never answered.
-    virtual bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                     proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-        (void)request;
-        (void)reply;
-        return false;
+    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) const {
+        return keptResultCalls.read && keptResultCalls.read(request, reply);
     }
-    virtual bool acknowledgeKeptResult(const std::string& record) {
-        (void)record;
-        return false;
+    bool acknowledgeKeptResult(const std::string& record) const {
+        return keptResultCalls.acknowledge && keptResultCalls.acknowledge(record);
     }
+    // A kind's two kept-result calls through its client (keptResultCallsOf).
+    struct KeptResultCalls {
+        std::function<bool(const proto::korvane::ds::calibration::KeptResultFatesRequest&,
+                           proto::korvane::ds::calibration::KeptResultFatesResponse*)>
+            read;
+        std::function<bool(const std::string&)> acknowledge;
+    };
     // Whether every run of this kind that writes the sensor keeps its result in the backend
     // until it is stored: then no kept result and no stored one means the sensor was not written.
     virtual bool keepsEveryWrittenResult() const { return traits.cutTransferStored; }
@@ -263,6 +267,8 @@ protected:
 
     // Waits for a poll and the calls in flight; each kind calls it before its client goes.
     void waitForPoll();
+    // Set once by the kind's constructor.
+    void setKeptResultCalls(KeptResultCalls calls) { keptResultCalls = std::move(calls); }
 
     using Done = std::function<void(bool)>;
 
@@ -348,6 +354,7 @@ protected:
     int fetchFailureCount = 0;
 
 private:
+    KeptResultCalls keptResultCalls;
     // Set while the sensor list says the backend is gone; its failed polls are waited out.
     bool backendAway = false;
     using Reply = std::shared_ptr<google::protobuf::Message>;
