@@ -83,6 +83,8 @@ protected:
     QString lostInTransferText() const override;
     void takePerformingUser() override;
     void initializationAccepted() override;
+    // A BOD run is noted as such: a later start names it by what ran.
+    QString runVariant() const override { return runBod ? QStringLiteral("BOD") : QString(); }
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
 

@@ -239,6 +239,50 @@ CalibrationPagesTestBed {
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
         }
 
+        // A Cancel that did not reach the backend keeps every page: it says so and offers Cancel
+        // again or Back, never Retry; once the backend has ended the run the page shows it, and
+        // Cancel then leaves.
+        function test_cancelNotReachedStays_data() {
+            return [
+                { tag: "pH", url: bed.phUrl, type: "pH", fake: "ph" },
+                { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen", fake: "o2" },
+                { tag: "BOD", url: bed.o2Url, type: "Ralvix_Oxygen", fake: "o2", bod: true },
+                { tag: "conductivity", url: bed.condUrl, type: "Conductivity", fake: "cond" },
+                { tag: "turbidity", url: bed.turbUrl, type: "Turbidity", fake: "turb" }
+            ]
+        }
+        function test_cancelNotReachedStays(data) {
+            const page = bed.open(data.url, Object.assign({ "sensor": bed.sensor(data.type) },
+                                                          data.bod ? { "bodCalibration": true } : {}))
+            const fake = bed[data.fake]
+            fake.state = "STATE_STEP_IN_PROGRESS"
+            fake.holdCalls = true
+            page.footerCancelClicked()
+            verify(fake.callPending)
+            compare(bed.stack.depth, 1)
+            const notYet = "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is "
+                         + "ended as soon as the backend answers, also after Back; Cancel tries again now."
+            fake.cancelOwed = true
+            fake.error_message = notYet
+            fake.state = "STATE_INTERNAL_COMMUNICATION_ERROR"
+            fake.answers = { "resetController": false }
+            fake.answerHeld()
+            compare(bed.stack.depth, 1)
+            compare(page.statusMessage, notYet)
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(shown(page), ["Back", "Cancel"])
+            if (data.bod) verify(fake.names().indexOf("cancelBodCalibration") >= 0)
+            // The backend answers again and ends the run.
+            fake.cancelOwed = false
+            fake.error_message = "Cancelled: the backend answers again and has ended the calibration."
+            fake.state = "STATE_CANCELLED"
+            compare(shown(page), ["Cancel", "Repeat"])
+            fake.holdCalls = false
+            fake.answers = {}
+            page.footerCancelClicked()
+            compare(bed.stack.depth, 0)
+        }
+
         // A run the backend lost drops every page to its start, which says so.
         function test_runLostSaidOnTheStartPage_data() {
             return [
