@@ -44,6 +44,7 @@ GenericCalibrationBaseView {
     pendingOperation: (callTarget ? callTarget.pendingOperation : "") ?? ""
     // A Cancel that did not reach the backend: the page stays, says so and offers Cancel again.
     readonly property bool cancelOwed: (callTarget ? callTarget.cancelOwed : false) ?? false
+    statusBeforeBackendLoss: cancelOwed
     onCancelOwedChanged: if (state === "STATE_INTERNAL_COMMUNICATION_ERROR") state_handler()
     // What the page does once the backend has its cancel.
     property var afterCancel: null

@@ -266,9 +266,12 @@ CalibrationPagesTestBed {
             fake.error_message = notYet
             fake.state = "STATE_INTERNAL_COMMUNICATION_ERROR"
             fake.answers = { "resetController": false }
+            // The sensor stream says the backend is gone as well: the run still going on is said first.
+            bed.freeMeas.backendLost = true
             fake.answerHeld()
             compare(bed.stack.depth, 1)
             compare(page.statusMessage, notYet)
+            compare(findChild(page, "calibrationStatusText").text, notYet)
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
             compare(shown(page), ["Back", "Cancel"])
             if (data.bod) verify(fake.names().indexOf("cancelBodCalibration") >= 0)
@@ -574,7 +577,24 @@ CalibrationPagesTestBed {
             verify(area.y >= content.y + content.height)
             verify(area.y + area.height <= footer.y)
             bed.o2.state = bed.ph.state = bed.cond.state = bed.turb.state = "STATE_STEP_IN_PROGRESS"
-            for (const message of [bod, bod + " Rinse it with clean water first, then dry it."]) {
+            // The words of a cancel the backend did not get and of a failed transfer's settled result, English and German.
+            const told = [
+                "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is ended as soon as "
+                + "the backend answers, also after Back; Cancel tries again now.",
+                "Noch nicht abgebrochen: Das Backend antwortet nicht, und die Kalibrierung läuft dort weiter. Sie wird beendet, "
+                + "sobald das Backend antwortet, auch nach Zurück; Abbrechen versucht es jetzt erneut.",
+                "Result not saved: the backend found that the sensor does not measure with the new calibration, and the "
+                + "calibration history does not hold it. The sensor's calibration information shows the calibration in force.",
+                "Ergebnis nicht gespeichert: Das Backend hat festgestellt, dass der Sensor nicht mit der neuen Kalibrierung "
+                + "misst, und die Kalibrierhistorie enthält sie nicht. Die Kalibrierinformationen des Sensors zeigen die "
+                + "geltende Kalibrierung.",
+                "Result not saved: the result the backend kept could not be read and was set aside for service; it is not in "
+                + "the calibration history. The sensor's calibration information shows the calibration in force.",
+                "Ergebnis nicht gespeichert: Das vom Backend aufbewahrte Ergebnis ließ sich nicht lesen und wurde für den "
+                + "Service beiseitegelegt; es ist nicht in der Kalibrierhistorie. Die Kalibrierinformationen des Sensors "
+                + "zeigen die geltende Kalibrierung."
+            ]
+            for (const message of [bod, bod + " Rinse it with clean water first, then dry it."].concat(told)) {
                 page.statusMessage = message
                 verify(!text.truncated, message)
                 verify(text.contentHeight <= text.height, text.contentHeight + " > " + text.height)
