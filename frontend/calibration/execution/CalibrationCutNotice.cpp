@@ -18,6 +18,8 @@ namespace {
 constexpr int kAskAgainMs = 5000;
 // Records the backend sets aside are asked for this often.
 constexpr int kSetAsideAskMs = 10000;
+// A kind whose backend did not answer the start's check is checked again this often.
+constexpr int kCheckAgainMs = 5000;
 }  // namespace
 
 CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
@@ -80,7 +82,19 @@ void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecution
     if (!cut.cut) return;
     // Known only from the backend's answer: without one the last start's word stands.
     if (found.answered) cut.note.cancelFailed = found.open && !found.cancelled;
+    // Unanswered, the run may still be open: it is not told ended, and asked again.
+    cut.awaitingBackend = !found.answered && !found.superseded;
+    if (cut.awaitingBackend) QTimer::singleShot(kCheckAgainMs, this, [this, i] { checkAgain(i); });
     if (notes) notes->keepCut(kinds[i].name, cut.note);
+}
+
+void CalibrationCutNotice::checkAgain(std::size_t i) {
+    if (!cuts[i].cut || !cuts[i].awaitingBackend) return;
+    kinds[i].run->endRunLeftOpen(
+        [self = QPointer<CalibrationCutNotice>(this), this, i](const CalibrationExecutionController::LeftOpen& found) {
+            // Its fate follows with the next round of askFates, which runs while it is not settled.
+            if (self && cuts[i].cut && cuts[i].awaitingBackend) kindChecked(i, found);
+        });
 }
 
 bool CalibrationCutNotice::shown(const Cut& cut) { return cut.cut && cut.asked; }
@@ -101,6 +115,7 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
     }
     for (std::size_t i : open) {
         const CalibrationRunNote note = cuts[i].note;
+        const bool awaiting = cuts[i].awaitingBackend;
         // A run the backend could not end may still keep its result.
         const CutRunQuestion question = kinds[i].run->cutRunQuestion(note, !note.cancelFailed);
         auto* watcher = new QFutureWatcher<CutRunFate>(this);
@@ -120,7 +135,9 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
                 again.start();
             done();
         });
-        watcher->setFuture(QtConcurrent::run(&reads, [question] { return readCutRunFate(question); }));
+        watcher->setFuture(QtConcurrent::run(&reads, [question, awaiting] {
+            return awaiting ? CutRunFate::Unreadable : readCutRunFate(question);
+        }));
     }
 }
 

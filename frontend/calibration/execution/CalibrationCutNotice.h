@@ -70,8 +70,12 @@ private:
         CalibrationRunNote note;
         bool asked = false;  // the history has answered for it
         CutRunFate fate = CutRunFate::NotTaken;
+        // Its kind's backend did not answer the check: the run may still be open there.
+        bool awaitingBackend = false;
     };
     void kindChecked(std::size_t i, const CalibrationExecutionController::LeftOpen& found);
+    // Checks the kind again (its open run ended) until its backend answers, while its cut is told.
+    void checkAgain(std::size_t i);
     // Reads the fate of each cut whose fate is not settled; done once every answer came.
     void askFates(std::function<void()> done);
     bool settled(const Cut& cut) const;

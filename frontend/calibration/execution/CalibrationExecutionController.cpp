@@ -652,7 +652,9 @@ void CalibrationExecutionController::endRunLeftOpen(std::function<void(const Lef
 void CalibrationExecutionController::askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries,
                                                        int generation) {
     if (generation != callGeneration) {
-        done(LeftOpen());
+        LeftOpen superseded;
+        superseded.superseded = true;
+        done(superseded);
         return;
     }
     readBesideTheCalls([this, done, tries, generation] {

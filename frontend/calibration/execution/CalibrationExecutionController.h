@@ -174,6 +174,7 @@ public:
         bool open = false;       // a run was open (initialized up to a failed transfer)
         bool cancelled = false;  // and the cancel ended it
         QString sensorId;        // the open run's sensor, as the status names it
+        bool superseded = false; // the user's own call came first: the run is the user's
     };
     // Ends the run the backend still has open from before this interface started (its interface
     // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the

@@ -1011,6 +1011,31 @@ private slots:
         QVERIFY2(notice.message().startsWith("Eine Kalibrierung wurde"), qPrintable(notice.message()));
     }
 
+    // A start while the backend does not answer tells a noted run as not known, never as ended:
+    // its check goes on until the backend answers, which then ends the run, and the notice says so.
+    void cutNoticeChecksAgainUntilTheBackendAnswers() {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        notes->beginRun("oxygen", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+        Rig rig("O2");
+        rig.setStatus(3);
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.book->down.insert("Status");
+        }
+        CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(40000));
+        QCOMPARE(rig.book->count("Cancel"), 0);
+        QCOMPARE(notice.message(), QString("A calibration was cut (Oxygen): the interface stopped while it ran. The "
+                                           "backend does not answer yet, so what became of it is not known; this "
+                                           "message changes once it answers."));
+        rig.answerAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Cancel"), 1, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
+    }
+
     void recordSetAsideIsToldUntilAcknowledged() {
         using Fate = calibration::KeptResultFate;
         QTemporaryDir dir;
