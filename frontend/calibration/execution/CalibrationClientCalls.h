@@ -38,18 +38,21 @@ struct CalibrationClientCalls {
     }
 };
 
-// A kind's kept-result calls, through its client's two calls of that name.
+// A kind's kept-result calls, through its client's two calls of that name; the client outlives them.
 template <typename Client>
-bool readKeptResultFatesOf(Client& client, const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+CalibrationExecutionController::KeptResultCalls keptResultCallsOf(Client& client) {
+    CalibrationExecutionController::KeptResultCalls calls;
+    calls.read = [&client](const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
                            proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-    return client.GetKeptCalibrationResultFates(request, reply) && reply->status().successfull();
-}
-template <typename Client>
-bool acknowledgeKeptResultOf(Client& client, const std::string& record) {
-    proto::korvane::ds::calibration::KeptResultFateAcknowledgement request;
-    request.set_record(record);
-    proto::korvane::ds::status::RequestStatus reply;
-    return client.AcknowledgeKeptCalibrationResultFate(request, &reply) && reply.successfull();
+        return client.GetKeptCalibrationResultFates(request, reply) && reply->status().successfull();
+    };
+    calls.acknowledge = [&client](const std::string& record) {
+        proto::korvane::ds::calibration::KeptResultFateAcknowledgement request;
+        request.set_record(record);
+        proto::korvane::ds::status::RequestStatus reply;
+        return client.AcknowledgeKeptCalibrationResultFate(request, &reply) && reply.successfull();
+    };
+    return calls;
 }
 
 }  // namespace korvane::frontend

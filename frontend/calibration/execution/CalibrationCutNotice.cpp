@@ -3,6 +3,8 @@
 #include "frontend/calibration/execution/CalibrationBackendState.h"
 #include "frontend/calibration/execution/CalibrationExecutionController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent>
@@ -16,12 +18,15 @@ namespace {
 constexpr int kAskAgainMs = 5000;
 // Records the backend sets aside are asked for this often.
 constexpr int kSetAsideAskMs = 10000;
+// A kind whose backend did not answer the start's check is checked again this often.
+constexpr int kCheckAgainMs = 5000;
 }  // namespace
 
 CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
                                            QObject* parent)
     : QObject(parent), kinds(std::move(kinds)), notes(std::move(notes)), cuts(this->kinds.size()) {
     for (const Kind& kind : this->kinds) kind.run->setRunNotes(this->notes, kind.name);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
     again.setInterval(kAskAgainMs);
     connect(&again, &QTimer::timeout, this, [this] {
         if (asking == 0) askFates([] {});
@@ -31,6 +36,9 @@ CalibrationCutNotice::CalibrationCutNotice(std::vector<Kind> kinds, std::shared_
         if (askingSetAside == 0) askSetAside();
     });
 }
+
+// The reads out call into the controllers, which outlive the notice, not its end.
+CalibrationCutNotice::~CalibrationCutNotice() { reads.waitForDone(); }
 
 void CalibrationCutNotice::check() {
     // A run noted as under way when the interface went away is a cut, and one not read yet still is.
@@ -74,7 +82,19 @@ void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecution
     if (!cut.cut) return;
     // Known only from the backend's answer: without one the last start's word stands.
     if (found.answered) cut.note.cancelFailed = found.open && !found.cancelled;
+    // Unanswered, the run may still be open: it is not told ended, and asked again.
+    cut.awaitingBackend = !found.answered && !found.superseded;
+    if (cut.awaitingBackend) QTimer::singleShot(kCheckAgainMs, this, [this, i] { checkAgain(i); });
     if (notes) notes->keepCut(kinds[i].name, cut.note);
+}
+
+void CalibrationCutNotice::checkAgain(std::size_t i) {
+    if (!cuts[i].cut || !cuts[i].awaitingBackend) return;
+    kinds[i].run->endRunLeftOpen(
+        [self = QPointer<CalibrationCutNotice>(this), this, i](const CalibrationExecutionController::LeftOpen& found) {
+            // Its fate follows with the next round of askFates, which runs while it is not settled.
+            if (self && cuts[i].cut && cuts[i].awaitingBackend) kindChecked(i, found);
+        });
 }
 
 bool CalibrationCutNotice::shown(const Cut& cut) { return cut.cut && cut.asked; }
@@ -95,6 +115,7 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
     }
     for (std::size_t i : open) {
         const CalibrationRunNote note = cuts[i].note;
+        const bool awaiting = cuts[i].awaitingBackend;
         // A run the backend could not end may still keep its result.
         const CutRunQuestion question = kinds[i].run->cutRunQuestion(note, !note.cancelFailed);
         auto* watcher = new QFutureWatcher<CutRunFate>(this);
@@ -114,11 +135,8 @@ void CalibrationCutNotice::askFates(std::function<void()> done) {
                 again.start();
             done();
         });
-        watcher->setFuture(QtConcurrent::run([note, question] {
-            // Without its time the backend cannot tell this run's result from an earlier one.
-            if (!note.startedAt.isValid())
-                return note.transferBegun ? CutRunFate::NotKnownYet : CutRunFate::NotTaken;
-            return readCutRunFate(question);
+        watcher->setFuture(QtConcurrent::run(&reads, [question, awaiting] {
+            return awaiting ? CutRunFate::Unreadable : readCutRunFate(question);
         }));
     }
 }
@@ -188,7 +206,7 @@ void CalibrationCutNotice::askSetAside() {
             setAside = std::move(now);
             emit cutKindsChanged();
         });
-        watcher->setFuture(QtConcurrent::run([run]() -> Reply {
+        watcher->setFuture(QtConcurrent::run(&reads, [run]() -> Reply {
             proto::korvane::ds::calibration::KeptResultFatesRequest request;
             request.set_unacknowledged_set_aside_only(true);
             proto::korvane::ds::calibration::KeptResultFatesResponse reply;
@@ -200,7 +218,7 @@ void CalibrationCutNotice::askSetAside() {
 
 QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
     // The record's name stays in the log: too long a word for the notice.
-    const QString name = kindName(kinds[aside.kind].name);
+    const QString name = kindName(kinds[aside.kind].name, {});
     const QString sensor = QString::fromStdString(aside.fate.sensor_id());
     // An oxygen record holds the sensor's settings from the run's start, and a result only from its transfer.
     if (aside.fate.calib_type() == proto::korvane::ds::calibration::kLyr)
@@ -222,7 +240,8 @@ QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
         .arg(name, sensor);
 }
 
-QString CalibrationCutNotice::kindName(const QString& kind) const {
+QString CalibrationCutNotice::kindName(const QString& kind, const QString& variant) const {
+    if (variant == QLatin1String("BOD")) return tr("T_BOD", "BOD");
     if (kind == QLatin1String("pH")) return tr("T_pH", "pH");
     if (kind == QLatin1String("oxygen")) return tr("T_Oxygen", "Oxygen");
     if (kind == QLatin1String("conductivity")) return tr("T_Conductivity", "Conductivity");
@@ -231,55 +250,71 @@ QString CalibrationCutNotice::kindName(const QString& kind) const {
 }
 
 QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const {
-    const QString name = kindName(kind.name);
+    return causeText(kindName(kind.name, cut.note.variant), cut) + QLatin1Char(' ') + fateText(cut);
+}
+
+// What ended the run's page: the interface's stop, a cancel the backend did not get, or the backend's loss.
+QString CalibrationCutNotice::causeText(const QString& name, const Cut& cut) {
+    switch (cut.note.cause) {
+    case CalibrationRunCause::CancelNotReached:
+        return tr("T_Cut_run_cancel_not_reached_VAR1_",
+                  "A calibration was cancelled (%1) while the backend did not answer; the interface stopped before "
+                  "the backend had the cancel.")
+            .arg(name);
+    case CalibrationRunCause::LostWithBackend:
+        return tr("T_Cut_run_lost_with_backend_VAR1_", "A calibration was cut (%1) by the loss of the backend.")
+            .arg(name);
+    case CalibrationRunCause::InterfaceStopped: break;
+    }
+    if (cut.fate == CutRunFate::NotKnownYet)
+        return tr("T_Cut_run_interface_stopped_in_transfer_VAR1_",
+                  "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran.")
+            .arg(name);
+    return tr("T_Cut_run_interface_stopped_VAR1_", "A calibration was cut (%1): the interface stopped while it ran.")
+        .arg(name);
+}
+
+QString CalibrationCutNotice::fateText(const Cut& cut) const {
     switch (cut.fate) {
     case CutRunFate::Stored:
-        return tr("T_Calibration_cut_by_interface_stop_stored_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran. The sensor had taken its result: "
-                  "it is stored in the calibration history and in force.")
-            .arg(name);
+        return tr("T_Cut_run_stored_", "The sensor had taken its result: it is stored in the calibration history and in force.");
     case CutRunFate::StoredElsewhereInForce:
-        return tr("T_Calibration_cut_by_interface_stop_stored_elsewhere_in_force_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran. The sensor had taken its result: "
-                  "it is stored in the calibration history; the sensor measures with a calibration made elsewhere.")
-            .arg(name);
+        return tr("T_Cut_run_stored_elsewhere_in_force_",
+                  "The sensor had taken its result: it is stored in the calibration history; the sensor measures with "
+                  "a calibration made elsewhere.");
     case CutRunFate::NotKnownYet:
-        return tr("T_Calibration_cut_by_interface_stop_in_transfer_VAR1_",
-                  "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran. "
+        return tr("T_Cut_run_not_known_yet_",
                   "If the sensor took the result, the backend enters it into the calibration history as soon as it "
                   "can read the sensor; otherwise the sensor keeps the calibration it had before. This message "
-                  "changes once the backend knows.")
-            .arg(name);
+                  "changes once the backend knows.");
     case CutRunFate::SetAside:
-        return tr("T_Calibration_cut_by_interface_stop_set_aside_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran. The result the backend kept for it "
-                  "could not be read and was set aside: it is not in the calibration history. The sensor's "
-                  "calibration information shows the calibration in force.")
-            .arg(name);
+        return tr("T_Cut_run_set_aside_",
+                  "The result the backend kept for it could not be read and was set aside: it is not in the "
+                  "calibration history. The sensor's calibration information shows the calibration in force.");
     case CutRunFate::Unreadable:
-        return tr("T_Calibration_cut_by_interface_stop_unknown_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran. The backend does not answer yet, "
-                  "so what became of it is not known; this message changes once it answers.")
-            .arg(name);
+        return tr("T_Cut_run_unreadable_",
+                  "The backend does not answer yet, so what became of it is not known; this message changes once it "
+                  "answers.");
     case CutRunFate::NotTaken:
     case CutRunFate::Dropped: break;
     }
     if (settingsSetAside(cut))
-        return tr("T_Calibration_cut_by_interface_stop_settings_set_aside_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran, before the transfer of its result. "
-                  "Nothing of it reached the sensor's calibration or the calibration history. The sensor's settings "
-                  "kept for it could not be read and were set aside for service: they were not restored.")
-            .arg(name);
+        return tr("T_Cut_run_settings_set_aside_",
+                  "It ended before the transfer of its result: nothing of it reached the sensor's calibration or "
+                  "the calibration history. The sensor's settings kept for it could not be read and were set aside "
+                  "for service: they were not restored.");
     if (cut.note.cancelFailed)
-        return tr("T_Calibration_cut_by_interface_stop_not_ended_VAR1_",
-                  "A calibration was cut (%1): the interface stopped while it ran. Nothing of it was stored. The "
-                  "backend could not end it yet; the next start of this calibration ends it and puts the sensor's "
-                  "settings back.")
-            .arg(name);
-    return tr("T_Calibration_cut_by_interface_stop_VAR1_",
-              "A calibration was cut (%1): the interface stopped while it ran. It has been ended, and the sensor "
-              "keeps the settings it had before it. Start the calibration again.")
-        .arg(name);
+        return tr("T_Cut_run_not_ended_",
+                  "Nothing of it was stored. The backend could not end it yet; the next start of this calibration "
+                  "ends it and puts the sensor's settings back.");
+    return tr("T_Cut_run_ended_",
+              "It has been ended, and the sensor keeps the settings it had before it. Start the calibration again.");
+}
+
+bool CalibrationCutNotice::eventFilter(QObject* watched, QEvent* event) {
+    // The paragraphs are worded when read: a new language is a new text.
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()) emit cutKindsChanged();
+    return QObject::eventFilter(watched, event);
 }
 
 void CalibrationCutNotice::dismiss() {
@@ -289,7 +324,7 @@ void CalibrationCutNotice::dismiss() {
         CalibrationExecutionController* run = kinds[aside.kind].run;
         const std::string record = aside.fate.record();
         acknowledged.insert(record);
-        QtConcurrent::run([run, record] { run->acknowledgeKeptResult(record); });
+        QtConcurrent::run(&reads, [run, record] { run->acknowledgeKeptResult(record); });
     }
     setAside.clear();
     for (std::size_t i = 0; i < cuts.size(); ++i) {

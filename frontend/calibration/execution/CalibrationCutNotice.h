@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -23,7 +24,8 @@ namespace korvane::frontend {
 // run notes, so that the next start says it again.
 //
 // Threads: the GUI thread; each controller's check runs on its own call thread, the history's
-// reads on the global pool. The controllers are only pointed to and outlive the notice.
+// reads on the notice's pool, which its end waits for. The controllers are only pointed to and
+// outlive the notice.
 class CalibrationCutNotice : public QObject {
     Q_OBJECT
     // The cut runs' kinds ("pH", "oxygen", "conductivity", "turbidity"), in the order given.
@@ -43,6 +45,7 @@ public:
     // Gives each kind's controller its run notes.
     CalibrationCutNotice(std::vector<Kind> kinds, std::shared_ptr<CalibrationRunNotes> notes,
                          QObject* parent = nullptr);
+    ~CalibrationCutNotice() override;
 
     // Once, at start, before the user can start a calibration; the records set aside are asked
     // again every few seconds from then on.
@@ -52,6 +55,9 @@ public:
     int told() const;
     // The user has read it: the records set aside told are acknowledged to the backend.
     Q_INVOKABLE void dismiss();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void cutKindsChanged();
@@ -64,15 +70,22 @@ private:
         CalibrationRunNote note;
         bool asked = false;  // the history has answered for it
         CutRunFate fate = CutRunFate::NotTaken;
+        // Its kind's backend did not answer the check: the run may still be open there.
+        bool awaitingBackend = false;
     };
     void kindChecked(std::size_t i, const CalibrationExecutionController::LeftOpen& found);
+    // Checks the kind again (its open run ended) until its backend answers, while its cut is told.
+    void checkAgain(std::size_t i);
     // Reads the fate of each cut whose fate is not settled; done once every answer came.
     void askFates(std::function<void()> done);
     bool settled(const Cut& cut) const;
     // Said once the history has answered for it.
     static bool shown(const Cut& cut);
     QString paragraph(const Kind& kind, const Cut& cut) const;
-    QString kindName(const QString& kind) const;
+    static QString causeText(const QString& name, const Cut& cut);
+    QString fateText(const Cut& cut) const;
+    // The kind's name, or its variant's that ran.
+    QString kindName(const QString& kind, const QString& variant) const;
     // Asks every kind for the kept results set aside that the user has not acknowledged.
     void askSetAside();
     struct SetAside {
@@ -97,6 +110,8 @@ private:
     // Acknowledged by this start: not told again.
     std::set<std::string> acknowledged;
     QTimer setAsideAgain;
+    // The backend reads of the notice (fates, records set aside, acknowledgements).
+    QThreadPool reads;
 };
 
 }  // namespace korvane::frontend

@@ -143,6 +143,7 @@ constexpr int kLostRunSlowAskMs = 10000;
 void CalibrationExecutionController::loseRun() {
     logWarning() << traits.logPrefix << " The backend no longer knows the running calibration.";
     runInBackend = false;
+    if (runNotes) runNotes->markCause(runKind, CalibrationRunCause::LostWithBackend);
     stopFetchBackendDataTimer();
     const QString cutInTransfer = lostInTransferText();
     const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
@@ -241,12 +242,12 @@ constexpr int kStoppedRunAskMs = 2000;
 void CalibrationExecutionController::watchStoppedRun() {
     if (!runInBackend || m_runLost || watchedAt == callGeneration) return;
     watchedAt = callGeneration;
-    watchedStored = false;
+    watchedSettled = false;
     const int generation = callGeneration;
     QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
 }
 
-QString CalibrationExecutionController::storedAtFailedTransferText(CutRunFate fate) const {
+QString CalibrationExecutionController::failedTransferFateText(CutRunFate fate) const {
     switch (fate) {
     case CutRunFate::Stored:
         return tr("T_Result_stored_after_failed_transfer_",
@@ -256,8 +257,21 @@ QString CalibrationExecutionController::storedAtFailedTransferText(CutRunFate fa
         return tr("T_Result_stored_after_failed_transfer_elsewhere_in_force_",
                   "Result stored in the calibration history; the sensor measures with a calibration made elsewhere. "
                   "Cancel now only closes the run; Repeat stores nothing twice.");
-    default: return {};
+    case CutRunFate::Dropped:
+        return tr("T_Result_not_taken_after_failed_transfer_",
+                  "Result not saved: the backend found that the sensor does not measure with the new calibration, "
+                  "and the calibration history does not hold it. The sensor's calibration information shows the "
+                  "calibration in force.");
+    case CutRunFate::SetAside:
+        return tr("T_Result_set_aside_after_failed_transfer_",
+                  "Result not saved: the result the backend kept could not be read and was set aside for service; it "
+                  "is not in the calibration history. The sensor's calibration information shows the calibration in "
+                  "force.");
+    case CutRunFate::NotTaken:
+    case CutRunFate::NotKnownYet:
+    case CutRunFate::Unreadable: break;
     }
+    return {};
 }
 
 void CalibrationExecutionController::askStoppedRun(int generation) {
@@ -266,7 +280,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
                !m_callPending && !isFetchBackendDataTimerActive();
     };
     if (!watching()) return;
-    const bool askFate = traits.cutTransferStored && !watchedStored && backendStatus.state == kResultTransferFailed &&
+    const bool askFate = traits.cutTransferStored && !watchedSettled && backendStatus.state == kResultTransferFailed &&
                          !m_lastSensorId.isEmpty() && runStartedAt.isValid();
     const CutRunQuestion question = askFate ? cutRunQuestion(runNote(), false) : CutRunQuestion();
     readBesideTheCalls([this, askFate, question, generation, watching] {
@@ -282,10 +296,12 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
                 applyBackendState();
                 return;
             }
-            if (const QString text = storedAtFailedTransferText(fate); !text.isEmpty()) {
-                logWarning() << traits.logPrefix << " The backend stored the result of the failed transfer.";
-                watchedStored = true;
-                storedNotice = text;
+            if (const QString text = failedTransferFateText(fate); !text.isEmpty()) {
+                logWarning() << traits.logPrefix << " The backend settled the result of the failed transfer ("
+                             << static_cast<int>(fate) << ").";
+                watchedSettled = true;
+                // Only a stored result is said in the page's normal style.
+                storedNotice = isStoredFate(fate) ? text : QString();
                 setError(true, text);
             }
             QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
@@ -636,7 +652,9 @@ void CalibrationExecutionController::endRunLeftOpen(std::function<void(const Lef
 void CalibrationExecutionController::askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries,
                                                        int generation) {
     if (generation != callGeneration) {
-        done(LeftOpen());
+        LeftOpen superseded;
+        superseded.superseded = true;
+        done(superseded);
         return;
     }
     readBesideTheCalls([this, done, tries, generation] {
@@ -724,9 +742,10 @@ bool CalibrationExecutionController::resetController() {
     logTrace() << logName("resetController");
     cleanUp();
     stopFetchBackendDataTimer();
+    // The run's note stays until the backend has ended the run.
+    const bool runOpen = runInBackend || m_cancelOwed;
     runInBackend = false;
     ++runGeneration;
-    endRunNote();
     setRunLost(false);
     setState(traits.states.idle);
     resetError();
@@ -734,12 +753,108 @@ bool CalibrationExecutionController::resetController() {
     clearStatus();
     // Whatever was out is dropped; the run in the backend is cancelled behind it.
     replaceCall("resetController");
-    cancelBackendCalibrationAndSetErrorIfInCancelableState([this](bool) {
+    cancelBackendCalibrationAndSetErrorIfInCancelableState([this, runOpen](bool ended) {
         backendStatus = {};
         clearStatus();
-        endCall(true);
+        resetAnswered(runOpen, ended);
     });
     return true;
+}
+
+namespace {
+constexpr int kCancelAgainMs = 2000;
+}  // namespace
+
+void CalibrationExecutionController::setCancelOwed(bool value) {
+    if (m_cancelOwed == value) return;
+    m_cancelOwed = value;
+    emit cancelOwedChanged();
+}
+
+// ended: the backend answered that no run is open any more, or took the cancel.
+void CalibrationExecutionController::resetAnswered(bool runOpen, bool ended) {
+    if (!runOpen || ended) {
+        cancelSettled();
+        endCall(true);
+        return;
+    }
+    logWarning() << traits.logPrefix << " The cancel did not reach the backend; it is sent again until the backend "
+                 << "answers.";
+    if (runNotes) runNotes->markCause(runKind, CalibrationRunCause::CancelNotReached);
+    setCancelOwed(true);
+    setState(traits.states.communicationError);
+    setError(true, tr("T_Cancel_did_not_reach_the_backend_",
+                      "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is "
+                      "ended as soon as the backend answers, also after Back; Cancel tries again now."));
+    const int chase = ++*cancelChase;
+    QTimer::singleShot(kCancelAgainMs, this, [this, chase] { chaseCancel(chase); });
+    endCall(false);
+}
+
+void CalibrationExecutionController::cancelSettled() {
+    ++*cancelChase;
+    setCancelOwed(false);
+    endRunNote();
+}
+
+void CalibrationExecutionController::chaseCancel(int chase) {
+    if (chase != *cancelChase || !m_cancelOwed) return;
+    const QString sensorId = m_lastSensorId;
+    const std::shared_ptr<std::atomic<int>> current = cancelChase;
+    readBesideTheCalls([this, chase, current, sensorId] {
+        Reply status;
+        bool ended = false, lost = false;
+        // A new run or a settled cancel came first: this try is not the run's any more.
+        if (chase == *current) {
+            status = fetchCalibrationStatus();
+            const int st = status ? backendStateOf(*status) : -1;
+            const bool open = st >= kInitialized && st <= kResultTransferFailed;
+            // Idle: a backend started again no longer knows the run; another sensor's run is not ours.
+            const QString named = status ? sensorIdOf(*status) : QString();
+            lost = status && (st == kIdle || (open && !named.isEmpty() && named != sensorId));
+            ended = status && !open;
+            if (open && !lost) {
+                const CallOutcome cancel = call(Command::Cancel);
+                ended = cancel.transport && cancel.successful;
+                if (ended) status = fetchCalibrationStatus();
+            }
+        }
+        return std::function<void()>(
+            [this, chase, status, ended, lost] { cancelChased(chase, status, ended || lost, lost); });
+    });
+}
+
+void CalibrationExecutionController::cancelChased(int chase, const Reply& after, bool ended, bool lost) {
+    if (chase != *cancelChase || !m_cancelOwed) return;
+    if (!ended) {
+        QTimer::singleShot(kCancelAgainMs, this, [this, chase] { chaseCancel(chase); });
+        return;
+    }
+    const bool shown = !m_callPending && m_state == traits.states.communicationError;
+    if (lost) {
+        // Its fate is asked of the backend as for any run it lost; the note stays for that.
+        ++*cancelChase;
+        setCancelOwed(false);
+        if (!shown) return;
+        runInBackend = true;
+        loseRun();
+        setState(traits.states.idle);
+        return;
+    }
+    logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
+    cancelSettled();
+    // The page still waiting on it follows what the backend now says of the run.
+    if (!shown) return;
+    setError(true, tr("T_Cancel_reached_the_backend_",
+                      "Cancelled: the backend answers again and has ended the calibration."));
+    if (!after) {
+        // It took the cancel: the run is cancelled there.
+        setState(traits.states.cancelled);
+        return;
+    }
+    lastRunState = backendStatus.state;
+    backendStatus = takeStatus(*after);
+    applyBackendState();
 }
 
 bool CalibrationExecutionController::cancelCalibration() {
@@ -791,6 +906,7 @@ bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
     const InitializeCall initialize = prepareInitialize(sensorId);
     const Done done = chained ? Done([this](bool ok) { restartFinished(ok); }) : Done([this](bool ok) { endCall(ok); });
     cancelBackendCalibrationAndSetErrorIfInCancelableState([this, sensorId, initialize, done](bool cancelled) {
+        if (cancelled && m_cancelOwed) cancelSettled();
         if (!cancelled) {
             setError(true, tr("T_Calibration_failed_running_process_could_not_be_cancelled_",
                                 "Calibration failed: running process could not be cancelled."));
@@ -860,7 +976,7 @@ bool CalibrationExecutionController::executeNextCalibrationStep() {
     if (m_state == traits.states.initialized) {
         // The run's first step: from here on the sensor may change, so a cut is told at the next start.
         runStartedAt = QDateTime::currentDateTimeUtc();
-        if (runNotes) runNotes->beginRun(runKind, m_lastSensorId, runStartedAt);
+        if (runNotes) runNotes->beginRun(runKind, m_lastSensorId, runStartedAt, runVariant());
     }
     if (!traits.twoStepCommands) {
         logTrace() << logName("executeNextCalibrationStep");

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@ class CalibrationExecutionController : public BaseController {
     Q_PROPERTY(bool resultStoredShown READ resultStoredShown NOTIFY resultStoredShownChanged FINAL)
     Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
+    Q_PROPERTY(bool cancelOwed READ cancelOwed NOTIFY cancelOwedChanged FINAL)
     Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
                    calibratedSensorNameChanged)
     Q_PROPERTY(QString calibratedSensorSerial READ calibratedSensorSerial WRITE setCalibratedSensorSerial NOTIFY
@@ -160,6 +162,10 @@ public:
     // the operations refuse another one meanwhile, reset and cancel replace it.
     bool callPending() const { return m_callPending; }
     QString pendingOperation() const { return m_callPending ? m_pendingOperation : QString(); }
+    // A reset of a run the backend held did not reach it (no answer, or its cancel refused): the
+    // run still goes on there. Its cancel is sent again until the backend has ended the run; the
+    // run's note stays meanwhile, so that a later start tells what became of it.
+    bool cancelOwed() const { return m_cancelOwed; }
 
     // What endRunLeftOpen found of a run the backend still had open.
     struct LeftOpen {
@@ -168,6 +174,7 @@ public:
         bool open = false;       // a run was open (initialized up to a failed transfer)
         bool cancelled = false;  // and the cancel ended it
         QString sensorId;        // the open run's sensor, as the status names it
+        bool superseded = false; // the user's own call came first: the run is the user's
     };
     // Ends the run the backend still has open from before this interface started (its interface
     // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the
@@ -179,16 +186,20 @@ public:
     // What the backend knows became of this kind's kept results (true when it answered and
     // its reply is successful), and the user's word that a record set aside has been told.
     // Block: call them off the GUI thread. None without a kind's service: never answered.
-    virtual bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                                     proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-        (void)request;
-        (void)reply;
-        return false;
+    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
+                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) const {
+        return keptResultCalls.read && keptResultCalls.read(request, reply);
     }
-    virtual bool acknowledgeKeptResult(const std::string& record) {
-        (void)record;
-        return false;
+    bool acknowledgeKeptResult(const std::string& record) const {
+        return keptResultCalls.acknowledge && keptResultCalls.acknowledge(record);
     }
+    // A kind's two kept-result calls through its client (keptResultCallsOf).
+    struct KeptResultCalls {
+        std::function<bool(const proto::korvane::ds::calibration::KeptResultFatesRequest&,
+                           proto::korvane::ds::calibration::KeptResultFatesResponse*)>
+            read;
+        std::function<bool(const std::string&)> acknowledge;
+    };
     // Whether every run of this kind that writes the sensor keeps its result in the backend
     // until it is stored: then no kept result and no stored one means the sensor was not written.
     virtual bool keepsEveryWrittenResult() const { return traits.cutTransferStored; }
@@ -208,6 +219,7 @@ signals:
     void runLostChanged();
     void resultStoredShownChanged();
     void callPendingChanged();
+    void cancelOwedChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
     void callFinished(const QString& operation, bool accepted);
     // The answer of a comment save: {"status": stored, "reason": why not, for the screen}.
@@ -252,6 +264,8 @@ protected:
     virtual QString lostInTransferText() const;
     // Takes the performing user of the result.
     virtual void takePerformingUser() {}
+    // What of the kind the accepted run is, where it names one ("BOD"); empty: the kind itself.
+    virtual QString runVariant() const { return {}; }
     // Called after an accepted initialization, before the timer starts.
     virtual void initializationAccepted() {}
     // The setting version the initialization sent, for the start entry.
@@ -263,6 +277,8 @@ protected:
 
     // Waits for a poll and the calls in flight; each kind calls it before its client goes.
     void waitForPoll();
+    // Set once by the kind's constructor.
+    void setKeptResultCalls(KeptResultCalls calls) { keptResultCalls = std::move(calls); }
 
     using Done = std::function<void(bool)>;
 
@@ -348,6 +364,7 @@ protected:
     int fetchFailureCount = 0;
 
 private:
+    KeptResultCalls keptResultCalls;
     // Set while the sensor list says the backend is gone; its failed polls are waited out.
     bool backendAway = false;
     using Reply = std::shared_ptr<google::protobuf::Message>;
@@ -419,12 +436,29 @@ private:
     void watchStoppedRun();
     void askStoppedRun(int generation);
     // What the page says of a failed transfer's result the backend stored; empty while not stored.
-    QString storedAtFailedTransferText(CutRunFate fate) const;
+    // What the page says of a failed transfer's result once the backend settled it (stored or
+    // not); empty while it is not settled.
+    QString failedTransferFateText(CutRunFate fate) const;
+    static bool isStoredFate(CutRunFate fate) {
+        return fate == CutRunFate::Stored || fate == CutRunFate::StoredElsewhereInForce;
+    }
     // The user's calls when the watch began, and whether its result was said to be stored.
     int watchedAt = -1;
-    bool watchedStored = false;
+    bool watchedSettled = false;
     // The text said once the backend stored a failed transfer's result.
     QString storedNotice;
+    // A reset whose cancel did not reach the backend (runOpen: the backend held a run).
+    void resetAnswered(bool runOpen, bool ended);
+    void setCancelOwed(bool value);
+    // The cancel owed, sent again (chase counts the tries' rounds) until the backend has ended the run.
+    void chaseCancel(int chase);
+    void cancelChased(int chase, const Reply& after, bool ended, bool lost);
+    // The backend has ended the run the page left.
+    void cancelSettled();
+    bool m_cancelOwed = false;
+    // Advanced on the GUI thread when the cancel owed is settled or a new one is owed: a try
+    // queued before that does nothing.
+    std::shared_ptr<std::atomic<int>> cancelChase = std::make_shared<std::atomic<int>>(0);
     // The note of this run (its sensor, start and transfer), for the history's answer.
     CalibrationRunNote runNote() const;
     void endRunNote();

@@ -11,14 +11,33 @@ const QString kSensor = QStringLiteral("sensor");
 const QString kStarted = QStringLiteral("startedAt");
 const QString kTransfer = QStringLiteral("transferBegun");
 const QString kCancelFailed = QStringLiteral("cancelFailed");
+const QString kCause = QStringLiteral("cause");
+const QString kVariant = QStringLiteral("variant");
+
+// The causes as the file names them; a note without one is of an interface that stopped.
+QString causeName(CalibrationRunCause cause) {
+    switch (cause) {
+    case CalibrationRunCause::CancelNotReached: return QStringLiteral("cancelNotReached");
+    case CalibrationRunCause::LostWithBackend: return QStringLiteral("lostWithBackend");
+    case CalibrationRunCause::InterfaceStopped: break;
+    }
+    return QStringLiteral("interfaceStopped");
+}
+CalibrationRunCause causeOf(const QString& name) {
+    if (name == causeName(CalibrationRunCause::CancelNotReached)) return CalibrationRunCause::CancelNotReached;
+    if (name == causeName(CalibrationRunCause::LostWithBackend)) return CalibrationRunCause::LostWithBackend;
+    return CalibrationRunCause::InterfaceStopped;
+}
 }  // namespace
 
 CalibrationRunNotes::CalibrationRunNotes(QString filePath) : path(std::move(filePath)) {}
 
-void CalibrationRunNotes::beginRun(const QString& kind, const QString& sensorId, const QDateTime& startedAt) {
+void CalibrationRunNotes::beginRun(const QString& kind, const QString& sensorId, const QDateTime& startedAt,
+                                   const QString& variant) {
     CalibrationRunNote note;
     note.sensorId = sensorId;
     note.startedAt = startedAt.toUTC();
+    note.variant = variant;
     write(runGroup(kind), note);
 }
 
@@ -26,6 +45,13 @@ void CalibrationRunNotes::markTransfer(const QString& kind) {
     std::optional<CalibrationRunNote> note = read(runGroup(kind));
     if (!note || note->transferBegun) return;
     note->transferBegun = true;
+    write(runGroup(kind), *note);
+}
+
+void CalibrationRunNotes::markCause(const QString& kind, CalibrationRunCause cause) {
+    std::optional<CalibrationRunNote> note = read(runGroup(kind));
+    if (!note || note->cause == cause) return;
+    note->cause = cause;
     write(runGroup(kind), *note);
 }
 
@@ -48,6 +74,8 @@ void CalibrationRunNotes::write(const QString& group, const CalibrationRunNote& 
     settings.setValue(kStarted, note.startedAt.toString(Qt::ISODate));
     settings.setValue(kTransfer, note.transferBegun);
     settings.setValue(kCancelFailed, note.cancelFailed);
+    settings.setValue(kCause, causeName(note.cause));
+    settings.setValue(kVariant, note.variant);
     settings.endGroup();
     settings.sync();
 }
@@ -63,6 +91,8 @@ std::optional<CalibrationRunNote> CalibrationRunNotes::read(const QString& group
     note.startedAt = QDateTime::fromString(settings.value(kStarted).toString(), Qt::ISODate).toUTC();
     note.transferBegun = settings.value(kTransfer).toBool();
     note.cancelFailed = settings.value(kCancelFailed).toBool();
+    note.cause = causeOf(settings.value(kCause).toString());
+    note.variant = settings.value(kVariant).toString();
     return note;
 }
 

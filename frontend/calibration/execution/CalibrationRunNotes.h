@@ -8,6 +8,13 @@
 
 namespace korvane::frontend {
 
+// Why a run's note outlived the run's page.
+enum class CalibrationRunCause {
+    InterfaceStopped,  // the interface went away while it ran
+    CancelNotReached,  // the user's cancel did not reach the backend
+    LostWithBackend,   // the page told it lost with the backend
+};
+
 // A calibration run as the interface noted it, so that a later start can ask the backend what
 // became of it after the interface went away.
 struct CalibrationRunNote {
@@ -15,6 +22,8 @@ struct CalibrationRunNote {
     QDateTime startedAt;         // UTC, when its first step was asked for
     bool transferBegun = false;  // its result may have reached the sensor
     bool cancelFailed = false;   // a start after the cut could not end it in the backend
+    CalibrationRunCause cause = CalibrationRunCause::InterfaceStopped;
+    QString variant;             // what of the kind ran, where it names one ("BOD"); empty: the kind itself
 };
 
 // The notes of the runs under way and of the cuts the user has not read yet, one of each per
@@ -27,9 +36,12 @@ class CalibrationRunNotes {
 public:
     explicit CalibrationRunNotes(QString filePath);
 
-    void beginRun(const QString& kind, const QString& sensorId, const QDateTime& startedAt);
+    void beginRun(const QString& kind, const QString& sensorId, const QDateTime& startedAt,
+                  const QString& variant = QString());
     // Marks the kind's run (if noted) as having begun its transfer.
     void markTransfer(const QString& kind);
+    // Marks why the kind's run (if noted) outlives its page.
+    void markCause(const QString& kind, CalibrationRunCause cause);
     void endRun(const QString& kind);
     std::optional<CalibrationRunNote> run(const QString& kind) const;
 

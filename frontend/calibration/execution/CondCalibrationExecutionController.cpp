@@ -79,7 +79,9 @@ CondCalibrationExecutionController::CondCalibrationExecutionController(
                                      std::move(deviceIdentity)),
       settingController(settingController),
       historyComments(historyComments),
-      settingsServiceClient(std::make_unique<SensorSettingsSerivceClient>()) {}
+      settingsServiceClient(std::make_unique<SensorSettingsSerivceClient>()) {
+    setKeptResultCalls(keptResultCallsOf(client));
+}
 
 CondCalibrationExecutionController::~CondCalibrationExecutionController() { waitForPoll(); }
 
@@ -439,16 +441,6 @@ double CondCalibrationExecutionController::calculateManualConductanceValue(doubl
 
 QString CondCalibrationExecutionController::kappaCalculationWithTemperature(double currentTemp) const {
     return QString::number(korvane::calculation::standardConductivityAtTemperature(kStandard1413, currentTemp), 'f', 0);
-}
-
-bool CondCalibrationExecutionController::readKeptResultFates(
-    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-    return readKeptResultFatesOf(client, request, reply);
-}
-
-bool CondCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
-    return acknowledgeKeptResultOf(client, record);
 }
 
 }  // namespace korvane::frontend

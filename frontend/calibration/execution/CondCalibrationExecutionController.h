@@ -137,9 +137,6 @@ protected:
     void initializationAccepted() override;
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
-    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) override;
-    bool acknowledgeKeptResult(const std::string& record) override;
 
 private:
     struct SensorReading {

@@ -60,10 +60,37 @@ std::optional<bool> historyHolds(const CalibrationRunNote& run) {
     return false;
 }
 
+// A run the backend held that no interface noted (its start is not known): the history cannot tell
+// its result from an earlier one, so the sensor's result kept last answers for it. A run whose
+// transfer never began wrote nothing into the sensor's calibration.
+CutRunFate readUntimedCutRunFate(const CutRunQuestion& question) {
+    const CalibrationRunNote& run = question.run;
+    if (!run.transferBegun) return CutRunFate::NotTaken;
+    if (!question.keptResults) return CutRunFate::NotKnownYet;
+    proto::korvane::ds::calibration::KeptResultFatesRequest request;
+    request.set_sensor_id(run.sensorId.toStdString());
+    proto::korvane::ds::calibration::KeptResultFatesResponse kept;
+    if (!question.keptResults(request, &kept)) return CutRunFate::Unreadable;
+    const proto::korvane::ds::calibration::KeptResultFate* latest = nullptr;
+    QDateTime latestAt;
+    for (const auto& fate : kept.fates()) {
+        const QDateTime at = QDateTime::fromString(QString::fromStdString(fate.kept_at()), Qt::ISODateWithMs);
+        if (!latest || (at.isValid() && (!latestAt.isValid() || at > latestAt))) {
+            latest = &fate;
+            latestAt = at;
+        }
+    }
+    if (!latest) return question.noneKeptMeansNotTaken ? CutRunFate::NotTaken : CutRunFate::NotKnownYet;
+    proto::korvane::ds::calibration::KeptResultFatesResponse one;
+    *one.add_fates() = *latest;
+    return fateOfKeptResults(one).value_or(CutRunFate::NotKnownYet);
+}
+
 }  // namespace
 
 CutRunFate readCutRunFate(const CutRunQuestion& question) {
     const CalibrationRunNote& run = question.run;
+    if (!run.startedAt.isValid()) return readUntimedCutRunFate(question);
     // The kept results first: one the run's own transfer stores leaves them only once stored.
     proto::korvane::ds::calibration::KeptResultFatesRequest request;
     request.set_sensor_id(run.sensorId.toStdString());

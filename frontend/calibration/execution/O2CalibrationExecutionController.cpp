@@ -70,7 +70,9 @@ O2CalibrationExecutionController::O2CalibrationExecutionController(
     : CalibrationExecutionController(o2Traits(), userManagement, sensorList, parent, std::move(auditTrailClient),
                                      std::move(deviceIdentity)),
       settingController(settingController),
-      historyComments(historyComments) {}
+      historyComments(historyComments) {
+    setKeptResultCalls(keptResultCallsOf(client));
+}
 
 O2CalibrationExecutionController::~O2CalibrationExecutionController() { waitForPoll(); }
 
@@ -318,16 +320,6 @@ bool O2CalibrationExecutionController::updateO2CalibrationResultWithComment() {
         answer.versionId = reply.result().header().itemversionuuid();
         return answer;
     });
-}
-
-bool O2CalibrationExecutionController::readKeptResultFates(
-    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-    return readKeptResultFatesOf(client, request, reply);
-}
-
-bool O2CalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
-    return acknowledgeKeptResultOf(client, record);
 }
 
 }  // namespace korvane::frontend

@@ -83,11 +83,10 @@ protected:
     QString lostInTransferText() const override;
     void takePerformingUser() override;
     void initializationAccepted() override;
+    // A BOD run is noted as such: a later start names it by what ran.
+    QString runVariant() const override { return runBod ? QStringLiteral("BOD") : QString(); }
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
-    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) override;
-    bool acknowledgeKeptResult(const std::string& record) override;
 
 private:
     // Why the backend refused a run before it touched the sensor (what a cut run left for it);

@@ -3,6 +3,7 @@
 #include "clients/O2CalibrationServiceClient.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QtConcurrent>
@@ -20,6 +21,13 @@ O2UnrestoredSettingsNotice::O2UnrestoredSettingsNotice(std::shared_ptr<clients::
     calls.setMaxThreadCount(1);
     poll.setInterval(pollMs);
     connect(&poll, &QTimer::timeout, this, &O2UnrestoredSettingsNotice::check);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool O2UnrestoredSettingsNotice::eventFilter(QObject* watched, QEvent* event) {
+    // The paragraphs are worded when read: a new language is a new text.
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()) emit changed();
+    return QObject::eventFilter(watched, event);
 }
 
 O2UnrestoredSettingsNotice::~O2UnrestoredSettingsNotice() {

@@ -54,6 +54,9 @@ signals:
     // A confirmation the backend did not take.
     void confirmFailed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString paragraph(const grpc::korvane::o2calibration::UnrestoredO2SensorSettings& sensor) const;
     void take(const grpc::korvane::o2calibration::UnrestoredO2SensorSettingsResponse& reply);

@@ -75,7 +75,9 @@ PhCalibrationExecutionController::PhCalibrationExecutionController(
     : CalibrationExecutionController(phTraits(), userManagement, sensorList, parent, std::move(auditTrailClient),
                                      std::move(deviceIdentity)),
       settingController(std::move(settingController)),
-      temperature(temperatureController) {}
+      temperature(temperatureController) {
+    setKeptResultCalls(keptResultCallsOf(client));
+}
 
 PhCalibrationExecutionController::~PhCalibrationExecutionController() { waitForPoll(); }
 
@@ -363,16 +365,6 @@ bool PhCalibrationExecutionController::updatePhCalibrationResultWithComment() {
         const bool answered = client.UpdatePhCalibrationResult(copy, &reply);
         return CommentReply::of(answered, reply);
     });
-}
-
-bool PhCalibrationExecutionController::readKeptResultFates(
-    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-    return readKeptResultFatesOf(client, request, reply);
-}
-
-bool PhCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
-    return acknowledgeKeptResultOf(client, record);
 }
 
 }  // namespace korvane::frontend

@@ -90,9 +90,6 @@ protected:
     void takePerformingUser() override;
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override { return pendingSetting; }
     QVariant applyResult() override;
-    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) override;
-    bool acknowledgeKeptResult(const std::string& record) override;
 
 private:
     // Hands a step's outcome to the buffers of the active set.

@@ -65,7 +65,9 @@ TurbCalibrationExecutionController::TurbCalibrationExecutionController(
     korvane::sensor::ICalibrationHistoryComments* resultsController, sensors::SensorListController* sensorList)
     : CalibrationExecutionController(turbTraits(), userManagement, sensorList, parent, std::move(auditTrailClient), {}),
       settingController(std::move(settingController)),
-      resultsController(resultsController) {}
+      resultsController(resultsController) {
+    setKeptResultCalls(keptResultCallsOf(serviceClient));
+}
 
 TurbCalibrationExecutionController::~TurbCalibrationExecutionController() { waitForPoll(); }
 
@@ -253,16 +255,6 @@ bool TurbCalibrationExecutionController::updateTurbCalibrationResultWithComment(
         const bool answered = serviceClient.UpdateTurbCalibrationResult(copy, &reply);
         return CommentReply::of(answered, reply);
     });
-}
-
-bool TurbCalibrationExecutionController::readKeptResultFates(
-    const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-    proto::korvane::ds::calibration::KeptResultFatesResponse* reply) {
-    return readKeptResultFatesOf(serviceClient, request, reply);
-}
-
-bool TurbCalibrationExecutionController::acknowledgeKeptResult(const std::string& record) {
-    return acknowledgeKeptResultOf(serviceClient, record);
 }
 
 }  // namespace korvane::frontend

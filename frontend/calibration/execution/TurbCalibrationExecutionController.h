@@ -93,9 +93,6 @@ protected:
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     bool writesIdentityIntoResult() const override { return false; }
     QVariant applyResult() override;
-    bool readKeptResultFates(const proto::korvane::ds::calibration::KeptResultFatesRequest& request,
-                             proto::korvane::ds::calibration::KeptResultFatesResponse* reply) override;
-    bool acknowledgeKeptResult(const std::string& record) override;
 
 private:
     // Marks the point of calib_step (exactly 1.0, 2.0 or 3.0) calibrated with its failed flag.

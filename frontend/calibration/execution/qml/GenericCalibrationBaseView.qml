@@ -31,9 +31,11 @@ BaseView {
     property alias footerButtons: footerRow.data
     // The backend stopped answering: said in the status line until it answers again.
     readonly property bool backendLost: ((typeof _freeMeas !== "undefined" && _freeMeas) ? _freeMeas.backendLost : false) ?? false
+    // The status message goes before the backend's loss (a run still going on there is said).
+    property bool statusBeforeBackendLoss: false
     // A call that waits is said first: the page's own answer to the tap.
     readonly property string shownStatus: callPending ? pendingText(pendingOperation)
-        : backendLost ? qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
+        : backendLost && !statusBeforeBackendLoss ? qsTr("T_Sensor_values_not_current_waiting", "The sensors' values are not current; waiting for new readings.")
         : statusMessage
 
     function pendingText(operation) {

@@ -42,6 +42,22 @@ GenericCalibrationBaseView {
     signal resultFetched(bool accepted)
     callPending: (callTarget ? callTarget.callPending : false) ?? false
     pendingOperation: (callTarget ? callTarget.pendingOperation : "") ?? ""
+    // A Cancel that did not reach the backend: the page stays, says so and offers Cancel again.
+    readonly property bool cancelOwed: (callTarget ? callTarget.cancelOwed : false) ?? false
+    statusBeforeBackendLoss: cancelOwed
+    onCancelOwedChanged: if (state === "STATE_INTERNAL_COMMUNICATION_ERROR") state_handler()
+    // What the page does once the backend has its cancel.
+    property var afterCancel: null
+    // Cancel: reset ends the run in the backend, then leave follows; a run the backend holds is
+    // left only once the backend has ended it.
+    function cancelThenLeave(reset, leave) {
+        if (!callTarget || (state === "STATE_IDLE" && !cancelOwed)) {
+            leave()
+            return
+        }
+        afterCancel = leave
+        reset()
+    }
     Connections {
         target: root.callTarget
         ignoreUnknownSignals: true
@@ -49,6 +65,11 @@ GenericCalibrationBaseView {
             const watched = ["initializeCalibration", "executeNextCalibrationStep", "repeatCalibration", "tryToRecoverFromError"]
             if (!accepted && watched.indexOf(operation) >= 0) root.callFailed(operation)
             if (operation === "finalizeAndGenerateResults") root.resultFetched(accepted)
+            if (operation === "resetController" && root.afterCancel) {
+                const leave = root.afterCancel
+                root.afterCancel = null
+                if (accepted) leave()
+            }
         }
     }
 
@@ -110,7 +131,9 @@ GenericCalibrationBaseView {
             footerSet = repeatAfterFailure ? ["Repeat", "Cancel"] : ["Cancel"]
             break
         case "STATE_INTERNAL_COMMUNICATION_ERROR":
-            footerSet = ["Retry", "Cancel"]
+            // Retry would take up the run the user cancelled: Cancel asks the backend again, and
+            // Back leaves the cancel to the controller, which sends it until the backend answers.
+            footerSet = cancelOwed ? ["Cancel", "Back"] : ["Retry", "Cancel"]
             break
         }
         elapsedCounter.stop()

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <signal.h>
@@ -33,6 +34,9 @@ namespace calibration = proto::korvane::ds::calibration;
 
 const QRect kScreen(0, 0, 1024, 600);
 const QPoint kFooterRight(924, 510);
+// The calibration page's status line, and the footer's second button from the right (Cancel beside Repeat).
+const QRect kStatusArea(56, 360, 800, 110);
+const QPoint kFooterSecond(748, 510);
 // The home screen's calibration tile and the start button of the calibration methods' oxygen row
 // (its third; the reader takes its "o2" for "02").
 const QPoint kCalibrationTile(470, 258), kOxygenRowStart(342, 269);
@@ -65,6 +69,16 @@ class CalibrationCutE2eTest : public QObject {
             QTest::qWait(700);
         } while (clock.elapsed() < timeoutMs);
         return {-1, -1};
+    }
+    // The calibration page's status line (red for a failure, which the whole screen's read misses) says the words.
+    bool statusSays(const QString& words, int timeoutMs, const QString& name) {
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            if (korvane::frontend::test::wordsIn(shot(name), kStatusArea, "6").simplified().contains(words)) return true;
+            QTest::qWait(700);
+        } while (clock.elapsed() < timeoutMs);
+        return false;
     }
     void tap(const QPoint& at, const QString& name) {
         korvane::frontend::test::tapAndSettle(at);
@@ -205,6 +219,45 @@ private slots:
         QVERIFY(saysBoth("cut-kinds-again"));
         tap(kNoticeOk, "cut-read");
         QVERIFY2(lineWith("interface stopped", shot("cut-gone"), kScreen).x() < 0, "the notice stays after OK");
+    }
+
+    // Cancel in the oxygen step while korvane-ledgerd is held (SIGSTOP): the page stays and says
+    // that the cancel has not reached the backend. Once the backend goes on, the cancel sent again
+    // ends the run there, the sensor has its own settings back and the page shows it cancelled;
+    // Cancel leaves.
+    void cancelWhileTheBackendIsHeldEndsTheRunOnceItAnswers() {
+        QJsonObject document = runtimeSettings();
+        QJsonObject settings = document.value("payload").toObject();
+        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
+        settings["slopeAdjust"] = 1.05;
+        settings["t90"] = 45.0;
+        document["payload"] = settings;
+        answerOf(http.post(sensorRequest(kOxygen, "/lyr/runtimeSettings"), QJsonDocument(document).toJson()));
+        QVERIFY(settingsAre(1.05, 45.0));
+        QVERIFY(korvane::frontend::test::awaitHomeScreen());
+        tap(kCalibrationTile, "held-calibration-tile");
+        QVERIFY2(waitForText("Calibration methods", 20000, "held-methods").x() >= 0, "the calibration methods did not open");
+        tap(kOxygenRowStart, "held-oxygen-start");
+        QVERIFY2(waitForText("Moisten", 30000, "held-oxygen-page").x() >= 0, qPrintable(panelui->output().right(3000)));
+        tap(kFooterRight, "held-oxygen-next");
+        QVERIFY2(eventually([&] { return runtimeSettings().value("payload").toObject().value("t90").toDouble() == 180.0; },
+                            30000),
+                 qPrintable(QJsonDocument(runtimeSettings()).toJson()));
+
+        stack().suspendLedgerd();
+        auto resumed = qScopeGuard([&] { stack().resumeLedgerd(); });
+        tap(kFooterSecond, "held-cancel");
+        QVERIFY2(statusSays("Not cancelled yet", 30000, "held-not-cancelled"), "the failed cancel is not said");
+        QTest::qWait(3000);
+        QVERIFY2(statusSays("Not cancelled yet", 0, "held-still-open"), "the page left a run it did not end");
+
+        stack().resumeLedgerd();
+        QVERIFY2(eventually([&] { return o2State() == calibration::kCancelled; }, 30000), qPrintable(QString::number(o2State())));
+        QVERIFY2(eventually([&] { return settingsAre(1.05, 45.0); }, 30000),
+                 qPrintable(QJsonDocument(runtimeSettings()).toJson()));
+        QVERIFY2(waitForText("Calibration is Cancelled", 20000, "held-cancelled").x() >= 0, "the ended run is not said");
+        tap(kFooterSecond, "held-leave");
+        QVERIFY2(waitForText("Calibration methods", 20000, "held-left").x() >= 0, "Cancel did not leave the page");
     }
 };
 

@@ -43,6 +43,76 @@ private slots:
         qputenv("HOME", home.path().toUtf8());
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
         QCoreApplication::installTranslator(&english);
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+    }
+
+    // A Cancel that does not reach the backend (no answer, or its cancel refused) is not taken as
+    // done: the page says so, the run's note stays (a later start tells it as cancelled), and the
+    // cancel goes out again until the backend answers. Then the run is ended there and the page
+    // shows it cancelled; a backend started again meanwhile has lost the run, which is said so.
+    void cancelNotReachedIsSentAgain_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("backAt");  // the backend's state once it answers again, before the cancel
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + ", no answer")) << kind << false << 3;
+            QTest::newRow(qPrintable(kind + ", cancel refused")) << kind << true << 9;
+        }
+        QTest::newRow("O2, backend started again") << "O2" << false << 0;
+    }
+    void cancelNotReachedIsSentAgain() {
+        QFETCH(QString, kind);
+        QFETCH(bool, refused);
+        QFETCH(int, backAt);
+        const QString notYet = "Not cancelled yet: the backend does not answer, and the calibration still runs there. "
+                               "It is ended as soon as the backend answers, also after Back; Cancel tries again now.";
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig(kind);
+        rig.controller->setRunNotes(notes, "kind");
+        rig.running();
+        QVERIFY(notes->run("kind"));
+        rig.endRunOnCancel();
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.book->refused.insert("Cancel");
+            if (!refused) rig.book->down.insert("Status");
+        }
+        QVERIFY(!rig.settle([&] { return rig.controller->resetController(); }));
+        QVERIFY(rig.controller->cancelOwed());
+        QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        QCOMPARE(rig.controller->errorMessage(), notYet);
+        QCOMPARE(notes->run("kind")->cause, CalibrationRunCause::CancelNotReached);
+        // Asked again while the backend does not take it.
+        const std::string asked = refused ? "Cancel" : "Status";
+        const int before = rig.book->count(asked);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.book->count(asked) > before, 5000);
+        QVERIFY(rig.controller->cancelOwed());
+        QVERIFY(notes->run("kind"));
+        // A tap meanwhile asks at once and stays.
+        QVERIFY(!rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.controller->errorMessage(), notYet);
+
+        rig.setStatus(backAt);
+        rig.answerAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->cancelOwed(), 5000);
+        if (backAt == 0) {
+            QVERIFY(rig.controller->runLost());
+            QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+            QVERIFY(rig.controller->errorMessage().startsWith("The calibration was cut by the loss of the backend."));
+            QCOMPARE(notes->run("kind")->cause, CalibrationRunCause::LostWithBackend);
+            return;
+        }
+        QCOMPARE(rig.controller->state(), QString("STATE_CANCELLED"));
+        QCOMPARE(rig.controller->errorMessage(),
+                 QString("Cancelled: the backend answers again and has ended the calibration."));
+        QVERIFY(!notes->run("kind"));
+        // Cancel now only closes the page.
+        rig.book->clear();
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.book->count("Cancel"), 0);
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QVERIFY(!rig.controller->cancelOwed());
     }
 
     // Backend states 0 to 13 as GUI states; 5 with and without the step-completed status.
@@ -615,6 +685,15 @@ private slots:
         QTest::newRow("cond, refused store, stored behind another") << "Cond" << 15 << elsewhere;
         QTest::newRow("oxygen, sensor cut off, stored") << "O2" << 13 << stored;
         QTest::newRow("pH, backend started again") << "Ph" << 15 << QString();
+        QTest::newRow("turbidity, refused store, not taken")
+            << "Turb" << 15
+            << "Result not saved: the backend found that the sensor does not measure with the new calibration, and "
+               "the calibration history does not hold it. The sensor's calibration information shows the calibration "
+               "in force.";
+        QTest::newRow("oxygen, refused store, set aside")
+            << "O2" << 15
+            << "Result not saved: the result the backend kept could not be read and was set aside for service; it is "
+               "not in the calibration history. The sensor's calibration information shows the calibration in force.";
     }
     void failedTransferFollowsTheBackend() {
         QFETCH(QString, kind);
@@ -639,14 +718,23 @@ private slots:
             QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
             return;
         }
+        const bool stored = then.startsWith("Result stored");
         {
             std::lock_guard<std::mutex> lock(rig.book->mutex);
             auto* kept = rig.keptFates->mutable_fates(0);
-            kept->set_fate(calibration::KeptResultFate::STORED);
+            kept->set_fate(stored                         ? calibration::KeptResultFate::STORED
+                           : then.contains("set aside") ? calibration::KeptResultFate::SET_ASIDE
+                                                        : calibration::KeptResultFate::NOT_TAKEN);
             kept->set_elsewhere_in_force(then.contains("elsewhere"));
         }
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
         QVERIFY(!rig.controller->runLost());
+        if (!stored) {
+            // A result not stored is no success; the page keeps waiting for Repeat or Cancel.
+            QVERIFY(!rig.controller->resultStoredShown());
+            QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+            return;
+        }
         // Said in the page's normal style, until another text takes its place.
         QVERIFY(rig.controller->resultStoredShown());
         rig.setStatus(0);
@@ -690,8 +778,8 @@ private slots:
         // The kept record did not read: in a step it held the sensor's settings alone.
         QTest::newRow("noted, in a step, record set aside")
             << true << false << 3 << false << false << false
-            << "before the transfer of its result. Nothing of it reached the sensor's calibration or the calibration "
-               "history. The sensor's settings kept for it could not be read and were set aside for service: they "
+            << "It ended before the transfer of its result: nothing of it reached the sensor's calibration or the "
+               "calibration history. The sensor's settings kept for it could not be read and were set aside for service: they "
                "were not restored." << int(Fate::SET_ASIDE) << false;
         QTest::newRow("in transfer, record set aside")
             << true << true << 9 << false << false << false
@@ -813,6 +901,139 @@ private slots:
         notice.dismiss();
         QCOMPARE(notice.told(), 0);
         QVERIFY(!notes->cut("pH"));
+    }
+
+    // The start's notice names the kind that ran (a BOD run as BOD), what cut it (the interface's
+    // stop, a cancel the backend did not get, the backend's loss) and what the backend knows became
+    // of it, in the instrument's language, and follows a switch of the language. A run the
+    // backend held that no interface noted is asked for too: its sensor's last kept result answers.
+    void cutNoticeNamesKindCauseAndFate_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<int>("cause");    // -1: not noted
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<int>("fate");     // what the backend kept of the run: -1 nothing
+        QTest::addColumn<bool>("storedSince");
+        QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<QString>("said");
+        using Fate = calibration::KeptResultFate;
+        const int stopped = int(CalibrationRunCause::InterfaceStopped);
+        const int notReached = int(CalibrationRunCause::CancelNotReached);
+        const int lost = int(CalibrationRunCause::LostWithBackend);
+        const QString notYet = "If the sensor took the result, the backend enters it into the calibration history as "
+                               "soon as it can read the sensor; otherwise the sensor keeps the calibration it had "
+                               "before. This message changes once the backend knows.";
+        const QString storedDe = "Der Sensor hatte ihr Ergebnis übernommen: Es ist in der Kalibrierhistorie gespeichert "
+                                 "und gilt.";
+        QTest::newRow("pH, interface stopped, stored")
+            << "Ph" << "" << stopped << true << -1 << true << false
+            << "A calibration was cut (pH): the interface stopped while it ran. " + kStoredAfterCut;
+        QTest::newRow("pH, interface stopped, stored, German")
+            << "Ph" << "" << stopped << true << -1 << true << true
+            << "Eine Kalibrierung wurde abgebrochen (pH), weil die Bedienoberfläche während der Kalibrierung beendet "
+               "wurde. " + storedDe;
+        QTest::newRow("oxygen, cancel not reached, ended")
+            << "O2" << "" << notReached << false << -1 << false << false
+            << "A calibration was cancelled (Oxygen) while the backend did not answer; the interface stopped before the "
+               "backend had the cancel. It has been ended, and the sensor keeps the settings it had before it. Start "
+               "the calibration again.";
+        QTest::newRow("oxygen, cancel not reached, ended, German")
+            << "O2" << "" << notReached << false << -1 << false << true
+            << "Eine Kalibrierung wurde abgebrochen (Sauerstoff), während das Backend nicht antwortete; die "
+               "Bedienoberfläche wurde beendet, bevor das Backend den Abbruch erhielt. Sie wurde beendet, und der "
+               "Sensor behält die Einstellungen, die er davor hatte. Bitte die Kalibrierung neu starten.";
+        QTest::newRow("BOD, lost with the backend, not known yet")
+            << "O2" << "BOD" << lost << true << int(Fate::KEPT) << false << false
+            << "A calibration was cut (BOD) by the loss of the backend. " + notYet;
+        QTest::newRow("BOD, lost with the backend, not known yet, German")
+            << "O2" << "BOD" << lost << true << int(Fate::KEPT) << false << true
+            << "Eine Kalibrierung wurde durch den Verlust des Backends abgebrochen (BSB). Hat der Sensor das Ergebnis "
+               "übernommen, trägt das Backend es in die Kalibrierhistorie ein, sobald es den Sensor lesen kann; sonst "
+               "behält der Sensor seine Kalibrierung von davor. Diese Meldung ändert sich, sobald das Backend es weiß.";
+        QTest::newRow("BOD, interface stopped in transfer")
+            << "O2" << "BOD" << stopped << true << int(Fate::KEPT) << false << false
+            << "A calibration was cut (BOD) during the transfer of its result: the interface stopped while it ran. " +
+                   notYet;
+        QTest::newRow("conductivity, cancel not reached, stored elsewhere")
+            << "Cond" << "" << notReached << true << int(Fate::STORED) << false << false
+            << "A calibration was cancelled (Conductivity) while the backend did not answer; the interface stopped "
+               "before the backend had the cancel. The sensor had taken its result: it is stored in the calibration "
+               "history; the sensor measures with a calibration made elsewhere.";
+        QTest::newRow("turbidity, lost with the backend, set aside, German")
+            << "Turb" << "" << lost << true << int(Fate::SET_ASIDE) << false << true
+            << "Eine Kalibrierung wurde durch den Verlust des Backends abgebrochen (Trübung). Das Ergebnis, das das "
+               "Backend für sie aufbewahrt hat, ließ sich nicht lesen und wurde beiseitegelegt: Es ist nicht in der "
+               "Kalibrierhistorie. Die Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.";
+        QTest::newRow("pH, not noted, in transfer, stored last")
+            << "Ph" << "" << -1 << true << int(Fate::STORED) << false << false
+            << "A calibration was cut (pH): the interface stopped while it ran. " + kStoredAfterCut;
+        QTest::newRow("pH, not noted, in transfer, kept last")
+            << "Ph" << "" << -1 << true << int(Fate::KEPT) << false << false
+            << "A calibration was cut (pH) during the transfer of its result: the interface stopped while it ran. " +
+                   notYet;
+    }
+    void cutNoticeNamesKindCauseAndFate() {
+        QFETCH(QString, kind);
+        QFETCH(QString, variant);
+        QFETCH(int, cause);
+        QFETCH(bool, transfer);
+        QFETCH(int, fate);
+        QFETCH(bool, storedSince);
+        QFETCH(bool, inGerman);
+        QFETCH(QString, said);
+        const QString name = kind == "Ph" ? "pH" : kind == "O2" ? "oxygen" : kind == "Cond" ? "conductivity" : "turbidity";
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig(kind);
+        if (cause >= 0) {
+            notes->beginRun(name, "s1", QDateTime::currentDateTimeUtc().addSecs(-60), variant);
+            if (transfer) notes->markTransfer(name);
+            notes->markCause(name, static_cast<CalibrationRunCause>(cause));
+        }
+        rig.backend.storeCalibration("before", "s1", 3600);
+        if (storedSince) rig.backend.storeCalibration("run", "s1", 10);
+        if (fate >= 0) rig.keepFate(fate, fate == calibration::KeptResultFate::STORED && kind == "Cond");
+        rig.setStatus(transfer ? 9 : 3);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        if (inGerman) QCoreApplication::installTranslator(&german);
+        CalibrationCutNotice notice({{name, rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(notice.cutKinds(), QStringList{name});
+        QTRY_COMPARE_WITH_TIMEOUT(notice.message(), said, 3000);
+        QCOMPARE(notice.told(), 1);
+        if (inGerman) return;
+        // The instrument's language arrives: the notice is worded anew.
+        QSignalSpy reworded(&notice, &CalibrationCutNotice::cutKindsChanged);
+        QCoreApplication::installTranslator(&german);
+        QVERIFY(reworded.count() >= 1);
+        QVERIFY2(notice.message().startsWith("Eine Kalibrierung wurde"), qPrintable(notice.message()));
+    }
+
+    // A start while the backend does not answer tells a noted run as not known, never as ended:
+    // its check goes on until the backend answers, which then ends the run, and the notice says so.
+    void cutNoticeChecksAgainUntilTheBackendAnswers() {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        notes->beginRun("oxygen", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+        Rig rig("O2");
+        rig.setStatus(3);
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.book->down.insert("Status");
+        }
+        CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(40000));
+        QCOMPARE(rig.book->count("Cancel"), 0);
+        QCOMPARE(notice.message(), QString("A calibration was cut (Oxygen): the interface stopped while it ran. The "
+                                           "backend does not answer yet, so what became of it is not known; this "
+                                           "message changes once it answers."));
+        rig.answerAgain();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Cancel"), 1, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
     }
 
     void recordSetAsideIsToldUntilAcknowledged() {
@@ -1917,6 +2138,7 @@ private slots:
 private:
     QTemporaryDir home;
     QTranslator english;
+    QTranslator german;
 };
 
 QTEST_GUILESS_MAIN(CalibrationExecutionControllersTest)

@@ -27,6 +27,7 @@
 #include "clients/PhCalibrationServiceClient.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -348,6 +349,54 @@ private slots:
         QCOMPARE(o2->state(), QString("STATE_IDLE"));
         QVERIFY2(o2->errorMessage().contains("cut by the loss of the backend"), qPrintable(o2->errorMessage()));
         QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+    }
+
+    // The Cancel of an oxygen run in its step while korvane-ledgerd is held (SIGSTOP) does not
+    // reach it: the controller says so and keeps the run's note; once the backend goes on, the
+    // cancel it sends again ends the run there and the sensor has its own settings back.
+    void oxygenCancelThatDidNotReachAHeldBackend() {
+        const QString sensor = sensorOfType("LYR_Oxygen");
+        QJsonObject document = runtimeSettings(sensor);
+        QJsonObject settings = document.value("payload").toObject();
+        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
+        settings["slopeAdjust"] = 1.05;
+        settings["t90"] = 45.0;
+        document["payload"] = settings;
+        QVERIFY(setRuntimeSettings(sensor, document));
+        QVERIFY(settingsAre(runtimeSettings(sensor), 1.05, 45.0));
+        QTemporaryDir noteDir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(noteDir.filePath("runs"));
+        o2->setRunNotes(notes, "oxygen");
+        const auto unnoted = qScopeGuard([&] { o2->setRunNotes(nullptr, QString()); });
+        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+        QVERIFY(prepareRun(sensor));
+        QVERIFY2(settled(o2.get(), [&] { return o2->initializeCalibration(sensor); }), qPrintable(o2->errorMessage()));
+        QVERIFY(reaches(*o2, "STATE_INITIALIZED", 10000));
+        QVERIFY(settled(o2.get(), [&] { return o2->executeNextCalibrationStep(); }));
+        QVERIFY(reaches(*o2, "STATE_STEP_IN_PROGRESS", 10000));
+        QVERIFY(eventually([&] { return runtimeSettings(sensor).value("payload").toObject().value("t90").toDouble() == 180.0; },
+                           30000));
+
+        stack->suspendLedgerd();
+        const auto resumed = qScopeGuard([&] { stack->resumeLedgerd(); });
+        QVERIFY(!settled(o2.get(), [&] { return o2->resetController(); }, 30000));
+        QVERIFY(o2->cancelOwed());
+        QCOMPARE(o2->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
+        QVERIFY2(o2->errorMessage().startsWith("Not cancelled yet: the backend does not answer"), qPrintable(o2->errorMessage()));
+        QVERIFY(notes->run("oxygen"));
+        QCOMPARE(notes->run("oxygen")->cause, CalibrationRunCause::CancelNotReached);
+        QTest::qWait(3000);
+        QVERIFY(o2->cancelOwed());
+
+        stack->resumeLedgerd();
+        QVERIFY2(eventually([&] { return !o2->cancelOwed(); }, 30000), qPrintable(o2->errorMessage()));
+        QCOMPARE(o2->state(), QString("STATE_CANCELLED"));
+        QCOMPARE(o2->errorMessage(), QString("Cancelled: the backend answers again and has ended the calibration."));
+        QVERIFY(!notes->run("oxygen"));
+        QVERIFY2(eventually([&] { return settingsAre(runtimeSettings(sensor), 1.05, 45.0); }, 30000),
+                 qPrintable(QJsonDocument(runtimeSettings(sensor)).toJson()));
+        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+        QCOMPARE(o2->state(), QString("STATE_IDLE"));
     }
 
     // The interface goes away with a run of every kind open: pH after its first buffer,

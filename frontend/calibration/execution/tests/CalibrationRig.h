@@ -186,6 +186,18 @@ struct Rig {
     }
 
     void setStatus(int state, int status = 0, int comm = 0) { setStatusFn(state, status, comm); }
+    // The backend ends the run (state 12) when it takes a cancel.
+    void endRunOnCancel() {
+        std::lock_guard<std::mutex> lock(book->mutex);
+        (kind == "Ph" ? backend.ph.run.cancelEnds : kind == "O2" ? backend.o2.run.cancelEnds
+                        : kind == "Cond" ? backend.cond.run.cancelEnds : backend.turb.run.cancelEnds) = true;
+    }
+    // The backend answers again: nothing is dropped or refused any more.
+    void answerAgain() {
+        std::lock_guard<std::mutex> lock(book->mutex);
+        book->down.clear();
+        book->refused.clear();
+    }
     // The backend answers this fate of a result kept for s1, beside those it answers already.
     void keepFate(int fate, bool elsewhereInForce = false) {
         std::lock_guard<std::mutex> lock(book->mutex);

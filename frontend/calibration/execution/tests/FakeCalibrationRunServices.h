@@ -131,6 +131,18 @@ struct RunScript {
         return book.reply("Initialize", scripted, reply);
     }
     grpc::Status result(common::GenericResponse* reply) { return book.reply("Result", resultReply, reply); }
+    // A cancel taken ends the run as the backend does (state 12) when cancelEnds is set.
+    bool cancelEnds = false;
+    grpc::Status cancel(status::RequestStatus* reply) {
+        const grpc::Status answer = book.command("Cancel", reply);
+        bool ends = false;
+        {
+            std::lock_guard<std::mutex> lock(book.mutex);
+            ends = cancelEnds;
+        }
+        if (answer.ok() && reply->successfull() && ends) setStatus(12);
+        return answer;
+    }
     // What the kind's kept results became, as scripted: every one to any question but the
     // question for records set aside unacknowledged.
     calibration::KeptResultFatesResponse fatesReply;
@@ -171,6 +183,12 @@ struct RunScript {
                                                       const calibration::KeptResultFateAcknowledgement* request,      \
                                                       status::RequestStatus* reply) override {                        \
         return run.acknowledge(*request, reply);                                                                     \
+    }
+
+#define KORVANE_FAKE_CANCEL(Rpc)                                                                         \
+    grpc::Status Rpc(grpc::ServerContext*, const google::protobuf::Empty*, status::RequestStatus* reply) \
+        override {                                                                                       \
+        return run.cancel(reply);                                                                        \
     }
 
 #define KORVANE_FAKE_COMMAND(Rpc, Name)                                                                  \
@@ -250,7 +268,7 @@ public:
     KORVANE_FAKE_COMMAND(RetryTransferPhCalibrationResult, "RetryTransfer")
     KORVANE_FAKE_COMMAND(GeneratePhCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferPhCalibrationResult, "Transfer")
-    KORVANE_FAKE_COMMAND(CancelPhCalibration, "Cancel")
+    KORVANE_FAKE_CANCEL(CancelPhCalibration)
     KORVANE_FAKE_KEPT_FATES
 
 private:
@@ -294,7 +312,7 @@ public:
     KORVANE_FAKE_COMMAND(RetryTransferO2CalibrationResult, "RetryTransfer")
     KORVANE_FAKE_COMMAND(GenerateO2CalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferO2CalibrationResult, "Transfer")
-    KORVANE_FAKE_COMMAND(CancelO2Calibration, "Cancel")
+    KORVANE_FAKE_CANCEL(CancelO2Calibration)
     KORVANE_FAKE_KEPT_FATES
 };
 
@@ -344,7 +362,7 @@ public:
     KORVANE_FAKE_COMMAND(RetryTransferCondCalibrationResult, "RetryTransfer")
     KORVANE_FAKE_COMMAND(GenerateCondCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferCondCalibrationResult, "Transfer")
-    KORVANE_FAKE_COMMAND(CancelCondCalibration, "Cancel")
+    KORVANE_FAKE_CANCEL(CancelCondCalibration)
     KORVANE_FAKE_KEPT_FATES
 };
 
@@ -384,7 +402,7 @@ public:
     KORVANE_FAKE_COMMAND(RetryTransferTurbCalibrationResult, "RetryTransfer")
     KORVANE_FAKE_COMMAND(GenerateTurbCalibrationResult, "Generate")
     KORVANE_FAKE_COMMAND(TransferTurbCalibrationResult, "Transfer")
-    KORVANE_FAKE_COMMAND(CancelTurbCalibration, "Cancel")
+    KORVANE_FAKE_CANCEL(CancelTurbCalibration)
     KORVANE_FAKE_KEPT_FATES
 };
 

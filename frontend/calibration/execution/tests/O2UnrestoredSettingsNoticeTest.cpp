@@ -133,7 +133,10 @@ private slots:
         QCOMPARE(notice.textFor("S-1"), expected);
         QCOMPARE(notice.text(), expected);
         QVERIFY(notice.textFor("S-2").isEmpty());
+        // A switch of the language is told at once: the text is read anew in the language now in force.
+        QSignalSpy reworded(&notice, &O2UnrestoredSettingsNotice::changed);
         QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(reworded.count(), 1);
     }
 
     // Unread until dismissed, unread again for a sensor told since; a confirmation takes the

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
 
 #include <set>
 
@@ -84,21 +87,56 @@ void LanguageController::setSelectedIndex(int newIndex) {
     emit selectedIndexChanged();
 }
 
+bool LanguageController::takeStored(const proto::korvane::ds::appsettings::LanguageSettingsResponse& reply) {
+    const QString stored = QString::fromStdString(reply.languagesettings().active_language());
+    if (!reply.status().successfull() || indexOf(stored) < 0) return false;
+    setLanguage(stored);
+    setSelectedIndex(indexOf(stored));
+    setIsBackendDataFetched(true);
+    return true;
+}
+
 bool LanguageController::fetchBackendData(bool) {
     proto::korvane::ds::appsettings::LanguageSettingsResponse reply;
     if (settingsClient) settingsClient->GetLanguageSettings(&reply);
-    const QString stored = QString::fromStdString(reply.languagesettings().active_language());
-    if (reply.status().successfull() && indexOf(stored) >= 0) {
-        setLanguage(stored);
-        setSelectedIndex(indexOf(stored));
-        setIsBackendDataFetched(true);
-        return true;
-    }
+    if (takeStored(reply)) return true;
     if (indexOf(defaultLanguage()) >= 0) {
         setLanguage(defaultLanguage());
         setSelectedIndex(indexOf(defaultLanguage()));
     }
+    // Until the backend answers, the instrument's language is not known yet.
+    if (settingsClient && !reply.status().successfull()) askAgainLater();
     return false;
+}
+
+namespace {
+constexpr int kAskAgainMs = 3000;
+}  // namespace
+
+void LanguageController::askAgainLater() {
+    if (askingAgain) return;
+    askingAgain = true;
+    QTimer::singleShot(kAskAgainMs, this, [this] {
+        using Reply = proto::korvane::ds::appsettings::LanguageSettingsResponse;
+        auto* watcher = new QFutureWatcher<Reply>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            askingAgain = false;
+            const Reply reply = watcher->result();
+            if (chosenHere) return;
+            if (reply.status().successfull()) {
+                logInformation() << "LanguageController: The backend answers the stored language at last.";
+                takeStored(reply);
+                return;
+            }
+            askAgainLater();
+        });
+        watcher->setFuture(QtConcurrent::run([client = settingsClient] {
+            Reply reply;
+            client->GetLanguageSettings(&reply);
+            return reply;
+        }));
+    });
 }
 
 QVariantMap LanguageController::updateLanguageSettings(const QString& language) {
@@ -107,7 +145,10 @@ QVariantMap LanguageController::updateLanguageSettings(const QString& language) 
         logWarning() << "LanguageController: Refusing to store unknown language code:" << language.toStdString();
         return result(false);
     }
-    if (language == m_language) return result(true);
+    if (language == m_language) {
+        chosenHere = true;
+        return result(true);
+    }
     proto::korvane::ds::appsettings::LanguageSettingsResponse reply;
     if (settingsClient) settingsClient->GetLanguageSettings(&reply);
     if (!reply.status().successfull()) return result(false);
@@ -117,6 +158,8 @@ QVariantMap LanguageController::updateLanguageSettings(const QString& language) 
                                                                   : std::string());
     proto::korvane::ds::status::RequestStatus status;
     if (settingsClient) settingsClient->UpdateLanguageSettings(record, &status);
+    // The user's choice stands against a late answer of the stored one.
+    chosenHere = true;
     setLanguage(language);
     return result(status.successfull());
 }

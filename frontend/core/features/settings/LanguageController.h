@@ -52,6 +52,13 @@ signals:
 
 private:
     int indexOf(const QString& code) const { return m_languages.indexOf(code); }
+    // Takes a stored language the backend answered; false when it offers none of ours.
+    bool takeStored(const proto::korvane::ds::appsettings::LanguageSettingsResponse& reply);
+    // A read the backend did not answer is asked again off the GUI thread until it answers,
+    // unless a language was chosen here meanwhile.
+    void askAgainLater();
+    bool askingAgain = false;
+    bool chosenHere = false;
 
     UserMangementController* userManagement;
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settingsClient;

@@ -144,10 +144,7 @@ GenericCalibrationView {
         }
     }
     onFooterRetryClicked: if (controller) is_failed_state = !controller.tryToRecoverFromError()
-    onFooterCancelClicked: {
-        if (controller && state !== "STATE_IDLE") controller.resetController()
-        leave()
-    }
+    onFooterCancelClicked: cancelThenLeave(function() { controller.resetController() }, leave)
     onFooterBackClicked: leave()
 
     onStateChanged: onState()

@@ -129,13 +129,10 @@ GenericCalibrationView {
         resultForReport = true
         if (!controller.finalizeAndGenerateResults(lyrCheckCalibration)) isFailed = true
     }
-    onFooterCancelClicked: {
-        if (controller && state !== "STATE_IDLE") {
-            if (bodCalibration) controller.cancelBodCalibration()
-            controller.resetControllerAndLogEvent(lyrCheckCalibration)
-        }
-        leave()
-    }
+    onFooterCancelClicked: cancelThenLeave(function() {
+        if (bodCalibration) controller.cancelBodCalibration()
+        controller.resetControllerAndLogEvent(lyrCheckCalibration)
+    }, leave)
     onFooterBackClicked: leave()
     onFooterOkClicked: leave()
 

@@ -73,10 +73,7 @@ GenericCalibrationView {
         }
     }
     onFooterRetryClicked: if (controller) isFailed = !controller.tryToRecoverFromError()
-    onFooterCancelClicked: {
-        if (controller && state !== "STATE_IDLE") controller.resetController()
-        leave()
-    }
+    onFooterCancelClicked: cancelThenLeave(function() { controller.resetController() }, leave)
     onFooterBackClicked: leave()
 
     onStateChanged: onState()

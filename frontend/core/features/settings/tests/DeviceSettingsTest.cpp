@@ -222,6 +222,42 @@ void DeviceSettingsTests::languageFetchAndStore() {
     QCOMPARE(controller->language(), QStringLiteral("de_DE"));
 }
 
+// A start while the backend does not answer comes up in the default language and asks again off
+// the GUI thread until the backend answers; then the stored language is taken, unless the user
+// chose one here meanwhile.
+void DeviceSettingsTests::languageAskedUntilTheBackendAnswers() {
+    Languages languages({"de_DE.qm", "en_US.qm"});
+    const auto answers = [&](bool ok) {
+        std::lock_guard<std::mutex> lock(languages.settings->mutexOf());
+        languages.settings->readOk = ok;
+    };
+    languages.settings->language.set_active_language("de_DE");
+    answers(false);
+    auto controller = languages.make();
+    QSignalSpy switched(controller.get(), &LanguageController::languageChanged);
+    QVERIFY(!controller->fetchBackendData(false));
+    QCOMPARE(controller->language(), QStringLiteral("en_US"));
+    QTRY_VERIFY_WITH_TIMEOUT(languages.settings->count("GetLanguageSettings") >= 2, 8000);
+    QCOMPARE(controller->language(), QStringLiteral("en_US"));
+    answers(true);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->language(), QStringLiteral("de_DE"), 8000);
+    QCOMPARE(switched.last().first().toString(), QStringLiteral("de_DE"));
+    QCOMPARE(controller->selectedIndex(), 0);
+    QVERIFY(controller->isBackendDataFetched());
+    const int reads = languages.settings->count("GetLanguageSettings");
+    QTest::qWait(3500);
+    QCOMPARE(languages.settings->count("GetLanguageSettings"), reads);
+
+    // The user's choice made meanwhile stands.
+    answers(false);
+    auto chosen = languages.make();
+    QVERIFY(!chosen->fetchBackendData(false));
+    answers(true);
+    QVERIFY(chosen->updateLanguageSettings(QStringLiteral("en_US")).value("status").toBool());
+    QTest::qWait(3500);
+    QCOMPARE(chosen->language(), QStringLiteral("en_US"));
+}
+
 void DeviceSettingsTests::languageSelectedIndex() {
     Languages languages({"en_US.qm"});
     auto controller = languages.make();

@@ -45,6 +45,7 @@ private slots:
     void displayRefusedUpdateKeepsStoredDelays();
     void languageList();
     void languageFetchAndStore();
+    void languageAskedUntilTheBackendAnswers();
     void languageSelectedIndex();
     void languageKeptWhileCatalogueRewritten();
     void keyboardAlignment_data();

@@ -100,6 +100,8 @@ public:
     }
     bool GetLanguageSettings(LanguageSettingsResponse* response) override {
         note("GetLanguageSettings");
+        // Also read off the GUI thread.
+        std::lock_guard<std::mutex> lock(recordMutex);
         if (!readOk) return false;
         *response->mutable_languagesettings() = language;
         response->mutable_status()->set_successfull(true);

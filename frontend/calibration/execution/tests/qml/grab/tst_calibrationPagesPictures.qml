@@ -176,6 +176,35 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A Cancel that did not reach a stopped backend, said on the oxygen page with its footer, in
+        // English and in German (the controller's text in each language, as it sets it).
+        function test_o2CancelNotReached_data() {
+            return [{ tag: "en", language: "en_US", buttons: ["Back", "Cancel"],
+                      said: "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is "
+                            + "ended as soon as the backend answers, also after Back; Cancel tries again now." },
+                    { tag: "de", language: "de_DE", buttons: ["Zurück", "Abbrechen"],
+                      said: "Noch nicht abgebrochen: Das Backend antwortet nicht, und die Kalibrierung läuft dort weiter. "
+                            + "Sie wird beendet, sobald das Backend antwortet, auch nach Zurück; Abbrechen versucht es jetzt erneut." }]
+        }
+        function test_o2CancelNotReached(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.freeMeas.backendLost = true
+            bed.o2.cancelOwed = true
+            bed.o2.error_message = data.said
+            bed.o2.state = "STATE_INTERNAL_COMMUNICATION_ERROR"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            compare(findChild(page, "footerBack").text, data.buttons[0])
+            compare(findChild(page, "footerCancel").text, data.buttons[1])
+            verify(!findChild(page, "footerRetry").visible)
+            save("O2CalibrationPreView_cancel_not_reached-" + data.tag, { "texts": data.buttons })
+            bed.freeMeas.backendLost = false
+            verify(_catalogue.use("en_US"))
+        }
+
         // A call waiting for a stopped backend, in English and in German.
         function test_phCallPending_data() {
             return [{ tag: "en", language: "en_US", operation: "executeNextCalibrationStep", pending: "Starting the next step: waiting for the backend to answer." },

@@ -239,6 +239,53 @@ CalibrationPagesTestBed {
             compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
         }
 
+        // A Cancel that did not reach the backend keeps every page: it says so and offers Cancel
+        // again or Back, never Retry; once the backend has ended the run the page shows it, and
+        // Cancel then leaves.
+        function test_cancelNotReachedStays_data() {
+            return [
+                { tag: "pH", url: bed.phUrl, type: "pH", fake: "ph" },
+                { tag: "oxygen", url: bed.o2Url, type: "LYR_Oxygen", fake: "o2" },
+                { tag: "BOD", url: bed.o2Url, type: "Ralvix_Oxygen", fake: "o2", bod: true },
+                { tag: "conductivity", url: bed.condUrl, type: "Conductivity", fake: "cond" },
+                { tag: "turbidity", url: bed.turbUrl, type: "Turbidity", fake: "turb" }
+            ]
+        }
+        function test_cancelNotReachedStays(data) {
+            const page = bed.open(data.url, Object.assign({ "sensor": bed.sensor(data.type) },
+                                                          data.bod ? { "bodCalibration": true } : {}))
+            const fake = bed[data.fake]
+            fake.state = "STATE_STEP_IN_PROGRESS"
+            fake.holdCalls = true
+            page.footerCancelClicked()
+            verify(fake.callPending)
+            compare(bed.stack.depth, 1)
+            const notYet = "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is "
+                         + "ended as soon as the backend answers, also after Back; Cancel tries again now."
+            fake.cancelOwed = true
+            fake.error_message = notYet
+            fake.state = "STATE_INTERNAL_COMMUNICATION_ERROR"
+            fake.answers = { "resetController": false }
+            // The sensor stream says the backend is gone as well: the run still going on is said first.
+            bed.freeMeas.backendLost = true
+            fake.answerHeld()
+            compare(bed.stack.depth, 1)
+            compare(page.statusMessage, notYet)
+            compare(findChild(page, "calibrationStatusText").text, notYet)
+            compare(String(page.statusIcon), "qrc:/core/assets/images/PopUp/warning.svg")
+            compare(shown(page), ["Back", "Cancel"])
+            if (data.bod) verify(fake.names().indexOf("cancelBodCalibration") >= 0)
+            // The backend answers again and ends the run.
+            fake.cancelOwed = false
+            fake.error_message = "Cancelled: the backend answers again and has ended the calibration."
+            fake.state = "STATE_CANCELLED"
+            compare(shown(page), ["Cancel", "Repeat"])
+            fake.holdCalls = false
+            fake.answers = {}
+            page.footerCancelClicked()
+            compare(bed.stack.depth, 0)
+        }
+
         // A run the backend lost drops every page to its start, which says so.
         function test_runLostSaidOnTheStartPage_data() {
             return [
@@ -530,7 +577,24 @@ CalibrationPagesTestBed {
             verify(area.y >= content.y + content.height)
             verify(area.y + area.height <= footer.y)
             bed.o2.state = bed.ph.state = bed.cond.state = bed.turb.state = "STATE_STEP_IN_PROGRESS"
-            for (const message of [bod, bod + " Rinse it with clean water first, then dry it."]) {
+            // The words of a cancel the backend did not get and of a failed transfer's settled result, English and German.
+            const told = [
+                "Not cancelled yet: the backend does not answer, and the calibration still runs there. It is ended as soon as "
+                + "the backend answers, also after Back; Cancel tries again now.",
+                "Noch nicht abgebrochen: Das Backend antwortet nicht, und die Kalibrierung läuft dort weiter. Sie wird beendet, "
+                + "sobald das Backend antwortet, auch nach Zurück; Abbrechen versucht es jetzt erneut.",
+                "Result not saved: the backend found that the sensor does not measure with the new calibration, and the "
+                + "calibration history does not hold it. The sensor's calibration information shows the calibration in force.",
+                "Ergebnis nicht gespeichert: Das Backend hat festgestellt, dass der Sensor nicht mit der neuen Kalibrierung "
+                + "misst, und die Kalibrierhistorie enthält sie nicht. Die Kalibrierinformationen des Sensors zeigen die "
+                + "geltende Kalibrierung.",
+                "Result not saved: the result the backend kept could not be read and was set aside for service; it is not in "
+                + "the calibration history. The sensor's calibration information shows the calibration in force.",
+                "Ergebnis nicht gespeichert: Das vom Backend aufbewahrte Ergebnis ließ sich nicht lesen und wurde für den "
+                + "Service beiseitegelegt; es ist nicht in der Kalibrierhistorie. Die Kalibrierinformationen des Sensors "
+                + "zeigen die geltende Kalibrierung."
+            ]
+            for (const message of [bod, bod + " Rinse it with clean water first, then dry it."].concat(told)) {
                 page.statusMessage = message
                 verify(!text.truncated, message)
                 verify(text.contentHeight <= text.height, text.contentHeight + " > " + text.height)

@@ -57,6 +57,8 @@ Item {
         // A call out to the backend, and its end as the controllers send it.
         property bool callPending: false
         property string pendingOperation: ""
+        // A reset's cancel that did not reach the backend, sent again until it answers.
+        property bool cancelOwed: false
         signal callFinished(string operation, bool accepted)
         property string calibratedSensorSerial: ""
         property string calibratedSensorType: ""
@@ -77,7 +79,12 @@ Item {
             return given === undefined ? true : given
         }
         function names() { return calls.map(function(c) { return c[0] }) }
-        function resetController() { return record("resetController") }
+        // Ends as the controllers' reset does, with callFinished once the backend answered.
+        function resetController() {
+            record("resetController")
+            held("resetController")
+            return true
+        }
         function initializeCalibration(id, a, b) {
             calls = calls.concat([["identity", calibratedSensorSerial, calibratedSensorType, calibratedSensorName,
                                    calibratedSensorModel, currentUserForCalibration]])
@@ -121,7 +128,10 @@ Item {
         id: fakeO2
         property string sensor_cap_serial: "CAP-7"
         property string o2_calibration_comment: "x"
-        function resetControllerAndLogEvent(lyr) { return record("resetControllerAndLogEvent", [lyr]) }
+        function resetControllerAndLogEvent(lyr) {
+            record("resetControllerAndLogEvent", [lyr])
+            held("resetController")
+        }
         function cancelBodCalibration() { return record("cancelBodCalibration") }
     }
     FakeExecution {
