@@ -130,10 +130,25 @@ bool namesItsSubject(const at::AuditTrail& entry) {
            (entry.event() == at::kUserCreated || entry.event() == at::kUserUpdate || entry.event() == at::kUserLocked);
 }
 
-// The details read as the user of an entry without one; only an import writes them.
+std::string detailValue(const at::AuditTrail& entry, const std::string& key) {
+    for (const auto& detail : entry.detailslist().detailskeyvaluelist())
+        if (detail.key() == key) return detail.value();
+    return {};
+}
+
+// A refused log-in or approval of a name no user holds records that name as typed: the entry
+// names nobody but the one who typed it.
+bool namesWhatWasTyped(const at::AuditTrail& entry) {
+    return entry.product_event().empty() && entry.event() == at::kUserLogin &&
+           entry.useruuidpair().itemuuid().empty() && detailValue(entry, "Status") == "failed" &&
+           detailValue(entry, audittrail::RECORDED_USER_KEY) == detailValue(entry, "User ID");
+}
+
+// The details read as the user of an entry without one; only an import writes them, and a
+// refused log-in the name that was typed.
 bool namesAnImportedUser(const at::AuditTrail& entry) {
     for (const auto& detail : entry.detailslist().detailskeyvaluelist())
-        if (detail.key() == audittrail::RECORDED_USER_KEY ||
+        if ((detail.key() == audittrail::RECORDED_USER_KEY && !namesWhatWasTyped(entry)) ||
             (detail.key() == LEGACY_USER_NAME_KEY && !namesItsSubject(entry)))
             return true;
     return false;

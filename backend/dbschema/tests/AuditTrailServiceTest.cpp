@@ -230,7 +230,7 @@ TEST_F(AuditTrailService, EntriesWithoutAStoredUserAreKeptOrRefused) {
 
 // Only an import names the user of an entry in its details: a client that does is refused, and an
 // import's entry names the user it recorded as its user.
-TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {
+TEST_F(AuditTrailService, OnlyAnImportOrARefusedLogInNamesAUserInTheDetails) {
     const auto withDetail = [](at::EventType event, const std::string& key) {
         at::AuditTrail e = entry(event);
         auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
@@ -238,11 +238,24 @@ TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {
         detail->set_value("Bob Builder (bob)");
         return e;
     };
+    // A refused log-in of a name no user holds records the name as typed.
+    const auto failedLogIn = [](const std::string& typed, const std::string& recorded) {
+        at::AuditTrail e = entry(at::kUserLogin);
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"Status", "failed"},
+                                         {"User ID", typed}, {"Recorded User", recorded}}) {
+            auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
+            detail->set_key(key);
+            detail->set_value(value);
+        }
+        return e;
+    };
     const struct {
         const char* name;
         at::AuditTrail entry;
         bool logged;
     } cases[] = {
+        {"a refused log-in naming what was typed", failedLogIn("nobody", "nobody"), true},
+        {"a refused log-in naming another", failedLogIn("nobody", "Bob Builder (bob)"), false},
         {"recorded user on a log-in", withDetail(at::kUserLogin, "Recorded User"), false},
         {"recorded user on a new user", withDetail(at::kUserCreated, "Recorded User"), false},
         {"full name on a log-in", withDetail(at::kUserLogin, "Full User Name"), false},
@@ -253,14 +266,15 @@ TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {
         const auto status = log(c.entry);
         EXPECT_EQ(status.successfull(), c.logged) << c.name << ": " << status.error().text();
     }
-    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
-    EXPECT_EQ(read(idOfNumber(1)).audittrail().user_name(), "");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "3");
+    EXPECT_EQ(read(idOfNumber(1)).audittrail().user_name(), "nobody");
     EXPECT_EQ(read(idOfNumber(2)).audittrail().user_name(), "");
+    EXPECT_EQ(read(idOfNumber(3)).audittrail().user_name(), "");
 
     proto::korvane::ds::status::RequestStatus written;
     layer->LogImportAuditTrail(entry(at::kSystemDataImported), "Ann Admin (ann)", &written);
     ASSERT_TRUE(written.successfull()) << written.error().text();
-    const at::AuditTrail imported = read(idOfNumber(3)).audittrail();
+    const at::AuditTrail imported = read(idOfNumber(4)).audittrail();
     EXPECT_EQ(imported.user_name(), "Ann Admin (ann)");
     EXPECT_EQ(imported.detailslist().detailskeyvaluelist_size(), 0);
 }
