@@ -5,6 +5,8 @@
 
 #include "logging/Logger.h"
 
+#include <QDateTime>
+
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeParser.h>
 
@@ -83,7 +85,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         CalibrationResult& result = loaded.result;
         if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
         if (owned && owned(result)) continue;
-        if (settle(result) == Outcome::kDone) {
+        if (settle(result, loaded.keptAt) == Outcome::kDone) {
             retryAt.erase(record);
         } else {
             retryAt[record] = std::chrono::steady_clock::now() + retryPause;
@@ -91,12 +93,25 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
     }
 }
 
-LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result) {
+namespace {
+
+// Whether a write sent when its result was kept may still land: a write whose answer never came
+// may be applied after the client's deadline.
+bool writeMayStillLand(const std::string& keptAt) {
+    const QDateTime kept = QDateTime::fromString(QString::fromStdString(keptAt), Qt::ISODateWithMs);
+    if (!kept.isValid()) return false;
+    return QDateTime::currentDateTimeUtc() < kept.addSecs(calib::kRecordLandingTime.count());
+}
+
+}  // namespace
+
+LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result, const std::string& keptAt) {
     const std::string& id = result.device_id();
     // The check first: it also brings what follows the calibration on the sensor up to date.
     const Holding holding = check(result);
     switch (holding) {
         case Holding::kNotHeld:
+            if (writeMayStillLand(keptAt)) return Outcome::kLater;
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";
             return pending->settle(result, KeptResultFates::Fate::NOT_TAKEN) ? Outcome::kDone : Outcome::kLater;

@@ -23,8 +23,10 @@ namespace korvane::sensor {
 
 // The results cut runs left kept (PendingCalibrationResults): one whose record the sensor took
 // is stored, so that the history holds what the sensor measured with; one the sensor shows it
-// does not hold (another record in force, its own not among them) is forgotten. Any other
-// answer (a failed read, a 404 that may mean a lost sensor) keeps it, and it is asked again later.
+// does not hold (another record in force, its own not among them) once its write can no longer
+// land (kRecordLandingTime after it was kept) is forgotten. Any other answer (a failed read, a
+// 404 that may mean a lost sensor, a list read while the write may land still) keeps it, and it
+// is asked again later.
 // Threads: pass from one thread at a time (passMutex); the periodic passes run on a thread of
 // their own until destruction and take the owner's lock only to ask whether a run owns a result,
 // never across a request to the sensor manager.
@@ -62,7 +64,8 @@ public:
 
 private:
     enum class Outcome { kDone, kLater };
-    Outcome settle(CalibrationResult& result);
+    // keptAt: when the result was kept, just before its write.
+    Outcome settle(CalibrationResult& result, const std::string& keptAt);
 
     const std::shared_ptr<PendingCalibrationResults> pending;
     const std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;

@@ -144,8 +144,9 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
             dto::LyrRuntimeSettingsDto calibrated = *saved;
             calibrated.slopeAdjust = run.getExecutor()->GetSlope();
             if (!writeTransferSettings(run, *sensor, calibrated)) return;
-        } else if (found != Holding::kUnknown && !followCalibrationInForce(run, *sensor, *saved)) {
-            return;
+        } else if (found == Holding::kTaken || (found == Holding::kNotHeld && !run.getUnansweredWriteAt())) {
+            // Not after an unanswered write: the sensor may take the run's record still.
+            if (!followCalibrationInForce(run, *sensor, *saved)) return;
         }
         if (!ownRecordFound(run, found, failed, [&] { settleKeptResult(run, *result, KeptFate::NOT_TAKEN); },
                             "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!")) {
