@@ -160,10 +160,16 @@ bool sameToSensorPrecision(double a, double b) {
     return std::fabs(a - b) <= std::max(kSmallest, kRelative * std::max(std::fabs(a), std::fabs(b)));
 }
 
+// The run's user as a sensor keeps it: its first bytes, as many as the record's field holds
+// (the field's last byte is the text's end, or one more of the name).
+bool sameUserAsKept(const std::string& run, const std::string& record) {
+    return record == run.substr(0, kSensorUserNameBytes - 1) || record == run.substr(0, kSensorUserNameBytes);
+}
+
 }  // namespace
 
 bool isRunRecord(const RecordMark& run, const RecordMark& record) {
-    const bool sameUser = record.user == run.user || (!record.user.empty() && run.user.rfind(record.user, 0) == 0);
+    const bool sameUser = sameUserAsKept(run.user, record.user);
     if (!sameUser || !sameCalibrationTime(record.time, run.time) || record.values.size() != run.values.size()) {
         return false;
     }

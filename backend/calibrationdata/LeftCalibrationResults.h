@@ -108,9 +108,12 @@ struct RecordMark {
     std::vector<double> values;
 };
 
+// The bytes of a sensor's record that hold its user's name.
+constexpr std::size_t kSensorUserNameBytes = 16;
+
 // Whether the record is the one a run marked by run wrote: the same instant, the same values to
-// the sensor's precision (it keeps single-precision numbers) and the same user, of whose name the
-// sensor may keep only the first characters (never none of it).
+// the sensor's precision (it keeps single-precision numbers) and the same user as the sensor
+// keeps it (the run's user cut to the record's field, kSensorUserNameBytes).
 bool isRunRecord(const RecordMark& run, const RecordMark& record);
 
 // How many of the sensor's newest records are searched for a run's.
