@@ -38,7 +38,9 @@ public:
 
     vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override {
         if (loseAccept) return vex::VexApiStatus::kCommunicationError;
-        return VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        // Taken by the sensor manager, but its answer came after the client's deadline.
+        return answerLate ? vex::VexApiStatus::kTimeout : answered;
     }
 
     vex::VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) override {
@@ -56,6 +58,7 @@ public:
 
     std::atomic<bool> busy{false};
     std::atomic<bool> loseAccept{false};
+    std::atomic<bool> answerLate{false};
     std::atomic<Records> records{Records::Real};
 };
 
@@ -266,7 +269,14 @@ TEST_F(TurbCalibration, AReadingOffItsStandardEndsTheRun) {
 // A transfer cut after the run's result was kept: the sensor's calibration in force and the
 // history agree once more, the new calibration in both when the sensor took it, else in neither.
 TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreeing) {
-    enum class Cut { kRefusedThenCancel, kRefusedThenRestart, kCancelWhileStoring, kRestartWhileStoring, kAcceptLost };
+    enum class Cut {
+        kRefusedThenCancel,
+        kRefusedThenRestart,
+        kCancelWhileStoring,
+        kRestartWhileStoring,
+        kAcceptLost,
+        kAcceptAnsweredLateThenRepeat
+    };
     const struct {
         const char* name;
         Cut cut;
@@ -277,6 +287,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
         {"Cancel while the sensor reports storing", Cut::kCancelWhileStoring, true},
         {"backend restarted while the sensor reports storing", Cut::kRestartWhileStoring, true},
         {"accept lost on its way, then Cancel", Cut::kAcceptLost, false},
+        {"accept taken but answered after the deadline, then Repeat", Cut::kAcceptAnsweredLateThenRepeat, true},
     };
     startBackend();
     const StoredIds stored = [this] { return storedCalibrationIds(); };
@@ -326,13 +337,23 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                 client->loseAccept = false;
                 ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
                 break;
+            case Cut::kAcceptAnsweredLateThenRepeat:
+                client->answerLate = true;
+                ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+                client->answerLate = false;
+                // Not taken for lost: the accept is not made again, and the run's record is stored once.
+                ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+                break;
         }
         expectTheHistoryFollowsTheSensor(history, before, c.sensorTakesIt, currentCalibrationId(), stored,
                                          keptDirectory());
     }
     // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
-    EXPECT_EQ(callbacks.size(), 4u);
+    EXPECT_EQ(callbacks.size(), 5u);
 }
 
 // After a refused store, other clients' records written into the sensor before Repeat: the
