@@ -93,17 +93,12 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
     }
 }
 
-namespace {
-
-// Whether a write sent when its result was kept may still land: a write whose answer never came
-// may be applied after the client's deadline.
-bool writeMayStillLand(const std::string& keptAt) {
-    const QDateTime kept = QDateTime::fromString(QString::fromStdString(keptAt), Qt::ISODateWithMs);
-    if (!kept.isValid()) return false;
-    return QDateTime::currentDateTimeUtc() < kept.addSecs(calib::kRecordLandingTime.count());
+// A write whose answer never came may be applied after the client's deadline.
+bool writeMayStillLand(const std::string& sentAt) {
+    const QDateTime sent = QDateTime::fromString(QString::fromStdString(sentAt), Qt::ISODateWithMs);
+    if (!sent.isValid()) return false;
+    return QDateTime::currentDateTimeUtc() < sent.addSecs(calib::kRecordLandingTime.count());
 }
-
-}  // namespace
 
 LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result, const std::string& keptAt) {
     const std::string& id = result.device_id();
@@ -111,6 +106,7 @@ LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult
     const Holding holding = check(result);
     switch (holding) {
         case Holding::kNotHeld:
+            // The write sent when it was kept may land still.
             if (writeMayStillLand(keptAt)) return Outcome::kLater;
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";

@@ -96,6 +96,10 @@ bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
     return request && request->sensorid() == sensorId;
 }
 
+// Whether a record write sent at sentAt (ISO 8601) may land still (calib::kRecordLandingTime);
+// false for an empty or unreadable text.
+bool writeMayStillLand(const std::string& sentAt);
+
 // The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"), to the
 // second; false when either does not read.
 bool sameCalibrationTime(const std::string& first, const std::string& second);

@@ -132,6 +132,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         if (!details.calid().empty()) record.calId = details.calid();
         if (!sentToSensor(run, sensor->SetLyrCalibrationDetails(record),
                           kTransferFailed + "Failed to set calibration details to sensor.")) {
+            if (run.getUnansweredWriteAt()) noteUnansweredWrite(run);
             return;
         }
     }
@@ -167,6 +168,14 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
     dropKeptSettings(run);
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
+}
+
+// The kept record tells whoever settles it that the sensor may take the result still.
+void O2CalibrationStateMachine::noteUnansweredWrite(O2CalStateMachineContext& run) {
+    if (!savedSettingsStore || !owning) return;
+    KeptO2Calibration record = keptRecord;
+    record.set_unanswered_write_at(sensor::KeptResultFates::now());
+    if (savedSettingsStore->save(run.getInitRequest()->sensorid(), record).empty()) keptRecord = record;
 }
 
 bool O2CalibrationStateMachine::writeTransferSettings(O2CalStateMachineContext& run, vex::VexLyrSensor& sensor,

@@ -382,6 +382,30 @@ TEST_F(O2CalibrationKept, ARecordWriteAnsweredAfterTheDeadlineIsNotWrittenAgainA
     expectFate(cal::KeptResultFate::STORED, false);
 }
 
+// Cancel while the sensor's list does not show the unanswered record yet: nothing is settled
+// against it, and once the list shows it the run's record is stored once.
+TEST_F(O2CalibrationKept, ACancelAfterAnUnansweredRecordWriteKeepsTheResultUntilTheListShowsIt) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    runToResult();
+    if (HasFatalFailure()) return;
+    client->bodHistoryHeld = true;
+    const auto listBefore = calibrationList();  // answered so until released
+    client->detailsAnsweredLate = true;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    client->detailsAnsweredLate = false;
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(fates().kept);
+    EXPECT_TRUE(fates().settled.empty());
+    EXPECT_TRUE(storedResults().empty());
+    client->bodHistoryHeld = false;
+    expectNewCalibrationInAll(listBefore);
+    expectFate(cal::KeptResultFate::STORED, false);
+}
+
 TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorTookWhenItIsBack) {
     startCalibratedSensor();
     if (HasFatalFailure()) return;
