@@ -12,6 +12,7 @@
 
 #include "dto/SensorManagerRecords.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -197,13 +198,53 @@ protected:
     }
 
     // The sensor's answer to the result's write (or to the accept of its own calibration): the
-    // result counts as sent, or the transfer fails with message.
-    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message) {
-        if (code != core::lib::measurement::vex::VexApiStatus::kSuccess) {
+    // result counts as sent, or the transfer fails with message. A write that went out unanswered
+    // is not known yet: it counts as sent, so that a retry asks the sensor's list and writes
+    // nothing twice, and the transfer fails until the list shows it. A write that never went out
+    // or that the sensor manager refused did not land: notTaken, when given, drops what was kept.
+    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message,
+                      const std::function<void()>& notTaken = nullptr) {
+        using core::lib::measurement::vex::VexApiStatus;
+        if (code == VexApiStatus::kTimeout) {
+            run.setResultSentToSensor(true);
+            run.setUnansweredWriteAt(std::chrono::steady_clock::now());
+            failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
+                         texts.name + " transfer: the sensor did not answer the calibration write; whether it took "
+                                      "it is asked again.",
+                         code);
+            return false;
+        }
+        if (code != VexApiStatus::kSuccess) {
+            // A failure of the sensor manager's own (kFailed) may come after the sensor took it.
+            if (notTaken && code != VexApiStatus::kFailed) notTaken();
             failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication, message, code);
             return false;
         }
+        run.setUnansweredWriteAt(std::nullopt);
         run.setResultSentToSensor(true);
+        return true;
+    }
+
+    // The sensor shows no record of the run: false when its write was answered (the sensor's
+    // answer decides). After an unanswered write, true after failing the transfer: not known yet
+    // while the write may still land, and once it can no longer land, the write is due again.
+    bool unansweredWriteNotShown(ContextT& run) {
+        namespace cal = proto::korvane::ds::calibration;
+        const auto at = run.getUnansweredWriteAt();
+        if (!at) return false;
+        if (std::chrono::steady_clock::now() - *at < kRecordLandingTime) {
+            failTransfer(run, cal::kFailed_SensorCommunication,
+                         texts.name + " transfer: the sensor has not shown yet whether it took the calibration; it "
+                                      "is asked again.",
+                         core::lib::measurement::vex::VexApiStatus::kTimeout);
+            return true;
+        }
+        run.setUnansweredWriteAt(std::nullopt);
+        run.setResultSentToSensor(false);
+        run.setSensorCalibrationIdle(false);
+        failTransfer(run, cal::kFailed_SensorCommunication,
+                     texts.name + " transfer: the sensor did not take the calibration; a retry writes it again.",
+                     core::lib::measurement::vex::VexApiStatus::kTimeout);
         return true;
     }
 
@@ -233,8 +274,8 @@ protected:
 
     // What the transfer makes of where the sensor's records hold the run's own after its write:
     // true when found (held or taken); otherwise false after failing the transfer (not known yet,
-    // failed the code of the read) or ending the run (others only), forget then dropping what
-    // was kept for it.
+    // failed the code of the read; others only after a write that may still land) or ending the
+    // run (others only), forget then dropping what was kept for it.
     bool ownRecordFound(ContextT& run, SensorHolding found, core::lib::measurement::vex::VexApiStatus failed,
                         const std::function<void()>& forget,
                         const std::string& errorLine = "State_Transferring_TransferringResult_EnterCb: FetchCalibrationList error!") {
@@ -245,10 +286,12 @@ protected:
             return false;
         }
         if (found == SensorHolding::kNotHeld) {
+            if (unansweredWriteNotShown(run)) return false;
             forget();
             endWithForeignCalibration(run, false);
             return false;
         }
+        run.setUnansweredWriteAt(std::nullopt);
         return true;
     }
 
@@ -308,6 +351,7 @@ protected:
     // after failing the run with "no new calibration record in the sensor.".
     bool isNewSensorCalibration(ContextT& run, const std::string& calId, const std::string& failedPrefix) {
         if (calId != run.getPreviousSensorCalibrationId()) return true;
+        if (unansweredWriteNotShown(run)) return false;
         setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed,
                                     proto::korvane::ds::calibration::kCalib_Failed_NotStoredInSensor,
                                     failedPrefix + "no new calibration record in the sensor.");

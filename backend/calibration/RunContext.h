@@ -6,8 +6,10 @@
 
 #include "korvane_datastructures_calibration.pb.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,11 @@ public:
     void setSensorCalibrationIdle(bool value) { set(sensorCalibrationIdle, value); }
     std::string getPreviousSensorCalibrationId() const { return get(previousSensorCalibrationId); }
     void setPreviousSensorCalibrationId(std::string value) { set(previousSensorCalibrationId, std::move(value)); }
+    // When the result's write went out and no answer came: the sensor may take it still. None
+    // once the sensor answered it or its list showed it.
+    using WriteTime = std::optional<std::chrono::steady_clock::time_point>;
+    WriteTime getUnansweredWriteAt() const { return get(unansweredWriteAt); }
+    void setUnansweredWriteAt(WriteTime value) { set(unansweredWriteAt, value); }
 
     void cancelStepTask() override {
         const TaskPtr task = getStepTask();
@@ -94,6 +101,7 @@ private:
     bool resultPersisted = false;
     bool sensorCalibrationIdle = false;
     std::string previousSensorCalibrationId;
+    WriteTime unansweredWriteAt;
 };
 
 // Step counting of runs with numbered points: counts up to min(points, cap); all steps are done

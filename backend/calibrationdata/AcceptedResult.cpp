@@ -29,6 +29,10 @@ void AcceptedResult::stored(bool elsewhereInForce) {
     if (store && kept) store->settle(*kept, KeptResultFates::Fate::STORED, elsewhereInForce);
 }
 
+void AcceptedResult::stored(const CalibrationResult& asStored, bool elsewhereInForce) {
+    if (store && kept) store->settle(asStored, KeptResultFates::Fate::STORED, elsewhereInForce);
+}
+
 void AcceptedResult::notTaken() {
     if (store && kept) store->settle(*kept, KeptResultFates::Fate::NOT_TAKEN);
 }

@@ -28,6 +28,9 @@ public:
     // The result is in the history: nothing is kept for it any more, and its fate says so, with
     // whether the sensor measures with a newer calibration made elsewhere.
     void stored(bool elsewhereInForce = false);
+    // The same, its fate naming the sensor's record the history holds (asStored: the run's kept
+    // result completed with it).
+    void stored(const CalibrationResult& asStored, bool elsewhereInForce);
     // The sensor shows another record in force and not the run's: nothing is kept any more.
     void notTaken();
     // Whether a kept result is the one this run kept.

@@ -5,6 +5,8 @@
 
 #include "logging/Logger.h"
 
+#include <QDateTime>
+
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeParser.h>
 
@@ -82,7 +84,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         CalibrationResult& result = loaded.result;
         if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
         if (owned && owned(result)) continue;
-        if (settle(result) == Outcome::kDone) {
+        if (settle(result, loaded.keptAt) == Outcome::kDone) {
             retryAt.erase(record);
         } else {
             retryAt[record] = std::chrono::steady_clock::now() + retryPause;
@@ -90,12 +92,21 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
     }
 }
 
-LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result) {
+// A write whose answer never came may be applied after the client's deadline.
+bool writeMayStillLand(const std::string& sentAt) {
+    const QDateTime sent = QDateTime::fromString(QString::fromStdString(sentAt), Qt::ISODateWithMs);
+    if (!sent.isValid()) return false;
+    return QDateTime::currentDateTimeUtc() < sent.addSecs(calib::kRecordLandingTime.count());
+}
+
+LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result, const std::string& keptAt) {
     const std::string& id = result.device_id();
     // The check first: it also brings what follows the calibration on the sensor up to date.
     const Holding holding = check(result);
     switch (holding) {
         case Holding::kNotHeld:
+            // The write sent when it was kept may land still.
+            if (writeMayStillLand(keptAt)) return Outcome::kLater;
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";
             return pending->settle(result, KeptResultFates::Fate::NOT_TAKEN) ? Outcome::kDone : Outcome::kLater;
@@ -144,10 +155,16 @@ bool sameToSensorPrecision(double a, double b) {
     return std::fabs(a - b) <= std::max(kSmallest, kRelative * std::max(std::fabs(a), std::fabs(b)));
 }
 
+// The run's user as a sensor keeps it: its first bytes, as many as the record's field holds
+// (the field's last byte is the text's end, or one more of the name).
+bool sameUserAsKept(const std::string& run, const std::string& record) {
+    return record == run.substr(0, kSensorUserNameBytes - 1) || record == run.substr(0, kSensorUserNameBytes);
+}
+
 }  // namespace
 
 bool isRunRecord(const RecordMark& run, const RecordMark& record) {
-    const bool sameUser = record.user == run.user || (!record.user.empty() && run.user.rfind(record.user, 0) == 0);
+    const bool sameUser = sameUserAsKept(run.user, record.user);
     if (!sameUser || !sameCalibrationTime(record.time, run.time) || record.values.size() != run.values.size()) {
         return false;
     }

@@ -23,8 +23,10 @@ namespace korvane::sensor {
 
 // The results cut runs left kept (PendingCalibrationResults): one whose record the sensor took
 // is stored, so that the history holds what the sensor measured with; one the sensor shows it
-// does not hold (another record in force, its own not among them) is forgotten. Any other
-// answer (a failed read, a 404 that may mean a lost sensor) keeps it, and it is asked again later.
+// does not hold (another record in force, its own not among them) once its write can no longer
+// land (kRecordLandingTime after it was kept) is forgotten. Any other answer (a failed read, a
+// 404 that may mean a lost sensor, a list read while the write may land still) keeps it, and it
+// is asked again later.
 // Threads: pass from one thread at a time (passMutex); the periodic passes run on a thread of
 // their own until destruction and take the owner's lock only to ask whether a run owns a result,
 // never across a request to the sensor manager.
@@ -62,7 +64,8 @@ public:
 
 private:
     enum class Outcome { kDone, kLater };
-    Outcome settle(CalibrationResult& result);
+    // keptAt: when the result was kept, just before its write.
+    Outcome settle(CalibrationResult& result, const std::string& keptAt);
 
     const std::shared_ptr<PendingCalibrationResults> pending;
     const std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
@@ -93,6 +96,10 @@ bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
     return request && request->sensorid() == sensorId;
 }
 
+// Whether a record write sent at sentAt (ISO 8601) may land still (calib::kRecordLandingTime);
+// false for an empty or unreadable text.
+bool writeMayStillLand(const std::string& sentAt);
+
 // The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"), to the
 // second; false when either does not read.
 bool sameCalibrationTime(const std::string& first, const std::string& second);
@@ -105,9 +112,12 @@ struct RecordMark {
     std::vector<double> values;
 };
 
+// The bytes of a sensor's record that hold its user's name.
+constexpr std::size_t kSensorUserNameBytes = 16;
+
 // Whether the record is the one a run marked by run wrote: the same instant, the same values to
-// the sensor's precision (it keeps single-precision numbers) and the same user, of whose name the
-// sensor may keep only the first characters (never none of it).
+// the sensor's precision (it keeps single-precision numbers) and the same user as the sensor
+// keeps it (the run's user cut to the record's field, kSensorUserNameBytes).
 bool isRunRecord(const RecordMark& run, const RecordMark& record);
 
 // How many of the sensor's newest records are searched for a run's.

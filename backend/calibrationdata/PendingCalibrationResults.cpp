@@ -146,7 +146,9 @@ PendingCalibrationResults::Loaded PendingCalibrationResults::read(const std::str
 PendingCalibrationResults::Loaded PendingCalibrationResults::load(const std::string& record) const {
     if (dir.empty()) return {};
     std::lock_guard<std::mutex> guard(mutex);
-    return read(record);
+    Loaded loaded = read(record);
+    if (loaded.found == Found::kRecord) loaded.keptAt = keptAt(record);
+    return loaded;
 }
 
 void PendingCalibrationResults::remove(const std::string& sensorId, const std::string& itemUuid) {

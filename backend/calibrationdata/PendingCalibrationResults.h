@@ -31,6 +31,8 @@ public:
         CalibrationResult result;
         // Why it does not read (kUnreadable).
         std::string why;
+        // When it was kept, just before its write (UTC, ISO 8601; kRecord).
+        std::string keptAt;
     };
 
     // directory: created on the first keep; an empty text keeps nothing and keeps successfully.

@@ -22,6 +22,11 @@ CellConstantWindow cellConstantWindow(const proto::korvane::ds::condcal::CondCal
     return {min, max, true};
 }
 
+double asSensorKeepsIt(double cellConstant) {
+    constexpr double kSensorSteps = 1000.0;  // the settings hold thousandths of 1/cm
+    return std::round(cellConstant * kSensorSteps) / kSensorSteps;
+}
+
 bool isManualCellConstantAccepted(double cellConstant,
                                   const proto::korvane::ds::condcal::CondCalibrationInitRequest& request) {
     if (!std::isfinite(cellConstant) || cellConstant <= 0.0) return false;

@@ -17,6 +17,9 @@ struct CellConstantWindow {
 
 CellConstantWindow cellConstantWindow(const proto::korvane::ds::condcal::CondCalibrationInitRequest& request);
 
+// A cell constant as the sensor's settings keep it and its readings use it: to the thousandth.
+double asSensorKeepsIt(double cellConstant);
+
 // A manually entered cell constant: finite, above 0 and inside the request's range when it gives one.
 bool isManualCellConstantAccepted(double cellConstant,
                                   const proto::korvane::ds::condcal::CondCalibrationInitRequest& request);

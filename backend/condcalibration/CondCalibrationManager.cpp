@@ -128,7 +128,9 @@ void CondCalibrationManager::SetManualCondCalibrationResult(const condpb::CondCa
         response.set_successfull(false);
         return;
     }
-    if (!isManualCellConstantAccepted(request.manual_cell_constant(), *init)) {
+    // Stored and written as the sensor will use it.
+    const double cellConstant = asSensorKeepsIt(request.manual_cell_constant());
+    if (!isManualCellConstantAccepted(cellConstant, *init)) {
         logging::logWarning() << "CondCalibrationManager::SetManualCondCalibrationResult: cell constant "
                               << request.manual_cell_constant() << " refused";
         calib::setCalibRequestStatus(response, cal::kCalib_Failed_ValuesOutOfRange);
@@ -137,7 +139,7 @@ void CondCalibrationManager::SetManualCondCalibrationResult(const condpb::CondCa
     const std::string now = calib::currentTimeText();
     condpb::CondCalibrationResultInfo info;
     auto& payload = *info.mutable_payload();
-    payload.set_cellconstant(request.manual_cell_constant());
+    payload.set_cellconstant(cellConstant);
     payload.set_completedat(now);
     payload.set_bvalid(true);
     payload.set_username(init->username());

@@ -154,7 +154,8 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
-                          "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
+                          "Cond Calibration result transferring failed: Failed to set calibration details to sensor.",
+                          [this] { accepted.notTaken(); })) {
             return;
         }
     }

@@ -1,5 +1,6 @@
 #include "KeptRunSettlement.h"
 
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/LyrRunRecord.h"
 
 #include "dblayer/DbCalibrationManagement.h"
@@ -173,6 +174,8 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         return !fates || !record.has_result() ||
                fates->recordFate(record.result(), sensor::KeptResultFates::Fate::NOT_TAKEN);
     };
+    // A write that went out unanswered may land still: a list without it decides nothing yet.
+    const bool writeMayLand = record.has_result() && sensor::writeMayStillLand(record.unanswered_write_at());
     if (record.has_result() && calibratedSince) {
         o2pb::LyrCalibrationResult info;
         record.result().calib_data().UnpackTo(&info);
@@ -183,9 +186,12 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
             case calib::SensorHolding::kTaken:
                 return completeTaken(sensor, record, now, calId, false, results, onStored, fates);
             case calib::SensorHolding::kUnknown: return {};
-            case calib::SensorHolding::kNotHeld: return notTaken() ? followInForce(sensor, record, now) : Settlement{};
+            case calib::SensorHolding::kNotHeld:
+                if (writeMayLand) return {};
+                return notTaken() ? followInForce(sensor, record, now) : Settlement{};
         }
     }
+    if (writeMayLand) return {};
     return notTaken() ? restoreKept(sensor, record, now, newest) : Settlement{};
 }
 

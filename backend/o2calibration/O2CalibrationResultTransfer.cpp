@@ -138,6 +138,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         if (!details.calid().empty()) record.calId = details.calid();
         if (!sentToSensor(run, sensor->SetLyrCalibrationDetails(record),
                           kTransferFailed + "Failed to set calibration details to sensor.")) {
+            if (run.getUnansweredWriteAt()) noteUnansweredWrite(run);
             return;
         }
     }
@@ -150,8 +151,9 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
             dto::LyrRuntimeSettingsDto calibrated = *saved;
             calibrated.slopeAdjust = run.getExecutor()->GetSlope();
             if (!writeTransferSettings(run, *sensor, calibrated)) return;
-        } else if (found != Holding::kUnknown && !followCalibrationInForce(run, *sensor, *saved)) {
-            return;
+        } else if (found == Holding::kTaken || (found == Holding::kNotHeld && !run.getUnansweredWriteAt())) {
+            // Not after an unanswered write: the sensor may take the run's record still.
+            if (!followCalibrationInForce(run, *sensor, *saved)) return;
         }
         if (!ownRecordFound(run, found, failed, [&] { settleKeptResult(run, *result, KeptFate::NOT_TAKEN); },
                             "State_Transferring_TransferringResult_EnterCb::FetchCalibrationList error!")) {
@@ -172,6 +174,14 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
     dropKeptSettings(run);
     run.clearStatus();
     TransitionToAsync(cal::kSucceeded);
+}
+
+// The kept record tells whoever settles it that the sensor may take the result still.
+void O2CalibrationStateMachine::noteUnansweredWrite(O2CalStateMachineContext& run) {
+    if (!savedSettingsStore || !owning) return;
+    KeptO2Calibration record = keptRecord;
+    record.set_unanswered_write_at(sensor::KeptResultFates::now());
+    if (savedSettingsStore->save(run.getInitRequest()->sensorid(), record).empty()) keptRecord = record;
 }
 
 bool O2CalibrationStateMachine::writeTransferSettings(O2CalStateMachineContext& run, vex::VexLyrSensor& sensor,

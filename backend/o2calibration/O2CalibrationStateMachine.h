@@ -166,6 +166,8 @@ protected:
     // The result kept with the settings before it is written into the sensor; false after
     // failing the transfer.
     bool keepResult(O2CalStateMachineContext& run, const proto::korvane::ds::calibration::CalibrationResult& result);
+    // Marks the kept record: the result's write went out unanswered.
+    void noteUnansweredWrite(O2CalStateMachineContext& run);
     // The transfer's write of runtime settings; false after failing the transfer.
     bool writeTransferSettings(O2CalStateMachineContext& run, core::lib::measurement::vex::VexLyrSensor& sensor,
                                const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);

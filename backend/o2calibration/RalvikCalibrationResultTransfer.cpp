@@ -130,7 +130,7 @@ bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run)
         return false;
     }
     return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept),
-                        kTransferFailed + "Failed to set calibration details to sensor.");
+                        kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.
@@ -157,6 +157,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
         return false;
     }
     if (found == Holding::kNotHeld) {
+        if (unansweredWriteNotShown(run)) return false;
         accepted.notTaken();
         endWithForeignCalibration(run, false);
         return false;
@@ -164,7 +165,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     const auto result = accepted.toStore(calib::currentTimeText());
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    accepted.stored(found == Holding::kTaken);
+    accepted.stored(*result, found == Holding::kTaken);
     if (found == Holding::kTaken) {
         endWithForeignCalibration(run, true);
         return false;

@@ -150,7 +150,8 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
-                          "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
+                          "pH Calibration result transfer failed: Failed to set calibration details to sensor.",
+                          [this] { accepted.notTaken(); })) {
             return;
         }
     }

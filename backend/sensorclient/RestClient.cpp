@@ -330,6 +330,7 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
         for (const auto& [name, value] : headers) httpRequest.set(name, value);
         if (!body.empty()) httpRequest.setContentLength(static_cast<std::streamsize>(body.size()));
         std::ostream& out = session.sendRequest(httpRequest);
+        result.sent = true;
         if (!body.empty()) out << body;
         Poco::Net::HTTPResponse response;
         std::istream& in = session.receiveResponse(response);

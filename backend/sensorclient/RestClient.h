@@ -37,6 +37,8 @@ struct RestResponse {
     std::string body;
     HeaderMap headers;   // names lower-cased
     std::string error;
+    // The request went out: a failed exchange may still have been applied by the server.
+    bool sent = false;
 };
 
 // A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its

@@ -80,8 +80,11 @@ VexApiStatus VexSensorManagerApiClient::readRecord(const std::string& path, Json
     return vexApiStatusOfHttp(response.status, read);
 }
 
+// A write that went out and was never answered is a time-out: the sensor manager may apply it still.
 VexApiStatus VexSensorManagerApiClient::writeRecord(const std::string& path, const JsonUtil& record) {
-    return vexApiStatusOfHttp(rest.post(path, JsonUtil::toJsonString(record)).status);
+    const RestResponse response = rest.post(path, JsonUtil::toJsonString(record));
+    if (response.status == 0 && response.sent) return VexApiStatus::kTimeout;
+    return vexApiStatusOfHttp(response.status);
 }
 
 VexApiStatus VexSensorManagerApiClient::action(const std::string& path) {

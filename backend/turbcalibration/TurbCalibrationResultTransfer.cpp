@@ -48,6 +48,17 @@ sensor::RecordMark markOf(const dto::TurbCalibrationDetailsDto& record) {
     return {record.userName, record.completedAt, {record.bDefault ? 1.0 : 0.0}};
 }
 
+// Where the sensor's records hold the run's; calId and record name it when found.
+Holding findOwnRecord(vex::VexTurbiditySensor& sensor, const vexpb::TurbidityCalibrationResultInfo& kept,
+                      std::string& calId, dto::TurbCalibrationDetailsDto& record, vex::VexApiStatus* failed = nullptr) {
+    return sensor::findRunRecord<dto::TurbCalibrationDetailsDto>(
+        sensor, [&](const std::string& id, dto::TurbCalibrationDetailsDto& details) {
+            return sensor.FetchTurbiditySensorCalibrationDetails(id, details);
+        },
+        [](const dto::TurbCalibrationDetailsDto& details) { return markOf(details); }, markOf(kept), calId, &record,
+        failed);
+}
+
 // Outcomes of the sensor's idle wait.
 enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTimedOut = 3, kCancelled = 4 };
 }  // namespace
@@ -67,15 +78,13 @@ Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
         state.state == "ACCEPT_IN_PROGRESS") {
         return Holding::kUnknown;
     }
-    // A 404 also means "Sensor not connected": only a record shown in force decides.
-    dto::TurbCalibrationDetailsDto current;
-    const vex::VexApiStatus code = sensor->FetchTurbiditySensorCalibrationDetails(kCurrentCalibration, current);
-    if (code != vex::VexApiStatus::kSuccess || !current.calId || current.calId->empty()) return Holding::kUnknown;
     vexpb::TurbidityCalibrationResultInfo kept;
     result.calib_data().UnpackTo(&kept);
-    if (!sensor::isRunRecord(markOf(kept), markOf(current))) return Holding::kNotHeld;
-    completeWith(result, current, *current.calId);
-    return Holding::kHeld;
+    std::string calId;
+    dto::TurbCalibrationDetailsDto record;
+    const Holding holding = findOwnRecord(*sensor, kept, calId, record);
+    if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
+    return holding;
 }
 
 // Notes the sensor's current calibration, keeps the run's result, then orders the accept that
@@ -100,7 +109,7 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
         return false;
     }
     return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept),
-                        kTransferFailed + "Failed to set calibration details to sensor.");
+                        kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.
@@ -119,15 +128,29 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     const auto result = accepted.toStore(calib::currentTimeText());
     vexpb::TurbidityCalibrationResultInfo kept;
     result->calib_data().UnpackTo(&kept);
-    if (!sensor::isRunRecord(markOf(kept), markOf(details))) {
-        // Another client's record is in force: it is never stored as this run's.
+    // The run's own record, known by what the accept wrote: never a newer one made elsewhere.
+    std::string ownId;
+    dto::TurbCalibrationDetailsDto own;
+    vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
+    const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, &failed);
+    if (found == Holding::kUnknown) {
+        failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the calibration list.",
+                     failed);
+        return false;
+    }
+    if (found == Holding::kNotHeld) {
+        if (unansweredWriteNotShown(run)) return false;
         accepted.notTaken();
         endWithForeignCalibration(run, false);
         return false;
     }
-    completeWith(*result, details, calId);
+    completeWith(*result, own, ownId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    accepted.stored();
+    accepted.stored(*result, found == Holding::kTaken);
+    if (found == Holding::kTaken) {
+        endWithForeignCalibration(run, true);
+        return false;
+    }
     return true;
 }
 

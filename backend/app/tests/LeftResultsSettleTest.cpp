@@ -29,6 +29,8 @@
 
 #include <thread>
 
+#include <utime.h>
+
 namespace {
 
 namespace vex = korvane::core::lib::measurement::vex;
@@ -173,7 +175,7 @@ Answer own(const Kind& kind, const char* id) {
 
 std::vector<Sequence> sequences() {
     const Answer listFails{"/calibrationList", 500, "refused"};
-    const Answer notConnected{"/turbidity/calibration/currentCal", 404, "Sensor not connected"};
+    const Answer notConnected{"/calibrationList", 404, "Sensor not connected"};
     std::vector<Sequence> all;
     for (const Kind* kind : {&kPh, &kCond}) {
         all.push_back({"a failed list read, then the run's record behind another", kind,
@@ -197,12 +199,30 @@ std::vector<Sequence> sequences() {
     all.push_back({"held status, a 404 between the two requests, then the run's record", &kTurb,
                    {{{{"/turbidity/calibration/status", 200, kAccepting}}, true, ""},
                     {{{"/turbidity/calibration/status", 200, kIdle}, notConnected}, true, ""},
-                    {{{"/turbidity/calibration/currentCal", 200, kTurb.record("t1", kUser, kAt, 0, false)}}, false, "t1"}}});
+                    {{{"/calibrationList", 200, list({"t1"})}, own(kTurb, "t1")}, false, "t1"}}});
     all.push_back({"another client's return to the default", &kTurb,
                    {{{{"/turbidity/calibration/status", 200, kIdle},
-                      {"/turbidity/calibration/currentCal", 200, kTurb.record("t2", kUser, kAt, 0, true)}},
+                      {"/calibrationList", 200, list({"t2"})},
+                      {"/turbidity/calibration/t2", 200, kTurb.record("t2", kUser, kAt, 0, true)}},
                      false,
                      ""}}});
+    // A record read without its calId is still the list's entry of that id.
+    const std::string withoutId = envelope("turbidityCalibration", R"("userName":")" + kUser + R"(","completedAt":")" +
+                                                                       kAt + R"(","bDefault":false,"bValid":true)");
+    all.push_back({"the run's record without a calId in force", &kTurb,
+                   {{{{"/turbidity/calibration/status", 200, kIdle},
+                      {"/calibrationList", 200, list({"t4"})},
+                      {"/turbidity/calibration/t4", 200, withoutId}},
+                     false,
+                     "t4"}}});
+    all.push_back({"the run's record behind another client's", &kTurb,
+                   {{{{"/turbidity/calibration/status", 200, kIdle},
+                      {"/calibrationList", 200, list({"t3", "t1"})},
+                      {"/turbidity/calibration/t3", 200, kTurb.record("t3", "bob", kOtherAt, 0, false)},
+                      own(kTurb, "t1")},
+                     false,
+                     "t1",
+                     true}}});
     all.push_back({"held status, a failed list read, then the run's record behind another", &kBod,
                    {{{{"/kelRalvik/calibration/status", 200, kAccepting}}, true, ""},
                     {{{"/kelRalvik/calibration/status", 200, kIdle}, listFails}, true, ""},
@@ -213,6 +233,15 @@ std::vector<Sequence> sequences() {
                      "b1",
                      true}}});
     return all;
+}
+
+// Its kept results as kept long enough ago that no write sent then can land any more.
+void keptLongAgo(const PendingCalibrationResults& pending) {
+    const std::time_t then = std::time(nullptr) - 2 * korvane::calib::kRecordLandingTime.count();
+    const utimbuf times{then, then};
+    for (const std::string& record : pending.records()) {
+        ASSERT_EQ(::utime((pending.directory() + "/" + record).c_str(), &times), 0) << record;
+    }
 }
 
 class LeftResultsSettle : public korvane::entitytest::EntityDb {
@@ -267,6 +296,7 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
         LeftCalibrationResults left(pending, store, checkOf(kind, *sensors), "test", std::chrono::milliseconds(0));
         const calpb::CalibrationResult kept = keptResult(kind);
         ASSERT_TRUE(pending->keep(kept)) << label;
+        keptLongAgo(*pending);
         int step = 0;
         for (const Pass& pass : sequence.passes) {
             for (const Answer& answer : pass.answers) fake.setRouteBody(answer.suffix, answer.status, answer.body);
@@ -291,6 +321,29 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
         if (!sequence.passes.back().storedAs.empty()) ++stored;
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_CalibrationResults_version").toInt(), stored);
+}
+
+// The sensor shows only another client's record: not known yet while the write sent when the
+// result was kept may land still, not taken once it can no longer land.
+TEST_F(LeftResultsSettle, OthersOnlyDecideNothingWhileTheRunsWriteMayLandStill) {
+    int n = 0;
+    for (const Kind* kind : {&kPh, &kCond, &kTurb, &kBod}) {
+        auto pending = std::make_shared<PendingCalibrationResults>(temp.path().toStdString() + "/fresh" +
+                                                                       std::to_string(n++), kind->type);
+        LeftCalibrationResults left(pending, store, checkOf(*kind, *sensors), "test", std::chrono::milliseconds(0));
+        const calpb::CalibrationResult kept = keptResult(*kind);
+        ASSERT_TRUE(pending->keep(kept)) << kind->name;
+        fake.setRouteBody("/kelRalvik/calibration/status", 200, kIdle);
+        fake.setRouteBody("/turbidity/calibration/status", 200, kIdle);
+        fake.setRouteBody("/calibrationList", 200, list({"x2"}));
+        fake.setRouteBody(kind->detailsRoute + "/x2", 200, kind->record("x2", "bob", kOtherAt, kOtherValue, false));
+        left.pass(nullptr);
+        EXPECT_EQ(pending->records().size(), 1u) << kind->name << ": kept while its write may land";
+        keptLongAgo(*pending);
+        left.pass(nullptr);
+        EXPECT_TRUE(pending->records().empty()) << kind->name << ": not taken once it can no longer land";
+        EXPECT_EQ(storedAs(kept.header().itemuuid()), "") << kind->name;
+    }
 }
 
 TEST_F(LeftResultsSettle, ARunOwnsOnlyItsOwnResultAndTheSettingsFollowOnlyTheCalibrationInForce) {

@@ -273,6 +273,52 @@ TEST_F(CondManagerTest, StepFailuresOfTheLiveData) {
     }
 }
 
+// A manual cell constant with more decimals than the sensor keeps is stored, written into the
+// sensor's record and set in its settings as the sensor uses it.
+TEST_F(CondManagerTest, AManualCellConstantIsStoredAsTheSensorUsesIt) {
+    initialize(condpb::COND_CALIB_MANUAL);
+    ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << status().current_status_message();
+    condpb::CondCalibrationManualResultRequest request;
+    request.set_manual_cell_constant(0.481234);
+    request.set_manual_standard(1413.0);
+    request.set_manual_standard_temp(25.0);
+    RequestStatus response;
+    manager->SetManualCondCalibrationResult(request, response);
+    ASSERT_TRUE(response.successfull());
+    ASSERT_TRUE(run(&CondCalibrationManager::TransferCondCalibrationResult).successfull());
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << status().current_status_message();
+
+    const auto body = [&](const std::string& suffix) {
+        const auto received = fake.server.received();
+        const auto post = std::find_if(received.begin(), received.end(), [&](const auto& r) {
+            return r.method == "POST" && r.target == std::string("/api/v1/sensors/") + kSensorId + suffix;
+        });
+        return post == received.end() ? std::string() : post->body;
+    };
+    dto::CondCalibrationDetailsDto record;
+    ASSERT_TRUE(korvane::util::json::JsonUtil::fromJsonString(record, body("/condCalibration")));
+    EXPECT_DOUBLE_EQ(record.cellConstant, 0.481);
+    dto::CondSettingsDto settings;
+    ASSERT_TRUE(korvane::util::json::JsonUtil::fromJsonString(settings, body("/conductivity/settings")));
+    EXPECT_TRUE(settings.useManualSetCellConstant);
+    EXPECT_DOUBLE_EQ(settings.manualSetCellConstant, 0.481);
+    proto::korvane::ds::common::GenericResponse current;
+    manager->GetCurrentCondCalibrationResult(current);
+    cal::CalibrationResult result;
+    ASSERT_TRUE(current.data().UnpackTo(&result));
+    proto::korvane::ds::common::UniqueID item;
+    item.set_uuid(result.header().itemuuid());
+    cal::CalibrationResult stored;
+    RequestStatus read;
+    calibrationDb->GetASpecificCalibrationResult(item, &stored, &read);
+    ASSERT_TRUE(read.successfull());
+    condpb::CondCalibrationResultInfo info;
+    ASSERT_TRUE(stored.calib_data().UnpackTo(&info));
+    EXPECT_DOUBLE_EQ(info.payload().cellconstant(), 0.481);
+    EXPECT_EQ(result.sensor_calibration_internal_id(), "cal-9");
+}
+
 TEST_F(CondManagerTest, ManualResultNeedsAnInitialisedRun) {
     condpb::CondCalibrationManualResultRequest request;
     request.set_manual_cell_constant(0.48);

@@ -109,12 +109,15 @@ public:
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) override {
         if (detailsWritesRefused) return vex::VexApiStatus::kCommunicationError;
-        return VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in);
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in);
+        return detailsAnsweredLate ? vex::VexApiStatus::kTimeout : answered;
     }
 
     std::atomic<AirPressure> airPressure{AirPressure::Real};
     std::atomic<bool> runtimeWritesRefused{false};
     std::atomic<bool> detailsWritesRefused{false};
+    // A record the sensor manager takes but answers after the client's deadline.
+    std::atomic<bool> detailsAnsweredLate{false};
     // A sensor manager slow to answer the writes of runtime settings.
     std::atomic<int> runtimeWriteDelayMs{0};
     std::atomic<bool> bodBusy{false};

@@ -362,6 +362,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 // korvane-ledgerd killed in its transfer, the sensor holding the new record and settings: back,
 // the backend stores the result, and the next run says so.
+// The record taken but its answer lost to the client's deadline: not known yet, so Repeat writes
+// nothing again, and the run's record is stored once with the settings after it.
+TEST_F(O2CalibrationKept, ARecordWriteAnsweredAfterTheDeadlineIsNotWrittenAgainAndIsStoredOnce) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    runToResult();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    client->detailsAnsweredLate = true;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+    EXPECT_TRUE(fates().kept);
+    client->detailsAnsweredLate = false;
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+    expectNewCalibrationInAll(listBefore);
+    expectFate(cal::KeptResultFate::STORED, false);
+}
+
+// Cancel while the sensor's list does not show the unanswered record yet: nothing is settled
+// against it, and once the list shows it the run's record is stored once.
+TEST_F(O2CalibrationKept, ACancelAfterAnUnansweredRecordWriteKeepsTheResultUntilTheListShowsIt) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    runToResult();
+    if (HasFatalFailure()) return;
+    client->bodHistoryHeld = true;
+    const auto listBefore = calibrationList();  // answered so until released
+    client->detailsAnsweredLate = true;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    client->detailsAnsweredLate = false;
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(fates().kept);
+    EXPECT_TRUE(fates().settled.empty());
+    EXPECT_TRUE(storedResults().empty());
+    client->bodHistoryHeld = false;
+    expectNewCalibrationInAll(listBefore);
+    expectFate(cal::KeptResultFate::STORED, false);
+}
+
 TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorTookWhenItIsBack) {
     startCalibratedSensor();
     if (HasFatalFailure()) return;

@@ -1,5 +1,6 @@
 #include "PhCalibrationFixture.h"
 
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "phcalibration/PhExecutorCalculator.h"
 
 #include <QTemporaryDir>
@@ -394,6 +395,69 @@ TEST_F(PhMachineTest, RepeatAfterARefusedStoreNeverTakesAForeignRecordForTheRuns
         EXPECT_EQ(cal::KeptResultFate::Fate_Name(told.fates(0).fate()), cal::KeptResultFate::Fate_Name(c.fate)) << c.what;
         EXPECT_EQ(told.fates(0).elsewhere_in_force(), c.fate == cal::KeptResultFate::STORED) << c.what;
     }
+}
+
+// The sensor manager takes the record but answers after the client's deadline; the record shows
+// in the sensor's list only later: until then the result stays kept and nothing is written twice,
+// then the settle and the run's retry store it once.
+TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShowsItThenStoredOnce) {
+    QTemporaryDir keptDir;
+    const auto kept = std::make_shared<sensor::PendingCalibrationResults>(keptDir.path().toStdString(), cal::kPh);
+    sensor::LeftCalibrationResults left(
+        kept, calibrationDb,
+        [this](cal::CalibrationResult& result) { return PhCalibrationStateMachine::sensorHolds(*sensors, result); },
+        "test", std::chrono::milliseconds(0));
+    const auto fate = [&] {
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        cal::KeptResultFatesResponse told;
+        sensor::PendingCalibrationResults(kept->directory(), cal::kPh).answerFates(asked, told);
+        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
+    };
+    const std::string foreign =
+        R"({"payloadType":"phCalibration","payload":{"calId":"cal-7","bDefault":true,"dSlope":-59.16,"dOffset":0,)"
+        R"("completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})";
+    fake.setRouteBody("/phCalibration/cal-7", 200, foreign);
+    fake.setRouteBody("/phCalibration/cal-6", 200, foreign);
+    fake.stallTarget(std::string("/api/v1/sensors/") + kSensorId + "/phCalibration", std::chrono::milliseconds(2600));
+    machine = makeMachine();
+    machine->keepResultsIn(kept);
+    ASSERT_EQ(initialize(request(1)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
+    EXPECT_EQ(machine->getContext()->getSensorCommErrorCode(), static_cast<int>(vex::VexApiStatus::kTimeout));
+    const std::string item = machine->getContext()->getResult()->header().itemuuid();
+    const auto rows = [&] {
+        return scalar(QString("SELECT COUNT(*) FROM t_CalibrationResults WHERE id = '%1'").arg(QString::fromStdString(item)))
+            .toInt();
+    };
+
+    // The list does not show it yet: not known yet, for the settle and for the run's retry.
+    left.pass(nullptr);
+    EXPECT_EQ(fate(), "KEPT");
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_NE(machine->getContext()->getStatusMessage().find("has not shown yet"), std::string::npos)
+        << machine->getContext()->getStatusMessage();
+    EXPECT_EQ(fate(), "KEPT");
+    EXPECT_EQ(rows(), 0);
+
+    // It lands: stored once under its own id, by whichever asks first; the retry then ends the run.
+    { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-9", "cal-7", "cal-6"}; }
+    left.pass(nullptr);
+    EXPECT_EQ(fate(), "STORED");
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << machine->getContext()->getStatusMessage();
+    left.pass(nullptr);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE id = '%1'")
+                         .arg(QString::fromStdString(item))),
+              "cal-9");
+    EXPECT_EQ(detailsPosts(fake), 1);
 }
 
 }  // namespace

@@ -169,6 +169,13 @@ TEST_F(ApiClientCalls, StatusMapping) {
     dto::SensorListDto list;
     EXPECT_EQ(stopped.FetchSensorList(list), VexApiStatus::kCommunicationError);
     EXPECT_EQ(stopped.PostTurbCalibrationCancel("x"), VexApiStatus::kCommunicationError);
+    // A record that never went out is a failed exchange; one that went out unanswered a time-out.
+    EXPECT_EQ(stopped.PostPhCalibrationDetails("x", dto::PhCalibrationDetailsDto{}), VexApiStatus::kCommunicationError);
+    VexSensorManagerApiClient hasty{server.baseUrl(), 300};
+    server.respondWith([](const ScriptedHttpServer::Received&) {
+        return ScriptedHttpServer::Answer{200, "{}", std::chrono::milliseconds(800)};
+    });
+    EXPECT_EQ(hasty.PostPhCalibrationDetails("x", dto::PhCalibrationDetailsDto{}), VexApiStatus::kTimeout);
 }
 
 TEST_F(ApiClientCalls, IdentifiersTravelAsOnePathSegment) {

@@ -1,6 +1,7 @@
 #include "CalibrationStack.h"
 
 #include "calibration/CalibrationManagerBase.h"
+#include "calibrationdata/LeftCalibrationResults.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbTurbCalibrationManagement.h"
 #include "sensorclient/VexSensorManagerApiClient.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace korvane::turbcal {
@@ -36,7 +38,9 @@ public:
 
     vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override {
         if (loseAccept) return vex::VexApiStatus::kCommunicationError;
-        return VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        // Taken by the sensor manager, but its answer came after the client's deadline.
+        return answerLate ? vex::VexApiStatus::kTimeout : answered;
     }
 
     vex::VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) override {
@@ -54,12 +58,21 @@ public:
 
     std::atomic<bool> busy{false};
     std::atomic<bool> loseAccept{false};
+    std::atomic<bool> answerLate{false};
     std::atomic<Records> records{Records::Real};
 };
 
 class TurbCalibration : public testing::CalibrationStack {
 protected:
     static void SetUpTestSuite() { createDatabase("turb_calibration_e2e"); }
+
+    // Each case sees only its own results, with a database that takes them.
+    void SetUp() override {
+        CalibrationStack::SetUp();
+        refuseStores(false);
+        ASSERT_EQ(entitytest::runSql(pg->database(), "TRUNCATE t_CalibrationResults_version, t_CalibrationResults CASCADE"),
+                  "");
+    }
 
     void startBackend() {
         client = std::make_shared<HoldableTurbidityClient>(baseUrl(), 10000);
@@ -256,7 +269,14 @@ TEST_F(TurbCalibration, AReadingOffItsStandardEndsTheRun) {
 // A transfer cut after the run's result was kept: the sensor's calibration in force and the
 // history agree once more, the new calibration in both when the sensor took it, else in neither.
 TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreeing) {
-    enum class Cut { kRefusedThenCancel, kRefusedThenRestart, kCancelWhileStoring, kRestartWhileStoring, kAcceptLost };
+    enum class Cut {
+        kRefusedThenCancel,
+        kRefusedThenRestart,
+        kCancelWhileStoring,
+        kRestartWhileStoring,
+        kAcceptLost,
+        kAcceptAnsweredLateThenRepeat
+    };
     const struct {
         const char* name;
         Cut cut;
@@ -267,6 +287,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
         {"Cancel while the sensor reports storing", Cut::kCancelWhileStoring, true},
         {"backend restarted while the sensor reports storing", Cut::kRestartWhileStoring, true},
         {"accept lost on its way, then Cancel", Cut::kAcceptLost, false},
+        {"accept taken but answered after the deadline, then Repeat", Cut::kAcceptAnsweredLateThenRepeat, true},
     };
     startBackend();
     const StoredIds stored = [this] { return storedCalibrationIds(); };
@@ -316,39 +337,86 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
                 client->loseAccept = false;
                 ASSERT_TRUE(command(&Stub::CancelTurbCalibration));
                 break;
+            case Cut::kAcceptAnsweredLateThenRepeat:
+                client->answerLate = true;
+                ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+                EXPECT_EQ(status().current_status(), cal::kFailed_SensorCommunication);
+                client->answerLate = false;
+                // Not taken for lost: the accept is not made again, and the run's record is stored once.
+                ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+                ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+                break;
         }
         expectTheHistoryFollowsTheSensor(history, before, c.sensorTakesIt, currentCalibrationId(), stored,
                                          keptDirectory());
     }
     // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
-    EXPECT_EQ(callbacks.size(), 4u);
+    EXPECT_EQ(callbacks.size(), 5u);
 }
 
-// After a refused store, another client's return to the default in the sensor is never stored
-// as this run's result: the run ends saying the sensor holds a calibration made elsewhere.
-TEST_F(TurbCalibration, RepeatAfterAForeignRecordStoresNothingAndSaysSo) {
+// After a refused store, other clients' records written into the sensor before Repeat: the
+// run's own record is stored under its own id while the sensor's list still shows it (in force or
+// behind the others), never another's; once pushed out of reach nothing is stored and the run says so.
+TEST_F(TurbCalibration, RepeatAfterForeignRecordsStoresTheRunsOwnWhileTheListShowsIt) {
+    const struct {
+        const char* name;
+        int foreignRecords;
+        cal::State end;
+        cal::Status status;
+        bool stored;
+        cal::KeptResultFate::Fate fate;
+    } cases[] = {
+        {"the run's record in force", 0, cal::kSucceeded, cal::kOk, true, cal::KeptResultFate::STORED},
+        {"behind another client's return to the default", 1, cal::kFailed, cal::kCalib_Stored_ForeignCalibrationInSensor,
+         true, cal::KeptResultFate::STORED},
+        {"pushed out of the list's reach", static_cast<int>(sensor::kRunRecordSearchDepth), cal::kFailed,
+         cal::kCalib_Failed_ForeignCalibrationInSensor, false, cal::KeptResultFate::NOT_TAKEN},
+    };
     startBackend();
-    ASSERT_TRUE(initialize(2).successfull());
-    measurePoints({0.5, 124.0});
-    refuseStores(true);
-    ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-    const std::string runs = currentCalibrationId();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = storedCalibrationIds();
+        ASSERT_TRUE(initialize(2).successfull());
+        measurePoints({0.5, 124.0});
+        refuseStores(true);
+        ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+        const std::string runs = currentCalibrationId();
+        for (int i = 0; i < c.foreignRecords; ++i) {
+            const std::string inForce = currentCalibrationId();
+            dto::TurbCalibrationDetailsDto reset;
+            reset.completedAt = calib::currentTimeText();
+            reset.userName = "Other Client " + std::to_string(i);
+            reset.bDefault = true;
+            ASSERT_EQ(sensor->SetTurbiditySensorCalibrationDetails(reset), vex::VexApiStatus::kSuccess);
+            ASSERT_TRUE(eventually([&] { return currentCalibrationId() != inForce; }, 30s));
+        }
+        refuseStores(false);
 
-    dto::TurbCalibrationDetailsDto reset;
-    reset.completedAt = calib::currentTimeText();
-    reset.userName = "Lab User";
-    reset.bDefault = true;
-    ASSERT_EQ(sensor->SetTurbiditySensorCalibrationDetails(reset), vex::VexApiStatus::kSuccess);
-    ASSERT_TRUE(eventually([&] { return currentCalibrationId() != runs; }, 30s));
-    refuseStores(false);
-
-    ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
-    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
-    EXPECT_EQ(status().current_status(), cal::kCalib_Failed_ForeignCalibrationInSensor) << describe();
-    EXPECT_TRUE(storedCalibrationIds().empty());
-    EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(keptDirectory()); }, 10s));
+        ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+        ASSERT_TRUE(reaches(c.end)) << describe();
+        EXPECT_EQ(status().current_status(), c.status) << describe();
+        auto expected = before;
+        if (c.stored) expected.push_back(runs);
+        auto stored = storedCalibrationIds();
+        std::sort(expected.begin(), expected.end());
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, expected);
+        EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(keptDirectory()); }, 10s));
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        cal::KeptResultFatesResponse told;
+        sensor::PendingCalibrationResults(keptDirectory(), cal::kTurbidity).answerFates(asked, told);
+        ASSERT_GE(told.fates_size(), 1);
+        const auto& newest = *std::max_element(told.fates().begin(), told.fates().end(), [](const auto& a, const auto& b) {
+            return a.settled_at() < b.settled_at();
+        });
+        EXPECT_EQ(cal::KeptResultFate::Fate_Name(newest.fate()), cal::KeptResultFate::Fate_Name(c.fate));
+        if (c.stored) EXPECT_EQ(newest.sensor_calibration_id(), runs);
+        EXPECT_EQ(newest.elsewhere_in_force(), c.stored && c.foreignRecords > 0);
+    }
 }
 
 TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibration) {
