@@ -176,6 +176,30 @@ private:
         return result;
     }
 
+    // The sensor's own relative slope and t90, set before a run.
+    void giveOxygenSettings(const QString& sensor, double slope, double t90) {
+        QJsonObject document = runtimeSettings(sensor);
+        QJsonObject settings = document.value("payload").toObject();
+        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
+        settings["slopeAdjust"] = slope;
+        settings["t90"] = t90;
+        document["payload"] = settings;
+        QVERIFY(setRuntimeSettings(sensor, document));
+        QVERIFY(settingsAre(runtimeSettings(sensor), slope, t90));
+    }
+
+    // An oxygen run started and in its step, the sensor on the step's t90.
+    void startOxygenStep(const QString& sensor) {
+        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
+        QVERIFY(prepareRun(sensor));
+        QVERIFY2(settled(o2.get(), [&] { return o2->initializeCalibration(sensor); }), qPrintable(o2->errorMessage()));
+        QVERIFY(reaches(*o2, "STATE_INITIALIZED", 10000));
+        QVERIFY(settled(o2.get(), [&] { return o2->executeNextCalibrationStep(); }));
+        QVERIFY(reaches(*o2, "STATE_STEP_IN_PROGRESS", 10000));
+        QVERIFY(eventually([&] { return runtimeSettings(sensor).value("payload").toObject().value("t90").toDouble() == 180.0; },
+                           30000));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
@@ -323,22 +347,10 @@ private slots:
     // runtime settings the run found, and the screen names the run as lost.
     void oxygenCalibrationCutByAKilledBackend() {
         const QString sensor = sensorOfType("LYR_Oxygen");
-        QJsonObject document = runtimeSettings(sensor);
-        QJsonObject settings = document.value("payload").toObject();
-        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
-        settings["slopeAdjust"] = 0.98545;
-        settings["t90"] = 30.0;
-        document["payload"] = settings;
-        QVERIFY(setRuntimeSettings(sensor, document));
-        QVERIFY(settingsAre(runtimeSettings(sensor), 0.98545, 30.0));
-        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
-        QVERIFY(prepareRun(sensor));
-        QVERIFY2(settled(o2.get(), [&] { return o2->initializeCalibration(sensor); }), qPrintable(o2->errorMessage()));
-        QVERIFY(reaches(*o2, "STATE_INITIALIZED", 10000));
-        QVERIFY(settled(o2.get(), [&] { return o2->executeNextCalibrationStep(); }));
-        QVERIFY(reaches(*o2, "STATE_STEP_IN_PROGRESS", 10000));
-        QVERIFY(eventually([&] { return runtimeSettings(sensor).value("payload").toObject().value("t90").toDouble() == 180.0; },
-                           30000));
+        giveOxygenSettings(sensor, 0.98545, 30.0);
+        if (QTest::currentTestFailed()) return;
+        startOxygenStep(sensor);
+        if (QTest::currentTestFailed()) return;
         o2->stopFetchBackendDataTimer();
 
         QString why;
@@ -356,26 +368,14 @@ private slots:
     // cancel it sends again ends the run there and the sensor has its own settings back.
     void oxygenCancelThatDidNotReachAHeldBackend() {
         const QString sensor = sensorOfType("LYR_Oxygen");
-        QJsonObject document = runtimeSettings(sensor);
-        QJsonObject settings = document.value("payload").toObject();
-        QVERIFY2(!settings.isEmpty(), qPrintable(QJsonDocument(document).toJson()));
-        settings["slopeAdjust"] = 1.05;
-        settings["t90"] = 45.0;
-        document["payload"] = settings;
-        QVERIFY(setRuntimeSettings(sensor, document));
-        QVERIFY(settingsAre(runtimeSettings(sensor), 1.05, 45.0));
+        giveOxygenSettings(sensor, 1.05, 45.0);
+        if (QTest::currentTestFailed()) return;
         QTemporaryDir noteDir;
         const auto notes = std::make_shared<CalibrationRunNotes>(noteDir.filePath("runs"));
         o2->setRunNotes(notes, "oxygen");
         const auto unnoted = qScopeGuard([&] { o2->setRunNotes(nullptr, QString()); });
-        QVERIFY(settled(o2.get(), [&] { return o2->resetController(); }));
-        QVERIFY(prepareRun(sensor));
-        QVERIFY2(settled(o2.get(), [&] { return o2->initializeCalibration(sensor); }), qPrintable(o2->errorMessage()));
-        QVERIFY(reaches(*o2, "STATE_INITIALIZED", 10000));
-        QVERIFY(settled(o2.get(), [&] { return o2->executeNextCalibrationStep(); }));
-        QVERIFY(reaches(*o2, "STATE_STEP_IN_PROGRESS", 10000));
-        QVERIFY(eventually([&] { return runtimeSettings(sensor).value("payload").toObject().value("t90").toDouble() == 180.0; },
-                           30000));
+        startOxygenStep(sensor);
+        if (QTest::currentTestFailed()) return;
 
         stack->suspendLedgerd();
         const auto resumed = qScopeGuard([&] { stack->resumeLedgerd(); });
