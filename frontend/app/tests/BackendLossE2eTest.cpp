@@ -348,6 +348,8 @@ private slots:
     void init() {
         panelui = std::make_unique<korvane::frontend::test::PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        // A calibration the case before left running is told cut at this start: its notice is closed.
+        if (!korvane::frontend::test::awaitHomeScreen(20000)) korvane::frontend::test::tap(QPoint(512, 541));
         QVERIFY(korvane::frontend::test::awaitHomeScreen());
     }
     void cleanup() {

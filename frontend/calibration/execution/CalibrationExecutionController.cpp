@@ -742,8 +742,9 @@ bool CalibrationExecutionController::resetController() {
     logTrace() << logName("resetController");
     cleanUp();
     stopFetchBackendDataTimer();
-    // The run's note stays until the backend has ended the run.
+    // The run's note stays until the backend has ended the run; one it no longer holds ends now.
     const bool runOpen = runInBackend || m_cancelOwed;
+    if (!runOpen) endRunNote();
     runInBackend = false;
     ++runGeneration;
     setRunLost(false);
@@ -906,7 +907,8 @@ bool CalibrationExecutionController::initializeFrame(const QString& sensorId) {
     const InitializeCall initialize = prepareInitialize(sensorId);
     const Done done = chained ? Done([this](bool ok) { restartFinished(ok); }) : Done([this](bool ok) { endCall(ok); });
     cancelBackendCalibrationAndSetErrorIfInCancelableState([this, sensorId, initialize, done](bool cancelled) {
-        if (cancelled && m_cancelOwed) cancelSettled();
+        // Nothing of an earlier run stays open in the backend: its note ends, an owed cancel with it.
+        if (cancelled) cancelSettled();
         if (!cancelled) {
             setError(true, tr("T_Calibration_failed_running_process_could_not_be_cancelled_",
                                 "Calibration failed: running process could not be cancelled."));
