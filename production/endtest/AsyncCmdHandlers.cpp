@@ -3,12 +3,10 @@
 #include <QFile>
 #include <QProcess>
 
-#include <google/protobuf/util/json_util.h>
-
 #include "CommandRegistry.h"
 #include "frontend/core/services/SystemdServiceHandler.h"
 #include "utils/ProgramTable.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 namespace korvane::tools::prod {
 
@@ -118,8 +116,7 @@ std::string AsyncStatusCmdHandler::Execute(const std::vector<std::string>&) {
     QFile log(GetLogPath());
     if (log.open(QIODevice::ReadOnly)) {
         const std::string text = log.readAll().toStdString();
-        if (!korvane::utils::jsonNestingWithinLimit(text) ||
-            !google::protobuf::util::JsonStringToMessage(text, async.mutable_cmd_status()).ok()) {
+        if (!korvane::utils::readProtoJson(text, *async.mutable_cmd_status())) {
             async.set_cmd_status_raw(text);
         }
     }
