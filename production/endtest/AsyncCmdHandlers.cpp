@@ -116,7 +116,11 @@ std::string AsyncStatusCmdHandler::Execute(const std::vector<std::string>&) {
     QFile log(GetLogPath());
     if (log.open(QIODevice::ReadOnly)) {
         const std::string text = log.readAll().toStdString();
-        if (!korvane::utils::readProtoJson(text, *async.mutable_cmd_status())) {
+        // A log that does not read keeps the unknown status and is shown as it stands.
+        CmdExeStatus logged;
+        if (korvane::utils::readProtoJson(text, logged)) {
+            *async.mutable_cmd_status() = std::move(logged);
+        } else {
             async.set_cmd_status_raw(text);
         }
     }
