@@ -133,7 +133,9 @@ TEST_P(KeptSettingsRestorerTest, DecidesTheKeptRecordOnlyOnTheSensorsAnswer) {
     }
     ASSERT_TRUE(eventually([&] { return markedWith(*c.marked); }, 5s));
     // A record that does not read is set aside at the first look, whatever its text.
-    if (!c.settings && c.fault == Fault::None) EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    if (!c.settings && c.fault == Fault::None) {
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    }
     // The refused record itself is kept aside, and the sensor keeps what it has, told in the mark.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(recordPath() + ".set-aside")));
     const auto mark = store->load(kSensorId).record;
