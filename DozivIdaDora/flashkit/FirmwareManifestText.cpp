@@ -1,12 +1,10 @@
 #include "FirmwareManifestText.h"
 
-#include <google/protobuf/util/json_util.h>
+#include "utils/ProtoJsonReader.h"
 
 bool parseFirmwareManifest(const std::string& text, FirmwareManifest& manifest, std::string& error) {
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;
-    const auto status = google::protobuf::util::JsonStringToMessage(text, &manifest, options);
-    if (status.ok()) return true;
-    error = status.ToString();
+    const auto read = korvane::utils::readProtoJson(text, manifest, korvane::utils::UnknownFields::Ignore);
+    if (read) return true;
+    error = read.why;
     return false;
 }

@@ -3,7 +3,8 @@
 #include "MessageBytes.h"
 #include "korvane_inter_lab_comm.pb.h"
 
-#include <google/protobuf/util/json_util.h>
+#include "utils/ProtoJsonReader.h"
+
 #include <google/protobuf/util/message_differencer.h>
 
 #include <fstream>
@@ -73,11 +74,8 @@ bool parseBulpConfiguration(const std::string& json, BulpConfig& config, std::st
         error = "Empty JSON content!";
         return false;
     }
-    google::protobuf::util::JsonParseOptions parse;
-    parse.ignore_unknown_fields = true;
-    const auto status = google::protobuf::util::JsonStringToMessage(json, &config, parse);
-    if (!status.ok()) {
-        error = "Failed to parse JSON: " + std::string(status.message());
+    if (const auto read = utils::readProtoJson(json, config, utils::UnknownFields::Ignore); !read) {
+        error = "Failed to parse JSON: " + read.why;
         return false;
     }
     return true;

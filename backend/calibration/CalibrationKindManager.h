@@ -7,9 +7,7 @@
 
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
-
-#include <google/protobuf/util/json_util.h>
+#include "utils/ProtoJsonReader.h"
 
 #include <functional>
 #include <memory>
@@ -113,8 +111,7 @@ public:
         const std::string& user = request.header().createdbyuseruuid();
         if (!actingUserMayAnswer(*actingUser, user, constants::PERMISSION_START_CAL_NAME, response)) return;
         typename K::ResultInfo info;
-        if (!utils::jsonNestingWithinLimit(request.resultjsonstd()) ||
-            !google::protobuf::util::JsonStringToMessage(request.resultjsonstd(), &info).ok()) {
+        if (const auto read = utils::readProtoJson(request.resultjsonstd(), info); !read) {
             logging::logWarning() << operation << " jsonToProto conversion failed!";
             response.mutable_status()->set_successfull(false);
             return;

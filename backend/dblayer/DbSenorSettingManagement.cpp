@@ -1,7 +1,5 @@
 #include "dblayer/DbSenorSettingManagement.h"
 
-#include <google/protobuf/util/json_util.h>
-
 #include "constants/ExportNames.h"
 #include "dblayer/DbStatus.h"
 #include "dblayer/VersionHeaderMapping.h"
@@ -13,7 +11,7 @@
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
 #include "orm/Transaction.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <limits>
 #include <stdexcept>
@@ -22,6 +20,11 @@
 namespace korvane::dblayer {
 
 namespace {
+
+// A known device whose stored settings text does not read: refused, with the reader's why as
+// debug text.
+const char* const kUnreadableSettingsText = "The stored settings of the sensor do not read";
+constexpr int kUnreadableSettingsCode = 500;
 
 // The number one above a stored version, read up to the text's first non-digit ("3b" gives
 // "4"); no digits, or no next number that fits, throw.
@@ -235,9 +238,11 @@ void DbSenorSettingManagement::GetSettingOfSpecificKnownSensor(const UniqueID& r
         Known_devices device(QString::fromStdString(request.uuid()));
         if (orm::fetch_by_id(device, &db).isValid()) return status->set_successfull(false);
         SensorSettingsPayload payload;
-        // Not checked: a text that does not parse gives an empty or partly filled payload.
-        if (utils::jsonNestingWithinLimit(device.getextended_info()))
-            (void)google::protobuf::util::JsonStringToMessage(device.getextended_info(), &payload);
+        if (const auto read = utils::readProtoJson(device.getextended_info(), payload); !read) {
+            logging::logError() << "GetSettingOfSpecificKnownSensor: the stored settings of " << request.uuid()
+                                << " do not read: " << read.why;
+            return setStatusError(status, kUnreadableSettingsText, kUnreadableSettingsCode, read.why);
+        }
         *response->mutable_sensor_setting_payload() = payload;
         status->set_successfull(true);
     });

@@ -8,13 +8,11 @@
 #include "constants/SensorTypeNames.h"
 #include "helpers/ReportedValues.h"
 #include "sensors/utils/SensorUtils.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
-
-#include <google/protobuf/util/json_util.h>
 
 #include <cmath>
 #include <deque>
@@ -35,8 +33,8 @@ template <typename Message>
 Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty() && utils::jsonNestingWithinLimit(calibration.jsoncalibresult()))
-        (void)google::protobuf::util::JsonStringToMessage(calibration.jsoncalibresult(), &message);
+    if (!calibration.jsoncalibresult().empty())
+        (void)utils::readProtoJson(calibration.jsoncalibresult(), message);
     else
         (void)calibration.calibrationdata().calib_data().UnpackTo(&message);
     return message;

@@ -9,15 +9,14 @@
 #include "export/StoredResultsTable.h"
 #include "logging/Logger.h"
 #include "systeminfo/ISystemInfo.h"
-#include "utils/BoundedJson.h"
 #include "utils/DateTimeUtils.h"
 #include "utils/FileReading.h"
 #include "utils/OS.h"
 #include "utils/Platform.h"
+#include "utils/ProtoJsonReader.h"
 
 #include "korvane_datastructures_common.pb.h"
 
-#include <google/protobuf/util/json_util.h>
 
 #include <algorithm>
 #include <exception>
@@ -34,12 +33,11 @@ constants::ReportAssetLocation assetLocation() {
     return {platform.targetHardware, platform.rootPrefix.toStdString(), "/home/" + OS::get_loggedin_username()};
 }
 
-// What the header file holds; what parsed before an error stays.
+// What the header file holds; empty when it does not read.
 proto::korvane::ds::common::PdfReportHeader readReportHeader(const std::string& path) {
     proto::korvane::ds::common::PdfReportHeader header;
     std::string text;
-    if (utils::readFileToString(path, text) && utils::jsonNestingWithinLimit(text))
-        (void)google::protobuf::util::JsonStringToMessage(text, &header);
+    if (utils::readFileToString(path, text)) (void)utils::readProtoJson(text, header);
     return header;
 }
 

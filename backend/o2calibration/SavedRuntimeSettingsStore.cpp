@@ -3,7 +3,7 @@
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 #include "utils/DurableFile.h"
 
 #include "dto/RuntimeRecords.h"
@@ -69,14 +69,8 @@ std::string SavedRuntimeSettingsStore::toText(const KeptO2Calibration& record) {
 }
 
 bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibration& record, std::string& why) {
-    record.Clear();
-    // Protobuf's reader takes a deep nesting of values in time far beyond its size.
-    if (!utils::jsonNestingWithinLimit(text)) {
-        why = "nested deeper than " + std::to_string(utils::kMaxJsonDepth) + " levels";
-        return false;
-    }
-    const auto parsed = google::protobuf::util::JsonStringToMessage(text, &record);
-    if (parsed.ok()) {
+    const utils::ProtoJsonRead parsed = utils::readProtoJson(text, record);
+    if (parsed) {
         if (record.has_settings()) return true;
         why = "no settings";
         return false;
@@ -89,7 +83,7 @@ bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibrat
         *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(settings);
         return true;
     }
-    why = parsed.ToString();
+    why = parsed.why;
     return false;
 }
 

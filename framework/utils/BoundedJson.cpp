@@ -79,13 +79,15 @@ rapidjson::ParseResult parseBoundedJson(std::string_view text, rapidjson::Docume
                                                : parseWith<rapidjson::kParseNoFlags>(text, document);
 }
 
-bool jsonNestingWithinLimit(std::string_view text) {
+rapidjson::ParseResult scanBoundedJson(std::string_view text) {
     rapidjson::MemoryStream memory(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
     DepthCounter counter;
     rapidjson::Reader reader;
-    return reader.Parse<rapidjson::kParseIterativeFlag>(input, counter).Code() != rapidjson::kParseErrorTermination;
+    return reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(input, counter);
 }
+
+bool jsonNestingWithinLimit(std::string_view text) { return !scanBoundedJson(text).IsError(); }
 
 std::string jsonParseFailure(const rapidjson::ParseResult& result) {
     const std::string at = " (offset " + std::to_string(result.Offset()) + ")";

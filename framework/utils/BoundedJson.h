@@ -7,7 +7,9 @@
 // given kMaxJsonDepth, and Qt's QJsonDocument refuses more than 1024 levels (DeepNesting).
 // Protobuf's JSON parser does not recurse, but takes a nesting of google.protobuf.Value (which
 // any Any field may carry) in time that grows far faster than the nesting (seconds for a few
-// thousand levels): its readers of outside text ask jsonNestingWithinLimit first.
+// thousand levels), and takes more than JSON (single quotes, unquoted keys, raw control
+// characters): its readers of outside text go through readProtoJson (ProtoJsonReader.h), which
+// asks scanBoundedJson first.
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/error.h>
@@ -30,8 +32,13 @@ enum class JsonEncoding { Unchecked, Validated };
 rapidjson::ParseResult parseBoundedJson(std::string_view text, rapidjson::Document& document,
                                         JsonEncoding encoding = JsonEncoding::Unchecked);
 
-// False when the text nests objects and arrays deeper than kMaxJsonDepth before its first
-// syntax error; found without building a document, for texts that another parser then reads.
+// Reads the text as parseBoundedJson with JsonEncoding::Validated does, without building a
+// document: for texts that another parser then reads. Stops at the first fault, so that a deep
+// text is refused in the time of its first kMaxJsonDepth levels.
+rapidjson::ParseResult scanBoundedJson(std::string_view text);
+
+// True when scanBoundedJson reads the text: one strict JSON value in UTF-8 nesting objects and
+// arrays no deeper than kMaxJsonDepth. A text it cannot read is not within the limit.
 bool jsonNestingWithinLimit(std::string_view text);
 
 // Why a parse failed, for logs and replies: "nested deeper than 64 levels (offset 64)", or

@@ -11,12 +11,10 @@
 #include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent>
-
-#include <google/protobuf/util/json_util.h>
 
 #include <cmath>
 
@@ -43,10 +41,7 @@ Details parseCalibration(const measurement::Result& result) {
         logWarning() << "FreeMeasurementController: calibration result of " << result.sensortype() << " is empty";
         return details;
     }
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;
-    if (korvane::utils::jsonNestingWithinLimit(json))
-        (void)google::protobuf::util::JsonStringToMessage(json, &details, options);
+    (void)korvane::utils::readProtoJson(json, details, korvane::utils::UnknownFields::Ignore);
     return details;
 }
 

@@ -24,10 +24,8 @@
 #include "logging/Logger.h"
 #include "sensors/utils/MeasuringRangeCheck.h"
 #include "sensors/utils/SensorUtils.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 #include "utils/grpc/ClientChannel.h"
-
-#include <google/protobuf/util/json_util.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,8 +55,8 @@ template <class Message>
 Message blockCalibration(const mpb::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty() && korvane::utils::jsonNestingWithinLimit(calibration.jsoncalibresult()))
-        google::protobuf::util::JsonStringToMessage(calibration.jsoncalibresult(), &message);
+    if (!calibration.jsoncalibresult().empty())
+        (void)korvane::utils::readProtoJson(calibration.jsoncalibresult(), message);
     else
         calibration.calibrationdata().calib_data().UnpackTo(&message);
     return message;

@@ -3,7 +3,7 @@
 #include "frontend/clients/MethodSettingServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <QCoreApplication>
 
@@ -100,8 +100,7 @@ void RidUridMethodSettingController::setRidUridMethodDefaultSettings(const QStri
     ms::MethodSetting fetched;
     reply.data().UnpackTo(&fetched);
     ms::RidUridMethodSetting setting;
-    const bool read = korvane::utils::jsonNestingWithinLimit(fetched.methodsetting()) &&
-                      google::protobuf::util::JsonStringToMessage(fetched.methodsetting(), &setting).ok();
+    const bool read = static_cast<bool>(korvane::utils::readProtoJson(fetched.methodsetting(), setting));
     if (!read || setting.method_type().empty()) {
         logError() << "Failed to convert MethodSetting to RidUridMethodSetting!";
         return;

@@ -3,12 +3,10 @@
 #include <QFile>
 #include <QProcess>
 
-#include <google/protobuf/util/json_util.h>
-
 #include "CommandRegistry.h"
 #include "frontend/core/services/SystemdServiceHandler.h"
 #include "utils/ProgramTable.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 namespace korvane::tools::prod {
 
@@ -118,8 +116,11 @@ std::string AsyncStatusCmdHandler::Execute(const std::vector<std::string>&) {
     QFile log(GetLogPath());
     if (log.open(QIODevice::ReadOnly)) {
         const std::string text = log.readAll().toStdString();
-        if (!korvane::utils::jsonNestingWithinLimit(text) ||
-            !google::protobuf::util::JsonStringToMessage(text, async.mutable_cmd_status()).ok()) {
+        // A log that does not read keeps the unknown status and is shown as it stands.
+        CmdExeStatus logged;
+        if (korvane::utils::readProtoJson(text, logged)) {
+            *async.mutable_cmd_status() = std::move(logged);
+        } else {
             async.set_cmd_status_raw(text);
         }
     }

@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <google/protobuf/util/json_util.h>
-
 #include <stdexcept>
 
 #include "Helper.h"
@@ -13,7 +11,7 @@
 #include "ProdLogbookDefaults.h"
 #include "RunRecord.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 #include "utils/TargetHardware.h"
 
 namespace korvane::tools::prod {
@@ -30,11 +28,8 @@ void logStatus(const std::string& text) { logging::Logger::instance().informatio
 
 CmdExeStatus readReply(const std::string& command, const std::string& reply) {
     CmdExeStatus status;
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;  // a valid reply with one more member still counts
-    if (korvane::utils::jsonNestingWithinLimit(reply) &&
-        google::protobuf::util::JsonStringToMessage(reply, &status, options).ok())
-        return status;
+    // A valid reply with one more member still counts.
+    if (korvane::utils::readProtoJson(reply, status, korvane::utils::UnknownFields::Ignore)) return status;
     return Helper::CreateErrorStatus(command, "reply not readable");
 }
 }  // namespace

@@ -4,9 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <google/protobuf/util/json_util.h>
-
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <cstdlib>
 
@@ -71,8 +69,7 @@ LogbookRecord BuildLogbookRecord(const std::string& command, const std::vector<s
 
 std::string MaskConfidentialReply(const std::string& reply) {
     CmdExeStatus status;
-    if (!korvane::utils::jsonNestingWithinLimit(reply) || !google::protobuf::util::JsonStringToMessage(reply, &status).ok())
-        return "(reply withheld)";
+    if (!korvane::utils::readProtoJson(reply, status)) return "(reply withheld)";
     if (!status.cmd_result().empty()) status.set_cmd_result(kMasked);
     CmdAsyncStatus async;
     if (status.has_result_any() && status.result_any().UnpackTo(&async)) {

@@ -1,9 +1,7 @@
-#include <google/protobuf/util/json_util.h>
-
 #include "Helper.h"
 #include "HelperChild.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 namespace korvane::tools::prod {
 
@@ -79,9 +77,7 @@ std::optional<FirmwareManifest> Helper::GetFirmwareManifest(const std::string& b
         return std::nullopt;
     }
     FirmwareManifest manifest;
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = false;
-    if (!utils::jsonNestingWithinLimit(text) || !google::protobuf::util::JsonStringToMessage(text, &manifest, options).ok()) {
+    if (!utils::readProtoJson(text, manifest)) {
         log.error("Helper::GetFirmwareManifest: failed to parse manifest: " + path);
         return std::nullopt;
     }

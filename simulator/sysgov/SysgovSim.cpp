@@ -1,12 +1,11 @@
 #include "SysgovSim.h"
 
+#include "utils/ProtoJsonReader.h"
 #include "utils/grpc/MessageLimits.h"
 
 #include <Poco/Base64Decoder.h>
 #include <Poco/Base64Encoder.h>
 #include <Poco/Exception.h>
-
-#include <google/protobuf/util/json_util.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -269,7 +268,7 @@ public:
         return calls.serve(c, "GetNetworkStorageList", *q, r, [this](const Empty&, ns::ListReply* rep) {
             std::ifstream in(calls.settings().sharesFile);
             const std::string text((std::istreambuf_iterator<char>(in)), {});
-            if (!text.empty()) google::protobuf::util::JsonStringToMessage(text, rep);
+            if (!text.empty()) (void)korvane::utils::readProtoJson(text, *rep);
         });
     }
     grpc::Status AddNetworkStorage(grpc::ServerContext* c, const ns::AddRequest* q, ns::Response* r) override {

@@ -101,6 +101,7 @@ TEST_F(Flashkit, ManifestDecidesWhetherToUpdate) {
         {"no version in file", R"({"fw_version": "1.3.0"})", image("nov", firmwareBytes("-", 64)), 255,
          "No version-number found in update-file (srec)!"},
         {"bad JSON", "{", file, 255, "Failed to parse JSON: "},
+        {"single quotes", "{'fw_version': '1.3.0'}", file, 255, "Failed to parse JSON: Missing a name for object member."},
         {"bad version", R"({"fw_version": "1.3"})", file, 255, "Version string must be in format major.minor.patch"},
     };
     for (const auto& c : cases) {

@@ -132,6 +132,7 @@ TEST_F(WireCli, BulpConfigurationFiles) {
         {"alway_on", R"({"alway_on": {"active": true}})", 1, "", "No valid configuration found in file: "},
         {"empty", "", 1, "", "Empty JSON content!"},
         {"broken", "{", 1, "", "Failed to parse JSON: "},
+        {"single quotes", "{'always_on': {'active': true}}", 1, "", "Failed to parse JSON: Missing a name for object member."},
     };
     for (const auto& c : cases) {
         const std::string path = writeFile(std::string(c.name) + ".json", c.json);

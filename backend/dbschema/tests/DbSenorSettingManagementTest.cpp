@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "EntityTables.h"
 #include "dblayer/DbSenorSettingManagement.h"
 
@@ -125,6 +127,38 @@ TEST_F(KnownDevices, AddUpdateLinkAndFindTheCalibrationInForce) {
     layer->GetSettingOfSpecificKnownSensor(device, &missing);
     EXPECT_FALSE(missing.status().successfull());
     EXPECT_FALSE(missing.status().has_error());
+}
+
+// Stored settings that do not read as strict protobuf JSON are refused with a clear status, at
+// once, whatever protobuf's reader alone would have made of them (a fatal check, minutes).
+TEST_F(KnownDevices, StoredSettingsThatDoNotReadAreRefusedClearly) {
+    const std::string deep = R"({"@type": "type.googleapis.com/google.protobuf.Value", "value": )" +
+                             std::string(50000, '[') + std::string(50000, ']') + "}";
+    const struct {
+        const char* id;
+        std::string json;
+    } cases[] = {
+        {"any", R"({"sensorSetting":{"@type":"type.googleapis.com/google.protobuf.Int32Value","value":1,"b":2}})"},
+        {"quote", "{'resultJsonStd': \"x\", \"sensorSetting\": " + deep + "}"},
+        {"key", "{resultJsonStd: \"x\", \"sensorSetting\": " + deep + "}"},
+        {"deep", "{\"sensorSetting\": " + deep + "}"},
+    };
+    for (const auto& c : cases) {
+        DbSenorSettingManagement::CreateUpateResponse added;
+        layer->AddAKnownSensor(payload(c.id, sm::TYPE_PH, c.json), &added, QUuid::createUuid(), QUuid::createUuid());
+        ASSERT_TRUE(added.status().successfull()) << c.id;
+        DbSenorSettingManagement::UniqueID device;
+        device.set_uuid(c.id);
+        DbSenorSettingManagement::SensorSettingResponse setting;
+        const auto started = std::chrono::steady_clock::now();
+        layer->GetSettingOfSpecificKnownSensor(device, &setting);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << c.id;
+        EXPECT_FALSE(setting.status().successfull()) << c.id;
+        EXPECT_EQ(setting.status().error().code(), 500) << c.id;
+        EXPECT_EQ(setting.status().error().text(), "The stored settings of the sensor do not read") << c.id;
+        EXPECT_FALSE(setting.status().error().debuginfo().empty()) << c.id;
+        EXPECT_FALSE(setting.has_sensor_setting_payload()) << c.id;
+    }
 }
 
 TEST_F(KnownDevices, AFailedVersionInsertLeavesThePreviousVersionInForce) {

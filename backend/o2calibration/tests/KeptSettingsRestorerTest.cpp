@@ -2,6 +2,7 @@
 // settings back, a record left to the run that answers for it, a record that does not fit or
 // read replaced by the mark of its cause, and a sensor that does not answer asked again.
 #include "O2CalibrationFixture.h"
+#include "UnreadableKeptRecords.h"
 
 #include "o2calibration/KeptSettingsRestorer.h"
 #include "o2calibration/SavedRuntimeSettingsStore.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 namespace korvane::o2cal::test {
@@ -29,6 +31,8 @@ struct RestorerCase {
     Fault fault;
     bool restored;
     std::optional<kept::Unrestored::Cause> marked;
+    // The text of a record that does not read: by default one a cut left half written.
+    std::string unreadable = "{\"settings\": {\"slope\": 0.97, \"t9";
 };
 
 class KeptSettingsRestorerTest : public O2CalibrationService, public ::testing::WithParamInterface<RestorerCase> {
@@ -56,7 +60,7 @@ protected:
             ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir + "/kept")));
             QFile file(QString::fromStdString(recordPath()));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("{\"settings\": {\"slope\": 0.97, \"t9");
+            file.write(c.unreadable.c_str(), static_cast<qint64>(c.unreadable.size()));
             return;
         }
         KeptO2Calibration record;
@@ -105,6 +109,7 @@ TEST_P(KeptSettingsRestorerTest, DecidesTheKeptRecordOnlyOnTheSensorsAnswer) {
         ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
     }
     startRestorer(c.fault == Fault::OwnedByARun);
+    const auto started = std::chrono::steady_clock::now();
     if (c.fault != Fault::None) {
         // Nothing decided: the record stays as kept, the sensor as the step left it.
         std::this_thread::sleep_for(3s);
@@ -127,6 +132,10 @@ TEST_P(KeptSettingsRestorerTest, DecidesTheKeptRecordOnlyOnTheSensorsAnswer) {
         return;
     }
     ASSERT_TRUE(eventually([&] { return markedWith(*c.marked); }, 5s));
+    // A record that does not read is set aside at the first look, whatever its text.
+    if (!c.settings && c.fault == Fault::None) {
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    }
     // The refused record itself is kept aside, and the sensor keeps what it has, told in the mark.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(recordPath() + ".set-aside")));
     const auto mark = store->load(kSensorId).record;
@@ -173,6 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
         RestorerCase{"UnreadableWhileItsFateCannotBeWritten", std::nullopt, "", Fault::FatesUnwritable, false,
                      kept::Unrestored::UNREADABLE}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each of the texts that only protobuf's reader would take (fatally, or for minutes) is set aside
+// as any record that does not read, with the process alive.
+std::vector<RestorerCase> unreadableTexts() {
+    std::vector<RestorerCase> cases;
+    for (auto& record : unreadableKeptRecords()) {
+        cases.push_back(RestorerCase{record.name, std::nullopt, "", Fault::None, false, kept::Unrestored::UNREADABLE,
+                                     std::move(record.text)});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(UnreadableTexts, KeptSettingsRestorerTest, ::testing::ValuesIn(unreadableTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvane::o2cal::test

@@ -2,6 +2,7 @@
 // cut at each of its points ends with the sensor's calibration, its runtime settings and the
 // history in agreement, and a kept record goes back only onto the sensor it fits.
 #include "O2CalibrationFixture.h"
+#include "UnreadableKeptRecords.h"
 
 #include "calibration/CalibrationManagerBase.h"
 #include "calibrationdata/LeftCalibrationResults.h"
@@ -650,6 +651,23 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        false, "is no regular file", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each text that only protobuf's reader would take, fatally or for minutes, is told at once as any
+// record that does not read, by a service that goes on answering.
+std::vector<KeptRecordCase> unreadableTexts() {
+    std::vector<KeptRecordCase> cases;
+    for (auto& record : unreadableKeptRecords()) {
+        cases.push_back(KeptRecordCase{record.name,
+                                       [text = std::move(record.text)](const std::string& path, const std::string&,
+                                                                       const std::string&) { writeText(path, text); },
+                                       false, "could not be read (its record is damaged)",
+                                       kept::Unrestored::UNREADABLE});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(UnreadableTexts, O2CalibrationKeptRecord, ::testing::ValuesIn(unreadableTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The user sets the sensor's settings on its own screen instead of confirming: the next run
 // takes those, and the step's never.

@@ -1,5 +1,7 @@
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 
+#include "UnreadableKeptRecords.h"
+
 #include "sensors/SensorConversions.h"
 
 #include "dto/RuntimeRecords.h"
@@ -230,6 +232,23 @@ TEST(SavedRuntimeSettingsStore, RefusesAtOnceARecordNestedPastTheJsonBound) {
     KeptO2Calibration parsed;
     std::string why;
     EXPECT_FALSE(SavedRuntimeSettingsStore::fromText(deep, parsed, why));
+}
+
+// A record that protobuf's reader alone would take, fatally or for minutes, does not read, at once.
+TEST(SavedRuntimeSettingsStore, RefusesAtOnceARecordOnlyProtobufsReaderWouldTake) {
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    for (const auto& kept : test::unreadableKeptRecords()) {
+        QFile file(QString::fromStdString(fileOf(root, "S1")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept.text.c_str(), static_cast<qint64>(kept.text.size()));
+        file.close();
+        const auto started = std::chrono::steady_clock::now();
+        const auto read = store.load("S1");
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << kept.name;
+        EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable) << kept.name;
+        EXPECT_EQ(read.why, "its record is damaged") << kept.name;
+    }
 }
 
 // What stands at a record's path and is no regular file is refused at once, with the reason,

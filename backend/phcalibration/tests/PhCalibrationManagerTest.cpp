@@ -81,12 +81,16 @@ TEST_F(PhManagerTest, InitialisationDuringAStepReplacesTheRunAtOnce) {
 TEST_F(PhManagerTest, AddNewResultWithBadJsonStoresNothing) {
     proto::korvane::ds::phcal::AddPhCalibrationResult add;
     add.set_sensor_uniqueid(kSensorId);
-    add.set_resultjsonstd("{not json");
     int added = 0;
     manager->onCalibrationResultAdded = [&](const std::string&) { ++added; };
     proto::korvane::ds::phcal::PhCalibrationResultResponse response;
-    manager->AddNewPhCalibrationResult(add, response);
-    EXPECT_FALSE(response.status().successfull());
+    // Protobuf's reader alone would take the single quotes and the unquoted key.
+    for (const char* bad : {"{not json", "{'payload': {'bHmkCal': true, 'dSlope': -58.1}}",
+                            "{payload: {\"bHmkCal\": true, \"dSlope\": -58.1}}"}) {
+        add.set_resultjsonstd(bad);
+        manager->AddNewPhCalibrationResult(add, response);
+        EXPECT_FALSE(response.status().successfull()) << bad;
+    }
     EXPECT_EQ(added, 0);
 
     add.set_resultjsonstd(R"({"payload":{"bHmkCal":true,"dSlope":-58.1}})");

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <chrono>
 #include <string>
 
 using namespace korvane;
@@ -63,6 +64,38 @@ TEST(BoundedJson, OtherFailuresKeepRapidJsonsTextAndEncodingIsCheckedOnRequest) 
     EXPECT_FALSE(utils::parseBoundedJson(latin1, document).IsError());
     EXPECT_EQ(utils::parseBoundedJson(latin1, document, utils::JsonEncoding::Validated).Code(),
               rapidjson::kParseErrorStringInvalidEncoding);
+}
+
+// The bound reads strict JSON only: a text it cannot read (the looser forms protobuf's reader
+// takes among them) is not within it, and a deep one behind such a fault is refused at once.
+TEST(BoundedJson, ATextTheBoundCannotReadIsNotWithinIt) {
+    const std::string deep = std::string(50000, '[') + "1" + std::string(50000, ']');
+    const struct {
+        const char* name;
+        std::string text;
+        bool within;
+    } cases[] = {
+        {"strict", R"({"a": [1, "x", {"b": null}], "c": -1.5e3})", true},
+        {"a scalar", "\"x\"", true},
+        {"single quotes", "{'a': 1}", false},
+        {"an unquoted key", "{a: 1}", false},
+        {"a raw tab in a string", "{\"a\": \"x\ty\"}", false},
+        {"a raw line feed in a string", "{\"a\": \"x\ny\"}", false},
+        {"a trailing comma", "{\"a\": 1,}", false},
+        {"a comment", "{/* c */}", false},
+        {"bytes that are no UTF-8", "{\"a\": \"Caf\xe9\"}", false},
+        {"trailing text", "{} x", false},
+        {"empty", "", false},
+        {"100 KB, 50 000 deep behind a single quote", "{'x': 1, \"d\": " + deep + "}", false},
+        {"100 KB, 50 000 deep behind an unquoted key", "{x: 1, \"d\": " + deep + "}", false},
+        {"100 KB, 50 000 deep and strict", "{\"x\": 1, \"d\": " + deep + "}", false},
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(utils::jsonNestingWithinLimit(c.text), c.within) << c.name;
+        EXPECT_EQ(!utils::scanBoundedJson(c.text).IsError(), c.within) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50)) << c.name;
+    }
 }
 
 // Poco's parser, given the limit, and Qt's refuse deep texts themselves, without overrunning

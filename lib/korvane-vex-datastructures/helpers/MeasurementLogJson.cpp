@@ -1,6 +1,6 @@
 #include "helpers/MeasurementLogJson.h"
 
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -25,12 +25,7 @@ std::optional<std::string> storedJson(const google::protobuf::Message& message)
 // A failed parse leaves the target cleared rather than half filled.
 bool parseStoredJson(const std::string& text, google::protobuf::Message& message)
 {
-    message.Clear();
-    if (!utils::jsonNestingWithinLimit(text) || !google::protobuf::util::JsonStringToMessage(text, &message).ok()) {
-        message.Clear();
-        return false;
-    }
-    return true;
+    return static_cast<bool>(utils::readProtoJson(text, message));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "helpers/MeasurementResultsPayload.h"
 
 #include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <google/protobuf/util/json_util.h>
 #include <rapidjson/document.h>
@@ -109,10 +110,10 @@ void readResult(const rapidjson::Value& object, pb::Result& result)
     readString(object, "autoReadEndDateTime", [&](std::string v) { result.set_autoreadenddatetime(std::move(v)); });
     readString(object, "calibResults",
                [&](std::string v) { result.mutable_calibrationresult()->set_jsoncalibresult(std::move(v)); });
-    // Present whatever the parse gives: a text that is not RidUridResult JSON leaves it partly filled.
+    // Present whatever the parse gives: a text that is not RidUridResult JSON leaves it empty.
     readString(object, "ridUridResult", [&](const std::string& v) {
         pb::RidUridResult ridUrid;
-        if (utils::jsonNestingWithinLimit(v)) (void)google::protobuf::util::JsonStringToMessage(v, &ridUrid);
+        (void)utils::readProtoJson(v, ridUrid);
         *result.mutable_riduridresult() = std::move(ridUrid);
     });
     const auto pressure = object.FindMember("airPressureMbar");

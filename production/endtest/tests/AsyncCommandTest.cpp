@@ -93,6 +93,19 @@ TEST_F(AsyncCommand, StartRunsInTheBackgroundAndStatusFollowsTheUnit) {
               "-u\tX_ASYNC_SYSTEMD_UNIT_SLOW\t--no-ask-password\t-E\tKVN_PROD_LOGBOOK_VIA=async");
 }
 
+// A background run's reply that does not read (here one on which protobuf's own reader would fail
+// its fatal check) is shown raw beside the unknown status, by a status word that answers.
+TEST_F(AsyncCommand, AReplyThatDoesNotReadIsShownRaw) {
+    const std::string reply = R"({"id":"SLOW","result_any":{"@type":"type.googleapis.com/google.protobuf.Int32Value","value":1,"b":2}})";
+    ASSERT_EQ(json({"X_ASYNC_START_SLOW"}).value("cmd_result").toString().toStdString(), "ASYNC_STARTED");
+    finish(reply);
+    ASSERT_TRUE(waitForProcess("inactive"));
+    const QJsonObject status = asyncStatus();
+    EXPECT_EQ(status.value("cmd_status_raw").toString().toStdString(), reply + "\n");
+    EXPECT_EQ(status.value("cmd_status").toObject().value("id").toString().toStdString(), "SLOW");
+    EXPECT_EQ(status.value("cmd_status").toObject().value("cmd_execution_status").toString().toStdString(), "UNKNOWN");
+}
+
 TEST_F(AsyncCommand, FailedRunBlocksStartsUntilStopResetsIt) {
     ASSERT_EQ(json({"X_ASYNC_START_SLOW"}).value("cmd_result").toString().toStdString(), "ASYNC_STARTED");
     finish("", true);

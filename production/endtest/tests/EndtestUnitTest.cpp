@@ -41,6 +41,9 @@ TEST(RunRecord, LogbookFieldsAndMasking) {
     record = BuildLogbookRecord("C", {"secret"}, Helper::CreateSuccessStatus("C", "otp"), 1, true, std::nullopt, true, {});
     EXPECT_EQ(record.fields, (LogbookFields{{"args", "***"}, {"out", "***"}, {"ms", "1"}}));
     EXPECT_EQ(MaskConfidentialReply("free text"), "(reply withheld)");
+    for (const char* unreadable : {"{'cmd_result': '123456'}", "{cmd_result: \"123456\"}",
+                                   R"({"result_any":{"@type":"type.googleapis.com/google.protobuf.Int32Value","value":1,"b":2}})"})
+        EXPECT_EQ(MaskConfidentialReply(unreadable), "(reply withheld)") << unreadable;
     EXPECT_EQ(MaskConfidentialReply(Helper::ToJson(Helper::CreateSuccessStatus("C", "123456"))),
               Helper::ToJson(Helper::CreateSuccessStatus("C", "***")));
 }

@@ -1,7 +1,7 @@
 #include "helpers/GenericMethods.h"
 
 #include "constants/PredefinedRecords.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -42,10 +42,8 @@ std::optional<GenericMethod> parseGenericMethod(const std::string& payload)
     if (payload.empty()) {
         return std::nullopt;
     }
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;
     GenericMethod method;
-    if (!utils::jsonNestingWithinLimit(payload) || !google::protobuf::util::JsonStringToMessage(payload, &method, options).ok()) {
+    if (!utils::readProtoJson(payload, method, utils::UnknownFields::Ignore)) {
         return std::nullopt;
     }
     if (method.methodmodules_size() == 0 && method.producttype().empty()) {

@@ -2,7 +2,7 @@
 
 #include "constants/ExportHash.h"
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
+#include "utils/ProtoJsonReader.h"
 
 #include "datastructures/DataTransferFiles.h"
 
@@ -16,15 +16,12 @@ namespace pb = proto::korvane::ds::common;
 
 bool parseStrict(const std::string& text, google::protobuf::Message& message)
 {
-    return utils::jsonNestingWithinLimit(text) && google::protobuf::util::JsonStringToMessage(text, &message).ok();
+    return static_cast<bool>(utils::readProtoJson(text, message));
 }
 
 bool parseLenient(const std::string& text, google::protobuf::Message& message)
 {
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = true;
-    return utils::jsonNestingWithinLimit(text) &&
-           google::protobuf::util::JsonStringToMessage(text, &message, options).ok();
+    return static_cast<bool>(utils::readProtoJson(text, message, utils::UnknownFields::Ignore));
 }
 
 bool isCurrentSystemFile(const std::string& text)

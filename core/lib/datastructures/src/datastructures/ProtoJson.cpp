@@ -1,7 +1,6 @@
 #include "datastructures/ProtoJson.h"
 
 #include "logging/Logger.h"
-#include "utils/BoundedJson.h"
 
 #include <google/protobuf/util/json_util.h>
 
@@ -37,11 +36,7 @@ std::string convertProtoMessageToJsonString(const google::protobuf::Message& mes
 }
 
 bool jsonToMessage(const std::string& json, google::protobuf::Message* message, UnknownFields unknown) {
-    google::protobuf::util::JsonParseOptions options;
-    options.ignore_unknown_fields = unknown == UnknownFields::Ignore;
-    message->Clear();
-    return utils::jsonNestingWithinLimit(json) &&
-           google::protobuf::util::JsonStringToMessage(json, message, options).ok();
+    return static_cast<bool>(utils::readProtoJson(json, *message, unknown));
 }
 
 bool convertJsonStringToProtoMessage(const std::string& json, google::protobuf::Message* message,

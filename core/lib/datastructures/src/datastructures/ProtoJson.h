@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/ProtoJsonReader.h"
+
 #include <google/protobuf/message.h>
 
 #include <optional>
@@ -14,11 +16,7 @@ enum class JsonForm {
     Default,   // library defaults: lower-camel keys, defaults left out
 };
 
-// How a reader treats keys that the schema does not declare.
-enum class UnknownFields {
-    Refuse,  // library default: an unknown key fails the read
-    Ignore,
-};
+using utils::UnknownFields;
 
 // Prints the message in the given form; nothing when the library refuses it.
 std::optional<std::string> messageToJson(const google::protobuf::Message& message, JsonForm form);
@@ -27,8 +25,8 @@ std::optional<std::string> messageToJson(const google::protobuf::Message& messag
 // on failure and returns the empty text then.
 std::string convertProtoMessageToJsonString(const google::protobuf::Message& message, JsonForm form);
 
-// Reads JSON text into the message (cleared first). Keys may be the declared names or their
-// lower-camel forms, enumeration values names or numbers.
+// Reads JSON text into the message through utils::readProtoJson; false (the message cleared)
+// when it does not read.
 bool jsonToMessage(const std::string& json, google::protobuf::Message* message,
                    UnknownFields unknown = UnknownFields::Refuse);
 
