@@ -718,5 +718,101 @@ TEST_F(O2CalibrationKept, TheRestorersWriteToTheSensorHoldsNoCallOfTheService) {
     EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
 }
 
+// A check that ends while something else writes the sensor's settings: it changed nothing, so
+// it writes nothing back, and the sensor keeps what the restorer or another client wrote.
+enum class CheckEnd { Cancel, FailedStep, FailedRun, Replaced };
+enum class Writer { Nobody, Restorer, OtherClient };
+struct CheckEndCase {
+    const char* name;
+    CheckEnd end;
+    Writer writer;
+};
+
+class O2CheckEnd : public O2CalibrationKeptSettings, public ::testing::WithParamInterface<CheckEndCase> {
+protected:
+    static o2pb::O2CalibrationInitRequest checkRequest() {
+        auto request = initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT);
+        request.set_lyrcheck(true);
+        return request;
+    }
+};
+
+TEST_P(O2CheckEnd, LeavesTheSensorOnWhatOthersWrote) {
+    const CheckEndCase& c = GetParam();
+    if (c.writer == Writer::Restorer) {
+        // The sensor on a cut run's step settings, its own kept; the restorer's write is slow.
+        startOverStepSettings(keptRecord(1.05, 45.0), [&] { client->runtimeWriteDelayMs = 3000; });
+        if (HasFatalFailure()) return;
+        std::this_thread::sleep_for(1s);
+        ASSERT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+    } else {
+        startBackend(200.0);
+        if (HasFatalFailure()) return;
+        setRuntimeSettings(1.05, 45.0);
+    }
+    ASSERT_TRUE(initialize(checkRequest()).successfull()) << describe();
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    // Held in its step: every reading skipped while the sensor withholds its cap.
+    client->capWithheldReads = 100000;
+    if (c.writer == Writer::Restorer) {
+        EXPECT_TRUE(sensorSettingsBecome(1.05, 45.0));
+        client->runtimeWriteDelayMs = 0;
+    }
+    double slope = 1.05, t90 = 45.0;
+    if (c.writer == Writer::OtherClient) {
+        setRuntimeSettings(1.03, 60.0);
+        slope = 1.03;
+        t90 = 60.0;
+    }
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepInProgress)) << describe();
+    switch (c.end) {
+        case CheckEnd::Cancel:
+            ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+            ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+            break;
+        case CheckEnd::FailedStep:
+            client->airPressure = SwitchableSensorManagerClient::AirPressure::Failed;
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed, 40s)) << describe();
+            break;
+        case CheckEnd::FailedRun:
+            client->fitCap("CS-FITTED-SINCE");
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+            EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
+            break;
+        case CheckEnd::Replaced:
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(eventually([&] { return !runtimeSettings().capSerial.empty(); }, 5s));
+            ASSERT_TRUE(initialize(checkRequest()).successfull()) << describe();
+            break;
+    }
+    client->capWithheldReads = 0;
+    // Longer than any write-back takes.
+    std::this_thread::sleep_for(2s);
+    const auto after = runtimeSettings();
+    EXPECT_NEAR(after.slopeAdjust, slope, 1e-4);
+    EXPECT_DOUBLE_EQ(after.t90, t90);
+    EXPECT_EQ(unrestored().sensors_size(), 0);
+    EXPECT_TRUE(storedResults().empty());
+    if (c.end == CheckEnd::Replaced) command(&Stub::CancelO2Calibration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, O2CheckEnd,
+    ::testing::Values(CheckEndCase{"CancelNobodyWrote", CheckEnd::Cancel, Writer::Nobody},
+                      CheckEndCase{"CancelTheRestorerWrote", CheckEnd::Cancel, Writer::Restorer},
+                      CheckEndCase{"CancelAnotherClientWrote", CheckEnd::Cancel, Writer::OtherClient},
+                      CheckEndCase{"FailedStepNobodyWrote", CheckEnd::FailedStep, Writer::Nobody},
+                      CheckEndCase{"FailedStepTheRestorerWrote", CheckEnd::FailedStep, Writer::Restorer},
+                      CheckEndCase{"FailedStepAnotherClientWrote", CheckEnd::FailedStep, Writer::OtherClient},
+                      CheckEndCase{"FailedRunNobodyWrote", CheckEnd::FailedRun, Writer::Nobody},
+                      CheckEndCase{"FailedRunTheRestorerWrote", CheckEnd::FailedRun, Writer::Restorer},
+                      CheckEndCase{"FailedRunAnotherClientWrote", CheckEnd::FailedRun, Writer::OtherClient},
+                      CheckEndCase{"ReplacedNobodyWrote", CheckEnd::Replaced, Writer::Nobody},
+                      CheckEndCase{"ReplacedTheRestorerWrote", CheckEnd::Replaced, Writer::Restorer},
+                      CheckEndCase{"ReplacedAnotherClientWrote", CheckEnd::Replaced, Writer::OtherClient}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace korvane::o2cal::test
