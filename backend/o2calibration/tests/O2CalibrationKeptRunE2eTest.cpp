@@ -429,6 +429,36 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
         << describe();
 }
 
+// A store the database refused in the transfer, then Cancel while the restorer's pass waits for
+// the run's settling of the kept record: once settled, no mark is left, and the next start goes.
+TEST_F(O2CalibrationKept, AStoreRefusedInTheTransferThenCancelLeavesNoMark) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        runToResult();
+        if (HasFatalFailure()) return;
+        refuseStores(true);
+        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+        refuseStores(false);
+        // The Cancel's settling holds the sensor's claim across more than one pass of the restorer.
+        client->runtimeWriteDelayMs = 2500;
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+        client->runtimeWriteDelayMs = 0;
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(SavedRuntimeSettingsStore(dir + "/o2-restore").load(kSensorId).found,
+                  SavedRuntimeSettingsStore::Found::Nothing);
+        EXPECT_EQ(storedResults().size(), static_cast<std::size_t>(round));
+        const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+        ASSERT_TRUE(answer.successfull()) << describe();
+        ASSERT_EQ(status().current_state(), cal::kInitialized) << describe();
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    }
+}
+
 // A cap the sensor withholds at the transfer is not known yet, never another cap: nothing is
 // written, and the retry transfers the result once the sensor gives it.
 TEST_F(O2CalibrationKept, ACapWithheldAtTheTransferIsNotKnownYetAndTheRetryTransfers) {
