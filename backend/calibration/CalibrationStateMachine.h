@@ -87,6 +87,12 @@ protected:
     void startWaitForSensorIdleTask(Context& context, const StepFunction& wait, const std::string& failedPrefix,
                            const std::string& unknownError);
 
+    // Work beside the run on a pool task of that name, not stored as the step task; what it
+    // receives answers cancelled once the run is retired. False when the pool did not start it.
+    bool startSideTask(const std::string& name, const StepFunction& work) {
+        return launch(makeStepTask(name, work)) == StartResult::Started;
+    }
+
     // The init request the last logged event carries; empty after failing to kFailed with the
     // message of prefix (such as "Turbidity Calibration") and kFailed_CalibInitalization.
     template <typename Request>

@@ -61,6 +61,11 @@ void KeptSettingsRestorer::settle(const std::string& id) {
     const auto claim = store->claim(id);
     if (owned(id)) return;
     const auto loaded = store->load(id);
+    // Gone since the sensors were listed (a run ended under the claim and settled it): nothing to settle.
+    if (loaded.found == SavedRuntimeSettingsStore::Found::Nothing) {
+        retryAt.erase(id);
+        return;
+    }
     // What stands at the path is no record of ours: the next run on the sensor reports it.
     if (loaded.found == SavedRuntimeSettingsStore::Found::NotAFile) return;
     // A mark waits for the user.

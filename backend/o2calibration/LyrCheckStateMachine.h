@@ -21,6 +21,12 @@ protected:
     void State_ResultReady_EnterCb(O2CalStateMachineContext& run) override;
     bool checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) override;
     void executeCalibrationStep(O2CalStateMachineContext& run, const StepRun& step) override;
+    // The check changes nothing on the sensor, so its ends write nothing back: what another
+    // client or the restorer wrote meanwhile stays.
+    void State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext&) override {}
+    void State_Failed_EnterCb(O2CalStateMachineContext&) override {}
+    void State_Canceled_EnterCb(O2CalStateMachineContext&) override {}
+    void endReplacedRun(O2CalStateMachineContext&) override {}
 };
 
 }  // namespace korvane::o2cal

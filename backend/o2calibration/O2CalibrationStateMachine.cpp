@@ -239,17 +239,21 @@ void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
 }
 
 bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run) {
+    std::lock_guard<std::mutex> guard(sensorWrites);
+    return writeBackLocked(run);
+}
+
+bool O2CalibrationStateMachine::writeBackLocked(O2CalStateMachineContext& run) {
     const auto saved = run.getRuntimeSettings();
     const auto sensor = run.getSensor();
-    if (!saved || !sensor) return true;
-    // Settings go back only onto the cap they were read from.
-    if (capChanged) {
-        logging::logWarning() << logPrefix() << "The settings read from cap \"" << saved->capSerial
-                              << "\" are not written onto the cap fitted since.";
-        return true;
+    bool landed = true;
+    if (saved && sensor) {
+        // Settings go back only onto the cap they were read from.
+        landed = capChanged ? putBackStepT90(run, *saved)
+                            : sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
     }
-    std::lock_guard<std::mutex> guard(sensorWrites);
-    return sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
+    if (landed) writeBackOwed = false;
+    return landed;
 }
 
 bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
@@ -287,6 +291,9 @@ vex::VexApiStatus O2CalibrationStateMachine::writeStepSettings(O2CalStateMachine
                                                                const dto::LyrRuntimeSettingsDto& settings) {
     std::lock_guard<std::mutex> guard(sensorWrites);
     if (step.cancelled()) return vex::VexApiStatus::kFailed;
+    // The step's settings replace whatever a failed step still owed; its end writes back again.
+    writeBackOwed = false;
+    stepWritten = true;
     return run.getSensor()->SetLyrRuntimeSettings(settings);
 }
 
@@ -296,9 +303,31 @@ constexpr const char* kCancelRestoreFailed = "O2 Calibration cancelled: Failed t
 
 void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) {
     // The step can be repeated: what is kept on disk stays until the run ends.
-    if (!restoreSavedSettings(run)) {
-        logging::logError() << logPrefix()
-                            << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
+    if (restoreSavedSettings(run)) return;
+    logging::logError() << logPrefix()
+                        << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
+    // Owed until it lands, a new step writes its own or the run's end writes it back.
+    {
+        std::lock_guard<std::mutex> guard(sensorWrites);
+        writeBackOwed = true;
+    }
+    if (!startSideTask("WriteBackTask", [this](const StepRun& task) { retryOwedWriteBack(task); })) {
+        logging::logError() << logPrefix() << "No thread available to write the sensor settings back again.";
+    }
+}
+
+void O2CalibrationStateMachine::retryOwedWriteBack(const StepRun& task) {
+    const auto run = getContext();
+    for (;;) {
+        std::this_thread::sleep_for(timing.writeBackRetryInterval);
+        // The state is read before sensorWrites is taken: the hooks take it under the machine's mutex.
+        if (task.cancelled() || getCurrentState() != cal::kCalibrating_StepFailed) return;
+        std::lock_guard<std::mutex> guard(sensorWrites);
+        if (!writeBackOwed) return;
+        if (writeBackLocked(*run)) {
+            logging::logInformation() << logPrefix() << "The settings of the failed step's sensor are written back.";
+            return;
+        }
     }
 }
 

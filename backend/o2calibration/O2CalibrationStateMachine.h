@@ -31,6 +31,8 @@ struct O2StepTiming {
     // the pause between the reads.
     int capReads = 4;
     std::chrono::milliseconds capReadInterval{500};
+    // The pause before a write-back the sensor did not take at a failed step is tried again.
+    std::chrono::milliseconds writeBackRetryInterval{1000};
     std::chrono::milliseconds bodPollInterval{1000};
     int bodMaxPolls = 180;
     int bodIdlePolls = 10;
@@ -44,12 +46,15 @@ struct OxygenReading {
 
 // Calibrates an optical oxygen sensor's slope adjustment by iteration against air pressure (or
 // a reference value in adjust mode). The runtime settings read at initialisation are written
-// back on every unsuccessful end and, with the new slope adjustment, at the transfer. The check
+// back on every unsuccessful end and, with the new slope adjustment, at the transfer; a cap
+// fitted during the run ends it, and only the step's t90 goes back onto that cap. The check
 // and the BOD-probe run derive from it and replace single steps. Always held by std::shared_ptr.
 // Threads. The step task writes step settings; the end and replaced-run hooks, on the event or
-// transition thread, write the saved settings back. Ownership: the sensor manager and the
-// calibration store are shared. Locks: sensorWrites serialises the writes of runtime settings
-// to the sensor, so that a restore never runs beside a step's write.
+// transition thread, write the saved settings back; a write-back a failed step could not make
+// is tried again on a pool task ("WriteBackTask") until it lands, a new step starts or the run
+// ends. Ownership: the sensor manager and the calibration store are shared. Locks: sensorWrites
+// serialises the writes of runtime settings to the sensor, so that a restore never runs beside
+// a step's write; it is taken under the machine's mutex, never the other way round.
 class O2CalibrationStateMachine : public calib::KindStateMachine<O2CalStateMachineContext> {
 public:
     using LiveDataPtr = std::shared_ptr<const tessaro::vex::dto::LiveDataDto>;
@@ -147,9 +152,20 @@ protected:
     // wait for a write in flight, so nothing of a finished step reaches the sensor after them.
     core::lib::measurement::vex::VexApiStatus writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
                                                                 const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // The saved runtime settings back to the sensor, unless the run found another cap on it;
-    // false only when the write failed.
+    // The saved runtime settings back to the sensor (onto another cap found since, only the t90
+    // the step set: putBackStepT90); false only when the write failed.
     bool restoreSavedSettings(O2CalStateMachineContext& run);
+    // restoreSavedSettings with sensorWrites held; a write-back that lands is no longer owed.
+    bool writeBackLocked(O2CalStateMachineContext& run);
+    // Onto the cap fitted since: the saved t90 in place of the step's, when the run wrote the
+    // step's and no one changed it since; the slope adjustment is left to a calibration of that
+    // cap. The run's status says what the sensor holds. False when the sensor did not answer (or
+    // withholds its cap). Caller holds sensorWrites.
+    bool putBackStepT90(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& saved);
+    // Ends the run on a cap found on the sensor that is not the one of the initialisation.
+    void failOnCapChange(O2CalStateMachineContext& run, const StepRun& step);
+    // Tries the write-back of a failed step again until it lands (WriteBackTask).
+    void retryOwedWriteBack(const StepRun& task);
     // The end of a run that did not succeed: a result it kept is settled (the sensor took it:
     // completed and stored; otherwise the settings back), else the saved settings go back; what
     // is kept goes once that is done, or stays for the restorer. False when nothing could be
@@ -205,6 +221,10 @@ private:
     std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
     // The run found another cap on the sensor than the one it read at initialisation.
     std::atomic<bool> capChanged{false};
+    // A step's settings were written (or went out) since the initialisation (under sensorWrites).
+    bool stepWritten = false;
+    // The failed step's write-back did not land yet (under sensorWrites).
+    bool writeBackOwed = false;
     // Set once the record is kept, until the run is done with it; ownedSensor names its sensor.
     std::atomic<bool> owning{false};
     std::string ownedSensor;

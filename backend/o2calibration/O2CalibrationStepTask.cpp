@@ -14,6 +14,7 @@
 #include "dto/SensorManagerRecords.h"
 
 #include <cmath>
+#include <sstream>
 #include <thread>
 
 namespace korvane::o2cal {
@@ -37,6 +38,8 @@ void O2CalibrationStateMachine::failStep(O2CalStateMachineContext& run, const St
 }
 
 bool O2CalibrationStateMachine::checkSensorConnection(O2CalStateMachineContext& run, const StepRun& step) {
+    // Nothing of the step goes onto a cap fitted since the initialisation.
+    if (checkSensorCap(run, step) == CapCheck::kEnded) return false;
     const auto sensor = run.getSensor();
     const vex::VexApiStatus refreshed = sensor->refreshLiveData();
     dto::LyrRuntimeSettingsDto settings = *run.getRuntimeSettings();
@@ -90,9 +93,44 @@ O2CalibrationStateMachine::CapCheck O2CalibrationStateMachine::checkSensorCap(O2
     if (!fetchSensorRuntimeSettings(run, step, current)) return CapCheck::kEnded;
     if (current.capSerial == run.getRuntimeSettings()->capSerial) return CapCheck::kSame;
     if (capWithheld(current)) return CapCheck::kWithheld;
-    capChanged = true;
-    failStep(run, step, cal::kFailed_InvalidSensorType, "Sensor cap change detected.");
+    failOnCapChange(run, step);
     return CapCheck::kEnded;
+}
+
+void O2CalibrationStateMachine::failOnCapChange(O2CalStateMachineContext& run, const StepRun& step) {
+    capChanged = true;
+    // No repeat of the step can succeed on another cap: the run ends, and a new one calibrates it.
+    if (step.cancelled()) return;
+    setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_SensorCapChanged,
+                                texts.stepFailed() + "Sensor cap change detected.", step.generation);
+}
+
+bool O2CalibrationStateMachine::putBackStepT90(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& saved) {
+    // Nothing of the run's reached the sensor: what it holds is not the run's.
+    if (!stepWritten) return true;
+    const auto sensor = run.getSensor();
+    const auto unanswered = [&] {
+        run.setStatusMessage(texts.name + ": Sensor cap change detected. The sensor did not answer: the t90 the run "
+                                          "changed is settled as soon as it does.");
+        return false;
+    };
+    dto::LyrRuntimeSettingsDto now;
+    if (sensor->FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess || capWithheld(now)) return unanswered();
+    std::ostringstream told;
+    told << texts.name << ": Sensor cap change detected (cap \"" << saved.capSerial << "\" at the start, \""
+         << now.capSerial << "\" now). ";
+    // Changed since by someone else: theirs stays.
+    if (std::fabs(now.t90 - kStepT90) < 0.05) {
+        dto::LyrRuntimeSettingsDto putBack = now;
+        putBack.t90 = saved.t90;
+        if (sensor->SetLyrRuntimeSettings(putBack) != vex::VexApiStatus::kSuccess) return unanswered();
+        now = putBack;
+    }
+    told << "The sensor has t90 " << now.t90 << " s and slope adjustment " << now.slopeAdjust
+         << "; the slope adjustment of the cap now fitted is set by its calibration.";
+    logging::logWarning() << logPrefix() << told.str();
+    run.setStatusMessage(told.str());
+    return true;
 }
 
 std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTemperature(O2CalStateMachineContext& run,

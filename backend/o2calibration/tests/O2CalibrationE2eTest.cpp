@@ -343,6 +343,76 @@ INSTANTIATE_TEST_SUITE_P(Answers, O2CalibrationAirPressure,
                                            AirPressureCase{"Zero", SwitchableSensorManagerClient::AirPressure::Zero}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A cap fitted during the run ends it: no repeat of the step could succeed on it. The t90 the
+// step set goes back, the slope adjustment is the new cap's calibration's, the status says what
+// the sensor holds, nothing is left marked, and a new run calibrates the cap now fitted.
+struct CapChange {
+    const char* name;
+    bool afterTheStepsWrite;
+};
+
+class O2CalibrationCapChange : public O2CalibrationService, public ::testing::WithParamInterface<CapChange> {};
+
+TEST_P(O2CalibrationCapChange, EndsTheRunWithTheT90PutBackAndANewRunStarts) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(1.05, 45.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull()) << describe();
+    if (GetParam().afterTheStepsWrite) {
+        ASSERT_TRUE(command(&Stub::StartO2Calibration));
+        ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
+        client->fitCap("CS-FITTED-SINCE");
+    } else {
+        client->fitCap("CS-FITTED-SINCE");
+        ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    }
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
+    EXPECT_NE(status().current_status_message().find("Sensor cap change detected"), std::string::npos) << describe();
+    EXPECT_FALSE(command(&Stub::RepeatO2CalibrationStep));
+    EXPECT_FALSE(command(&Stub::CancelO2Calibration));
+    const double slope = GetParam().afterTheStepsWrite ? 1.0 : 1.05;
+    EXPECT_TRUE(sensorSettingsBecome(slope, 45.0)) << describe();
+    if (GetParam().afterTheStepsWrite) {
+        EXPECT_NE(status().current_status_message().find("t90 45 s and slope adjustment 1;"), std::string::npos)
+            << describe();
+    }
+    std::this_thread::sleep_for(2s);
+    EXPECT_NEAR(runtimeSettings().slopeAdjust, slope, 1e-4);
+    EXPECT_DOUBLE_EQ(runtimeSettings().t90, 45.0);
+    EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull()) << describe();
+    EXPECT_EQ(status().current_state(), cal::kInitialized) << describe();
+    EXPECT_EQ(status().sensor_cap_serial(), "CS-FITTED-SINCE");
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, O2CalibrationCapChange,
+                         ::testing::Values(CapChange{"InTheStep", true}, CapChange{"BeforeTheStepsWrite", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed step whose write-back the sensor manager did not take owes it until it lands, while
+// the failure shows.
+TEST_F(O2Calibration, AFailedStepsWriteBackIsTriedAgainUntilItLands) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(0.95, 45.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
+    client->runtimeWritesRefused = true;
+    client->airPressure = SwitchableSensorManagerClient::AirPressure::Failed;
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed, 30s)) << describe();
+    std::this_thread::sleep_for(2s);
+    EXPECT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+    client->runtimeWritesRefused = false;
+    EXPECT_TRUE(sensorSettingsBecome(0.95, 45.0));
+    EXPECT_EQ(status().current_state(), cal::kCalibrating_StepFailed) << describe();
+    ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+    ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    EXPECT_TRUE(sensorSettingsBecome(0.95, 45.0));
+}
+
 TEST_F(O2Calibration, OfAnUnknownSensorFailsAtInitialisationAndAnIdleMachineRefusesEvents) {
     startBackend(200.0);
     EXPECT_EQ(status().sensor_id(), "Unknown");

@@ -430,6 +430,36 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
         << describe();
 }
 
+// A store the database refused in the transfer, then Cancel while the restorer's pass waits for
+// the run's settling of the kept record: once settled, no mark is left, and the next start goes.
+TEST_F(O2CalibrationKept, AStoreRefusedInTheTransferThenCancelLeavesNoMark) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        runToResult();
+        if (HasFatalFailure()) return;
+        refuseStores(true);
+        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+        refuseStores(false);
+        // The Cancel's settling holds the sensor's claim across more than one pass of the restorer.
+        client->runtimeWriteDelayMs = 2500;
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+        client->runtimeWriteDelayMs = 0;
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(SavedRuntimeSettingsStore(dir + "/o2-restore").load(kSensorId).found,
+                  SavedRuntimeSettingsStore::Found::Nothing);
+        EXPECT_EQ(storedResults().size(), static_cast<std::size_t>(round));
+        const auto answer = initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT));
+        ASSERT_TRUE(answer.successfull()) << describe();
+        ASSERT_EQ(status().current_state(), cal::kInitialized) << describe();
+        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+    }
+}
+
 // A cap the sensor withholds at the transfer is not known yet, never another cap: nothing is
 // written, and the retry transfers the result once the sensor gives it.
 TEST_F(O2CalibrationKept, ACapWithheldAtTheTransferIsNotKnownYetAndTheRetryTransfers) {
@@ -735,6 +765,102 @@ TEST_F(O2CalibrationKept, TheRestorersWriteToTheSensorHoldsNoCallOfTheService) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
     EXPECT_TRUE(sensorSettingsBecome(0.97, 45.0));
 }
+
+// A check that ends while something else writes the sensor's settings: it changed nothing, so
+// it writes nothing back, and the sensor keeps what the restorer or another client wrote.
+enum class CheckEnd { Cancel, FailedStep, FailedRun, Replaced };
+enum class Writer { Nobody, Restorer, OtherClient };
+struct CheckEndCase {
+    const char* name;
+    CheckEnd end;
+    Writer writer;
+};
+
+class O2CheckEnd : public O2CalibrationKeptSettings, public ::testing::WithParamInterface<CheckEndCase> {
+protected:
+    static o2pb::O2CalibrationInitRequest checkRequest() {
+        auto request = initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT);
+        request.set_lyrcheck(true);
+        return request;
+    }
+};
+
+TEST_P(O2CheckEnd, LeavesTheSensorOnWhatOthersWrote) {
+    const CheckEndCase& c = GetParam();
+    if (c.writer == Writer::Restorer) {
+        // The sensor on a cut run's step settings, its own kept; the restorer's write is slow.
+        startOverStepSettings(keptRecord(1.05, 45.0), [&] { client->runtimeWriteDelayMs = 3000; });
+        if (HasFatalFailure()) return;
+        std::this_thread::sleep_for(1s);
+        ASSERT_DOUBLE_EQ(runtimeSettings().t90, 180.0);
+    } else {
+        startBackend(200.0);
+        if (HasFatalFailure()) return;
+        setRuntimeSettings(1.05, 45.0);
+    }
+    ASSERT_TRUE(initialize(checkRequest()).successfull()) << describe();
+    ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    // Held in its step: every reading skipped while the sensor withholds its cap.
+    client->capWithheldReads = 100000;
+    if (c.writer == Writer::Restorer) {
+        EXPECT_TRUE(sensorSettingsBecome(1.05, 45.0));
+        client->runtimeWriteDelayMs = 0;
+    }
+    double slope = 1.05, t90 = 45.0;
+    if (c.writer == Writer::OtherClient) {
+        setRuntimeSettings(1.03, 60.0);
+        slope = 1.03;
+        t90 = 60.0;
+    }
+    ASSERT_TRUE(reaches(cal::kCalibrating_StepInProgress)) << describe();
+    switch (c.end) {
+        case CheckEnd::Cancel:
+            ASSERT_TRUE(command(&Stub::CancelO2Calibration));
+            ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+            break;
+        case CheckEnd::FailedStep:
+            client->airPressure = SwitchableSensorManagerClient::AirPressure::Failed;
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed, 40s)) << describe();
+            break;
+        case CheckEnd::FailedRun:
+            client->fitCap("CS-FITTED-SINCE");
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+            EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
+            break;
+        case CheckEnd::Replaced:
+            client->capWithheldReads = 0;
+            ASSERT_TRUE(eventually([&] { return !runtimeSettings().capSerial.empty(); }, 5s));
+            ASSERT_TRUE(initialize(checkRequest()).successfull()) << describe();
+            break;
+    }
+    client->capWithheldReads = 0;
+    // Longer than any write-back takes.
+    std::this_thread::sleep_for(2s);
+    const auto after = runtimeSettings();
+    EXPECT_NEAR(after.slopeAdjust, slope, 1e-4);
+    EXPECT_DOUBLE_EQ(after.t90, t90);
+    EXPECT_EQ(unrestored().sensors_size(), 0);
+    EXPECT_TRUE(storedResults().empty());
+    if (c.end == CheckEnd::Replaced) command(&Stub::CancelO2Calibration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, O2CheckEnd,
+    ::testing::Values(CheckEndCase{"CancelNobodyWrote", CheckEnd::Cancel, Writer::Nobody},
+                      CheckEndCase{"CancelTheRestorerWrote", CheckEnd::Cancel, Writer::Restorer},
+                      CheckEndCase{"CancelAnotherClientWrote", CheckEnd::Cancel, Writer::OtherClient},
+                      CheckEndCase{"FailedStepNobodyWrote", CheckEnd::FailedStep, Writer::Nobody},
+                      CheckEndCase{"FailedStepTheRestorerWrote", CheckEnd::FailedStep, Writer::Restorer},
+                      CheckEndCase{"FailedStepAnotherClientWrote", CheckEnd::FailedStep, Writer::OtherClient},
+                      CheckEndCase{"FailedRunNobodyWrote", CheckEnd::FailedRun, Writer::Nobody},
+                      CheckEndCase{"FailedRunTheRestorerWrote", CheckEnd::FailedRun, Writer::Restorer},
+                      CheckEndCase{"FailedRunAnotherClientWrote", CheckEnd::FailedRun, Writer::OtherClient},
+                      CheckEndCase{"ReplacedNobodyWrote", CheckEnd::Replaced, Writer::Nobody},
+                      CheckEndCase{"ReplacedTheRestorerWrote", CheckEnd::Replaced, Writer::Restorer},
+                      CheckEndCase{"ReplacedAnotherClientWrote", CheckEnd::Replaced, Writer::OtherClient}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvane::o2cal::test

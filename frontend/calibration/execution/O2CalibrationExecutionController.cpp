@@ -233,6 +233,10 @@ QString O2CalibrationExecutionController::kindStatusText(int status, bool shortF
     case 11:
         return shortForm ? tr("T_Wrong_sensor_type_", "Wrong sensor type.")
                          : tr("T_Calibration_failed_wrong_sensor_type_", "Calibration failed: wrong sensor type.");
+    case 26:
+        // The run has ended: Repeat starts a new one, which takes the cap now fitted.
+        return tr("T_O2_cap_changed_run_ended_",
+                  "Calibration ended: the sensor's cap was changed. Repeat starts again with the cap now fitted.");
     case 12:
         return shortForm ? tr("T_AutoRead_timeout_", "AutoRead timeout.")
                          : tr("T_Calibration_failed_AutoRead_timeout_", "Calibration failed: AutoRead timeout.");

@@ -103,13 +103,14 @@ TEST(CalibrationNames, DeclaredNamesAndEndStates) {
 
 TEST(CalibrationNames, StatusKeepsItsDeclaredOrder) {
   const auto* descriptor = calpb::Status_descriptor();
-  ASSERT_EQ(descriptor->value_count(), 26);
+  ASSERT_EQ(descriptor->value_count(), 27);
   EXPECT_EQ(descriptor->value(5)->number(), 5);
   EXPECT_EQ(descriptor->value(6)->number(), 16);
   EXPECT_EQ(descriptor->value(13)->number(), 23);
   EXPECT_EQ(descriptor->value(14)->number(), 6);
   EXPECT_EQ(descriptor->value(23)->number(), 15);
   EXPECT_EQ(descriptor->value(25)->number(), 25);
+  EXPECT_EQ(descriptor->value(26)->number(), 26);
 }
 
 TEST(CalibrationNames, TypeTextsBothWays) {

@@ -1500,6 +1500,8 @@ private slots:
             if (kind == "O2") {
                 row("11 in 4", 4, 11, 0, "Wrong sensor type.");
                 row("11 final", 11, 11, 0, "Calibration failed: wrong sensor type.");
+                row("26 final", 11, 26, 0,
+                    "Calibration ended: the sensor's cap was changed. Repeat starts again with the cap now fitted.");
                 row("20", 11, 20, 0, "Invalid calibration point");
                 row("18", 11, 18, 0, "Calibration failed.");
                 row("5 in 4", 4, 5, 0, "Calibration failed: maximum number of attempts reached.");

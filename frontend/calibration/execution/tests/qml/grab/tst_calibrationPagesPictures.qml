@@ -205,6 +205,30 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A cap changed during the oxygen run ends it, said with its footer (Repeat starts a new
+        // run), in English and in German (the controller's text in each language, as it sets it).
+        function test_o2CapChanged_data() {
+            return [{ tag: "en", language: "en_US", buttons: ["Repeat", "Cancel"],
+                      said: "Calibration ended: the sensor's cap was changed. Repeat starts again with the cap now fitted." },
+                    { tag: "de", language: "de_DE", buttons: ["Wiederholen", "Abbrechen"],
+                      said: "Kalibrierung beendet: Die Kappe des Sensors wurde gewechselt. Wiederholen beginnt neu mit der jetzt aufgesetzten Kappe." }]
+        }
+        function test_o2CapChanged(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.error_message = data.said
+            bed.o2.state = "STATE_FAILED"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            compare(findChild(page, "footerRepeat").text, data.buttons[0])
+            compare(findChild(page, "footerCancel").text, data.buttons[1])
+            verify(findChild(page, "footerRepeat").visible)
+            save("O2CalibrationPreView_cap_changed-" + data.tag, { "texts": [data.said].concat(data.buttons) })
+            verify(_catalogue.use("en_US"))
+        }
+
         // A call waiting for a stopped backend, in English and in German.
         function test_phCallPending_data() {
             return [{ tag: "en", language: "en_US", operation: "executeNextCalibrationStep", pending: "Starting the next step: waiting for the backend to answer." },
