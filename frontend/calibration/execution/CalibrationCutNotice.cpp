@@ -55,6 +55,8 @@ void CalibrationCutNotice::check() {
     }
     askSetAside();
     setAsideAgain.start();
+    callsAtCheck.clear();
+    for (const Kind& kind : kinds) callsAtCheck.push_back(kind.run->userCalls());
     pending = int(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         kinds[i].run->endRunLeftOpen(
@@ -90,11 +92,14 @@ void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecution
 
 void CalibrationCutNotice::checkAgain(std::size_t i) {
     if (!cuts[i].cut || !cuts[i].awaitingBackend) return;
+    // Only the note's run: once the user made a call of the kind since the start's check, the run
+    // open is the user's own, and another sensor's run is not the one cut.
     kinds[i].run->endRunLeftOpen(
         [self = QPointer<CalibrationCutNotice>(this), this, i](const CalibrationExecutionController::LeftOpen& found) {
             // Its fate follows with the next round of askFates, which runs while it is not settled.
             if (self && cuts[i].cut && cuts[i].awaitingBackend) kindChecked(i, found);
-        });
+        },
+        cuts[i].note.sensorId, callsAtCheck[i]);
 }
 
 bool CalibrationCutNotice::shown(const Cut& cut) { return cut.cut && cut.asked; }

@@ -102,6 +102,8 @@ private:
     std::vector<Kind> kinds;
     std::shared_ptr<CalibrationRunNotes> notes;
     std::vector<Cut> cuts;
+    // Each kind's count of the user's calls at the start's check.
+    std::vector<int> callsAtCheck;
     int pending = 0;
     int asking = 0;
     QTimer again;

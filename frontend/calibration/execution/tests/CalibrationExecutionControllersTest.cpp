@@ -49,7 +49,8 @@ private slots:
     // A Cancel that does not reach the backend (no answer, or its cancel refused) is not taken as
     // done: the page says so, the run's note stays (a later start tells it as cancelled), and the
     // cancel goes out again until the backend answers. Then the run is ended there and the page
-    // shows it cancelled; a backend started again meanwhile has lost the run, which is said so.
+    // shows it cancelled; a backend started again meanwhile has lost the run, which is said so;
+    // a run that ended on its own meanwhile is said as it ended (succeeded, failed).
     void cancelNotReachedIsSentAgain_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("refused");
@@ -59,6 +60,10 @@ private slots:
             QTest::newRow(qPrintable(kind + ", cancel refused")) << kind << true << 9;
         }
         QTest::newRow("O2, backend started again") << "O2" << false << 0;
+        // The run ended on its own before the cancel came: the page says the end the backend gives.
+        QTest::newRow("Cond, succeeded meanwhile") << "Cond" << false << 10;
+        QTest::newRow("O2, succeeded meanwhile") << "O2" << true << 10;
+        QTest::newRow("Ph, failed meanwhile") << "Ph" << true << 11;
     }
     void cancelNotReachedIsSentAgain() {
         QFETCH(QString, kind);
@@ -93,9 +98,19 @@ private slots:
         QVERIFY(!rig.settle([&] { return rig.controller->resetController(); }));
         QCOMPARE(rig.controller->errorMessage(), notYet);
 
-        rig.setStatus(backAt);
+        rig.setStatus(backAt, backAt == 11 ? 10 : 0);
         rig.answerAgain();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->cancelOwed(), 5000);
+        if (backAt == 10 || backAt == 11) {
+            QCOMPARE(rig.controller->state(), QString(backAt == 10 ? "STATE_SUCCEEDED" : "STATE_FAILED"));
+            QCOMPARE(rig.controller->hasError(), backAt == 11);
+            QCOMPARE(rig.controller->errorMessage(),
+                     QString(backAt == 10 ? "Not cancelled: the backend answers again, and the run had ended "
+                                            "successfully before the cancel reached it."
+                                          : "Calibration failed: sensor not found."));
+            QVERIFY(!notes->run("kind"));
+            return;
+        }
         if (backAt == 0) {
             QVERIFY(rig.controller->runLost());
             QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
@@ -255,7 +270,8 @@ private slots:
             rig.book->down.clear();
             QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
         }
-        rig.setStatus(operation == "initializeCalibration" ? 1 : 3);
+        // A repeat asks the backend first: its step is still failed there until the repeat.
+        rig.setStatus(operation == "initializeCalibration" ? 1 : operation == "repeatCalibration" ? 4 : 3);
         rig.book->clear();
         rig.book->hold(held.toStdString());
         const auto release = qScopeGuard([&] { rig.book->release(held.toStdString()); });
@@ -269,6 +285,7 @@ private slots:
         QVERIFY(rig.controller->callPending());
         QCOMPARE(rig.controller->pendingOperation(), operation);
         QVERIFY(QTest::qWaitFor([&] { return rig.book->count(held.toStdString()) == 1; }, 5000));
+        if (operation == "repeatCalibration") rig.setStatus(3);
         int ticks = 0;
         QTimer beat;
         QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
@@ -1406,12 +1423,13 @@ private slots:
         rig.poll();
         rig.book->clear();
         if (call.isEmpty()) {
+            // The backend is asked, and nothing else is sent.
             QVERIFY(!rig.repeat());
             QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
-            QCOMPARE(rig.book->calls.size(), std::size_t(0));
+            QCOMPARE(rig.book->calls, std::vector<std::string>{"Status"});
             return;
         }
-        if (backendState == 11) rig.setStatus(1);  // the new run's first poll
+        if (backendState == 11) rig.stateAfterInit(1);  // the new run's first poll
         QVERIFY(rig.repeat());
         QCOMPARE(rig.book->count(call.toStdString()), 1);
         if (backendState == 11) {
@@ -1436,6 +1454,87 @@ private slots:
             QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to repeat calibration."));
         }
+    }
+
+    // A transfer held longer than its call's deadline decides nothing: the page keeps following
+    // the backend, whose answer to the transfer sent again (refused: the first one came first)
+    // gives way to the state the first one left, stored or failed, with its own text.
+    void transferSlowerThanItsDeadlineFollowsTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("Cond, stored") << "Cond" << 10;
+        QTest::newRow("Ph, stored") << "Ph" << 10;
+        QTest::newRow("O2, transfer failed") << "O2" << 9;
+        QTest::newRow("Turb, transfer failed") << "Turb" << 9;
+    }
+    void transferSlowerThanItsDeadlineFollowsTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, endState);
+        Rig rig(kind);
+        rig.running();
+        rig.book->hold("Transfer");
+        const auto release = qScopeGuard([&] { rig.book->release("Transfer"); });
+        rig.setStatus(7);
+        rig.controller->startFetchBackendDataTimer(100);
+        // The first transfer outlives its deadline; the next poll sends it again.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Transfer"), 2, 12000);
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        // The first one ends the transfer; the second finds it done.
+        rig.setStatus(endState, endState == 9 ? 15 : 0);
+        rig.book->refused.insert("Transfer");
+        rig.book->release("Transfer");
+        const QString shown = endState == 10 ? "STATE_SUCCEEDED" : "STATE_STEP_FAILED";
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), shown, 5000);
+        QVERIFY2(!rig.controller->errorMessage().contains("(RR)"), qPrintable(rig.controller->errorMessage()));
+        QCOMPARE(rig.book->count("Transfer"), 2);
+        if (endState == 10) {
+            QVERIFY(!rig.controller->hasError());
+            return;
+        }
+        QVERIFY(rig.controller->errorMessage().startsWith("Result not saved."));
+        // Repeat retries the transfer the backend failed.
+        rig.book->clear();
+        QVERIFY(rig.repeat());
+        QCOMPARE(rig.book->count("RetryTransfer"), 1);
+    }
+
+    // Repeat asks the backend where the run stands, not the page's last known state: after a
+    // refused transfer the run may have gone on (stored, still transferring) or failed its transfer.
+    void repeatAsksTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendNow");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + ", stored")) << kind << 10 << "STATE_SUCCEEDED" << "";
+            QTest::newRow(qPrintable(kind + ", transferring")) << kind << 8 << "STATE_STEP_IN_PROGRESS" << "";
+            QTest::newRow(qPrintable(kind + ", transfer failed")) << kind << 9 << "" << "RetryTransfer";
+        }
+    }
+    void repeatAsksTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendNow);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        Rig rig(kind);
+        rig.running();
+        rig.book->refused.insert("Transfer");
+        rig.setStatus(7);
+        rig.poll();
+        QCOMPARE(rig.controller->errorMessage(), QString("Internal Error: Unable to transfer calibration result. (RR)"));
+        rig.setStatus(backendNow);
+        rig.book->clear();
+        QVERIFY(rig.repeat());
+        QVERIFY(rig.book->count("Status") >= 1);
+        QCOMPARE(rig.book->count("Transfer"), 0);
+        if (!sent.isEmpty()) {
+            QCOMPARE(rig.book->count(sent.toStdString()), 1);
+            return;
+        }
+        QCOMPARE(rig.controller->state(), shown);
+        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        QCOMPARE(rig.controller->isFetchBackendDataTimerActive(), backendNow != 10);
     }
 
     // The status texts, their long and short forms and the sensor communication texts.
@@ -2121,7 +2220,7 @@ private slots:
 
         rig.setStatus(11, 0);
         rig.poll();
-        rig.setStatus(1);
+        rig.stateAfterInit(1);
         QVERIFY(rig.repeat());
         QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
 
