@@ -1053,6 +1053,11 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
     }
 
+    // The second check ends only the run the note names: a run the user started since the start's
+    // check is the user's, and another sensor's run is not the one cut. Neither is cancelled.
+    void cutNoticeCheckAgainLeavesTheUsersStart() { checkAgainLeavesOthersRun(true); }
+    void cutNoticeCheckAgainLeavesAnotherSensorsRun() { checkAgainLeavesOthersRun(false); }
+
     void recordSetAsideIsToldUntilAcknowledged() {
         using Fate = calibration::KeptResultFate;
         QTemporaryDir dir;
@@ -2235,6 +2240,33 @@ private slots:
     }
 
 private:
+    void checkAgainLeavesOthersRun(bool usersStart) {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        notes->beginRun("oxygen", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+        Rig rig("O2");
+        rig.setStatus(3);
+        rig.book->down.insert("Status");
+        CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(40000));
+        rig.answerAgain();
+        if (usersStart) {
+            rig.setStatus(1);
+            QVERIFY(rig.init());
+        } else {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_sensor_id("s2");
+        }
+        rig.book->clear();
+        // The second check comes and goes.
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
+        QTest::qWait(500);
+        QCOMPARE(rig.book->count("Cancel"), 0);
+        if (usersStart) QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
+    }
+
     QTemporaryDir home;
     QTranslator english;
     QTranslator german;
