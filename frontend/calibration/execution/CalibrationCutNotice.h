@@ -83,6 +83,7 @@ private:
     static bool shown(const Cut& cut);
     QString paragraph(const Kind& kind, const Cut& cut) const;
     static QString causeText(const QString& name, const Cut& cut);
+    static QString checkCauseText(const QString& name, const Cut& cut);
     QString fateText(const Cut& cut) const;
     // The kind's name, or its variant's that ran.
     QString kindName(const QString& kind, const QString& variant) const;

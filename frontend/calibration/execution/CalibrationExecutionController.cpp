@@ -145,6 +145,12 @@ void CalibrationExecutionController::loseRun() {
     runInBackend = false;
     if (runNotes) runNotes->markCause(runKind, CalibrationRunCause::LostWithBackend);
     stopFetchBackendDataTimer();
+    if (runIsCheck()) {
+        setError(true, tr("T_Check_cut_by_backend_loss",
+                          "The check was cut by the loss of the backend. A check stores no calibration; start it again."));
+        setRunLost(true);
+        return;
+    }
     const QString cutInTransfer = lostInTransferText();
     const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
     // What became of it is said once the backend answers; until then, what happens next.

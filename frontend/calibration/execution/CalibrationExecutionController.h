@@ -268,8 +268,10 @@ protected:
     virtual QString lostInTransferText() const;
     // Takes the performing user of the result.
     virtual void takePerformingUser() {}
-    // What of the kind the accepted run is, where it names one ("BOD"); empty: the kind itself.
+    // What of the kind the accepted run is, where it names one (kBodRunVariant); empty: the kind itself.
     virtual QString runVariant() const { return {}; }
+    // The accepted run is a check, which stores no calibration.
+    virtual bool runIsCheck() const { return false; }
     // Called after an accepted initialization, before the timer starts.
     virtual void initializationAccepted() {}
     // The setting version the initialization sent, for the start entry.

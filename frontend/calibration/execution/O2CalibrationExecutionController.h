@@ -83,8 +83,11 @@ protected:
     QString lostInTransferText() const override;
     void takePerformingUser() override;
     void initializationAccepted() override;
-    // A BOD run is noted as such: a later start names it by what ran.
-    QString runVariant() const override { return runBod ? QStringLiteral("BOD") : QString(); }
+    // A BOD run and a check are noted as such: a later start names them by what ran.
+    QString runVariant() const override {
+        return runBod ? QString(kBodRunVariant) : runLyrCheck ? QString(kCheckRunVariant) : QString();
+    }
+    bool runIsCheck() const override { return runLyrCheck; }
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
 

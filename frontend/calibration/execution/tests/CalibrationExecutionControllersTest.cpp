@@ -981,6 +981,15 @@ private slots:
             << "Eine Kalibrierung wurde durch den Verlust des Backends abgebrochen (Trübung). Das Ergebnis, das das "
                "Backend für sie aufbewahrt hat, ließ sich nicht lesen und wurde beiseitegelegt: Es ist nicht in der "
                "Kalibrierhistorie. Die Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.";
+        // A check stores no calibration: it is told as a check.
+        QTest::newRow("oxygen check, interface stopped, ended")
+            << "O2" << "check" << stopped << false << -1 << false << false
+            << "A check was cut (LYR Check): the interface stopped while it ran. It has been ended, and the sensor "
+               "keeps the settings it had before it. Start the check again.";
+        QTest::newRow("oxygen check, lost with the backend, ended, German")
+            << "O2" << "check" << lost << false << -1 << false << true
+            << "Ein Check wurde durch den Verlust des Backends abgebrochen (LYR-Check). Er wurde beendet, und der "
+               "Sensor behält die Einstellungen, die er davor hatte. Bitte den Check neu starten.";
         QTest::newRow("pH, not noted, in transfer, stored last")
             << "Ph" << "" << -1 << true << int(Fate::STORED) << false << false
             << "A calibration was cut (pH): the interface stopped while it ran. " + kStoredAfterCut;
@@ -1025,7 +1034,8 @@ private slots:
         QSignalSpy reworded(&notice, &CalibrationCutNotice::cutKindsChanged);
         QCoreApplication::installTranslator(&german);
         QVERIFY(reworded.count() >= 1);
-        QVERIFY2(notice.message().startsWith("Eine Kalibrierung wurde"), qPrintable(notice.message()));
+        QVERIFY2(notice.message().startsWith(variant == "check" ? "Ein Check wurde" : "Eine Kalibrierung wurde"),
+                 qPrintable(notice.message()));
     }
 
     // A start while the backend does not answer tells a noted run as not known, never as ended:
@@ -2237,6 +2247,29 @@ private slots:
         rig.book->refused.insert("Cancel");
         QVERIFY(!rig.settle([&] { return rig.o2->cancelBodCalibration(); }));
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
+    }
+
+    // A check lost with the backend is told as a check, and noted as one for the next start.
+    void oxygenCheckLostIsToldAsACheck() {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig("O2");
+        rig.controller->setRunNotes(notes, "oxygen");
+        rig.setStatus(1);
+        bool started = false;
+        QVERIFY(rig.settle([&] {
+            return QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
+                                             Q_ARG(QString, "s1"), Q_ARG(bool, true), Q_ARG(bool, false)) &&
+                   started;
+        }));
+        rig.setStatus(3);
+        QVERIFY(rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
+        QCOMPARE(notes->run("oxygen")->variant, QString(kCheckRunVariant));
+        rig.setStatus(0);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->runLost());
+        QCOMPARE(rig.controller->errorMessage(),
+                 QString("The check was cut by the loss of the backend. A check stores no calibration; start it again."));
     }
 
 private:
