@@ -2272,6 +2272,49 @@ private slots:
                  QString("The check was cut by the loss of the backend. A check stores no calibration; start it again."));
     }
 
+    // What the backend made of a cut run's settings, said in the opened run's status, is the
+    // page's to show, in the interface's words and language; gone with the reset.
+    void oxygenSettingsNoticeOfTheOpenedRun_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<QString>("shown");
+        const QString restored = "The settings a cut calibration changed are restored (slope adjustment 1.05, t90 45 s).";
+        const QString following = "The calibration cut during its transfer was not stored: the sensor now holds a "
+                                  "calibration made elsewhere. Its settings follow that one (slope adjustment 1.02, "
+                                  "t90 60 s).";
+        QTest::newRow("restored") << "O2 Calibration: " + restored << false
+                                  << "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s).";
+        QTest::newRow("restored, German")
+            << "O2 Calibration: " + restored << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt "
+               "(relative Steilheit 1.05, t90 45 s).";
+        QTest::newRow("two notices, one unknown")
+            << "O2 Calibration: " + following + "\nSomething new." << false
+            << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
+               "elsewhere. Its settings follow that one (relative slope 1.02, t90 60 s).\nSomething new.";
+        QTest::newRow("none") << "" << false << "";
+    }
+    void oxygenSettingsNoticeOfTheOpenedRun() {
+        QFETCH(QString, message);
+        QFETCH(bool, inGerman);
+        QFETCH(QString, shown);
+        Rig rig("O2");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(message.toStdString());
+        }
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        if (inGerman) QCoreApplication::installTranslator(&german);
+        rig.initialized();
+        QCOMPARE(rig.o2->settingsNotice(), shown);
+        // The step's messages are others: the notice stays the opened run's.
+        rig.setStatus(3);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.o2->settingsNotice(), shown);
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.o2->settingsNotice(), QString());
+    }
+
 private:
     void checkAgainLeavesOthersRun(bool usersStart) {
         QTemporaryDir dir;

@@ -304,6 +304,31 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // The opened run's word on the settings a cut run left, before the instruction, in English
+        // and in German (the controller's texts as it sets them).
+        function test_oxygenSettingsRestored_data() {
+            return [{ tag: "en", language: "en_US",
+                      notice: "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s).",
+                      instruction: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp." },
+                    { tag: "de", language: "de_DE",
+                      notice: "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt (relative Steilheit 1.05, t90 45 s).",
+                      instruction: "" }]
+        }
+        function test_oxygenSettingsRestored(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                                  { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.settingsNotice = data.notice
+            bed.o2.state = "STATE_INITIALIZED"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.notice + "\n" + page.instruction())
+            if (data.instruction !== "") compare(page.instruction(), data.instruction)
+            verify(!status.truncated)
+            save("O2CalibrationPreView_settings_restored-" + data.tag, { "texts": [status.text] })
+            bed.o2.settingsNotice = ""
+            verify(_catalogue.use("en_US"))
+        }
+
         // Settings a cut run left unrestored, said as soon as the oxygen page opens, in English
         // and in German (the notice's texts as O2UnrestoredSettingsNotice makes them); Confirm
         // confirms this sensor's settings, Back leaves the page.
