@@ -55,6 +55,8 @@ void CalibrationCutNotice::check() {
     }
     askSetAside();
     setAsideAgain.start();
+    callsAtCheck.clear();
+    for (const Kind& kind : kinds) callsAtCheck.push_back(kind.run->userCalls());
     pending = int(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         kinds[i].run->endRunLeftOpen(
@@ -90,11 +92,14 @@ void CalibrationCutNotice::kindChecked(std::size_t i, const CalibrationExecution
 
 void CalibrationCutNotice::checkAgain(std::size_t i) {
     if (!cuts[i].cut || !cuts[i].awaitingBackend) return;
+    // Only the note's run: once the user made a call of the kind since the start's check, the run
+    // open is the user's own, and another sensor's run is not the one cut.
     kinds[i].run->endRunLeftOpen(
         [self = QPointer<CalibrationCutNotice>(this), this, i](const CalibrationExecutionController::LeftOpen& found) {
             // Its fate follows with the next round of askFates, which runs while it is not settled.
             if (self && cuts[i].cut && cuts[i].awaitingBackend) kindChecked(i, found);
-        });
+        },
+        cuts[i].note.sensorId, callsAtCheck[i]);
 }
 
 bool CalibrationCutNotice::shown(const Cut& cut) { return cut.cut && cut.asked; }
@@ -241,7 +246,8 @@ QString CalibrationCutNotice::paragraph(const SetAside& aside) const {
 }
 
 QString CalibrationCutNotice::kindName(const QString& kind, const QString& variant) const {
-    if (variant == QLatin1String("BOD")) return tr("T_BOD", "BOD");
+    if (variant == QLatin1String(kBodRunVariant)) return tr("T_BOD", "BOD");
+    if (variant == QLatin1String(kCheckRunVariant)) return tr("T_LYR_Check", "LYR Check");
     if (kind == QLatin1String("pH")) return tr("T_pH", "pH");
     if (kind == QLatin1String("oxygen")) return tr("T_Oxygen", "Oxygen");
     if (kind == QLatin1String("conductivity")) return tr("T_Conductivity", "Conductivity");
@@ -255,6 +261,7 @@ QString CalibrationCutNotice::paragraph(const Kind& kind, const Cut& cut) const 
 
 // What ended the run's page: the interface's stop, a cancel the backend did not get, or the backend's loss.
 QString CalibrationCutNotice::causeText(const QString& name, const Cut& cut) {
+    if (cut.note.variant == QLatin1String(kCheckRunVariant)) return checkCauseText(name, cut);
     switch (cut.note.cause) {
     case CalibrationRunCause::CancelNotReached:
         return tr("T_Cut_run_cancel_not_reached_VAR1_",
@@ -271,6 +278,22 @@ QString CalibrationCutNotice::causeText(const QString& name, const Cut& cut) {
                   "A calibration was cut (%1) during the transfer of its result: the interface stopped while it ran.")
             .arg(name);
     return tr("T_Cut_run_interface_stopped_VAR1_", "A calibration was cut (%1): the interface stopped while it ran.")
+        .arg(name);
+}
+
+// A check stores no calibration: only how it was cut is its own.
+QString CalibrationCutNotice::checkCauseText(const QString& name, const Cut& cut) {
+    switch (cut.note.cause) {
+    case CalibrationRunCause::CancelNotReached:
+        return tr("T_Cut_check_cancel_not_reached_VAR1_",
+                  "A check was cancelled (%1) while the backend did not answer; the interface stopped before the "
+                  "backend had the cancel.")
+            .arg(name);
+    case CalibrationRunCause::LostWithBackend:
+        return tr("T_Cut_check_lost_with_backend_VAR1_", "A check was cut (%1) by the loss of the backend.").arg(name);
+    case CalibrationRunCause::InterfaceStopped: break;
+    }
+    return tr("T_Cut_check_interface_stopped_VAR1_", "A check was cut (%1): the interface stopped while it ran.")
         .arg(name);
 }
 
@@ -303,6 +326,14 @@ QString CalibrationCutNotice::fateText(const Cut& cut) const {
                   "It ended before the transfer of its result: nothing of it reached the sensor's calibration or "
                   "the calibration history. The sensor's settings kept for it could not be read and were set aside "
                   "for service: they were not restored.");
+    const bool check = cut.note.variant == QLatin1String(kCheckRunVariant);
+    if (check && cut.note.cancelFailed)
+        return tr("T_Cut_check_not_ended_",
+                  "A check stores no calibration. The backend could not end it yet; the next oxygen calibration or "
+                  "check started ends it and puts the sensor's settings back.");
+    if (check)
+        return tr("T_Cut_check_ended_",
+                  "It has been ended, and the sensor keeps the settings it had before it. Start the check again.");
     if (cut.note.cancelFailed)
         return tr("T_Cut_run_not_ended_",
                   "Nothing of it was stored. The backend could not end it yet; the next start of this calibration "

@@ -83,6 +83,7 @@ private:
     static bool shown(const Cut& cut);
     QString paragraph(const Kind& kind, const Cut& cut) const;
     static QString causeText(const QString& name, const Cut& cut);
+    static QString checkCauseText(const QString& name, const Cut& cut);
     QString fateText(const Cut& cut) const;
     // The kind's name, or its variant's that ran.
     QString kindName(const QString& kind, const QString& variant) const;
@@ -102,6 +103,8 @@ private:
     std::vector<Kind> kinds;
     std::shared_ptr<CalibrationRunNotes> notes;
     std::vector<Cut> cuts;
+    // Each kind's count of the user's calls at the start's check.
+    std::vector<int> callsAtCheck;
     int pending = 0;
     int asking = 0;
     QTimer again;

@@ -145,6 +145,12 @@ void CalibrationExecutionController::loseRun() {
     runInBackend = false;
     if (runNotes) runNotes->markCause(runKind, CalibrationRunCause::LostWithBackend);
     stopFetchBackendDataTimer();
+    if (runIsCheck()) {
+        setError(true, tr("T_Check_cut_by_backend_loss",
+                          "The check was cut by the loss of the backend. A check stores no calibration; start it again."));
+        setRunLost(true);
+        return;
+    }
     const QString cutInTransfer = lostInTransferText();
     const bool inTransfer = transferBegun || lastRunState == kTransferringResult || lastRunState == kResultTransferFailed;
     // What became of it is said once the backend answers; until then, what happens next.
@@ -445,8 +451,17 @@ CalibrationExecutionController::Polled CalibrationExecutionController::poll(cons
     if (!polled.status || !followUp) return polled;
     // The result ready is transferred by this follow-up: noted first, since the sensor may take
     // it whatever becomes of this interface.
-    if (runNotes && backendStateOf(*polled.status) == kResultReady) runNotes->markTransfer(runKind);
+    const int polledState = backendStateOf(*polled.status);
+    if (runNotes && polledState == kResultReady) runNotes->markTransfer(runKind);
     polled.followUp = followUp(*polled.status);
+    if (!polled.followUp.transport || polled.followUp.successful) return polled;
+    // Refused: a call of the run that came first (one that outlived its deadline) may have moved
+    // the backend on meanwhile. Then its new state is what this poll saw, and the refusal decides
+    // nothing.
+    if (Reply after = fetchCalibrationStatus(); after && backendStateOf(*after) != polledState) {
+        polled.status = std::move(after);
+        polled.followUp = CallOutcome{false, false, true};
+    }
     return polled;
 }
 
@@ -644,34 +659,38 @@ constexpr int kLeftOpenRetryMs = 2000;
 constexpr int kLeftOpenTries = 10;
 }  // namespace
 
-void CalibrationExecutionController::endRunLeftOpen(std::function<void(const LeftOpen&)> done) {
-    askForRunLeftOpen(std::move(done), kLeftOpenTries, callGeneration);
+void CalibrationExecutionController::endRunLeftOpen(std::function<void(const LeftOpen&)> done,
+                                                    const QString& sensorId, int since) {
+    askForRunLeftOpen(std::move(done), kLeftOpenTries, since < 0 ? callGeneration : since, sensorId);
 }
 
 // generation: the user's calls when the check began; once one came, the run is the user's own.
 void CalibrationExecutionController::askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries,
-                                                       int generation) {
+                                                       int generation, const QString& sensorId) {
     if (generation != callGeneration) {
         LeftOpen superseded;
         superseded.superseded = true;
         done(superseded);
         return;
     }
-    readBesideTheCalls([this, done, tries, generation] {
+    readBesideTheCalls([this, done, tries, generation, sensorId] {
         LeftOpen found;
         const Reply reply = fetchCalibrationStatus();
         found.answered = reply != nullptr;
         found.state = reply ? backendStateOf(*reply) : -1;
         found.open = found.state >= kInitialized && found.state <= kResultTransferFailed;
+        if (found.open) found.sensorId = sensorIdOf(*reply);
+        found.otherSensor = found.open && !sensorId.isEmpty() && !found.sensorId.isEmpty() && found.sensorId != sensorId;
+        if (found.otherSensor) found.open = false;
         if (found.open) {
-            found.sensorId = sensorIdOf(*reply);
             const CallOutcome cancel = call(Command::Cancel);
             found.cancelled = cancel.transport && cancel.successful;
         }
-        return std::function<void()>([this, done, tries, generation, found] {
+        return std::function<void()>([this, done, tries, generation, sensorId, found] {
             if (!found.answered && tries > 1) {
-                QTimer::singleShot(kLeftOpenRetryMs, this,
-                                   [this, done, tries, generation] { askForRunLeftOpen(done, tries - 1, generation); });
+                QTimer::singleShot(kLeftOpenRetryMs, this, [this, done, tries, generation, sensorId] {
+                    askForRunLeftOpen(done, tries - 1, generation, sensorId);
+                });
                 return;
             }
             if (found.open && found.cancelled)
@@ -680,6 +699,9 @@ void CalibrationExecutionController::askForRunLeftOpen(std::function<void(const 
             else if (found.open)
                 logWarning() << traits.logPrefix << " A calibration left open in state " << found.state
                              << " by an earlier start of the interface could not be cancelled.";
+            else if (found.otherSensor)
+                logInformation() << traits.logPrefix << " The calibration open in state " << found.state
+                                 << " is another sensor's than the one left open: it is left as it is.";
             done(found);
         });
     });
@@ -842,20 +864,35 @@ void CalibrationExecutionController::cancelChased(int chase, const Reply& after,
         setState(traits.states.idle);
         return;
     }
-    logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
+    const int endedIn = after ? backendStateOf(*after) : kCancelled;
+    if (endedIn == kCancelled)
+        logInformation() << traits.cancelSentPrefix << " Cancel request sent.";
+    else
+        logWarning() << traits.logPrefix << " The calibration had ended in state " << endedIn
+                     << " before the cancel reached the backend.";
     cancelSettled();
-    // The page still waiting on it follows what the backend now says of the run.
+    // The page still waiting on it says the end the backend gives: the run may have ended on its
+    // own (stored or failed) before the cancel came.
     if (!shown) return;
-    setError(true, tr("T_Cancel_reached_the_backend_",
-                      "Cancelled: the backend answers again and has ended the calibration."));
+    const QString cancelled =
+        tr("T_Cancel_reached_the_backend_", "Cancelled: the backend answers again and has ended the calibration.");
     if (!after) {
         // It took the cancel: the run is cancelled there.
+        setError(true, cancelled);
         setState(traits.states.cancelled);
         return;
     }
     lastRunState = backendStatus.state;
     backendStatus = takeStatus(*after);
+    if (endedIn == kSucceeded)
+        setError(false, tr("T_Cancel_came_after_the_run_succeeded_",
+                           "Not cancelled: the backend answers again, and the run had ended successfully before the "
+                           "cancel reached it."));
+    else if (endedIn != kFailed)
+        setError(true, cancelled);
     applyBackendState();
+    // A failed run is told by the backend's own reason.
+    if (endedIn == kFailed) showStatusError();
 }
 
 bool CalibrationExecutionController::cancelCalibration() {
@@ -1015,23 +1052,46 @@ void CalibrationExecutionController::stepSent(const CallOutcome& outcome, const 
 bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
     logTrace() << logName("repeatCalibration");
     if (!beginCall("repeatCalibration")) return false;
+    // Judged on the backend's state now: the last one the page saw may be out of date.
+    send<Reply>([this] { return fetchCalibrationStatus(); },
+                [this, restart](const Reply& reply) { repeatAsked(reply, restart); });
+    return true;
+}
+
+void CalibrationExecutionController::repeatAsked(const Reply& reply, const std::function<bool()>& restart) {
+    if (!reply) {
+        repeatSent(CallOutcome());
+        return;
+    }
+    lastRunState = backendStatus.state;
+    backendStatus = takeStatus(*reply);
+    fetchFailureCount = 0;
     const int st = backendStatus.state;
+    // The run went on without a repeat (a call that outlived its deadline went through): the
+    // page follows it again, without the error of before.
+    const bool goneOn = st == kSucceeded || (st >= kInitialized && st <= kTransferringResult && st != kStepFailed);
+    if (goneOn) resetError();
+    applyBackendState();
     if (st == kResultTransferFailed || st == kStepFailed) {
         const Command command = st == kStepFailed ? Command::Repeat : Command::RetryTransfer;
         send<CallOutcome>([this, command] { return call(command); },
                           [this](const CallOutcome& outcome) { repeatSent(outcome); });
-        return true;
+        return;
     }
     if (st == kFailed) {
         restartPhase = RestartPhase::Initializing;
-        const bool sent = restart();
-        if (sent) return true;
-        restartFinished(false);
-        return false;
+        if (!restart()) restartFinished(false);
+        return;
     }
-    setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
+    if (goneOn) {
+        if (st != kSucceeded) startFetchBackendDataTimer(kPollInterval, false, false, false);
+        endCall(true);
+        return;
+    }
+    // A run the backend lost keeps its message.
+    if (!m_runLost)
+        setError(true, tr("T_Calibration_failed_repeat_not_possible_", "Calibration failed: repeat not possible."));
     endCall(false);
-    return false;
 }
 
 void CalibrationExecutionController::repeatSent(const CallOutcome& outcome) {

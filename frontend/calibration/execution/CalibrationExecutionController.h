@@ -175,12 +175,16 @@ public:
         bool cancelled = false;  // and the cancel ended it
         QString sensorId;        // the open run's sensor, as the status names it
         bool superseded = false; // the user's own call came first: the run is the user's
+        bool otherSensor = false; // the open run is another sensor's: not the one asked for
     };
     // Ends the run the backend still has open from before this interface started (its interface
     // went away mid-run) through the kind's cancel, which leaves the sensor as it was before the
     // run. done on the GUI thread; a backend that does not answer yet is asked again for a
-    // while, until the user's first call.
-    void endRunLeftOpen(std::function<void(const LeftOpen&)> done);
+    // while, until the user's first call after since (a userCalls(); -1: now). A run of another
+    // sensor than sensorId (empty: any) is not the one left open: it is left as it is.
+    void endRunLeftOpen(std::function<void(const LeftOpen&)> done, const QString& sensorId = {}, int since = -1);
+    // Counts the user's calls (each start, reset, cancel, read) so far.
+    int userCalls() const { return callGeneration; }
     // Notes each run of this kind from its first step to its end in notes, under kind.
     void setRunNotes(std::shared_ptr<CalibrationRunNotes> notes, const QString& kind);
     // What the backend knows became of this kind's kept results (true when it answered and
@@ -264,8 +268,10 @@ protected:
     virtual QString lostInTransferText() const;
     // Takes the performing user of the result.
     virtual void takePerformingUser() {}
-    // What of the kind the accepted run is, where it names one ("BOD"); empty: the kind itself.
+    // What of the kind the accepted run is, where it names one (kBodRunVariant); empty: the kind itself.
     virtual QString runVariant() const { return {}; }
+    // The accepted run is a check, which stores no calibration.
+    virtual bool runIsCheck() const { return false; }
     // Called after an accepted initialization, before the timer starts.
     virtual void initializationAccepted() {}
     // The setting version the initialization sent, for the start entry.
@@ -395,9 +401,12 @@ private:
     void initializeChecked(const QString& sensorId, const InitializeCall& initialize, const Done& done);
     void initializeSent(const QString& sensorId, const CallOutcome& outcome, const Done& done);
     void stepSent(const CallOutcome& outcome, const Done& done);
+    // The backend's status a repeat asked for (null: no answer), and the repeat it allows.
+    void repeatAsked(const Reply& reply, const std::function<bool()>& restart);
     void repeatSent(const CallOutcome& outcome);
     void restartFinished(bool accepted);
-    void askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries, int generation);
+    void askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries, int generation,
+                           const QString& sensorId);
     // The rest of a fetch once its status came back (or failed).
     bool takeFetch(const Polled& polled);
     // The GUI state of the backend's state in the last status.

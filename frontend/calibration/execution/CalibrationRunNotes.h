@@ -15,6 +15,10 @@ enum class CalibrationRunCause {
     LostWithBackend,   // the page told it lost with the backend
 };
 
+// The variants of a kind a note names (CalibrationRunNote::variant).
+inline constexpr char kBodRunVariant[] = "BOD";
+inline constexpr char kCheckRunVariant[] = "check";  // the oxygen check: no calibration
+
 // A calibration run as the interface noted it, so that a later start can ask the backend what
 // became of it after the interface went away.
 struct CalibrationRunNote {
@@ -23,7 +27,7 @@ struct CalibrationRunNote {
     bool transferBegun = false;  // its result may have reached the sensor
     bool cancelFailed = false;   // a start after the cut could not end it in the backend
     CalibrationRunCause cause = CalibrationRunCause::InterfaceStopped;
-    QString variant;             // what of the kind ran, where it names one ("BOD"); empty: the kind itself
+    QString variant;             // what of the kind ran, where it names one (kBodRunVariant, kCheckRunVariant); empty: the kind itself
 };
 
 // The notes of the runs under way and of the cuts the user has not read yet, one of each per

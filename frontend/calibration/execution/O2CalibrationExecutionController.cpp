@@ -12,6 +12,7 @@
 #include "utils/grpc/ClientChannel.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace korvane::frontend {
 
@@ -106,7 +107,40 @@ CalibrationExecutionController::BackendStatus O2CalibrationExecutionController::
     if (status.state != calibration_state::kIdle &&
         assign(m_sensorCapSerial, QString::fromStdString(lastStatus.sensor_cap_serial())))
         emit sensor_cap_serial_Changed();
+    // Said with the opened run only; its step's messages are others.
+    if (status.state == calibration_state::kInitialized)
+        setSettingsNotice(settingsNoticeText(lastStatus.current_status_message()));
     return status;
+}
+
+void O2CalibrationExecutionController::setSettingsNotice(const QString& value) {
+    if (assign(m_settingsNotice, value)) emit settingsNoticeChanged();
+}
+
+QString O2CalibrationExecutionController::settingsNoticeText(const std::string& statusMessage) {
+    QString message = QString::fromStdString(statusMessage);
+    // The run's name before the first line is the backend's, not the sensor's.
+    if (const int colon = message.indexOf(QLatin1String(": ")); colon >= 0) message = message.mid(colon + 2);
+    static const QRegularExpression restored(QStringLiteral(
+        R"(^The settings a cut calibration changed are restored \(slope adjustment (\S+), t90 (\S+) s\)\.$)"));
+    static const QRegularExpression following(QStringLiteral(
+        R"(^The calibration cut during its transfer was not stored: the sensor now holds a calibration made )"
+        R"(elsewhere\. Its settings follow that one \(slope adjustment (\S+), t90 (\S+) s\)\.$)"));
+    QStringList lines;
+    for (const QString& line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (const auto match = restored.match(line); match.hasMatch())
+            lines << tr("T_O2_cut_run_settings_restored_VAR1_VAR2_",
+                        "The settings a cut calibration changed are restored (relative slope %1, t90 %2 s).")
+                         .arg(match.captured(1), match.captured(2));
+        else if (const auto match = following.match(line); match.hasMatch())
+            lines << tr("T_O2_cut_run_settings_follow_elsewhere_VAR1_VAR2_",
+                        "The calibration cut during its transfer was not stored: the sensor now holds a calibration "
+                        "made elsewhere. Its settings follow that one (relative slope %1, t90 %2 s).")
+                         .arg(match.captured(1), match.captured(2));
+        else
+            lines << line;  // a notice this interface has no words for: the backend's own
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }

@@ -27,6 +27,9 @@ class O2CalibrationExecutionController : public CalibrationExecutionController {
                    o2_calibration_commentChanged)
     Q_PROPERTY(QVariant sensorQualityHmk READ sensorQualityHmk WRITE setSensorQualityHmk NOTIFY sensorQualityHmkChanged)
     Q_PROPERTY(bool isHmkCalibration READ isHmkCalibration WRITE setIsHmkCalibration NOTIFY isHmkCalibrationChanged)
+    // What the backend says, as the run opens, it made of the settings a cut calibration of the
+    // sensor left (restored, or following a calibration made elsewhere); empty when it says nothing.
+    Q_PROPERTY(QString settingsNotice READ settingsNotice NOTIFY settingsNoticeChanged FINAL)
 
 public:
     O2CalibrationExecutionController(O2CalibrationSettingController* settingController,
@@ -48,6 +51,9 @@ public:
     void setSensorQualityHmk(const QVariant& value);
     bool isHmkCalibration() const { return m_isHmkCalibration; }
     void setIsHmkCalibration(bool value);
+    QString settingsNotice() const { return m_settingsNotice; }
+    // The interface's words for the notice in an opened run's status message ("<run>: <line>\n...").
+    static QString settingsNoticeText(const std::string& statusMessage);
 
     korvane::sensor::ICalibrationHistoryComments* calibrationHistoryComments() const { return historyComments; }
 
@@ -69,11 +75,15 @@ signals:
     void o2_calibration_commentChanged();
     void sensorQualityHmkChanged();
     void isHmkCalibrationChanged();
+    void settingsNoticeChanged();
 
 protected:
     std::shared_ptr<google::protobuf::Message> fetchCalibrationStatus() override;
     BackendStatus takeStatus(const google::protobuf::Message& reply) override;
-    void clearStatus() override { lastStatus.Clear(); }
+    void clearStatus() override {
+        lastStatus.Clear();
+        setSettingsNotice({});
+    }
     CallOutcome call(Command command) override;
     InitializeCall prepareInitialize(const QString& sensorId) override;
     CallOutcome callResult(proto::korvane::ds::common::GenericResponse& reply) override;
@@ -83,8 +93,11 @@ protected:
     QString lostInTransferText() const override;
     void takePerformingUser() override;
     void initializationAccepted() override;
-    // A BOD run is noted as such: a later start names it by what ran.
-    QString runVariant() const override { return runBod ? QStringLiteral("BOD") : QString(); }
+    // A BOD run and a check are noted as such: a later start names them by what ran.
+    QString runVariant() const override {
+        return runBod ? QString(kBodRunVariant) : runLyrCheck ? QString(kCheckRunVariant) : QString();
+    }
+    bool runIsCheck() const override { return runLyrCheck; }
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
 
@@ -96,6 +109,7 @@ private:
     void setRelativeSlope(double value);
     void setQualityIndex(int value);
     void setTimestamp(const QString& value);
+    void setSettingsNotice(const QString& value);
 
     O2CalibrationSettingController* settingController;
     korvane::sensor::ICalibrationHistoryComments* historyComments;
@@ -107,6 +121,7 @@ private:
     QString m_comment;
     QVariant m_sensorQualityHmk;
     bool m_isHmkCalibration = false;
+    QString m_settingsNotice;
     proto::korvane::ds::o2cal::O2CalibrationStatusResponse lastStatus;
     proto::korvane::ds::o2cal::O2CalibrationSetting pendingSetting;
     proto::korvane::ds::o2cal::O2CalibrationSetting sentSetting;

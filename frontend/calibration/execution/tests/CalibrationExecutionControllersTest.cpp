@@ -49,7 +49,8 @@ private slots:
     // A Cancel that does not reach the backend (no answer, or its cancel refused) is not taken as
     // done: the page says so, the run's note stays (a later start tells it as cancelled), and the
     // cancel goes out again until the backend answers. Then the run is ended there and the page
-    // shows it cancelled; a backend started again meanwhile has lost the run, which is said so.
+    // shows it cancelled; a backend started again meanwhile has lost the run, which is said so;
+    // a run that ended on its own meanwhile is said as it ended (succeeded, failed).
     void cancelNotReachedIsSentAgain_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("refused");
@@ -59,6 +60,10 @@ private slots:
             QTest::newRow(qPrintable(kind + ", cancel refused")) << kind << true << 9;
         }
         QTest::newRow("O2, backend started again") << "O2" << false << 0;
+        // The run ended on its own before the cancel came: the page says the end the backend gives.
+        QTest::newRow("Cond, succeeded meanwhile") << "Cond" << false << 10;
+        QTest::newRow("O2, succeeded meanwhile") << "O2" << true << 10;
+        QTest::newRow("Ph, failed meanwhile") << "Ph" << true << 11;
     }
     void cancelNotReachedIsSentAgain() {
         QFETCH(QString, kind);
@@ -93,9 +98,19 @@ private slots:
         QVERIFY(!rig.settle([&] { return rig.controller->resetController(); }));
         QCOMPARE(rig.controller->errorMessage(), notYet);
 
-        rig.setStatus(backAt);
+        rig.setStatus(backAt, backAt == 11 ? 10 : 0);
         rig.answerAgain();
         QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->cancelOwed(), 5000);
+        if (backAt == 10 || backAt == 11) {
+            QCOMPARE(rig.controller->state(), QString(backAt == 10 ? "STATE_SUCCEEDED" : "STATE_FAILED"));
+            QCOMPARE(rig.controller->hasError(), backAt == 11);
+            QCOMPARE(rig.controller->errorMessage(),
+                     QString(backAt == 10 ? "Not cancelled: the backend answers again, and the run had ended "
+                                            "successfully before the cancel reached it."
+                                          : "Calibration failed: sensor not found."));
+            QVERIFY(!notes->run("kind"));
+            return;
+        }
         if (backAt == 0) {
             QVERIFY(rig.controller->runLost());
             QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
@@ -255,7 +270,8 @@ private slots:
             rig.book->down.clear();
             QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
         }
-        rig.setStatus(operation == "initializeCalibration" ? 1 : 3);
+        // A repeat asks the backend first: its step is still failed there until the repeat.
+        rig.setStatus(operation == "initializeCalibration" ? 1 : operation == "repeatCalibration" ? 4 : 3);
         rig.book->clear();
         rig.book->hold(held.toStdString());
         const auto release = qScopeGuard([&] { rig.book->release(held.toStdString()); });
@@ -269,6 +285,7 @@ private slots:
         QVERIFY(rig.controller->callPending());
         QCOMPARE(rig.controller->pendingOperation(), operation);
         QVERIFY(QTest::qWaitFor([&] { return rig.book->count(held.toStdString()) == 1; }, 5000));
+        if (operation == "repeatCalibration") rig.setStatus(3);
         int ticks = 0;
         QTimer beat;
         QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
@@ -964,6 +981,15 @@ private slots:
             << "Eine Kalibrierung wurde durch den Verlust des Backends abgebrochen (Trübung). Das Ergebnis, das das "
                "Backend für sie aufbewahrt hat, ließ sich nicht lesen und wurde beiseitegelegt: Es ist nicht in der "
                "Kalibrierhistorie. Die Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.";
+        // A check stores no calibration: it is told as a check.
+        QTest::newRow("oxygen check, interface stopped, ended")
+            << "O2" << "check" << stopped << false << -1 << false << false
+            << "A check was cut (LYR Check): the interface stopped while it ran. It has been ended, and the sensor "
+               "keeps the settings it had before it. Start the check again.";
+        QTest::newRow("oxygen check, lost with the backend, ended, German")
+            << "O2" << "check" << lost << false << -1 << false << true
+            << "Ein Check wurde durch den Verlust des Backends abgebrochen (LYR-Check). Er wurde beendet, und der "
+               "Sensor behält die Einstellungen, die er davor hatte. Bitte den Check neu starten.";
         QTest::newRow("pH, not noted, in transfer, stored last")
             << "Ph" << "" << -1 << true << int(Fate::STORED) << false << false
             << "A calibration was cut (pH): the interface stopped while it ran. " + kStoredAfterCut;
@@ -1008,7 +1034,8 @@ private slots:
         QSignalSpy reworded(&notice, &CalibrationCutNotice::cutKindsChanged);
         QCoreApplication::installTranslator(&german);
         QVERIFY(reworded.count() >= 1);
-        QVERIFY2(notice.message().startsWith("Eine Kalibrierung wurde"), qPrintable(notice.message()));
+        QVERIFY2(notice.message().startsWith(variant == "check" ? "Ein Check wurde" : "Eine Kalibrierung wurde"),
+                 qPrintable(notice.message()));
     }
 
     // A start while the backend does not answer tells a noted run as not known, never as ended:
@@ -1035,6 +1062,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Cancel"), 1, 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
     }
+
+    // The second check ends only the run the note names: a run the user started since the start's
+    // check is the user's, and another sensor's run is not the one cut. Neither is cancelled.
+    void cutNoticeCheckAgainLeavesTheUsersStart() { checkAgainLeavesOthersRun(true); }
+    void cutNoticeCheckAgainLeavesAnotherSensorsRun() { checkAgainLeavesOthersRun(false); }
 
     void recordSetAsideIsToldUntilAcknowledged() {
         using Fate = calibration::KeptResultFate;
@@ -1406,12 +1438,13 @@ private slots:
         rig.poll();
         rig.book->clear();
         if (call.isEmpty()) {
+            // The backend is asked, and nothing else is sent.
             QVERIFY(!rig.repeat());
             QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
-            QCOMPARE(rig.book->calls.size(), std::size_t(0));
+            QCOMPARE(rig.book->calls, std::vector<std::string>{"Status"});
             return;
         }
-        if (backendState == 11) rig.setStatus(1);  // the new run's first poll
+        if (backendState == 11) rig.stateAfterInit(1);  // the new run's first poll
         QVERIFY(rig.repeat());
         QCOMPARE(rig.book->count(call.toStdString()), 1);
         if (backendState == 11) {
@@ -1436,6 +1469,87 @@ private slots:
             QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to repeat calibration."));
         }
+    }
+
+    // A transfer held longer than its call's deadline decides nothing: the page keeps following
+    // the backend, whose answer to the transfer sent again (refused: the first one came first)
+    // gives way to the state the first one left, stored or failed, with its own text.
+    void transferSlowerThanItsDeadlineFollowsTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("Cond, stored") << "Cond" << 10;
+        QTest::newRow("Ph, stored") << "Ph" << 10;
+        QTest::newRow("O2, transfer failed") << "O2" << 9;
+        QTest::newRow("Turb, transfer failed") << "Turb" << 9;
+    }
+    void transferSlowerThanItsDeadlineFollowsTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, endState);
+        Rig rig(kind);
+        rig.running();
+        rig.book->hold("Transfer");
+        const auto release = qScopeGuard([&] { rig.book->release("Transfer"); });
+        rig.setStatus(7);
+        rig.controller->startFetchBackendDataTimer(100);
+        // The first transfer outlives its deadline; the next poll sends it again.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.book->count("Transfer"), 2, 12000);
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        // The first one ends the transfer; the second finds it done.
+        rig.setStatus(endState, endState == 9 ? 15 : 0);
+        rig.book->refused.insert("Transfer");
+        rig.book->release("Transfer");
+        const QString shown = endState == 10 ? "STATE_SUCCEEDED" : "STATE_STEP_FAILED";
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), shown, 5000);
+        QVERIFY2(!rig.controller->errorMessage().contains("(RR)"), qPrintable(rig.controller->errorMessage()));
+        QCOMPARE(rig.book->count("Transfer"), 2);
+        if (endState == 10) {
+            QVERIFY(!rig.controller->hasError());
+            return;
+        }
+        QVERIFY(rig.controller->errorMessage().startsWith("Result not saved."));
+        // Repeat retries the transfer the backend failed.
+        rig.book->clear();
+        QVERIFY(rig.repeat());
+        QCOMPARE(rig.book->count("RetryTransfer"), 1);
+    }
+
+    // Repeat asks the backend where the run stands, not the page's last known state: after a
+    // refused transfer the run may have gone on (stored, still transferring) or failed its transfer.
+    void repeatAsksTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("backendNow");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sent");
+        for (const QString& kind : KINDS) {
+            QTest::newRow(qPrintable(kind + ", stored")) << kind << 10 << "STATE_SUCCEEDED" << "";
+            QTest::newRow(qPrintable(kind + ", transferring")) << kind << 8 << "STATE_STEP_IN_PROGRESS" << "";
+            QTest::newRow(qPrintable(kind + ", transfer failed")) << kind << 9 << "" << "RetryTransfer";
+        }
+    }
+    void repeatAsksTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, backendNow);
+        QFETCH(QString, shown);
+        QFETCH(QString, sent);
+        Rig rig(kind);
+        rig.running();
+        rig.book->refused.insert("Transfer");
+        rig.setStatus(7);
+        rig.poll();
+        QCOMPARE(rig.controller->errorMessage(), QString("Internal Error: Unable to transfer calibration result. (RR)"));
+        rig.setStatus(backendNow);
+        rig.book->clear();
+        QVERIFY(rig.repeat());
+        QVERIFY(rig.book->count("Status") >= 1);
+        QCOMPARE(rig.book->count("Transfer"), 0);
+        if (!sent.isEmpty()) {
+            QCOMPARE(rig.book->count(sent.toStdString()), 1);
+            return;
+        }
+        QCOMPARE(rig.controller->state(), shown);
+        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        QCOMPARE(rig.controller->isFetchBackendDataTimerActive(), backendNow != 10);
     }
 
     // The status texts, their long and short forms and the sensor communication texts.
@@ -2123,7 +2237,7 @@ private slots:
 
         rig.setStatus(11, 0);
         rig.poll();
-        rig.setStatus(1);
+        rig.stateAfterInit(1);
         QVERIFY(rig.repeat());
         QVERIFY(rig.backend.o2.run.lastInit.bod_calibration());
 
@@ -2137,7 +2251,100 @@ private slots:
         QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
     }
 
+    // A check lost with the backend is told as a check, and noted as one for the next start.
+    void oxygenCheckLostIsToldAsACheck() {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        Rig rig("O2");
+        rig.controller->setRunNotes(notes, "oxygen");
+        rig.setStatus(1);
+        bool started = false;
+        QVERIFY(rig.settle([&] {
+            return QMetaObject::invokeMethod(rig.controller.get(), "initializeCalibration", Q_RETURN_ARG(bool, started),
+                                             Q_ARG(QString, "s1"), Q_ARG(bool, true), Q_ARG(bool, false)) &&
+                   started;
+        }));
+        rig.setStatus(3);
+        QVERIFY(rig.settle([&] { return rig.controller->executeNextCalibrationStep(); }));
+        QCOMPARE(notes->run("oxygen")->variant, QString(kCheckRunVariant));
+        rig.setStatus(0);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->runLost());
+        QCOMPARE(rig.controller->errorMessage(),
+                 QString("The check was cut by the loss of the backend. A check stores no calibration; start it again."));
+    }
+
+    // What the backend made of a cut run's settings, said in the opened run's status, is the
+    // page's to show, in the interface's words and language; gone with the reset.
+    void oxygenSettingsNoticeOfTheOpenedRun_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<QString>("shown");
+        const QString restored = "The settings a cut calibration changed are restored (slope adjustment 1.05, t90 45 s).";
+        const QString following = "The calibration cut during its transfer was not stored: the sensor now holds a "
+                                  "calibration made elsewhere. Its settings follow that one (slope adjustment 1.02, "
+                                  "t90 60 s).";
+        QTest::newRow("restored") << "O2 Calibration: " + restored << false
+                                  << "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s).";
+        QTest::newRow("restored, German")
+            << "O2 Calibration: " + restored << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt "
+               "(relative Steilheit 1.05, t90 45 s).";
+        QTest::newRow("two notices, one unknown")
+            << "O2 Calibration: " + following + "\nSomething new." << false
+            << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
+               "elsewhere. Its settings follow that one (relative slope 1.02, t90 60 s).\nSomething new.";
+        QTest::newRow("none") << "" << false << "";
+    }
+    void oxygenSettingsNoticeOfTheOpenedRun() {
+        QFETCH(QString, message);
+        QFETCH(bool, inGerman);
+        QFETCH(QString, shown);
+        Rig rig("O2");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(message.toStdString());
+        }
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        if (inGerman) QCoreApplication::installTranslator(&german);
+        rig.initialized();
+        QCOMPARE(rig.o2->settingsNotice(), shown);
+        // The step's messages are others: the notice stays the opened run's.
+        rig.setStatus(3);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.o2->settingsNotice(), shown);
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.o2->settingsNotice(), QString());
+    }
+
 private:
+    void checkAgainLeavesOthersRun(bool usersStart) {
+        QTemporaryDir dir;
+        const auto notes = std::make_shared<CalibrationRunNotes>(dir.filePath("runs"));
+        notes->beginRun("oxygen", "s1", QDateTime::currentDateTimeUtc().addSecs(-60));
+        Rig rig("O2");
+        rig.setStatus(3);
+        rig.book->down.insert("Status");
+        CalibrationCutNotice notice({{"oxygen", rig.controller.get()}}, notes);
+        QSignalSpy checked(&notice, &CalibrationCutNotice::checked);
+        notice.check();
+        QVERIFY(checked.wait(40000));
+        rig.answerAgain();
+        if (usersStart) {
+            rig.setStatus(1);
+            QVERIFY(rig.init());
+        } else {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_sensor_id("s2");
+        }
+        rig.book->clear();
+        // The second check comes and goes.
+        QTRY_VERIFY2_WITH_TIMEOUT(notice.message().contains("It has been ended"), qPrintable(notice.message()), 15000);
+        QTest::qWait(500);
+        QCOMPARE(rig.book->count("Cancel"), 0);
+        if (usersStart) QCOMPARE(rig.controller->state(), QString("STATE_INITIALIZED"));
+    }
+
     QTemporaryDir home;
     QTranslator english;
     QTranslator german;

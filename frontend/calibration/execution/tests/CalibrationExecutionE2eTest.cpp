@@ -27,6 +27,7 @@
 #include "clients/PhCalibrationServiceClient.h"
 
 #include <QElapsedTimer>
+#include <csignal>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -341,6 +342,56 @@ private slots:
         QVERIFY(stored(cond->calibrationResult().header().itemuuid(), false).calib_data().UnpackTo(&info));
         QVERIFY2(std::abs(info.payload().cellconstant() - (before + 0.003)) < 1e-6,
                  qPrintable(QString::number(info.payload().cellconstant(), 'f', 6)));
+    }
+
+    // The sensor manager held while the result is written, past the page's deadline of its
+    // transfer but inside the backend's wait: the page keeps following the backend, says no
+    // internal error and ends on the stored result, which the history holds once.
+    void conductivityTransferSlowerThanItsDeadlineIsStoredOnce() {
+        QVERIFY(condSetting->updateCondCalibrationSetting(CondCalibrationSettingController::COND_CALIB_MANUAL));
+        const QString sensor = sensorOfType("Conductivity");
+        CondCalibrationServiceClient backend(stack->ledgerdTarget().toStdString());
+        const auto rows = [&] {
+            common::UniqueIDListResponse list;
+            return backend.GetAllCondCalibrationResults(&list) ? list.uuids_size() : -1;
+        };
+        QVERIFY(settled(cond.get(), [&] { return cond->resetController(); }));
+        QVERIFY(settled(cond.get(), [&] { return cond->fetchCondSensorSettings(sensor); }));
+        const int before = rows();
+        QVERIFY(before >= 0);
+        QVERIFY(prepareRun(sensor));
+        QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
+        QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
+        cond->manualCalibrationUpArrow();
+        cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
+        SensorAdapter* adapter = nullptr;
+        for (const auto& connected : list->connectedSensors())
+            if (connected->sensorUuid() == sensor) adapter = connected.get();
+        QVERIFY(adapter);
+        QVERIFY(eventually([&] { return cond->prepareManualCalibrationResult(adapter); }, 10000));
+        QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
+        // Driven up to the result ready, then the sensor manager held before the transfer goes out.
+        cond->stopFetchBackendDataTimer();
+        const auto backendState = [&] {
+            condcal::CondCalibrationStatusResponse status;
+            return backend.GetCurrentCondCalibrationStatus(&status) ? int(status.current_state()) : -1;
+        };
+        QVERIFY(eventually(
+            [&] {
+                if (backendState() == 7) return true;
+                cond->fetchBackendData(false);
+                return false;
+            },
+            60000));
+        stack->probelinkd().signal(SIGSTOP);
+        const auto resume = qScopeGuard([&] { stack->probelinkd().signal(SIGCONT); });
+        cond->startFetchBackendDataTimer(1000);
+        QTest::qWait(7000);
+        stack->probelinkd().signal(SIGCONT);
+        QVERIFY(eventually([&] { return cond->state() == "STATE_SUCCEEDED"; }, 30000));
+        QVERIFY2(!cond->hasError(), qPrintable(cond->errorMessage()));
+        QVERIFY2(settled(cond.get(), [&] { return cond->finalizeAndGenerateResults(); }), qPrintable(cond->errorMessage()));
+        QCOMPARE(rows(), before + 1);
     }
 
     // korvane-ledgerd killed in an oxygen calibration's step: started again, it puts back the

@@ -192,6 +192,12 @@ struct Rig {
         (kind == "Ph" ? backend.ph.run.cancelEnds : kind == "O2" ? backend.o2.run.cancelEnds
                         : kind == "Cond" ? backend.cond.run.cancelEnds : backend.turb.run.cancelEnds) = true;
     }
+    // An accepted initialisation puts the backend's run in this state.
+    void stateAfterInit(int state) {
+        std::lock_guard<std::mutex> lock(book->mutex);
+        (kind == "Ph" ? backend.ph.run.stateAfterInit : kind == "O2" ? backend.o2.run.stateAfterInit
+                        : kind == "Cond" ? backend.cond.run.stateAfterInit : backend.turb.run.stateAfterInit) = state;
+    }
     // The backend answers again: nothing is dropped or refused any more.
     void answerAgain() {
         std::lock_guard<std::mutex> lock(book->mutex);

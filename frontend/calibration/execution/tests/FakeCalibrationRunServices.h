@@ -118,17 +118,23 @@ struct RunScript {
         }
         return book.reply("Status", copy, reply);
     }
+    // The state an accepted initialisation puts the run in, when set (>= 0).
+    int stateAfterInit = -1;
     grpc::Status init(const InitRequest& request, InitReply* reply) {
         {
             std::lock_guard<std::mutex> lock(book.mutex);
             lastInit = request;
         }
         InitReply scripted;
+        int after = -1;
         {
             std::lock_guard<std::mutex> lock(book.mutex);
             scripted = initReply;
+            after = stateAfterInit;
         }
-        return book.reply("Initialize", scripted, reply);
+        const grpc::Status answer = book.reply("Initialize", scripted, reply);
+        if (answer.ok() && reply->status().successfull() && after >= 0) setStatus(after);
+        return answer;
     }
     grpc::Status result(common::GenericResponse* reply) { return book.reply("Result", resultReply, reply); }
     // A cancel taken ends the run as the backend does (state 12) when cancelEnds is set.

@@ -120,6 +120,16 @@ TestCase {
                   + "beiseitegelegt: Ein darin enthaltenes Ergebnis ist nicht in der Kalibrierhistorie. Die "
                   + "Kalibrierinformationen des Sensors zeigen die geltende Kalibrierung.",
               texts: ["OK"] },
+            // An oxygen check, told as a check.
+            { tag: "en check", language: "en_US", name: "calibration-cut-notice-check", message:
+                  "A check was cut (LYR Check): the interface stopped while it ran. It has been ended, and the sensor "
+                  + "keeps the settings it had before it. Start the check again.",
+              texts: ["Ok"] },
+            { tag: "de check", language: "de_DE", name: "calibration-cut-notice-check-de", message:
+                  "Ein Check wurde abgebrochen (LYR-Check), weil die Bedienoberfläche während des Checks beendet wurde. "
+                  + "Er wurde beendet, und der Sensor behält die Einstellungen, die er davor hatte. Bitte den Check neu "
+                  + "starten.",
+              texts: ["OK"] },
         ]
     }
     function test_calibrationCutNotice(data) {

@@ -69,6 +69,11 @@ GenericCalibrationView {
                         "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). Allow 10 minutes in this environment to acclimate before calibration.")
         return qsTr("T_Moisten_sponge_Leave_sensor_in_storage_vessel_to_adapt_ambient_temp_", "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.")
     }
+    // What the backend made of the settings a cut calibration left, said before the instruction.
+    function withSettingsNotice(text) {
+        const notice = (controller ? controller.settingsNotice : "") ?? ""
+        return notice !== "" ? notice + "\n" + text : text
+    }
     function setSensorMode() {
         if (!sensor) return
         sensor.currentSensorMode = procedure === O2CalibTypes.O2_CALIB_PROCEDURE_DO_ADJUST ? "Concentration" : "Saturation"
@@ -146,7 +151,7 @@ GenericCalibrationView {
             break
         case "STATE_INITIALIZED":
             isFailed = false
-            infoText = instruction()
+            infoText = withSettingsNotice(instruction())
             break
         case "STATE_STEP_IN_PROGRESS":
             isFailed = false

@@ -229,6 +229,31 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // The owed Cancel came after the run had succeeded: the oxygen page says so beside its
+        // result, in English and in German (the controller's text in each language, as it sets it).
+        function test_o2CancelAfterSuccess_data() {
+            return [{ tag: "en", language: "en_US",
+                      said: "Not cancelled: the backend answers again, and the run had ended successfully before the cancel reached it." },
+                    { tag: "de", language: "de_DE",
+                      said: "Nicht abgebrochen: Das Backend antwortet wieder, und der Lauf war erfolgreich beendet, bevor der Abbruch es erreichte." }]
+        }
+        function test_o2CancelAfterSuccess(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.cancelOwed = true
+            bed.o2.state = "STATE_INTERNAL_COMMUNICATION_ERROR"
+            bed.o2.cancelOwed = false
+            bed.o2.error_message = data.said
+            bed.o2.state = "STATE_SUCCEEDED"
+            closeReports(page)
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            save("O2CalibrationPreView_cancel_after_success-" + data.tag, { "texts": [data.said] })
+            verify(_catalogue.use("en_US"))
+        }
+
         // A call waiting for a stopped backend, in English and in German.
         function test_phCallPending_data() {
             return [{ tag: "en", language: "en_US", operation: "executeNextCalibrationStep", pending: "Starting the next step: waiting for the backend to answer." },
@@ -325,6 +350,31 @@ CalibrationPagesTestBed {
             verify(!status.truncated)
             save("O2CalibrationPreView_cut_run-" + data.tag, { "texts": [status.text] })
             bed.o2.answers = {}
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The opened run's word on the settings a cut run left, before the instruction, in English
+        // and in German (the controller's texts as it sets them).
+        function test_oxygenSettingsRestored_data() {
+            return [{ tag: "en", language: "en_US",
+                      notice: "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s).",
+                      instruction: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp." },
+                    { tag: "de", language: "de_DE",
+                      notice: "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt (relative Steilheit 1.05, t90 45 s).",
+                      instruction: "" }]
+        }
+        function test_oxygenSettingsRestored(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
+                                  { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.settingsNotice = data.notice
+            bed.o2.state = "STATE_INITIALIZED"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.notice + "\n" + page.instruction())
+            if (data.instruction !== "") compare(page.instruction(), data.instruction)
+            verify(!status.truncated)
+            save("O2CalibrationPreView_settings_restored-" + data.tag, { "texts": [status.text] })
+            bed.o2.settingsNotice = ""
             verify(_catalogue.use("en_US"))
         }
 

@@ -128,6 +128,7 @@ Item {
         id: fakeO2
         property string sensor_cap_serial: "CAP-7"
         property string o2_calibration_comment: "x"
+        property string settingsNotice: ""
         function resetControllerAndLogEvent(lyr) {
             record("resetControllerAndLogEvent", [lyr])
             held("resetController")
