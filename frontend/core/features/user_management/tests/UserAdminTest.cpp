@@ -707,6 +707,17 @@ private slots:
         QCOMPARE(shownDetailValue("User ID", "unknown user name"), QStringLiteral("unbekannter Benutzername"));
         QCOMPARE(shownDetailValue("Comment", "unknown user name"), QStringLiteral("unknown user name"));
         QCOMPARE(shownDetailValue("User ID", "tech1"), QStringLiteral("tech1"));
+        // The printed trail (PDF) in the interface's language, the CSV as stored.
+        at::AuditTrail refused = entry("1", at::kUserLogin);
+        refused.set_user_name("");
+        addDetail(refused, "User ID", "unknown user name");
+        const at::AuditTrail printed = korvane::frontend::audit_trail::shownEntry(refused);
+        QCOMPARE(printed.user_name(), std::string("Systembenutzer"));
+        QCOMPARE(printed.detailslist().detailskeyvaluelist(0).key(), std::string("Benutzer-ID"));
+        QCOMPARE(printed.detailslist().detailskeyvaluelist(0).value(), std::string("unbekannter Benutzername"));
+        const at::AuditTrail kept = korvane::frontend::audit_trail::storedEntry(refused);
+        QCOMPARE(kept.user_name(), std::string("System User"));
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(0).value(), std::string("unknown user name"));
         Admin a;
         at::AuditTrail stored = entry("1", at::kUserCreated);
         stored.set_product_event("Calibration Finished");
