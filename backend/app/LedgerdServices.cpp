@@ -98,7 +98,7 @@ bool LedgerdServices::initialize() {
         proto::korvane::ds::status::RequestStatus written;
         trail->LogAuditTrail(entry, &written);
         if (!written.successfull())
-            logging::logError() << "UsermanagementManager: the refused approval's entry cannot be written: "
+            logging::logError() << "UsermanagementManager: the trail entry cannot be written: "
                                 << written.error().text();
     });
     auto userManagementService = std::make_shared<gRPC::UsermanagementServiceImpl>(userManagement, LOG_PAYLOADS);

@@ -23,6 +23,10 @@ inline std::string recordedUserText(const std::string& fullName, const std::stri
 inline constexpr const char* NOT_HELD_USER_SUFFIX = " (not in database)";
 inline std::string notHeldUserText(const std::string& named) { return named + NOT_HELD_USER_SUFFIX; }
 
+// The "User ID" of a refused log-in or approval of a name no user holds: what was typed is not
+// kept (it may be a password typed into the name's field, and it has no bound).
+inline constexpr const char* UNKNOWN_USER_NAME = "unknown user name";
+
 // The trail's readers show an entry's details last first; these are stored so that they show in
 // the order given.
 inline void setDetailsShownInOrder(proto::korvane::ds::audittrail::AuditTrail& entry,

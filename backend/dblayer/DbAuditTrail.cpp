@@ -31,6 +31,9 @@ namespace {
 // The detail an earlier import gave an entry whose user it did not hold.
 const char* const LEGACY_USER_NAME_KEY = "Full User Name";
 
+// A client's entry of at most this size is read back in one reply within gRPC's 4 MiB.
+constexpr std::size_t MAX_ENTRY_BYTES = 1024 * 1024;
+
 // The acting user's version, for the full name.
 const char* const JOIN_USER_VERSION = " LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
 
@@ -130,25 +133,10 @@ bool namesItsSubject(const at::AuditTrail& entry) {
            (entry.event() == at::kUserCreated || entry.event() == at::kUserUpdate || entry.event() == at::kUserLocked);
 }
 
-std::string detailValue(const at::AuditTrail& entry, const std::string& key) {
-    for (const auto& detail : entry.detailslist().detailskeyvaluelist())
-        if (detail.key() == key) return detail.value();
-    return {};
-}
-
-// A refused log-in or approval of a name no user holds records that name as typed: the entry
-// names nobody but the one who typed it.
-bool namesWhatWasTyped(const at::AuditTrail& entry) {
-    return entry.product_event().empty() && entry.event() == at::kUserLogin &&
-           entry.useruuidpair().itemuuid().empty() && detailValue(entry, "Status") == "failed" &&
-           detailValue(entry, audittrail::RECORDED_USER_KEY) == detailValue(entry, "User ID");
-}
-
-// The details read as the user of an entry without one; only an import writes them, and a
-// refused log-in the name that was typed.
+// The details read as the user of an entry without one; only an import writes them.
 bool namesAnImportedUser(const at::AuditTrail& entry) {
     for (const auto& detail : entry.detailslist().detailskeyvaluelist())
-        if ((detail.key() == audittrail::RECORDED_USER_KEY && !namesWhatWasTyped(entry)) ||
+        if (detail.key() == audittrail::RECORDED_USER_KEY ||
             (detail.key() == LEGACY_USER_NAME_KEY && !namesItsSubject(entry)))
             return true;
     return false;
@@ -180,6 +168,12 @@ void DbAuditTrail::LogAuditTrail(const at::AuditTrail& entry, RequestStatus* sta
         status->mutable_error()->set_text(std::string("The details '") + audittrail::RECORDED_USER_KEY + "' and '" +
                                           LEGACY_USER_NAME_KEY +
                                           "' name the user of an imported entry and cannot be logged.");
+        return;
+    }
+    if (entry.ByteSizeLong() > MAX_ENTRY_BYTES) {
+        status->set_successfull(false);
+        status->mutable_error()->set_text("The entry holds " + std::to_string(entry.ByteSizeLong()) +
+                                          " bytes; at most " + std::to_string(MAX_ENTRY_BYTES) + " can be logged.");
         return;
     }
     append(entry, status);

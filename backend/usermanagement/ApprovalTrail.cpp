@@ -26,12 +26,13 @@ at::AuditTrail userManagementEntry(at::EventType event) {
 
 }  // namespace
 
-const char* approvalRefusalReason(um::StatusCode code) {
-    switch (code) {
+const char* approvalRefusalReason(const um::ExtendedStatus& refusal) {
+    switch (refusal.status()) {
     case um::kNotFound:
     case um::kInvalidInput:
     case um::kInvalidCredentials: return constants::APPROVAL_WRONG_CREDENTIALS;
-    case um::kUserLocked: return constants::APPROVAL_USER_LOCKED;
+    case um::kUserLocked:
+        return refusal.pause_seconds_left() > 0 ? constants::APPROVAL_USER_PAUSED : constants::APPROVAL_USER_LOCKED;
     case um::kUserBlocked: return constants::APPROVAL_USER_BLOCKED;
     case um::kUserIsNotActive: return constants::APPROVAL_USER_NOT_ACTIVE;
     case um::KUserHasToChangePassword: return constants::APPROVAL_TEMPORARY_PASSWORD;
@@ -44,12 +45,12 @@ const char* approvalRefusalReason(um::StatusCode code) {
 at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::string& operation,
                                     const std::string& reason) {
     at::AuditTrail entry = userManagementEntry(at::kUserLogin);
-    std::vector<std::pair<std::string, std::string>> details{{"Status", "failed"}, {"User ID", approver.typedName}};
+    const bool held = !approver.itemUuid.empty();
+    std::vector<std::pair<std::string, std::string>> details{
+        {"Status", "failed"}, {"User ID", held ? approver.typedName : audittrail::UNKNOWN_USER_NAME}};
     if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
     details.emplace_back("Reason", reason);
-    if (approver.itemUuid.empty()) {
-        details.emplace_back(audittrail::RECORDED_USER_KEY, approver.typedName);
-    } else {
+    if (held) {
         entry.mutable_useruuidpair()->set_itemuuid(approver.itemUuid);
         entry.mutable_useruuidpair()->set_versionuuid(approver.versionUuid);
     }
@@ -58,7 +59,7 @@ at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::
     return entry;
 }
 
-at::AuditTrail approverBlockedEntry(const um::User& blocked, const std::string& operation) {
+at::AuditTrail userBlockedEntry(const um::User& blocked, const std::string& operation) {
     at::AuditTrail entry = userManagementEntry(at::kUserLocked);
     std::vector<std::pair<std::string, std::string>> details{{"Status", "blocked"},
                                                              {"Full User Name", blocked.fullname()},

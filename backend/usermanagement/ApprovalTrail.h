@@ -12,27 +12,29 @@ namespace korvane::usermanagement {
 // Writes one entry into the audit trail where the trail is on.
 using TrailWriter = std::function<void(const proto::korvane::ds::audittrail::AuditTrail&)>;
 
-// An approver as the trail names one: the user's item and version, empty when no user holds the
-// typed name.
+// An approver as the trail names one: the typed name with the user's item and version where a
+// user holds it; without them the typed name is not written.
 struct ApproverOnTrail {
     std::string typedName;
     std::string itemUuid;
     std::string versionUuid;
 };
 
-// The trail's reason of a refused approval; empty for a code that refuses no approver (a database
-// fault), which the trail does not hear of.
-const char* approvalRefusalReason(proto::korvane::ds::usermanagement::StatusCode code);
+// The trail's reason of a refused approval (the pause after failed log-ins apart from a lock);
+// empty for a code that refuses no approver (a database fault), which the trail does not hear of.
+const char* approvalRefusalReason(const proto::korvane::ds::usermanagement::ExtendedStatus& refusal);
 
-// A refused approval as a failed log-in: "Login", "Status" "failed", the typed user name, the
-// operation and the reason; written as the approver's, or as the typed name's where no user holds it.
+// A refused approval as a failed log-in: "Login", "Status" "failed", the user name, the operation
+// and the reason; written as the approver's, or, where no user holds the typed name, by nobody
+// and with "User ID" the unknown user name in place of what was typed.
 proto::korvane::ds::audittrail::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver,
                                                                 const std::string& operation,
                                                                 const std::string& reason);
 
-// The block a refused approval caused, as a change of the user's state ("User Locked", "Status"
-// "blocked"), written by the system; its description is the blocked user's new version.
-proto::korvane::ds::audittrail::AuditTrail approverBlockedEntry(const proto::korvane::ds::usermanagement::User& blocked,
-                                                                const std::string& operation);
+// The block that failed passwords caused, as a change of the user's state ("User Locked",
+// "Status" "blocked", with the approval's operation where one caused it), written by the system;
+// its description is the blocked user's new version.
+proto::korvane::ds::audittrail::AuditTrail userBlockedEntry(const proto::korvane::ds::usermanagement::User& blocked,
+                                                            const std::string& operation);
 
 }  // namespace korvane::usermanagement

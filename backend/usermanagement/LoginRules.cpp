@@ -59,8 +59,15 @@ LockoutRule lockoutRuleOf(const std::optional<um::RegistrationRulesPolicy>& rule
 
 bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
                  std::chrono::system_clock::time_point now) {
-    if (rule.maxFailures <= 0 || failures < rule.maxFailures || rule.blockUser) return false;
-    return now < newestFailure + std::chrono::seconds(rule.pauseSeconds);
+    return pauseSecondsLeft(rule, failures, newestFailure, now) > 0;
+}
+
+std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
+                              std::chrono::system_clock::time_point now) {
+    if (rule.maxFailures <= 0 || failures < rule.maxFailures || rule.blockUser) return 0;
+    const auto left = newestFailure + std::chrono::seconds(rule.pauseSeconds) - now;
+    if (left <= left.zero()) return 0;
+    return std::chrono::ceil<std::chrono::seconds>(left).count();
 }
 
 std::string formatTimestamp(std::chrono::system_clock::time_point instant) {

@@ -26,6 +26,9 @@ LockoutRule lockoutRuleOf(const std::optional<proto::korvane::ds::usermanagement
 // True while a log-in is refused as locked: the limit reached and the pause not over.
 bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
                  std::chrono::system_clock::time_point now);
+// The whole seconds, rounded up, until that pause ends; 0 when no pause runs.
+std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
+                              std::chrono::system_clock::time_point now);
 
 // The leading decimal number of a rule text ("5" of "5"); 0 for "OFF" or any other text.
 int ruleNumber(const std::string& text);

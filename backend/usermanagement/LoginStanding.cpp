@@ -31,7 +31,8 @@ LoginStanding loginStanding(const um::User& user, UserManagementDatabaseInterfac
     // The newest failed password: refusals while locked are not counted, so the pause runs
     // from the failure that reached the limit.
     const auto newestFailure = parseTimestamp(failed->lastAttemptTs);
-    if (newestFailure && isLockedOut(standing.rule, failed->count, *newestFailure, now)) standing.code = um::kUserLocked;
+    if (newestFailure) standing.pauseSecondsLeft = pauseSecondsLeft(standing.rule, failed->count, *newestFailure, now);
+    if (standing.pauseSecondsLeft > 0) standing.code = um::kUserLocked;
     return standing;
 }
 

@@ -4,6 +4,7 @@
 #include "dblayer/UserManagementDatabaseInterface.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace korvane::usermanagement {
@@ -18,6 +19,7 @@ struct LoginStanding {
     um::StatusCode code = um::kOk;
     LockoutRule rule;   // read once the flags passed
     int failures = 0;   // failed log-ins since the newest success
+    std::int64_t pauseSecondsLeft = 0;  // kUserLocked by the pause: the seconds it has left
 };
 LoginStanding loginStanding(const um::User& user, UserManagementDatabaseInterface& database,
                             std::chrono::system_clock::time_point now);

@@ -7,9 +7,13 @@ namespace korvane::usermanagement {
 namespace um = proto::korvane::ds::usermanagement;
 
 void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status, um::StatusCode code) {
-    status->set_successfull(false);
     um::ExtendedStatus extended;
     extended.set_status(code);
+    setExtendedStatus(status, extended);
+}
+
+void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status, const um::ExtendedStatus& extended) {
+    status->set_successfull(false);
     status->mutable_extended_status()->PackFrom(extended);
 }
 
@@ -23,9 +27,13 @@ void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status) { setEx
 void logGuardedFailure(const char* text) { logging::logError() << "UsermanagementManager: " << text; }
 
 um::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status) {
+    return extendedStatusMessageOf(status).status();
+}
+
+um::ExtendedStatus extendedStatusMessageOf(const proto::korvane::ds::status::RequestStatus& status) {
     um::ExtendedStatus extended;
-    if (!status.has_extended_status() || !status.extended_status().UnpackTo(&extended)) return um::kOk;
-    return extended.status();
+    if (!status.has_extended_status() || !status.extended_status().UnpackTo(&extended)) return um::ExtendedStatus();
+    return extended;
 }
 
 }  // namespace korvane::usermanagement

@@ -12,12 +12,18 @@ namespace korvane::usermanagement {
 // Marks the reply failed with the code in its extended status; its error stays as it is.
 void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status,
                        proto::korvane::ds::usermanagement::StatusCode code);
+// The same with the whole extended status given.
+void setExtendedStatus(proto::korvane::ds::status::RequestStatus* status,
+                       const proto::korvane::ds::usermanagement::ExtendedStatus& extended);
 void setErrorDbStatus(proto::korvane::ds::status::RequestStatus* status);
 
 void logGuardedFailure(const char* text);
 
 // The code in a reply's extended status; kOk when there is none.
 proto::korvane::ds::usermanagement::StatusCode extendedStatusOf(const proto::korvane::ds::status::RequestStatus& status);
+// A reply's whole extended status; the default one when there is none.
+proto::korvane::ds::usermanagement::ExtendedStatus extendedStatusMessageOf(
+    const proto::korvane::ds::status::RequestStatus& status);
 
 // A request refused before the database, with the text its reply carries and its code.
 struct RefusedInput {

@@ -113,25 +113,26 @@ void UsermanagementManager::refuseLogin(const ResolvedUser& user, const std::str
     setExtendedStatus(response, recordEvent(user, um::kLoginFailure, details) ? code : um::kErrorDb);
 }
 
-std::optional<um::User> UsermanagementManager::blockUser(const um::User& stored) {
+bool UsermanagementManager::blockUser(const um::User& stored, const std::string& operation) {
     um::User user = stored;
     user.set_is_blocked(true);
-    if (!carryStoredCredentials(*database, user)) return std::nullopt;
+    if (!carryStoredCredentials(*database, user)) return false;
     auto& header = *user.mutable_header();
     const auto count = database->GetNumberOfVersionsOfUser(header.itemuuid());
-    if (!count) return std::nullopt;
+    if (!count) return false;
     header.set_version(std::to_string(*count + 1));
     header.set_itemversionuuid(QUuid::createUuid().toString().toStdString());
     header.set_editedatts(now());
     common::CreateUpateResponse reply;
     database->UpdateUser(user, &reply);
-    if (!reply.status().successfull()) return std::nullopt;
+    if (!reply.status().successfull()) return false;
     if (reply.has_itemversionuuidpair()) header.set_itemversionuuid(reply.itemversionuuidpair().versionuuid());
-    return user;
+    if (trail) trail(userBlockedEntry(user, operation));
+    return true;
 }
 
 void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess,
-                                  std::optional<um::User>* blocked) {
+                                  const std::string& operation) {
     PasswordCheck check = verifyCredentials(request.username(), request.password_plantext());
     std::lock_guard<std::recursive_mutex> lock(mutex);
     if (check.user) {
@@ -157,13 +158,23 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
     if (!user) return setExtendedStatus(response, um::kError);
     const LoginStanding standing = loginStanding(*user, *database, clock());
     if (standing.code == um::kErrorDb) return setErrorDbStatus(response);
-    if (standing.code != um::kOk) return refuseLogin(*check.user, refusalDetails(standing.code), standing.code, response);
+    if (standing.code != um::kOk) {
+        refuseLogin(*check.user, refusalDetails(standing.code), standing.code, response);
+        if (standing.pauseSecondsLeft > 0 && extendedStatusOf(*response) == um::kUserLocked) {
+            um::ExtendedStatus paused = extendedStatusMessageOf(*response);
+            paused.set_pause_seconds_left(standing.pauseSecondsLeft);
+            setExtendedStatus(response, paused);
+        }
+        return;
+    }
     if (check.code != um::kOk) {
         refuseLogin(*check.user, DETAILS_PASSWORD_INCORRECT, check.code, response);
         const LockoutRule& rule = standing.rule;
-        if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures) {
-            auto done = blockUser(*user);
-            if (blocked) *blocked = std::move(done);
+        if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures &&
+            blockUser(*user, operation) && extendedStatusOf(*response) == check.code) {
+            um::ExtendedStatus blocked = extendedStatusMessageOf(*response);
+            blocked.set_blocked_now(true);
+            setExtendedStatus(response, blocked);
         }
         return;
     }
@@ -185,13 +196,12 @@ void UsermanagementManager::AuthenticateUserAndLoginAuthLogs(const um::UserCrede
 }
 
 void UsermanagementManager::AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response) {
-    std::optional<um::User> blocked;
-    login(request.credentials(), response, false, &blocked);
+    login(request.credentials(), response, false, request.operation());
     if (response->successfull()) {
         response->set_successfull(false);
         checkApprover(request, response);
     }
-    if (!response->successfull()) recordRefusedApproval(request, *response, blocked);
+    if (!response->successfull()) recordRefusedApproval(request, *response);
 }
 
 void UsermanagementManager::checkApprover(const um::ApproverCredentials& request, RequestStatus* response) {
@@ -226,9 +236,8 @@ void UsermanagementManager::checkApprover(const um::ApproverCredentials& request
     response->set_successfull(true);
 }
 
-void UsermanagementManager::recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response,
-                                                  const std::optional<um::User>& blocked) {
-    const std::string reason = approvalRefusalReason(extendedStatusOf(response));
+void UsermanagementManager::recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response) {
+    const std::string reason = approvalRefusalReason(extendedStatusMessageOf(response));
     if (!trail || reason.empty()) return;
     ApproverOnTrail approver{request.credentials().username(), {}, {}};
     um::StatusCode code = um::kOk;
@@ -237,7 +246,6 @@ void UsermanagementManager::recordRefusedApproval(const um::ApproverCredentials&
         approver.versionUuid = ids->versionUuid;
     }
     trail(approvalRefusedEntry(approver, request.operation(), reason));
-    if (blocked) trail(approverBlockedEntry(*blocked, request.operation()));
 }
 
 void UsermanagementManager::AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request,

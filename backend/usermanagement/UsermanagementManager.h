@@ -71,21 +71,23 @@ public:
     void IsPasswordUniqueInPasswordChangeHistoryLogs(const um::UserCredentialsMatchRequest& request,
                                                      RequestStatus* response);
     void GetLastSuccessfulLoginTimeOfUser(const common::UniqueID& request, common::GenericResponse* response);
+    // A wrong password that reaches the limit of the registration rules blocks the user, and the
+    // block is written into the trail once, whichever of these log-ins caused it.
     void AuthenticateUser(const um::UserCredentials& request, RequestStatus* response);
     void AuthenticateUserAndLoginAuthLogs(const um::UserCredentials& request, RequestStatus* response);
     void AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* response);
     // A second person's approval: the password checked as at log-in (a wrong one counts toward
     // the lock-out), then the approver must not be on a temporary password, must hold one of the
     // permissions and must not be one of the excluded users. A refusal is written into the trail
-    // as a failed log-in for the operation, and a block it caused as the user's change of state;
-    // nothing is recorded for a success.
+    // as a failed log-in for the operation (a block it caused as the user's change of state, with
+    // the operation); nothing is recorded for a success.
     void AuthenticateApprover(const um::ApproverCredentials& request, RequestStatus* response);
     void GetFailedAttempts(const common::UniqueID& request, common::GenericResponse* response);
     void ChangePassword(const common::GenericRequest& request, RequestStatus* response);
     void ResetUserPassword(const common::GenericRequest& request, RequestStatus* response);
 
     const ActingUserCheck& actingUserCheck() const { return actingUser; }
-    // Where refused approvals are written; none: they are not.
+    // Where refused approvals and blocks are written; none: they are not.
     void setTrail(TrailWriter writer) { trail = std::move(writer); }
 
 private:
@@ -107,16 +109,17 @@ private:
     bool resolveUserIdsByName(const std::string& name, std::string& itemId, std::string& versionId, um::StatusCode& code);
     std::optional<ResolvedUser> resolveUser(const std::string& name, um::StatusCode& code);
     PasswordCheck verifyCredentials(const std::string& name, const std::string& password);
-    // blocked: the user's new version when this log-in's wrong password blocked the user.
+    // A refusal in the pause after failed log-ins carries the seconds it has left, and the wrong
+    // password that blocks the user says so; operation: the approval the log-in is for, if any.
     void login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess,
-               std::optional<um::User>* blocked = nullptr);
+               const std::string& operation = {});
     void refuseLogin(const ResolvedUser& user, const std::string& details, um::StatusCode code, RequestStatus* response);
-    // The blocked user's new version; none when it was not stored.
-    std::optional<um::User> blockUser(const um::User& user);
+    // Stores the user blocked and writes the block into the trail, the only place a block after
+    // failed passwords is stored; false when it was not stored.
+    bool blockUser(const um::User& user, const std::string& operation);
     // The checks of an approver whose password is right.
     void checkApprover(const um::ApproverCredentials& request, RequestStatus* response);
-    void recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response,
-                               const std::optional<um::User>& blocked);
+    void recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response);
     bool recordEvent(const ResolvedUser& user, um::AuthEventType type, const std::string& details);
 
     // Helpers of the writing operations; they throw a StatusCode.

@@ -5,6 +5,7 @@ namespace korvane::constants {
 
 inline constexpr const char* APPROVAL_WRONG_CREDENTIALS = "wrong user name or password";
 inline constexpr const char* APPROVAL_USER_LOCKED = "the user is locked";
+inline constexpr const char* APPROVAL_USER_PAUSED = "the user waits out the pause after failed log-ins";
 inline constexpr const char* APPROVAL_USER_BLOCKED = "the user is blocked";
 inline constexpr const char* APPROVAL_USER_NOT_ACTIVE = "the user is not active";
 inline constexpr const char* APPROVAL_TEMPORARY_PASSWORD = "the user has to change the temporary password";

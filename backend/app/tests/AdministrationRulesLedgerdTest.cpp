@@ -132,6 +132,22 @@ protected:
         }
         return entries;
     }
+    // The registration rules' limit of failed log-ins and what follows it ("USER_BLOCKED", "300_SEC"),
+    // stored by the acting user once user management is on.
+    void setLockout(const char* maxFailures, const char* after, const std::string& by = {}) {
+        using Users = ::grpc::korvane::usermanagement::UserManagementService::Stub;
+        auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+        um::RegistrationRulesPolicy rules;
+        ASSERT_TRUE(
+            unaryCall(*users, &Users::GetRegistrationRulesPolicy, google::protobuf::Empty()).data().UnpackTo(&rules));
+        rules.set_max_failed_login_attempts(maxFailures);
+        rules.set_after_max_failed_login_attempts(after);
+        if (!by.empty()) rules.mutable_header()->set_editedbyuseruuid(by);
+        um::Policy policy;
+        policy.set_type(um::kRegistrationRulesPolicy);
+        policy.mutable_policy()->PackFrom(rules);
+        ASSERT_TRUE(unaryCall(*users, &Users::UpdatePolicy, policy).status().successfull());
+    }
     static std::string detail(const at::AuditTrail& entry, const std::string& key) {
         for (const auto& pair : entry.detailslist().detailskeyvaluelist())
             if (pair.key() == key) return pair.value();
@@ -253,20 +269,15 @@ TEST_F(AdministrationRulesOverLedgerd, ALogInOrApprovalByNoUserIsAnUnknownUser) 
 }
 
 // While the trail is on, each refused approval is written into it as a failed log-in for its
-// operation, as the approver's (as the typed name's where no user holds it) with its reason; the
-// wrong password that blocks the approver adds the block as the user's change of state. An
-// accepted approval writes nothing, and with the trail off no refusal is written.
+// operation, as the approver's with its reason; a name no user holds (a password typed into the
+// name's field, a name of 3 MiB) is not written but told as an unknown user name, in an entry every
+// reader can fetch. The wrong password that blocks the approver says so and adds the block as the
+// user's change of state, once. An accepted approval writes nothing, and with the trail off no
+// refusal is written.
 TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail) {
     using Users = ::grpc::korvane::usermanagement::UserManagementService::Stub;
     auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
-    um::RegistrationRulesPolicy rules;
-    ASSERT_TRUE(unaryCall(*users, &Users::GetRegistrationRulesPolicy, google::protobuf::Empty()).data().UnpackTo(&rules));
-    rules.set_max_failed_login_attempts("3");
-    rules.set_after_max_failed_login_attempts("USER_BLOCKED");
-    um::Policy policy;
-    policy.set_type(um::kRegistrationRulesPolicy);
-    policy.mutable_policy()->PackFrom(rules);
-    ASSERT_TRUE(unaryCall(*users, &Users::UpdatePolicy, policy).status().successfull());
+    setLockout("3", "USER_BLOCKED");
     const auto user = [this](const char* name, const std::string& role) {
         return korvane::testsupport::createLedgerdUser(channel, name, role);
     };
@@ -287,6 +298,7 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
         return unaryCall(*users, &Users::AuthenticateApprover, request);
     };
     using namespace korvane::constants;
+    const std::string huge(3 * 1024 * 1024, 'n');
     const struct {
         const char* what;
         std::string name, password;
@@ -298,34 +310,40 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
         {"the importer", "importer", "Secret-1", um::kInvalidUser, APPROVAL_EXCLUDED_USER, true, false},
         {"no right", "guest", "Secret-1", um::kInvalidPermission, APPROVAL_NO_PERMISSION, true, false},
         {"no user of that name", "hbraeuer", "Secret-1", um::kNotFound, APPROVAL_WRONG_CREDENTIALS, false, false},
+        {"a password as the name", "Tr0ub4dor.and.3", "Secret-1", um::kNotFound, APPROVAL_WRONG_CREDENTIALS, false, false},
+        {"a name of 3 MiB", huge, "Secret-1", um::kNotFound, APPROVAL_WRONG_CREDENTIALS, false, false},
         {"wrong password, first", "victim", "Wrong-1", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, false},
         {"wrong password, second", "victim", "Wrong-2", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, false},
         {"wrong password, the block", "victim", "Wrong-3", um::kInvalidCredentials, APPROVAL_WRONG_CREDENTIALS, true, true},
         {"blocked", "victim", "Secret-1", um::kUserBlocked, APPROVAL_USER_BLOCKED, true, false},
+        {"blocked, wrong password", "victim", "Wrong-4", um::kUserBlocked, APPROVAL_USER_BLOCKED, true, false},
         {"accepted", "approver1", "Secret-1", um::kOk, "", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = trailEntries().size();
         const RequestStatus reply = approve(c.name, c.password);
-        EXPECT_EQ(reply.successfull(), c.code == um::kOk) << reply.ShortDebugString();
+        EXPECT_EQ(reply.successfull(), c.code == um::kOk) << reply.ShortDebugString().substr(0, 400);
         EXPECT_EQ(korvane::usermanagement::extendedStatusOf(reply), c.code);
+        EXPECT_EQ(korvane::usermanagement::extendedStatusMessageOf(reply).blocked_now(), c.blocks);
         const auto entries = trailEntries();
         ASSERT_EQ(entries.size(), before + (c.code == um::kOk ? 0 : 1) + (c.blocks ? 1 : 0));
         if (c.code == um::kOk) continue;
-        const at::AuditTrail& refused = entries[before];
+        // The block is stored, and written, before the refusal that caused it.
+        const at::AuditTrail& refused = entries.back();
         EXPECT_EQ(refused.event(), at::kUserLogin);
         EXPECT_EQ(refused.item(), "User Management");
         EXPECT_EQ(detail(refused, "Status"), "failed");
-        EXPECT_EQ(detail(refused, "User ID"), c.name);
+        EXPECT_EQ(detail(refused, "User ID"), c.held ? c.name : "unknown user name");
         EXPECT_EQ(detail(refused, "Operation"), "System database import");
         EXPECT_EQ(detail(refused, "Reason"), c.reason);
-        EXPECT_EQ(detail(refused, "Recorded User"), "<none>") << "read as the entry's user";
-        EXPECT_EQ(refused.user_name(), c.name);
+        EXPECT_EQ(detail(refused, "Recorded User"), "<none>");
+        EXPECT_EQ(refused.user_name(), c.held ? c.name : "");
         EXPECT_EQ(refused.useruuidpair().itemuuid().empty(), !c.held);
         EXPECT_EQ(refused.ShortDebugString().find(c.password), std::string::npos);
+        if (!c.held) EXPECT_EQ(refused.ShortDebugString().find(c.name.substr(0, 64)), std::string::npos);
         if (!c.blocks) continue;
-        const at::AuditTrail& block = entries[before + 1];
+        const at::AuditTrail& block = entries[before];
         EXPECT_EQ(block.event(), at::kUserUpdate) << "stored as a change of the user";
         EXPECT_EQ(detail(block, "Status"), "blocked");
         EXPECT_EQ(detail(block, "User ID"), "victim");
@@ -344,6 +362,73 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
     const size_t before = trailEntries().size();
     EXPECT_FALSE(approve("guest", "Secret-1").successfull());
     EXPECT_EQ(trailEntries().size(), before);
+}
+
+// Three wrong passwords at the log-in block the user: the third refusal says so, and the block is
+// written into the trail once, as the system's change of the user, whichever log-in caused it.
+// Under a pause in place of the block, an approval in the pause is refused as paused, with the
+// seconds it has left, and written so; the log-in's refusal carries them too.
+TEST_F(AdministrationRulesOverLedgerd, ABlockFromLogInsIsWrittenOnceAndAPauseIsToldWithItsLength) {
+    using Users = ::grpc::korvane::usermanagement::UserManagementService::Stub;
+    auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
+    const std::string admin = korvane::testsupport::createLedgerdUser(channel, "admin", korvane::constants::ROLE_ADMIN_ID);
+    const std::string victim = korvane::testsupport::createLedgerdUser(channel, "victim", korvane::constants::ROLE_ADMIN_ID);
+    korvane::testsupport::createLedgerdUser(channel, "waiting", korvane::constants::ROLE_ADMIN_ID);
+    korvane::testsupport::enableLedgerdUserManagement(channel, admin);
+    ASSERT_TRUE(switchTrail(true, admin).successfull());
+    const auto logIn = [&](const char* name, const char* password) {
+        um::UserCredentials credentials;
+        credentials.set_username(name);
+        credentials.set_password_plantext(password);
+        return unaryCall(*users, &Users::AuthenticateUserAndLoginAuthLogs, credentials);
+    };
+    const auto blocks = [this] {
+        std::vector<at::AuditTrail> found;
+        for (const auto& entry : trailEntries())
+            if (detail(entry, "Status") == "blocked") found.push_back(entry);
+        return found;
+    };
+
+    setLockout("3", "USER_BLOCKED", admin);
+    for (const char* password : {"Wrong-1", "Wrong-2", "Wrong-3", "Wrong-4", "Secret-1"}) {
+        SCOPED_TRACE(password);
+        const RequestStatus reply = logIn("victim", password);
+        EXPECT_FALSE(reply.successfull());
+        const auto extended = korvane::usermanagement::extendedStatusMessageOf(reply);
+        const bool third = std::string(password) == "Wrong-3";
+        const bool after = std::string(password) == "Wrong-4" || std::string(password) == "Secret-1";
+        EXPECT_EQ(extended.status(), after ? um::kUserBlocked : um::kInvalidCredentials);
+        EXPECT_EQ(extended.blocked_now(), third);
+        EXPECT_EQ(blocks().size(), third || after ? 1u : 0u);
+    }
+    const auto block = blocks().front();
+    EXPECT_EQ(block.event(), at::kUserUpdate);
+    EXPECT_EQ(detail(block, "User ID"), "victim");
+    EXPECT_EQ(detail(block, "Operation"), "<none>");
+    EXPECT_EQ(block.user_name(), "");
+
+    setLockout("3", "300_SEC", admin);
+    for (const char* password : {"Wrong-1", "Wrong-2", "Wrong-3"})
+        EXPECT_EQ(korvane::usermanagement::extendedStatusOf(logIn("waiting", password)), um::kInvalidCredentials);
+    const auto inPause = korvane::usermanagement::extendedStatusMessageOf(logIn("waiting", "Secret-1"));
+    EXPECT_EQ(inPause.status(), um::kUserLocked);
+    EXPECT_GT(inPause.pause_seconds_left(), 290);
+    EXPECT_LE(inPause.pause_seconds_left(), 300);
+    EXPECT_FALSE(inPause.blocked_now());
+    um::ApproverCredentials request;
+    request.mutable_credentials()->set_username("waiting");
+    request.mutable_credentials()->set_password_plantext("Secret-1");
+    request.set_operation("Factory reset");
+    const size_t before = trailEntries().size();
+    const auto refused = korvane::usermanagement::extendedStatusMessageOf(
+        unaryCall(*users, &Users::AuthenticateApprover, request));
+    EXPECT_EQ(refused.status(), um::kUserLocked);
+    EXPECT_GT(refused.pause_seconds_left(), 290);
+    EXPECT_LE(refused.pause_seconds_left(), 300);
+    const auto entries = trailEntries();
+    ASSERT_EQ(entries.size(), before + 1);
+    EXPECT_EQ(detail(entries.back(), "Reason"), korvane::constants::APPROVAL_USER_PAUSED);
+    EXPECT_EQ(blocks().size(), 1u) << "a pause is no block";
 }
 
 // While the trail is on, a system import is refused before the master service hears of it unless

@@ -228,9 +228,29 @@ TEST_F(AuditTrailService, EntriesWithoutAStoredUserAreKeptOrRefused) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
 }
 
+// A client's entry is logged only when every reader can fetch it back in one reply; a larger one
+// is refused whole.
+TEST_F(AuditTrailService, AnEntryTooLargeToReadBackIsRefused) {
+    const auto withValueOf = [](std::size_t bytes) {
+        at::AuditTrail e = entry(at::kUserLogin);
+        auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
+        detail->set_key("User ID");
+        detail->set_value(std::string(bytes, 'n'));
+        return e;
+    };
+    const auto refused = log(withValueOf(3 * 1024 * 1024));
+    EXPECT_FALSE(refused.successfull());
+    EXPECT_NE(refused.error().text().find("at most 1048576 can be logged"), std::string::npos) << refused.error().text();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "0");
+    ASSERT_TRUE(log(withValueOf(1000 * 1000)).successfull());
+    const auto back = read(idOfNumber(1));
+    ASSERT_TRUE(back.status().successfull());
+    EXPECT_EQ(back.audittrail().detailslist().detailskeyvaluelist(0).value().size(), 1000u * 1000u);
+}
+
 // Only an import names the user of an entry in its details: a client that does is refused, and an
 // import's entry names the user it recorded as its user.
-TEST_F(AuditTrailService, OnlyAnImportOrARefusedLogInNamesAUserInTheDetails) {
+TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {
     const auto withDetail = [](at::EventType event, const std::string& key) {
         at::AuditTrail e = entry(event);
         auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
@@ -238,24 +258,11 @@ TEST_F(AuditTrailService, OnlyAnImportOrARefusedLogInNamesAUserInTheDetails) {
         detail->set_value("Bob Builder (bob)");
         return e;
     };
-    // A refused log-in of a name no user holds records the name as typed.
-    const auto failedLogIn = [](const std::string& typed, const std::string& recorded) {
-        at::AuditTrail e = entry(at::kUserLogin);
-        for (const auto& [key, value] : {std::pair<std::string, std::string>{"Status", "failed"},
-                                         {"User ID", typed}, {"Recorded User", recorded}}) {
-            auto* detail = e.mutable_detailslist()->add_detailskeyvaluelist();
-            detail->set_key(key);
-            detail->set_value(value);
-        }
-        return e;
-    };
     const struct {
         const char* name;
         at::AuditTrail entry;
         bool logged;
     } cases[] = {
-        {"a refused log-in naming what was typed", failedLogIn("nobody", "nobody"), true},
-        {"a refused log-in naming another", failedLogIn("nobody", "Bob Builder (bob)"), false},
         {"recorded user on a log-in", withDetail(at::kUserLogin, "Recorded User"), false},
         {"recorded user on a new user", withDetail(at::kUserCreated, "Recorded User"), false},
         {"full name on a log-in", withDetail(at::kUserLogin, "Full User Name"), false},
@@ -266,15 +273,14 @@ TEST_F(AuditTrailService, OnlyAnImportOrARefusedLogInNamesAUserInTheDetails) {
         const auto status = log(c.entry);
         EXPECT_EQ(status.successfull(), c.logged) << c.name << ": " << status.error().text();
     }
-    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "3");
-    EXPECT_EQ(read(idOfNumber(1)).audittrail().user_name(), "nobody");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "2");
+    EXPECT_EQ(read(idOfNumber(1)).audittrail().user_name(), "");
     EXPECT_EQ(read(idOfNumber(2)).audittrail().user_name(), "");
-    EXPECT_EQ(read(idOfNumber(3)).audittrail().user_name(), "");
 
     proto::korvane::ds::status::RequestStatus written;
     layer->LogImportAuditTrail(entry(at::kSystemDataImported), "Ann Admin (ann)", &written);
     ASSERT_TRUE(written.successfull()) << written.error().text();
-    const at::AuditTrail imported = read(idOfNumber(4)).audittrail();
+    const at::AuditTrail imported = read(idOfNumber(3)).audittrail();
     EXPECT_EQ(imported.user_name(), "Ann Admin (ann)");
     EXPECT_EQ(imported.detailslist().detailskeyvaluelist_size(), 0);
 }

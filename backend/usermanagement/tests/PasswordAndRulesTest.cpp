@@ -107,6 +107,11 @@ TEST(LoginRules, LockoutFromRegistrationRules) {
     EXPECT_FALSE(isLockedOut(unreadable, 2, t0, t0));
     EXPECT_TRUE(isLockedOut(unreadable, 3, t0, t0 + seconds(59)));
     EXPECT_FALSE(isLockedOut(unreadable, 3, t0, t0 + seconds(60)));
+    // The pause's seconds left, rounded up, as the refusal tells them.
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0), 60);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0 + milliseconds(59001)), 1);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0 + seconds(60)), 0);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 2, t0, t0), 0);
 
     umproto::RegistrationRulesPolicy rules;
     rules.set_max_failed_login_attempts("OFF");
@@ -118,6 +123,7 @@ TEST(LoginRules, LockoutFromRegistrationRules) {
     EXPECT_EQ(blocking.maxFailures, 5);
     EXPECT_TRUE(blocking.blockUser);
     EXPECT_FALSE(isLockedOut(blocking, 9, t0, t0));
+    EXPECT_EQ(pauseSecondsLeft(blocking, 9, t0, t0), 0);
 }
 
 TEST(LoginRules, TimestampsRoundTripWithTheirOffset) {

@@ -2,7 +2,8 @@
 // German: the real korvane-panelui under a private X server beside korvane-ledgerd with the trail
 // on. The backend writes the entry of a system import it refuses; an entry an import left with the
 // user it recorded (a user the database does not hold, written as the import writes it) names that
-// user, marked so; read back from the screen by tesseract.
+// user, marked so; a refused approval of a name no user holds shows the unknown user name, not what
+// was typed; read back from the screen by tesseract.
 #include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
@@ -19,6 +20,9 @@ namespace at = proto::korvane::ds::audittrail;
 const char* const kPassword = "secret-1";
 const QPoint kHome(47, 576), kSystemTile(471, 113), kAuditTrailTile(870, 130);
 const QRect kRows(0, 56, 1024, 440);
+const QPoint kNewestRow(600, 152);
+const QRect kScreen(0, 0, 1024, 600);
+const char* const kTypedAsName = "Tr0ub4dor.and.3";
 
 }  // namespace
 
@@ -30,17 +34,36 @@ class AuditTrailUsersE2eTest : public QObject {
     std::string target() { return stack.target(); }
     QString output() { return stack.output(); }
 
-    // A fresh interface in the language, logged in, on the audit trail's list; each text shows.
+    // An approval refused for a name no user holds (a password typed into the name's field); the
+    // trail's newest entry.
+    void refuseAnApprovalOfWhatWasTyped() {
+        korvane::gRPC::UsermanagementServiceClient users(target());
+        proto::korvane::ds::usermanagement::ApproverCredentials approver;
+        approver.mutable_credentials()->set_username(kTypedAsName);
+        approver.mutable_credentials()->set_password_plantext(kPassword);
+        approver.set_operation("System database import");
+        proto::korvane::ds::status::RequestStatus approval;
+        QVERIFY(users.AuthenticateApprover(approver, &approval));
+        QVERIFY(!approval.successfull());
+    }
+
+    // A fresh interface in the language, logged in, on the audit trail's list; each text shows,
+    // the last in the details of the newest entry.
     void trailShows(const std::string& language, const QStringList& texts) {
         QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
         QVERIFY2(stack.restartPanelui(), qPrintable(output()));
         QVERIFY2(korvane::frontend::test::logInByTaps("admin1", kPassword), qPrintable(output()));
+        refuseAnApprovalOfWhatWasTyped();
         const QString tag = QString::fromStdString(language);
         stack.screen.tap(kHome, tag + "-home", 1200);
         stack.screen.tap(kSystemTile, tag + "-system", 1500);
         stack.screen.tap(kAuditTrailTile, tag + "-audit-trail", 2500);
-        for (const QString& text : texts)
+        for (const QString& text : texts.mid(0, texts.size() - 1))
             QVERIFY2(stack.screen.shows(text, kRows, tag + "-rows"), qPrintable(text + "\n" + output().right(2000)));
+        // The newest entry, the refused approval, with all its details.
+        stack.screen.tap(kNewestRow, tag + "-refused-approval", 2000);
+        QVERIFY2(stack.screen.shows(texts.last(), kScreen, tag + "-details"), qPrintable(output().right(2000)));
+        QVERIFY2(!stack.screen.shows(kTypedAsName, kScreen, tag + "-details"), "what was typed as the name is not shown");
     }
 
 private slots:
@@ -93,8 +116,12 @@ private slots:
     }
     void cleanupTestCase() { stack.stop(); }
 
-    void theTrailInEnglish() { trailShows("en_US_develop", {"Bob Builder", "(not in database)", "System Import Refused"}); }
-    void theTrailInGerman() { trailShows("de_DE", {"Bob Builder", "(nicht in Datenbank)", "Systemdatenimport"}); }
+    void theTrailInEnglish() {
+        trailShows("en_US_develop", {"Bob Builder", "(not in database)", "System Import Refused", "unknown user name"});
+    }
+    void theTrailInGerman() {
+        trailShows("de_DE", {"Bob Builder", "(nicht in Datenbank)", "Systemdatenimport", "unbekannter Benutzername"});
+    }
 };
 
 QTEST_MAIN(AuditTrailUsersE2eTest)

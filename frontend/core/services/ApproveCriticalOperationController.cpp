@@ -212,6 +212,10 @@ QString ApproveCriticalOperationController::refusalText(bool reached, const prot
     const auto code = reply.has_extended_status() && reply.extended_status().UnpackTo(&extended) ? extended.status() : um::kOk;
     switch (code) {
     case um::kUserLocked:
+        if (extended.pause_seconds_left() > 0)
+            return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_waits_VAR1_seconds",
+                                               "After failed log-ins this user can approve again in %1 seconds.")
+                .arg(extended.pause_seconds_left());
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_locked", "This user is locked and cannot approve.");
     case um::kUserBlocked:
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_is_blocked", "This user is blocked and cannot approve.");
@@ -224,6 +228,11 @@ QString ApproveCriticalOperationController::refusalText(bool reached, const prot
     case um::kInvalidPermission:
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_You_do_not_have_the_required_permission_to_approve_this_operation_",
                                            "You do not have the required permission to approve this operation.");
+    case um::kInvalidCredentials:
+        if (extended.blocked_now())
+            return QCoreApplication::translate("ApproveCriticalOperationController", "T_Approver_blocked_by_wrong_password",
+                                               "Wrong password: this user is now blocked and cannot approve.");
+        [[fallthrough]];
     default:
         return QCoreApplication::translate("ApproveCriticalOperationController", "T_Invalid_username_or_password", "Invalid username or password");
     }

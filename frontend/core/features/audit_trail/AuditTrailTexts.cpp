@@ -1,5 +1,6 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 
+#include "backend/audittrail/AuditDetails.h"
 #include "datastructures/AuditDescriptionValues.h"
 #include "datastructures/AuditEventLabels.h"
 #include "frontend/core/services/ImportRefusalText.h"
@@ -114,6 +115,10 @@ const Text kTexts[] = {
 const Text kUserNotHeld =
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_not_in_database", "%1 (not in database)");
 
+// The "User ID" of a refused log-in or approval of a name no user holds.
+const Text kUnknownUserName =
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_unknown_user_name", "unknown user name");
+
 // The values the system itself gives a "Status" detail.
 const Text kStatusValues[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Status_successful", "successful"),
@@ -133,6 +138,8 @@ const Text kStatusValues[] = {
 const Text kApprovalReasons[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_wrong_user_name_or_password", "wrong user name or password"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_locked", "the user is locked"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_waits_out_the_pause_after_failed_log_ins",
+                       "the user waits out the pause after failed log-ins"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_blocked", "the user is blocked"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_is_not_active", "the user is not active"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason_the_user_has_to_change_the_temporary_password",
@@ -194,6 +201,7 @@ QString shownDetailValue(const std::string& name, const std::string& stored) {
         return known.isEmpty() ? translated(textOf(kApprovalReasons, value), value) : known;
     }
     if (name == "Operation") return shown(value);
+    if (name == "User ID" && stored == korvane::audittrail::UNKNOWN_USER_NAME) return translated(&kUnknownUserName, value);
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }
 

@@ -206,14 +206,15 @@ void UserMangementController::logFailedLogin(const std::string& typedName) {
     common::ItemVersionUuidPair user;
     if (!currentUserUuidPair(user)) return;
     user.Clear();
-    std::map<std::string, std::string> details{{STATUS, "failed"}, {USER_ID, typedName}};
     um::UserCredentials name;
     name.set_username(typedName);
     common::GenericResponse reply;
     if (client && !typedName.empty() && client->GetIdsOfSpecificUserByUserName(name, &reply) &&
         reply.status().successfull())
         user = unpacked<common::ItemVersionUuidPair>(reply);
-    if (user.itemuuid().empty()) details.emplace(korvane::audittrail::RECORDED_USER_KEY, typedName);
+    const bool held = !user.itemuuid().empty();
+    const std::map<std::string, std::string> details{
+        {STATUS, "failed"}, {USER_ID, held ? typedName : korvane::audittrail::UNKNOWN_USER_NAME}};
     logAuditTrail(user, audit::AuditTrailStatusMessage(), audit::kUserLogin, ITEM, details);
 }
 

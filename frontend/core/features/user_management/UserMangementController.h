@@ -128,8 +128,8 @@ private:
     void logUserManagement(proto::korvane::ds::audittrail::EventType event,
                            const std::map<std::string, std::string>& details,
                            const google::protobuf::Message& description);
-    // A refused log-in, named by the typed user name (never the password): as that user's where
-    // one holds the name, else as a name the database does not hold.
+    // A refused log-in: as the user's, with the typed name, where a user holds it; else by nobody
+    // and with the unknown user name, so that nothing typed (a password in the wrong field) is kept.
     void logFailedLogin(const std::string& typedName);
     // A changed password as a change of the user, with the user's new version.
     void logPasswordChange(const std::string& userName);

@@ -25,6 +25,14 @@ std::shared_ptr<fakes::UserManagementClient> approvers() {
     users->userNamed("locked")->set_is_locked(true);
     users->addUser("temporary", "p", admin);
     users->userNamed("temporary")->set_has_to_change_password(true);
+    fakes::um::ExtendedStatus refusal;
+    refusal.set_status(fakes::um::kUserLocked);
+    refusal.set_pause_seconds_left(287);
+    users->approvalRefusals["paused"] = refusal;
+    refusal.Clear();
+    refusal.set_status(fakes::um::kInvalidCredentials);
+    refusal.set_blocked_now(true);
+    users->approvalRefusals["victim"] = refusal;
     return users;
 }
 
@@ -46,6 +54,11 @@ void SessionTests::approvalOutcomes_data() {
     // A role named like the permission grants nothing by its name.
     QTest::newRow("role named like the authority") << "admin2" << "b" << none << import << denied;
     QTest::newRow("locked") << "locked" << "l" << none << import << "This user is locked and cannot approve.";
+    // The pause after failed log-ins is no lock; the wrong password that blocks says so.
+    QTest::newRow("in the pause") << "paused" << "s" << none << import
+                                  << "After failed log-ins this user can approve again in 287 seconds.";
+    QTest::newRow("blocked by this wrong password")
+        << "victim" << "w" << none << import << "Wrong password: this user is now blocked and cannot approve.";
     QTest::newRow("temporary password")
         << "temporary" << "p" << none << import << "This user has to change the temporary password before approving.";
     QTest::newRow("authority missing") << "tech1" << "t" << none << import << denied;

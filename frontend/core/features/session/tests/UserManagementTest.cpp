@@ -103,20 +103,23 @@ void SessionTests::loginForcedChange() {
     QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-tech1"));
 }
 
-// A refused log-in is written as the typed name's: the user's where one holds the name, else
-// the name as one the database does not hold; the password never reaches the trail.
+// A refused log-in is written as the user's, with the typed name, where a user holds it; a name no
+// user holds (a password typed into the name's field) is not written, but told as an unknown user
+// name by nobody. The password never reaches the trail.
 void SessionTests::aFailedLoginNamesWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("actor");     // the entry's user, empty for none
-    QTest::addColumn<QString>("recorded");  // its "Recorded User" detail, empty for none
-    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "";
-    QTest::newRow("no user of that name") << "hbraeuer" << "" << "hbraeuer";
+    QTest::addColumn<QString>("actor");   // the entry's user, empty for none
+    QTest::addColumn<QString>("userId");  // its "User ID" detail
+    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "tech1";
+    QTest::newRow("no user of that name") << "hbraeuer" << "" << "unknown user name";
+    QTest::newRow("a password as the name") << "Tr0ub4dor.and.3" << "" << "unknown user name";
+    QTest::newRow("a name of 3 MiB") << QString(3 * 1024 * 1024, 'n') << "" << "unknown user name";
 }
 
 void SessionTests::aFailedLoginNamesWhatWasTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, actor);
-    QFETCH(QString, recorded);
+    QFETCH(QString, userId);
     Backend backend;
     auto controller = backend.controller();
     controller->setAuditTrailEnabled(true);
@@ -127,10 +130,11 @@ void SessionTests::aFailedLoginNamesWhatWasTyped() {
     QCOMPARE(QString::fromStdString(entry.useruuidpair().itemuuid()), actor);
     std::map<std::string, std::string> details;
     for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+    QCOMPARE(details.size(), size_t(2));
     QCOMPARE(details["Status"], std::string("failed"));
-    QCOMPARE(QString::fromStdString(details["User ID"]), typed);
-    QCOMPARE(QString::fromStdString(details["Recorded User"]), recorded);
+    QCOMPARE(QString::fromStdString(details["User ID"]), userId);
     QVERIFY(entry.DebugString().find("Geheim#42") == std::string::npos);
+    if (actor.isEmpty()) QVERIFY(entry.DebugString().find(typed.left(64).toStdString()) == std::string::npos);
 }
 
 void SessionTests::loginFailureAndLogout() {

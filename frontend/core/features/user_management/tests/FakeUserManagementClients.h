@@ -99,6 +99,7 @@ public:
     std::vector<um::UserCredentialsMatchRequest> historyChecks;
     std::vector<std::string> calls;
     std::vector<um::ApproverCredentials> approvals;  // as AuthenticateApprover received them
+    std::map<std::string, um::ExtendedStatus> approvalRefusals;  // AuthenticateApprover's answer by user name
     std::set<std::string> unreadable;  // users GetASpecificUser does not find
     // How a read of a user or role fails: "" not at all, "transport", "status" or "payload".
     std::string readFailure;
@@ -337,6 +338,11 @@ public:
         calls.push_back("AuthenticateApprover");
         approvals.push_back(request);
         if (!transportUp) return false;
+        if (const auto set = approvalRefusals.find(request.credentials().username()); set != approvalRefusals.end()) {
+            reply->set_successfull(false);
+            reply->mutable_extended_status()->PackFrom(set->second);
+            return true;
+        }
         const auto it = passwords.find(request.credentials().username());
         um::User* user = userNamed(request.credentials().username());
         int code = 0;

@@ -698,11 +698,26 @@ private slots:
         QCOMPARE(korvane::frontend::audit_trail::shownText("Operation"), QStringLiteral("Vorgang"));
         // Each reason the backend gives a refused approval.
         using namespace korvane::constants;
-        for (const char* reason : {APPROVAL_WRONG_CREDENTIALS, APPROVAL_USER_LOCKED, APPROVAL_USER_BLOCKED,
-                                   APPROVAL_USER_NOT_ACTIVE, APPROVAL_TEMPORARY_PASSWORD, APPROVAL_NO_PERMISSION,
-                                   APPROVAL_EXCLUDED_USER})
+        for (const char* reason : {APPROVAL_WRONG_CREDENTIALS, APPROVAL_USER_LOCKED, APPROVAL_USER_PAUSED,
+                                   APPROVAL_USER_BLOCKED, APPROVAL_USER_NOT_ACTIVE, APPROVAL_TEMPORARY_PASSWORD,
+                                   APPROVAL_NO_PERMISSION, APPROVAL_EXCLUDED_USER})
             QVERIFY2(shownDetailValue("Reason", reason) != QString::fromUtf8(reason), reason);
         QCOMPARE(shownDetailValue("Reason", APPROVAL_NO_PERMISSION), QStringLiteral("dem Benutzer fehlt das Recht zur Freigabe"));
+        // A name no user holds, and only the system's mark of it.
+        QCOMPARE(shownDetailValue("User ID", "unknown user name"), QStringLiteral("unbekannter Benutzername"));
+        QCOMPARE(shownDetailValue("Comment", "unknown user name"), QStringLiteral("unknown user name"));
+        QCOMPARE(shownDetailValue("User ID", "tech1"), QStringLiteral("tech1"));
+        // The printed trail (PDF) in the interface's language, the CSV as stored.
+        at::AuditTrail refused = entry("1", at::kUserLogin);
+        refused.set_user_name("");
+        addDetail(refused, "User ID", "unknown user name");
+        const at::AuditTrail printed = korvane::frontend::audit_trail::shownEntry(refused);
+        QCOMPARE(printed.user_name(), std::string("Systembenutzer"));
+        QCOMPARE(printed.detailslist().detailskeyvaluelist(0).key(), std::string("Benutzer-ID"));
+        QCOMPARE(printed.detailslist().detailskeyvaluelist(0).value(), std::string("unbekannter Benutzername"));
+        const at::AuditTrail kept = korvane::frontend::audit_trail::storedEntry(refused);
+        QCOMPARE(kept.user_name(), std::string("System User"));
+        QCOMPARE(kept.detailslist().detailskeyvaluelist(0).value(), std::string("unknown user name"));
         Admin a;
         at::AuditTrail stored = entry("1", at::kUserCreated);
         stored.set_product_event("Calibration Finished");

@@ -6,12 +6,14 @@
 #include "clients/UsermanagementServiceClient.h"
 #include "constants/NameLimits.h"
 #include "constants/UserManagementDefaults.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 
 #include <chrono>
 
 namespace um = proto::korvane::ds::usermanagement;
 namespace common = proto::korvane::ds::common;
+namespace at = proto::korvane::ds::audittrail;
 
 class UserListsLedgerd : public ::testing::Test {
 protected:
@@ -168,4 +170,43 @@ TEST_F(UserListsLedgerd, RolesAndUsersMadeElsewhereAreListedOnTheNextReadAndLogI
     EXPECT_GE(controller.users()->getIndexOfUserName("second"), 0);
     EXPECT_EQ(controller.currentUserAdapter(),
               controller.users()->adapterAt(controller.users()->getIndexOfUser(controller.currentUserUuid())));
+}
+
+// A refused log-in is written into the backend's trail as the user's where a user holds the typed
+// name; a name no user holds (a password typed into the name's field, a name of 3 MiB) is written
+// as an unknown user name, in an entry the trail lists and reads back.
+TEST_F(UserListsLedgerd, ARefusedLogInKeepsNoNameNoUserHolds) {
+    ASSERT_NO_FATAL_FAILURE(createUser("tech1", "Tom Tech"));
+    auto trail = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
+    UserMangementController controller(nullptr, trail, client, nullptr);
+    controller.setAuditTrailEnabled(true);
+    const QString huge(3 * 1024 * 1024, 'n');
+    const struct {
+        QString typed;
+        bool held;
+    } cases[] = {{"tech1", true}, {"Tr0ub4dor.and.3", false}, {huge, false}};
+    for (const auto& c : cases) EXPECT_FALSE(controller.loginUser(c.typed, "Geheim#42").value("status").toBool());
+
+    at::AuditTrailFilters all;
+    all.set_datato("2999-01-01T00:00:00+0000");
+    at::UniqueAuditTrailListResponse listed;
+    ASSERT_TRUE(trail->GetFilterAuditTrails(all, &listed));
+    ASSERT_EQ(listed.uniqueaudittrail_size(), 3) << backend.output();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        common::UniqueID id;
+        id.set_uuid(listed.uniqueaudittrail(i).uuid());
+        at::AuditTrailResponse read;
+        ASSERT_TRUE(trail->GetASpecificAuditTrail(id, &read)) << "every entry reads back in one reply";
+        ASSERT_TRUE(read.status().successfull());
+        const at::AuditTrail& entry = read.audittrail();
+        std::map<std::string, std::string> details;
+        for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
+        EXPECT_EQ(details["Status"], "failed");
+        EXPECT_EQ(details["User ID"], cases[i].held ? "tech1" : "unknown user name");
+        EXPECT_EQ(entry.user_name(), cases[i].held ? "Tom Tech" : "");
+        const std::string text = entry.ShortDebugString();
+        EXPECT_EQ(text.find("Geheim#42"), std::string::npos);
+        if (!cases[i].held) EXPECT_EQ(text.find(cases[i].typed.left(64).toStdString()), std::string::npos);
+    }
 }

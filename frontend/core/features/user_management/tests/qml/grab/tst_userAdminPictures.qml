@@ -208,6 +208,45 @@ TestCase {
         }
     }
 
+    // The approval's refusals in the pause after failed log-ins and by the wrong password that
+    // blocks, as the controller words them, in English and in German.
+    QtObject {
+        id: approval
+        property string operationName: "System database import"
+        property int currentLevel: 1
+        property bool isProcessing: false
+        property string errorMessage: ""
+        property string username: "tech1"
+        property string password: ""
+        function submitApproval() {}
+        function reset() {}
+    }
+    function test_approvalRefusals_data() {
+        const paused = ["T_Approver_waits_VAR1_seconds", "After failed log-ins this user can approve again in %1 seconds."]
+        const blocked = ["T_Approver_blocked_by_wrong_password", "Wrong password: this user is now blocked and cannot approve."]
+        return [{ tag: "paused", language: "en_US", name: "approvalPaused", text: paused,
+                  shown: "After failed log-ins this user can approve again in 287 seconds." },
+                { tag: "paused-de", language: "de_DE", name: "approvalPaused-de", text: paused,
+                  shown: "Nach Fehlversuchen kann dieser Benutzer erst in 287 Sekunden wieder freigeben." },
+                { tag: "blocked", language: "en_US", name: "approvalBlockedNow", text: blocked,
+                  shown: "Wrong password: this user is now blocked and cannot approve." },
+                { tag: "blocked-de", language: "de_DE", name: "approvalBlockedNow-de", text: blocked,
+                  shown: "Falsches Passwort: Dieser Benutzer ist jetzt blockiert und kann nicht freigeben." }]
+    }
+    function test_approvalRefusals(data) {
+        verify(_catalogue.use(data.language))
+        try {
+            approval.errorMessage = qsTranslate("ApproveCriticalOperationController", data.text[0], data.text[1]).replace("%1", 287)
+            compare(approval.errorMessage, data.shown)
+            show("qrc:/core/components/ApproveCriticalOperation.qml", {"controller": approval})
+            tryCompare(window.stack.currentItem, "objectName", "approveCriticalOperation")
+            save("user_management", data.name, null, { "texts": [data.shown] })
+        } finally {
+            verify(_catalogue.use("en_US"))
+            approval.errorMessage = ""
+        }
+    }
+
     // German items and events, as the controller gives them, in their cells.
     function test_auditTrailGermanPicture() {
         const english = []
