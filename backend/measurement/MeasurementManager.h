@@ -39,7 +39,7 @@ using CalibrationSummaryProvider = std::function<CalibrationSummaries(const std:
 //
 // Threads. The gRPC pool calls the public operations from any thread; the sensor manager's poll
 // thread calls onSensorUpdated, triggerEventDetection and triggerLiveDataPass (through the
-// callbacks set in the constructor, cleared in the destructor); the object's own event thread (eventPasses) runs detectSensorEvents
+// callbacks set in the constructor, cleared in the destructor); the object's own event thread (eventDetectionLoop) runs detectSensorEvents
 // from construction until stop(). The event thread never calls the sensor manager: the calibration
 // summaries and the wireless list are read by two workers of their own (summaryReads and
 // wirelessReads, once a second or when woken), each of which hands a change to the next pass, so
@@ -153,7 +153,7 @@ private:
     std::atomic<bool> discoveryPaused{false};
 
     // Last: they use the members above until stop() has ended them.
-    PeriodicWorker eventPasses{"Sensor event detection pass", std::chrono::seconds(1), [this] { detectSensorEvents(); }};
+    PeriodicWorker eventDetectionLoop{"Sensor event detection pass", std::chrono::seconds(1), [this] { detectSensorEvents(); }};
     PeriodicWorker summaryReads{"Calibration summary read", std::chrono::seconds(1), [this] { readCalibrationSummaries(); }};
     PeriodicWorker wirelessReads{"Wireless sensor list read", std::chrono::seconds(1), [this] { readWirelessList(); }};
 };

@@ -10,7 +10,7 @@ PeriodicWorker::PeriodicWorker(std::string workerName, std::chrono::milliseconds
 PeriodicWorker::~PeriodicWorker() { stop(); }
 
 void PeriodicWorker::start() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(threadMutex);
     if (running || stopped) return;
     running = true;
     thread = std::thread([this] { loop(); });
@@ -18,7 +18,7 @@ void PeriodicWorker::start() {
 
 void PeriodicWorker::wake() {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(threadMutex);
         wakeRequested = true;
     }
     woken.notify_all();
@@ -26,7 +26,7 @@ void PeriodicWorker::wake() {
 
 void PeriodicWorker::stop() {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(threadMutex);
         running = false;
         stopped = true;
     }
@@ -35,7 +35,7 @@ void PeriodicWorker::stop() {
 }
 
 void PeriodicWorker::loop() {
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(threadMutex);
     while (running) {
         wakeRequested = false;
         lock.unlock();

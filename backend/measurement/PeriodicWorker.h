@@ -14,7 +14,7 @@ namespace korvane::measurement {
 // right after it). A run that waits on the sensor manager holds up nothing but this worker.
 //
 // Threads: start, wake and stop from any thread; the work on the worker's own thread. Ownership:
-// the thread and the work are owned. Locks: mutex guards the flags only, never held during a run.
+// the thread and the work are owned. Locks: threadMutex guards the flags only, never held during a run.
 class PeriodicWorker {
 public:
     PeriodicWorker(std::string name, std::chrono::milliseconds period, std::function<void()> work);
@@ -33,7 +33,7 @@ private:
     const std::string name;
     const std::chrono::milliseconds period;
     const std::function<void()> work;
-    std::mutex mutex;
+    std::mutex threadMutex;
     std::condition_variable woken;
     bool running = false;
     bool stopped = false;

@@ -40,7 +40,7 @@ bool isSupportedSensorType(const std::set<int>& types, int code) {
 }  // namespace
 
 void MeasurementManager::startEventDetection() {
-    eventPasses.start();
+    eventDetectionLoop.start();
     logInformation() << "Sensor event detection thread started.";
     summaryReads.start();
     wirelessReads.start();
@@ -52,10 +52,10 @@ void MeasurementManager::triggerEventDetection() {
     triggerLiveDataPass();
 }
 
-void MeasurementManager::triggerLiveDataPass() { eventPasses.wake(); }
+void MeasurementManager::triggerLiveDataPass() { eventDetectionLoop.wake(); }
 
 void MeasurementManager::stopEventDetection() {
-    eventPasses.stop();
+    eventDetectionLoop.stop();
     logInformation() << "Sensor event detection thread stopped.";
 }
 

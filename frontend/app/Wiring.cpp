@@ -110,7 +110,11 @@ void connectLoginState(SessionManagerController& session, korvane::frontend::sen
 }
 
 void applyActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host) {
-    host.setActiveMethod(session.activeMethodUuid(), korvane::frontend::methods::methodKindFromType(session.activeMethod()));
+    // A method not read yet is no method: no executor, so the start tile opens nothing.
+    const int kind = session.activeMethodKnown()
+                         ? korvane::frontend::methods::methodKindFromType(session.activeMethod())
+                         : int(korvane::sensor::MethodExecutionHost::Unspecified);
+    host.setActiveMethod(session.activeMethodUuid(), kind);
 }
 
 void coupleActiveMethod(TessaroSessionManager& session, korvane::sensor::MethodExecutionHost& host) {

@@ -18,7 +18,10 @@ TessaroSessionManager::TessaroSessionManager(QObject* parent, UserMangementContr
     : SessionManagerController(parent, userManagement, std::move(auditTrailClient)),
       methodSettings(std::make_unique<MethodSettingServiceClient>()),
       appSettings(std::make_unique<korvane::clients::TessaroApplicationSettingsServiceClient>(
-          korvane::utils::grpc::backendTarget())) {
+          korvane::utils::grpc::backendTarget())),
+      unknownRetry(new QTimer(this)) {
+    unknownRetry->setInterval(kUnknownRetryMs);
+    connect(unknownRetry, &QTimer::timeout, this, &TessaroSessionManager::readActiveMethod);
     TessaroSessionManager::fetchBackendData(true);
 }
 
@@ -27,9 +30,16 @@ TessaroSessionManager::~TessaroSessionManager() = default;
 bool TessaroSessionManager::fetchBackendData(bool force) {
     logTrace() << "TessaroSessionManager::fetchBackendData() called.";
     SessionManagerController::fetchBackendData(force);
+    return readActiveMethod();
+}
+
+bool TessaroSessionManager::readActiveMethod() {
     appsettings::ActiveMethodSettingsResponse reply;
     appSettings->GetActiveMethodSettings(&reply);
-    if (!reply.status().successfull()) return false;
+    if (!reply.status().successfull()) {
+        if (!known) unknownRetry->start();
+        return false;
+    }
     QString name;
     if (auto setting = methods::fetchMethodSetting(
             *methodSettings, QString::fromStdString(reply.activemethodsettings().active_method_uuid())))
@@ -57,6 +67,10 @@ void TessaroSessionManager::updateActiveMethodState(const appsettings::ActiveMet
         dataLogger = isDataLoggerMethod(methodUuid);
     }
     displayName = shownName();
+    const bool firstKnown = !known;
+    known = true;
+    unknownRetry->stop();
+    if (firstKnown) emit activeMethodKnownChanged();
     emit isLyrCheckMethodChanged();
     emit isFreeMeasurementMethodChanged();
     emit isRidUridMethodChanged();

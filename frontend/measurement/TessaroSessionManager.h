@@ -3,6 +3,7 @@
 #include "frontend/core/features/session/SessionManagerController.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,6 +17,9 @@ class ActiveMethodSettingsResponse;
 
 // The instrument's active method as the backend stores it: read, changed on the user's choice,
 // reset to the free measurement, with a display name and the family flags the screens read.
+// Until a read has succeeded the active method is not known (activeMethodKnown false): it is read
+// again every kUnknownRetryMs, without the rest of the session's data, until the backend answers.
+// GUI thread only; the clients and the retry timer are owned.
 class TessaroSessionManager : public SessionManagerController {
     Q_OBJECT
     Q_PROPERTY(QString activeMethod READ activeMethod NOTIFY activeMethodChanged)
@@ -25,6 +29,7 @@ class TessaroSessionManager : public SessionManagerController {
     Q_PROPERTY(bool isFreeMeasurementMethod READ isFreeMeasurementMethod NOTIFY isFreeMeasurementMethodChanged)
     Q_PROPERTY(bool isRidUridMethod READ isRidUridMethod NOTIFY isRidUridMethodChanged)
     Q_PROPERTY(bool isMeasurementLoggerMethod READ isMeasurementLoggerMethod NOTIFY isMeasurementLoggerMethodChanged)
+    Q_PROPERTY(bool activeMethodKnown READ activeMethodKnown NOTIFY activeMethodKnownChanged)
 
 public:
     TessaroSessionManager(QObject* parent, UserMangementController* userManagement,
@@ -38,11 +43,16 @@ public:
     bool isFreeMeasurementMethod() const { return freeMeasurement; }
     bool isRidUridMethod() const { return ridUrid; }
     bool isMeasurementLoggerMethod() const { return measurementLogger; }
+    bool activeMethodKnown() const { return known; }
+
+    static constexpr int kUnknownRetryMs = 2000;
 
     Q_INVOKABLE void setActiveMethodAndUpdateSettings(const QString& newActiveMethod, const QString& methodActiveUuid,
                                                       const QString& methodActiveDisplayName);
     Q_INVOKABLE void setDefaultActiveMethod();
     Q_INVOKABLE bool fetchBackendData(bool force = true) override;
+    // Reads the active method alone: true when the backend answered it.
+    Q_INVOKABLE bool readActiveMethod();
 
 public slots:
     void onLanguageChanged() override;
@@ -55,6 +65,7 @@ signals:
     void isFreeMeasurementMethodChanged();
     void isRidUridMethodChanged();
     void isMeasurementLoggerMethodChanged();
+    void activeMethodKnownChanged();
 
 private:
     void updateActiveMethodState(const proto::korvane::ds::tessaro::appsettings::ActiveMethodSettingsResponse& reply,
@@ -74,6 +85,8 @@ private:
     bool dataLogger = false;
     // The predefined OUR/SOUR method, whose shown name is translated.
     bool predefinedOurSour = false;
+    bool known = false;
+    QTimer* unknownRetry = nullptr;  // child; runs while the active method is not known
     std::unique_ptr<MethodSettingServiceClient> methodSettings;
     std::unique_ptr<korvane::clients::TessaroApplicationSettingsServiceClient> appSettings;
 };

@@ -201,8 +201,8 @@ MethodModuleInfo GeneralMethodModuleController::moduleInfo() const {
             QStringLiteral("qrc:/tessaro/qml/Method/methodModules/general/GeneralMethodModuleForm.qml")};
 }
 
-QString GeneralMethodModuleController::moduleDisplayName() const {
-    return QCoreApplication::translate("GeneralMethodModuleController", "T_General_Settings", "General Settings");
+MethodModuleName GeneralMethodModuleController::moduleName() const {
+    return {"GeneralMethodModuleController", QT_TRANSLATE_NOOP3("GeneralMethodModuleController", "T_General_Settings", "General Settings")};
 }
 
 void GeneralMethodModuleController::restoreConfiguration() {

@@ -73,7 +73,7 @@ public:
     GenericMethodModule toProto() const override;
     void fromProto(const GenericMethodModule& module) override;
     MethodModuleInfo moduleInfo() const override;
-    QString moduleDisplayName() const override;
+    MethodModuleName moduleName() const override;
     void restoreConfiguration() override;
 
 signals:

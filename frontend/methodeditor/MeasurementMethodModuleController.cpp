@@ -217,7 +217,7 @@ QVariantMap MeasurementMethodModuleController::getConfiguration() const {
 }
 
 QStringList MeasurementMethodModuleController::getSummaryItems() const {
-    QStringList lines{QStringLiteral("%1: %2").arg(QCoreApplication::translate("MeasurementMethodModuleForm", "T_Modus", "Modus"),
+    QStringList lines{QStringLiteral("%1: %2").arg(QCoreApplication::translate("MeasurementMethodModuleForm", "T_Modus", "Mode"),
                                                    modeList->valueForId(modeText))};
     for (auto* value : values) lines << value->displayName();
     return lines;
@@ -259,8 +259,8 @@ MethodModuleInfo MeasurementMethodModuleController::moduleInfo() const {
             QStringLiteral("qrc:/tessaro/qml/Method/methodModules/measurement/MeasurementMethodModuleForm.qml")};
 }
 
-QString MeasurementMethodModuleController::moduleDisplayName() const {
-    return QCoreApplication::translate("MeasurementMethodModuleController", "T_Measurement", "Measurement");
+MethodModuleName MeasurementMethodModuleController::moduleName() const {
+    return {"MeasurementMethodModuleController", QT_TRANSLATE_NOOP3("MeasurementMethodModuleController", "T_Measurement", "Measurement")};
 }
 
 void MeasurementMethodModuleController::onLanguageChanged() {

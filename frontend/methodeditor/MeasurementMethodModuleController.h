@@ -59,7 +59,7 @@ public:
     GenericMethodModule toProto() const override;
     void fromProto(const GenericMethodModule& module) override;
     MethodModuleInfo moduleInfo() const override;
-    QString moduleDisplayName() const override;
+    MethodModuleName moduleName() const override;
 
 public slots:
     void onLanguageChanged() override;

@@ -2,6 +2,7 @@
 
 #include "logging/Logger.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace korvane::tessaro::frontend::methodeditor {
@@ -29,9 +30,14 @@ QStringList MethodModuleControllerBase::getSummaryItems() const {
 
 bool MethodModuleControllerBase::hasValidationErrors() const { return false; }
 
+QString MethodModuleControllerBase::moduleDisplayName() const {
+    const MethodModuleName name = moduleName();
+    return QCoreApplication::translate(name.context, name.text.key, name.text.english);
+}
+
 GenericMethodModule MethodModuleControllerBase::moduleHeader() const {
     GenericMethodModule module;
-    module.set_name(moduleDisplayName().toStdString());
+    module.set_name(moduleName().text.english);
     module.set_methodmoduletype(moduleInfo().typeId.toStdString());
     return module;
 }

@@ -18,6 +18,16 @@ struct MethodModuleInfo {
     QString formComponentSource;
 };
 
+// A module kind's name: the translation context and key, and the English text, which is what a
+// method stores whatever the interface's language; the screens show its translation.
+struct MethodModuleName {
+    const char* context;
+    struct {
+        const char* key;
+        const char* english;
+    } text;
+};
+
 // One configured module of a method: its configuration, summary, stored form and a backup that
 // a form's Cancel restores.
 class MethodModuleControllerBase : public korvane::frontend::BaseController {
@@ -37,7 +47,9 @@ public:
     // Reads only the module's own settings; anything else leaves the module unchanged.
     virtual void fromProto(const GenericMethodModule& module) = 0;
     virtual MethodModuleInfo moduleInfo() const = 0;
-    virtual QString moduleDisplayName() const = 0;
+    virtual MethodModuleName moduleName() const = 0;
+    // The name in the current language.
+    virtual QString moduleDisplayName() const;
     Q_INVOKABLE virtual bool hasValidationErrors() const;
     Q_INVOKABLE void backupConfiguration();
     // Back to the last backup with one configurationChanged; no backup changes nothing.

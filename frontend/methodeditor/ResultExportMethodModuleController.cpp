@@ -134,8 +134,8 @@ MethodModuleInfo ResultExportMethodModuleController::moduleInfo() const {
             QStringLiteral("qrc:/tessaro/qml/Method/methodModules/resultexport/ResultExportMethodModuleForm.qml")};
 }
 
-QString ResultExportMethodModuleController::moduleDisplayName() const {
-    return QCoreApplication::translate("ResultExportMethodModuleController", "T_Result_Export", "Result export");
+MethodModuleName ResultExportMethodModuleController::moduleName() const {
+    return {"ResultExportMethodModuleController", QT_TRANSLATE_NOOP3("ResultExportMethodModuleController", "T_Result_Export", "Result export")};
 }
 
 }  // namespace korvane::tessaro::frontend::methodeditor

@@ -41,7 +41,7 @@ public:
     GenericMethodModule toProto() const override;
     void fromProto(const GenericMethodModule& module) override;
     MethodModuleInfo moduleInfo() const override;
-    QString moduleDisplayName() const override;
+    MethodModuleName moduleName() const override;
 
 public slots:
     // Trimmed; blank gives the default name.

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <Poco/File.h>
+#include <Poco/Net/NetException.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
 #include <Poco/Pipe.h>
@@ -29,6 +30,7 @@
 #include <grpcpp/security/credentials.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <unistd.h>
@@ -40,6 +42,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,9 +55,22 @@ struct ScriptRun {
     std::string output;  // standard output and error, interleaved
 };
 
+// A port nothing holds now, below the kernel's range of outgoing ports, as run.sh picks its own:
+// a port of that range (what a bind to port 0 gives) may be taken by any test's connection before
+// the run reserves it and its service listens there.
 std::string freePort() {
-    Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return std::to_string(socket.address().port());
+    int outgoingLow = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> outgoingLow;
+    const int first = 20000, last = std::max(first + 2000, std::min(outgoingLow, 32768)) - 1;
+    static std::mt19937 random(std::random_device{}());
+    for (;;) {
+        const int port = std::uniform_int_distribution<int>(first, last)(random);
+        try {
+            Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(port)));
+            return std::to_string(port);
+        } catch (const Poco::Net::NetException&) {
+        }
+    }
 }
 
 // A script of the tree at source started with env on top of this process's environment, its

@@ -21,6 +21,9 @@ BaseView {
 
     signal startTileClicked()
 
+    // False until the backend has told the active method (no session manager: nothing to wait for).
+    readonly property bool activeMethodKnown: (CoreControllers.sessionManager ? CoreControllers.sessionManager.activeMethodKnown : undefined) ?? true
+
     function missingSensor(message) {
         isMeasurmentScreenOpen = false
         missingSensorPopup.openPopupWithMsg(message)
@@ -107,8 +110,13 @@ BaseView {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 12
                     anchors.horizontalCenter: parent.horizontalCenter
+                    width: parent.width - 16
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
                     color: homeView.tileColor
-                    text: (CoreControllers.sessionManager ? CoreControllers.sessionManager.activeMethodDisplayName : undefined) ?? ""
+                    text: homeView.activeMethodKnown
+                          ? ((CoreControllers.sessionManager ? CoreControllers.sessionManager.activeMethodDisplayName : undefined) ?? "")
+                          : qsTr("T_Active_method_not_known_yet", "Active method not known yet")
                 }
                 MouseArea { anchors.fill: parent; onClicked: homeView.startTileClicked() }
             }

@@ -59,6 +59,13 @@ HomescreenView {
     })
 
     onStartTileClicked: {
+        // Not known yet: read it now; still unknown, say so and open nothing.
+        const session = CoreControllers.sessionManager
+        if (!activeMethodKnown && !(session && session.readActiveMethod())) {
+            missingSensor(qsTr("T_The_active_method_is_not_known_yet_the_backend_does_not_answer",
+                               "The active method is not known yet: the backend does not answer."))
+            return
+        }
         isMeasurmentScreenOpen = true
         if (!((_methodHost ? _methodHost.start() : undefined) ?? false))
             isMeasurmentScreenOpen = false

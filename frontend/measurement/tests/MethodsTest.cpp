@@ -13,6 +13,7 @@
 #include "frontend/measurement/RidUridMeasurementController.h"
 #include "frontend/measurement/RidUridMethodSettingController.h"
 #include "frontend/measurement/MethodTypes.h"
+#include "frontend/measurement/TessaroMethodExecutor.h"
 #include "frontend/measurement/TessaroSessionManager.h"
 #include "frontend/measurement/TranslationLookupLog.h"
 #include "frontend/sensors/SensorListController.h"
@@ -476,6 +477,53 @@ private slots:
         QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::MeasurementLogger));
         session.setActiveMethodAndUpdateSettings("", "copy", "");
         QCOMPARE(host.activeKind(), int(korvane::sensor::MethodExecutionHost::RidUrid));
+    }
+
+    // Started while the backend is down the active method is not known: the host has no executor
+    // (the start tile opens nothing), the method alone is read again until the backend answers,
+    // and then the host serves that method; the log-in stays as it was.
+    void activeMethodUnknownUntilTheBackendAnswers() {
+        using Host = korvane::sensor::MethodExecutionHost;
+        predefined();
+        settings.setActive("LYR_Check", "lyr");
+        settings.readMode = Mode::Down;
+        TessaroSessionManager session(nullptr, users.get(), audit);
+        Host host(nullptr, 3600 * 1000);
+        korvane::tessaro::frontend::TessaroMethodExecutor lyr(Host::LyrCheck, "lyrCheck", nullptr, {});
+        korvane::tessaro::frontend::TessaroMethodExecutor ourSour(Host::RidUrid, "ridUrid", nullptr, {});
+        host.registerExecutor(&lyr);
+        host.registerExecutor(&ourSour);
+        korvane::frontend::app::wiring::coupleActiveMethod(session, host);
+        QVERIFY(!session.activeMethodKnown());
+        QCOMPARE(host.activeKind(), int(Host::Unspecified));
+        QCOMPARE(host.activeExecutorObject(), nullptr);
+        QVERIFY(!host.start());
+        QSignalSpy opened(&ourSour, SIGNAL(runRequested(QString)));
+
+        session.setLogedIn(true);
+        QSignalSpy known(&session, &TessaroSessionManager::activeMethodKnownChanged);
+        QTest::qWait(TessaroSessionManager::kUnknownRetryMs + 500);
+        QVERIFY(!session.activeMethodKnown());  // still down: tried again, still not known
+        QVERIFY(log.count("GetActiveMethodSettings") >= 2);
+        settings.readMode = Mode::Ok;
+        QVERIFY(known.wait(TessaroSessionManager::kUnknownRetryMs + 2000));
+        QVERIFY(session.activeMethodKnown());
+        QVERIFY(session.logedIn());
+        QCOMPARE(host.activeKind(), int(Host::LyrCheck));
+        QCOMPARE(host.activeMethodUuid(), QString("lyr"));
+        QSignalSpy lyrOpened(&lyr, SIGNAL(runRequested(QString)));
+        QVERIFY(host.start());
+        QCOMPARE(lyrOpened.count(), 1);
+        QCOMPARE(opened.count(), 0);
+
+        // Known once, a later failed read keeps it; nothing is read again by itself.
+        settings.readMode = Mode::Down;
+        QVERIFY(!session.readActiveMethod());
+        log.take();
+        QTest::qWait(TessaroSessionManager::kUnknownRetryMs + 500);
+        QCOMPARE(log.count("GetActiveMethodSettings"), 0);
+        QVERIFY(session.activeMethodKnown());
+        QCOMPARE(host.activeKind(), int(Host::LyrCheck));
     }
 
     // The start tile, the method list and the history name the predefined methods and the

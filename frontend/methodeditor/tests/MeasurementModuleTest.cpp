@@ -280,7 +280,7 @@ private slots:
         module.fromProto(stored);
         QCOMPARE(module.mode(), QStringLiteral("single"));
         QCOMPARE(module.measuredValueCount(), 1);
-        QCOMPARE(module.getSummaryItems().first(), QStringLiteral("Modus: "));
+        QCOMPARE(module.getSummaryItems().first(), QStringLiteral("Mode: "));
         QVERIFY(changed.count() > 0);
         for (int i = 0; i < 6; ++i) stored.mutable_tessaro()->mutable_measurement()->add_measuredvalues();
         module.fromProto(stored);

@@ -273,6 +273,51 @@ private slots:
         QCOMPARE(editor->methodName(), QStringLiteral("Data Logger"));
     }
 
+    // A method saved on a German screen stores its modules' names in no language: the English
+    // ones; the screen shows them in German. One an older release stored with German names
+    // loads, and its next save stores the English names.
+    void moduleNamesAreStoredInNoLanguage() {
+        gm::GenericMethod older;
+        older.mutable_header()->set_name("Older");
+        older.set_producttype("tessaro");
+        for (const auto& [type, name] : {std::pair<const char*, const char*>{"general-settings", "Allgemeine Einstellungen"},
+                                         {"measurement", "Messung"},
+                                         {"resultExport", "Ergebnisexport"}}) {
+            auto* module = older.add_methodmodules();
+            module->set_methodmoduletype(type);
+            module->set_name(name);
+        }
+        older.mutable_methodmodules(0)->mutable_tessaro()->mutable_general()->set_methodname("Older");
+        older.mutable_methodmodules(2)->mutable_tessaro()->mutable_resultexport()->set_filename("Stored");
+        fake.put("o-1", "Older", *korvane::tessaro::genericMethodNormalJson(older));
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(KORVANE_GERMAN_CATALOGUE)));
+        QCoreApplication::installTranslator(&german);
+        editor->setMethodName("Neu");
+        general()->setMethodDisplayName("Neu");
+        const bool created = save();
+        editor->loadMethodFromBackend("o-1");
+        QStringList shown;
+        for (int row = 0; row < editor->configuredModulesModel()->rowCount(); ++row)
+            shown << qobject_cast<me::MethodModuleControllerBase*>(editor->moduleControllerAt(row))->moduleDisplayName();
+        const bool updated = save();
+        QCoreApplication::removeTranslator(&german);
+        QVERIFY(created);
+        QVERIFY(updated);
+        QCOMPARE(shown, (QStringList{"Allgemeine Einstellungen", "Messung", "Ergebnisexport"}));
+        QCOMPARE(rowTypes(*editor), (QStringList{"general-settings", "measurement", "resultExport"}));
+        const std::vector<std::string> english{"General Settings", "Measurement", "Result export"};
+        for (const auto& record : fake.stored()) {
+            const auto method = korvane::tessaro::parseGenericMethod(record.methodsetting());
+            QVERIFY(method);
+            std::vector<std::string> names;
+            for (const auto& module : method->methodmodules()) names.push_back(module.name());
+            QVERIFY2(names == std::vector<std::string>(english.begin(), english.begin() + names.size()),
+                     record.header().name().c_str());
+        }
+        QCOMPARE(fake.stored().size(), std::size_t(2));
+    }
+
     void loadsKeepViewOnlyAndAddTheDefaults() {
         fake.put("r-1", "Export only", payload("Export only", {"resultExport"}), true, false, "4");
         editor->setEditorMode(Mode::ViewOnly);

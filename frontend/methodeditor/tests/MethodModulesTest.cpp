@@ -19,7 +19,7 @@ public:
     me::GenericMethodModule toProto() const override { return moduleHeader(); }
     void fromProto(const me::GenericMethodModule&) override {}
     me::MethodModuleInfo moduleInfo() const override { return {QStringLiteral("blank"), QString()}; }
-    QString moduleDisplayName() const override { return QStringLiteral("Blank"); }
+    me::MethodModuleName moduleName() const override { return {"Blank", {"Blank", "Blank"}}; }
 };
 
 class MethodModulesTest : public QObject {
@@ -152,7 +152,7 @@ private slots:
                  (QVariantList{"Not configured"}));
         list.removeAt(3);
         auto chips = [&](int row) { return list.data(list.index(row), List::SummaryRole).toMap().value("chips").toList(); };
-        QCOMPARE(chips(0), (QVariantList{"Modus: Continuous", "Measured Value 1: Slot A"}));
+        QCOMPARE(chips(0), (QVariantList{"Mode: Continuous", "Measured Value 1: Slot A"}));
         auto* general = qobject_cast<me::GeneralMethodModuleController*>(list.controllerAt(1));
         general->setSampleIdMode("automatically");
         general->setComment("five lines");

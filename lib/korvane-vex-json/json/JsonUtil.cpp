@@ -93,8 +93,9 @@ std::string JsonUtil::toJsonString(const JsonUtil& record) {
     JsonDocument document(&allocator);
     document.SetObject();
     record.toJson(document, document.GetAllocator());
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    using Buffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>>;
+    Buffer buffer;
+    rapidjson::Writer<Buffer> writer(buffer);
     document.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }

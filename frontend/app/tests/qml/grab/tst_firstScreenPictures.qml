@@ -146,6 +146,58 @@ TestCase {
         _context.set("_calibrationCutNotice", null)
     }
 
+    // The start tile of an interface started before the backend: it says the active method is not
+    // known yet, a tap says why nothing opens, and once the backend has answered it names the check.
+    QtObject {
+        id: waitingSession
+        property bool logedIn: false
+        property bool autoLogout: true
+        property bool activeMethodKnown: false
+        property string activeMethodDisplayName: ""
+        property bool answers: false
+        property string answeredName: ""
+        function stopLogoutTimer() {}
+        function checkPermission(name) { return true }
+        function readActiveMethod() {
+            if (answers) { activeMethodKnown = true; activeMethodDisplayName = answeredName }
+            return answers
+        }
+    }
+    function test_startTileBeforeTheBackend_data() {
+        return [
+            { tag: "en", language: "en_US", suffix: "", unknown: "Active method not known yet",
+              popup: ["The active method is not known yet", "the backend does not answer"], known: "LYR Check" },
+            { tag: "de", language: "de_DE", suffix: "-de", unknown: "Aktive Methode noch unbekannt",
+              popup: ["Die aktive Methode ist noch unbekannt", "Das Backend antwortet nicht"], known: "LYR-Check" }
+        ]
+    }
+    function test_startTileBeforeTheBackend(data) {
+        window.destroy()
+        verify(_catalogue.use(data.language))
+        waitingSession.activeMethodKnown = false
+        waitingSession.activeMethodDisplayName = ""
+        waitingSession.answers = false
+        waitingSession.answeredName = data.known
+        CoreControllers.sessionManager = waitingSession
+        window = Qt.createComponent("qrc:/tessaro/qml/main.qml").createObject(null)
+        waitForRendering(window.contentItem)
+        const board = findChild(window, "mainLoader").item
+        save("home-screen-method-unknown" + data.suffix, { "texts": [data.unknown] })
+        board.startTileClicked()
+        const popup = findChild(window, "missingSensorPopup")
+        tryVerify(function() { return popup.opened })
+        save("home-screen-method-unknown-tapped" + data.suffix, { "texts": data.popup })
+        const ok = findChild(popup, "confirmationOk")
+        waitForRendering(ok)
+        mouseClick(ok)
+        tryVerify(function() { return !popup.opened })
+        compare(findChild(window, "mainStackView").depth, 0)
+        verify(!window.isMeasurmentScreenOpen)
+        waitingSession.answers = true
+        verify(waitingSession.readActiveMethod())
+        save("home-screen-method-known" + data.suffix, { "texts": [data.known] })
+    }
+
     // The home screen of a start in German, its welcome message included.
     function test_picturesGerman() {
         window.destroy()

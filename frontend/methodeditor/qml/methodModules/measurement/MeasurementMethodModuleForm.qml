@@ -53,7 +53,7 @@ ParameterListFormView {
         objectName: "modeChoice"
         width: form.formWidth
         titleText: qsTr("T_Measurement_Mode", "Measurement Mode")
-        captionText: qsTr("T_Modus", "Modus")
+        captionText: qsTr("T_Modus", "Mode")
         listModel: form.hasController ? form.moduleController.modeModel : null
         currentId: form.hasController ? form.moduleController.mode : ""
         onIdSelected: if (form.hasController) form.moduleController.mode = id
