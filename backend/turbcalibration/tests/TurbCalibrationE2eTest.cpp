@@ -36,9 +36,10 @@ public:
     enum class Records { Real, Failed, WithoutId };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
 
-    vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override {
+    vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in,
+                                                tessaro::vex::Deadline deadline = std::nullopt) override {
         if (loseAccept) return vex::VexApiStatus::kCommunicationError;
-        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in, deadline);
         // Taken by the sensor manager, but its answer came after the client's deadline.
         return answerLate ? vex::VexApiStatus::kTimeout : answered;
     }
