@@ -286,6 +286,21 @@ protected:
         return std::nullopt;
     }
 
+    // After an accept that went out unanswered, on a sensor that calibrates itself: once its
+    // deadline has passed while the sensor still waits for an accept (waitsForAccept asks it), the
+    // accept did not land and never will; true after failing the transfer, so that a retry accepts
+    // anew, notTaken dropping what was kept for it.
+    bool acceptNeverLanded(ContextT& run, const std::function<bool()>& waitsForAccept,
+                           const std::function<void()>& notTaken) {
+        const auto until = run.getUnansweredWriteAt();
+        if (!run.isResultSentToSensor() || run.isSensorCalibrationIdle() || !until ||
+            std::chrono::steady_clock::now() < *until || !waitsForAccept()) {
+            return false;
+        }
+        notTaken();
+        return unansweredWriteNotShown(run);
+    }
+
     // What the transfer makes of where the sensor's records hold the run's own after its write:
     // true when found (held or taken); otherwise false after failing the transfer (not known yet,
     // failed the code of the read; others only after a write that may still land) or ending the

@@ -106,6 +106,12 @@ Holding RalvikCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensor
 }
 
 void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
+    const auto waitsForAccept = [&] {
+        dto::BodCalibStatusDto state;
+        return run.getBodSensor()->GetBodCalibrationStatus(state) == vex::VexApiStatus::kSuccess &&
+               state.state == "CALPOINT_DONE";
+    };
+    if (acceptNeverLanded(run, waitsForAccept, [this] { accepted.notTaken(); })) return;
     transferThroughIdleSensor(
         run, [&] { return noteNewestCalibration(run) && acceptOnProbe(run); },
         [this](const StepRun& step) { waitForSensorIdleTask(step); }, [&] { return storeNewCalibration(run); },

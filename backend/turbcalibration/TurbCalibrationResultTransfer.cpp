@@ -59,6 +59,12 @@ enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTim
 }  // namespace
 
 void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(TurbCalStateMachineContext& run) {
+    const auto waitsForAccept = [&] {
+        dto::TurbCalibStatusDto state;
+        return run.getSensor()->FetchTurbiditySensorCalibrationStatus(state) == vex::VexApiStatus::kSuccess &&
+               state.state == "CALPOINT_DONE";
+    };
+    if (acceptNeverLanded(run, waitsForAccept, [this] { accepted.notTaken(); })) return;
     transferThroughIdleSensor(
         run, [&] { return acceptOnSensor(run); }, [this](const StepRun& step) { waitForSensorIdleTask(step); },
         [&] { return storeNewCalibration(run); }, kTransferFailed, "No thread available to wait for sensor idle.");
