@@ -197,6 +197,17 @@ protected:
                                     message);
     }
 
+    // The deadline of the result's write about to be sent, taken before the result is kept, so
+    // that the kept result's window (kRecordLandingTime from its keep) ends no sooner than it; it
+    // is the run's window too, should the write go unanswered (sentToSensor).
+    tessaro::vex::Deadline recordWriteDeadline(ContextT& run) {
+        // The kept file's time may lag the clock by the file system's tick.
+        constexpr std::chrono::seconds kFileTimeLag{1};
+        const auto named = std::chrono::system_clock::now() + kRecordLandingTime - kFileTimeLag;
+        run.setRecordWriteDeadline(std::chrono::steady_clock::now() + kRecordLandingTime);
+        return named;
+    }
+
     // The sensor's answer to the result's write (or to the accept of its own calibration): the
     // result counts as sent, or the transfer fails with message. A write that went out unanswered
     // is not known yet: it counts as sent, so that a retry asks the sensor's list and writes
@@ -205,9 +216,12 @@ protected:
     bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message,
                       const std::function<void()>& notTaken = nullptr) {
         using core::lib::measurement::vex::VexApiStatus;
+        const auto deadline = run.getRecordWriteDeadline();
+        run.setRecordWriteDeadline(std::nullopt);
         if (code == VexApiStatus::kTimeout) {
             run.setResultSentToSensor(true);
-            run.setUnansweredWriteAt(std::chrono::steady_clock::now());
+            // A write that named no deadline is given the client's time-out, from its start.
+            run.setUnansweredWriteAt(deadline ? *deadline : std::chrono::steady_clock::now() + kRecordLandingTime);
             failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication,
                          texts.name + " transfer: the sensor did not answer the calibration write; whether it took "
                                       "it is asked again.",
@@ -230,9 +244,9 @@ protected:
     // while the write may still land, and once it can no longer land, the write is due again.
     bool unansweredWriteNotShown(ContextT& run) {
         namespace cal = proto::korvane::ds::calibration;
-        const auto at = run.getUnansweredWriteAt();
-        if (!at) return false;
-        if (std::chrono::steady_clock::now() - *at < kRecordLandingTime) {
+        const auto until = run.getUnansweredWriteAt();
+        if (!until) return false;
+        if (std::chrono::steady_clock::now() < *until) {
             failTransfer(run, cal::kFailed_SensorCommunication,
                          texts.name + " transfer: the sensor has not shown yet whether it took the calibration; it "
                                       "is asked again.",
@@ -272,6 +286,21 @@ protected:
         return std::nullopt;
     }
 
+    // After an accept that went out unanswered, on a sensor that calibrates itself: once its
+    // deadline has passed while the sensor still waits for an accept (waitsForAccept asks it), the
+    // accept did not land and never will; true after failing the transfer, so that a retry accepts
+    // anew, notTaken dropping what was kept for it.
+    bool acceptNeverLanded(ContextT& run, const std::function<bool()>& waitsForAccept,
+                           const std::function<void()>& notTaken) {
+        const auto until = run.getUnansweredWriteAt();
+        if (!run.isResultSentToSensor() || run.isSensorCalibrationIdle() || !until ||
+            std::chrono::steady_clock::now() < *until || !waitsForAccept()) {
+            return false;
+        }
+        notTaken();
+        return unansweredWriteNotShown(run);
+    }
+
     // What the transfer makes of where the sensor's records hold the run's own after its write:
     // true when found (held or taken); otherwise false after failing the transfer (not known yet,
     // failed the code of the read; others only after a write that may still land) or ending the
@@ -306,6 +335,20 @@ protected:
                                     texts.name + " transfer ended: the sensor now holds a calibration made elsewhere; " +
                                         (stored ? "this run's calibration is in the history."
                                                 : "this run's result is not stored."));
+    }
+
+    // Ends the run whose record the sensor holds beside another that fits all the run wrote (its
+    // user, its second, ...): which one is the run's is not known, so none is stored as the run's.
+    // What was kept for it stays kept, not known yet.
+    void endWithRecordNotKnown(ContextT& run) {
+        logging::logWarning() << texts.logPrefix
+                              << "the sensor holds more than one calibration that fits the run's; none is stored as the "
+                                 "run's.";
+        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed,
+                                    proto::korvane::ds::calibration::kCalib_Failed_ForeignCalibrationInSensor,
+                                    texts.name + " transfer ended: the sensor holds another calibration of the same "
+                                                 "user and second as this run's; which one is this run's is not known, "
+                                                 "so this run's result is not stored.");
     }
 
     // Stores the result, makes it the run's result and runs the stored-result hook; false after

@@ -65,11 +65,15 @@ public:
     void setSensorCalibrationIdle(bool value) { set(sensorCalibrationIdle, value); }
     std::string getPreviousSensorCalibrationId() const { return get(previousSensorCalibrationId); }
     void setPreviousSensorCalibrationId(std::string value) { set(previousSensorCalibrationId, std::move(value)); }
-    // When the result's write went out and no answer came: the sensor may take it still. None
-    // once the sensor answered it or its list showed it.
+    // Until when the result's write that went out and was not answered may land (its deadline):
+    // the sensor may take it still before then. None once the sensor answered it or its list
+    // showed it.
     using WriteTime = std::optional<std::chrono::steady_clock::time_point>;
     WriteTime getUnansweredWriteAt() const { return get(unansweredWriteAt); }
     void setUnansweredWriteAt(WriteTime value) { set(unansweredWriteAt, value); }
+    // The deadline the result's write under way carries; none when it names none.
+    WriteTime getRecordWriteDeadline() const { return get(recordWriteDeadline); }
+    void setRecordWriteDeadline(WriteTime value) { set(recordWriteDeadline, value); }
 
     void cancelStepTask() override {
         const TaskPtr task = getStepTask();
@@ -102,6 +106,7 @@ private:
     bool sensorCalibrationIdle = false;
     std::string previousSensorCalibrationId;
     WriteTime unansweredWriteAt;
+    WriteTime recordWriteDeadline;
 };
 
 // Step counting of runs with numbered points: counts up to min(points, cap); all steps are done

@@ -9,9 +9,11 @@ namespace korvane::calib {
 // known yet (a read that failed, an answer that may mean a lost sensor).
 enum class SensorHolding { kHeld, kTaken, kNotHeld, kUnknown };
 
-// How long after a record write was sent the sensor may still take it (a write whose answer
-// never came: the sensor manager may apply it after the client's deadline). Until then a list
-// without the record is not known yet.
-constexpr std::chrono::seconds kRecordLandingTime{60};
+// The deadline of a record write, counted from just before its result is kept: the write names
+// it to the sensor manager, which applies no write after it, and the client gives the exchange
+// up by then. Until then a list without the record is not known yet (the run's write unanswered,
+// or a kept result's); a list read after it shows whether the write landed. The sensor-manager
+// client's time-out for every exchange is the same.
+constexpr std::chrono::seconds kRecordLandingTime{10};
 
 }  // namespace korvane::calib

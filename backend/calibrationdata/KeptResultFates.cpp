@@ -96,14 +96,21 @@ bool KeptResultFates::holdsSetAside(const std::string& setAsideRecord) const {
     return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
 }
 
-bool KeptResultFates::holdsSettled(const std::string& sensorId, const std::string& itemUuid) const {
+bool KeptResultFates::holdsSettled(const std::string& sensorId, const std::string& itemUuid,
+                                   const std::string& keptAt) const {
     if (dir.empty()) return false;
     Fate key;
     key.set_fate(Fate::STORED);
     key.set_sensor_id(sensorId);
     key.set_item_uuid(itemUuid);
     std::lock_guard<std::mutex> guard(mutex);
-    return QFileInfo::exists(QString::fromStdString(dir + "/" + nameOf(key)));
+    const utils::RecordFileRead file = utils::readRecordFile(dir + "/" + nameOf(key), kMaxRecordBytes);
+    Fate fate;
+    if (file.found != utils::RecordFileRead::Found::kRead || !fate.ParseFromString(file.bytes)) return false;
+    // A fate that does not say when its result was kept (an earlier release's) names the one kept.
+    if (fate.kept_at().empty()) return true;
+    const QDateTime kept = timeOf(keptAt);
+    return !kept.isValid() || timeOf(fate.kept_at()) == kept;
 }
 
 bool KeptResultFates::asked(const Request& request, const Fate& fate) {
@@ -154,7 +161,7 @@ KeptResultFates::Fate KeptResultFates::keptFate(std::string sensorId, std::strin
     return fate;
 }
 
-void KeptResultFates::answer(const Request& request, Response& response) const {
+void KeptResultFates::answer(const Request& request, Response& response, const std::set<ResultKey>& keptAgain) const {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);
     const QStringList names = QDir(QString::fromStdString(dir))
@@ -168,6 +175,8 @@ void KeptResultFates::answer(const Request& request, Response& response) const {
             logging::logWarning() << "KeptResultFates: " << name.toStdString() << " does not read; it is not told.";
             continue;
         }
+        const bool settled = fate.fate() == Fate::STORED || fate.fate() == Fate::NOT_TAKEN;
+        if (settled && keptAgain.count({fate.sensor_id(), fate.item_uuid()})) continue;
         if (asked(request, fate)) *response.add_fates() = std::move(fate);
     }
 }

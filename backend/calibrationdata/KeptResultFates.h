@@ -3,6 +3,8 @@
 #include "korvane_datastructures_calibration.pb.h"
 
 #include <mutex>
+#include <set>
+#include <utility>
 #include <string>
 
 namespace korvane::sensor {
@@ -29,14 +31,19 @@ public:
 
     // Durable once true; the fate's kind is this one's, its settled time now when empty.
     bool record(Fate fate);
-    // The recorded fates the request asks for, appended to the response.
-    void answer(const Request& request, Response& response) const;
+    // A sensor's result by its item id.
+    using ResultKey = std::pair<std::string, std::string>;
+    // The recorded fates the request asks for, appended to the response; not the settled fate of
+    // a result kept again (keptAgain), which answers for itself.
+    void answer(const Request& request, Response& response, const std::set<ResultKey>& keptAgain = {}) const;
     // Marks a SET_ASIDE fate as told; false when no such record or it could not be written.
     bool acknowledge(const std::string& setAsideRecord);
     // Whether a fate is recorded for the record set aside under that name.
     bool holdsSetAside(const std::string& setAsideRecord) const;
-    // Whether a settled fate (STORED or NOT_TAKEN) is recorded for the sensor's result of that item.
-    bool holdsSettled(const std::string& sensorId, const std::string& itemUuid) const;
+    // Whether a settled fate (STORED or NOT_TAKEN) is recorded for the sensor's result of that item
+    // as kept at keptAt: the fate of an earlier keep of the same result, kept again since, is not
+    // this keep's.
+    bool holdsSettled(const std::string& sensorId, const std::string& itemUuid, const std::string& keptAt) const;
 
     const std::string& directory() const { return dir; }
 

@@ -5,11 +5,13 @@
 #include "calibrationdata/PendingCalibrationResults.h"
 #include "sensors/VexSensors.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -127,33 +129,66 @@ constexpr std::size_t kRunRecordSearchDepth = 8;
 // newest, kTaken when a newer one is in force, kNotHeld when the list shows neither, kUnknown when
 // a read failed. Read with fetch(calId, Details&) -> VexApiStatus and markOf(const Details&);
 // calId (and record, when given) name the run's record when found; failed, when given, takes
-// the code of a read that failed.
+// the code of a read that failed. With ambiguous given, a record is the run's only when no other
+// the list shows fits the mark and its id names no other: otherwise kUnknown, ambiguous set
+// (nothing the run wrote tells its record from the other).
 template <typename Details, typename Fetch, typename MarkOf>
 LeftCalibrationResults::Holding findRunRecord(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
                                               MarkOf markOf, const RecordMark& run, std::string& calId,
                                               Details* record = nullptr,
-                                              core::lib::measurement::vex::VexApiStatus* failed = nullptr) {
+                                              core::lib::measurement::vex::VexApiStatus* failed = nullptr,
+                                              bool* ambiguous = nullptr) {
     using Holding = LeftCalibrationResults::Holding;
     using core::lib::measurement::vex::VexApiStatus;
     const auto unknown = [failed](VexApiStatus code) {
         if (failed) *failed = code;
         return Holding::kUnknown;
     };
+    if (ambiguous) *ambiguous = false;
     tessaro::vex::dto::CalibrationListDto list;
     const VexApiStatus listed = sensor.FetchCalibrationList(list);
     if (listed != VexApiStatus::kSuccess) return unknown(listed);
     // An empty list shows no record in force: not known yet.
     if (list.payload.empty()) return unknown(VexApiStatus::kSuccess);
     const std::size_t depth = std::min(list.payload.size(), kRunRecordSearchDepth);
+    std::optional<std::size_t> found;
     for (std::size_t i = 0; i < depth; ++i) {
         Details details;
         if (const VexApiStatus read = fetch(list.payload[i], details); read != VexApiStatus::kSuccess) return unknown(read);
         if (!isRunRecord(run, markOf(details))) continue;
+        const bool sharedId = std::count(list.payload.begin(), list.payload.end(), list.payload[i]) > 1;
+        if (ambiguous && (found || sharedId)) {
+            *ambiguous = true;
+            return unknown(VexApiStatus::kSuccess);
+        }
+        if (found) continue;
+        found = i;
         calId = list.payload[i];
         if (record) *record = std::move(details);
-        return i == 0 ? Holding::kHeld : Holding::kTaken;
+        if (!ambiguous) break;
     }
-    return Holding::kNotHeld;
+    if (!found) return Holding::kNotHeld;
+    return *found == 0 ? Holding::kHeld : Holding::kTaken;
+}
+
+// The search of a sensor that makes its calibration itself on the run's accept (Details with
+// userName, completedAt and bDefault): the record of the accept's user and time that is no return
+// to the default, and whose further values (valuesOf) are the run's (runValues). A record that
+// other records fit as well is no one's (ambiguous set, kUnknown).
+template <typename Details, typename Fetch, typename ValuesOf>
+LeftCalibrationResults::Holding findAcceptedRecord(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
+                                                   const std::string& user, const std::string& at,
+                                                   std::vector<double> runValues, ValuesOf valuesOf,
+                                                   std::string& calId, Details& record, bool& ambiguous,
+                                                   core::lib::measurement::vex::VexApiStatus* failed = nullptr) {
+    const auto markOf = [&valuesOf](const Details& details) {
+        RecordMark mark{details.userName, details.completedAt, {details.bDefault ? 1.0 : 0.0}};
+        for (const double value : valuesOf(details)) mark.values.push_back(value);
+        return mark;
+    };
+    RecordMark run{user, at, {0.0}};
+    run.values.insert(run.values.end(), runValues.begin(), runValues.end());
+    return findRunRecord<Details>(sensor, fetch, markOf, run, calId, &record, failed, &ambiguous);
 }
 
 }  // namespace korvane::sensor

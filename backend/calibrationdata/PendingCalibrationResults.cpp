@@ -250,25 +250,23 @@ void PendingCalibrationResults::recordUntoldSetAside() {
 
 void PendingCalibrationResults::answerFates(const KeptResultFates::Request& request,
                                             KeptResultFates::Response& response) const {
+    std::set<KeptResultFates::ResultKey> keptAgain;
     if (!request.unacknowledged_set_aside_only()) {
         for (const std::string& record : records()) {
             const Loaded kept = load(record);
-            // One whose fate is written is settled, also before the record is gone (a cut between).
-            if (kept.found != Found::kRecord ||
-                fates.holdsSettled(kept.result.device_id(), kept.result.header().itemuuid())) {
-                continue;
-            }
-            std::string at;
-            {
-                std::lock_guard<std::mutex> guard(mutex);
-                at = keptAt(record);
-            }
-            KeptResultFates::Fate fate =
-                fates.keptFate(kept.result.device_id(), kept.result.header().itemuuid(), std::move(at));
+            if (kept.found != Found::kRecord) continue;
+            const std::string& sensorId = kept.result.device_id();
+            const std::string& item = kept.result.header().itemuuid();
+            // One whose fate is written is settled, also before the record is gone (a cut
+            // between); a fate of an earlier keep is not this one's: the result kept again is
+            // answered by its own.
+            if (fates.holdsSettled(sensorId, item, kept.keptAt)) continue;
+            keptAgain.insert({sensorId, item});
+            KeptResultFates::Fate fate = fates.keptFate(sensorId, item, kept.keptAt);
             if (KeptResultFates::asked(request, fate)) *response.add_fates() = std::move(fate);
         }
     }
-    fates.answer(request, response);
+    fates.answer(request, response, keptAgain);
     response.mutable_status()->set_successfull(true);
 }
 

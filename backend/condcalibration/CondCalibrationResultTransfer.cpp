@@ -148,12 +148,13 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
         payload.mutable_device()->set_type(request->calideviceinfo().type());
         payload.mutable_device()->set_serial_no(request->calideviceinfo().serial_no());
         result->mutable_calib_data()->PackFrom(info);
+        const auto deadline = recordWriteDeadline(run);
         if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
                          "Cond Calibration result transferring failed: " + accepted.notKeptText());
             return;
         }
-        if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload())),
+        if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload()), deadline),
                           "Cond Calibration result transferring failed: Failed to set calibration details to sensor.",
                           [this] { accepted.notTaken(); })) {
             return;

@@ -51,19 +51,22 @@ std::shared_ptr<cal::CalibrationResult> acceptedResult(const O2CalStateMachineCo
     return result;
 }
 
-// Where the probe's records hold the run's (what the accept wrote: its time and user, and no
-// return to the default); calId and record name it when found.
+// Where the probe's records hold the run's: what the accept wrote (its time and user, and no
+// return to the default) and the point the run measured, where the record names its own;
+// calId and record name it when found. ambiguous: another record fits as well.
 Holding findOwnRecord(vex::VexBodSensor& probe, const BodResultInfo& kept, std::string& calId,
-                      dto::BodCalibrationDetailsDto& record, vex::VexApiStatus* failed = nullptr) {
-    const auto markOf = [](const dto::BodCalibrationDetailsDto& details) {
-        return sensor::RecordMark{details.userName, details.completedAt, {details.bDefault ? 1.0 : 0.0}};
-    };
-    return sensor::findRunRecord<dto::BodCalibrationDetailsDto>(
-        probe, [&](const std::string& id, dto::BodCalibrationDetailsDto& details) {
+                      dto::BodCalibrationDetailsDto& record, bool& ambiguous, vex::VexApiStatus* failed = nullptr) {
+    const bool zero = kept.payload().zero_cal();
+    return sensor::findAcceptedRecord<dto::BodCalibrationDetailsDto>(
+        probe,
+        [&](const std::string& id, dto::BodCalibrationDetailsDto& details) {
             return probe.FetchBodCalibrationDetails(id, details);
         },
-        markOf, sensor::RecordMark{kept.payload().username(), kept.payload().completedat(), {0.0}}, calId, &record,
-        failed);
+        kept.payload().username(), kept.payload().completedat(), {zero ? 1.0 : 0.0},
+        [zero](const dto::BodCalibrationDetailsDto& details) {
+            return std::vector<double>{details.zeroCal.value_or(zero) ? 1.0 : 0.0};
+        },
+        calId, record, ambiguous, failed);
 }
 
 // The probe's record under the run's own parts of the kept result.
@@ -96,12 +99,19 @@ Holding RalvikCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensor
     result.calib_data().UnpackTo(&kept);
     std::string calId;
     dto::BodCalibrationDetailsDto record;
-    const Holding holding = findOwnRecord(*probe, kept, calId, record);
+    bool ambiguous = false;
+    const Holding holding = findOwnRecord(*probe, kept, calId, record, ambiguous);
     if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
     return holding;
 }
 
 void RalvikCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2CalStateMachineContext& run) {
+    const auto waitsForAccept = [&] {
+        dto::BodCalibStatusDto state;
+        return run.getBodSensor()->GetBodCalibrationStatus(state) == vex::VexApiStatus::kSuccess &&
+               state.state == "CALPOINT_DONE";
+    };
+    if (acceptNeverLanded(run, waitsForAccept, [this] { accepted.notTaken(); })) return;
     transferThroughIdleSensor(
         run, [&] { return noteNewestCalibration(run) && acceptOnProbe(run); },
         [this](const StepRun& step) { waitForSensorIdleTask(step); }, [&] { return storeNewCalibration(run); },
@@ -124,12 +134,13 @@ bool RalvikCalibrationStateMachine::noteNewestCalibration(O2CalStateMachineConte
 // be decided by the probe.
 bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run) {
     const auto accept = acceptRecord<dto::BodCalibrationDetailsDto>(run);
+    const auto deadline = recordWriteDeadline(run);
     if (!accepted.keep(acceptedResult(run, accept))) {
         failTransfer(run, cal::kFailed_InternalError,
                      kTransferFailed + accepted.notKeptText());
         return false;
     }
-    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept),
+    return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept, deadline),
                         kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
 }
 
@@ -151,7 +162,12 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     std::string calId;
     dto::BodCalibrationDetailsDto details;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
-    const Holding found = findOwnRecord(*probe, kept, calId, details, &failed);
+    bool ambiguous = false;
+    const Holding found = findOwnRecord(*probe, kept, calId, details, ambiguous, &failed);
+    if (ambiguous) {
+        endWithRecordNotKnown(run);
+        return false;
+    }
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", failed);
         return false;

@@ -241,24 +241,27 @@ bool SavedRuntimeSettingsStore::recordFate(const proto::korvane::ds::calibration
 
 void SavedRuntimeSettingsStore::answerFates(const sensor::KeptResultFates::Request& request,
                                             sensor::KeptResultFates::Response& response) const {
+    std::set<sensor::KeptResultFates::ResultKey> keptAgain;
     if (!request.unacknowledged_set_aside_only()) {
         for (const std::string& id : sensors()) {
             const Loaded kept = load(id);
-            // One whose fate is written is settled, also before the record is gone (a cut between).
-            if (kept.found != Found::Record || !kept.record.has_result() ||
-                fates.holdsSettled(id, kept.record.result().header().itemuuid())) {
-                continue;
-            }
+            if (kept.found != Found::Record || !kept.record.has_result()) continue;
+            const std::string& item = kept.record.result().header().itemuuid();
             std::string at;
             {
                 std::lock_guard<std::mutex> guard(mutex);
                 at = keptAt(id);
             }
-            sensor::KeptResultFates::Fate fate = fates.keptFate(id, kept.record.result().header().itemuuid(), std::move(at));
+            // One whose fate is written is settled, also before the record is gone (a cut
+            // between); a fate of an earlier keep is not this one's: the result kept again is
+            // answered by its own.
+            if (fates.holdsSettled(id, item, at)) continue;
+            keptAgain.insert({id, item});
+            sensor::KeptResultFates::Fate fate = fates.keptFate(id, item, std::move(at));
             if (sensor::KeptResultFates::asked(request, fate)) *response.add_fates() = std::move(fate);
         }
     }
-    fates.answer(request, response);
+    fates.answer(request, response, keptAgain);
 }
 
 }  // namespace korvane::o2cal

@@ -144,12 +144,13 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
     if (!run.isResultSentToSensor()) {
         info.mutable_payload()->set_ismanualtemperaturecomp(result->ismanualtemperaturecomp());
         result->mutable_calib_data()->PackFrom(info);
+        const auto deadline = recordWriteDeadline(run);
         if (!accepted.keep(result)) {
             failTransfer(run, cal::kFailed_InternalError,
                          "pH Calibration result transfer failed: " + accepted.notKeptText());
             return;
         }
-        if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload())),
+        if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload()), deadline),
                           "pH Calibration result transfer failed: Failed to set calibration details to sensor.",
                           [this] { accepted.notTaken(); })) {
             return;

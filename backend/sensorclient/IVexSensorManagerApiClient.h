@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sensorclient/RestClient.h"
 #include "sensorclient/VexApiStatus.h"
 
 #include "dto/CalibrationRecords.h"
@@ -18,6 +19,8 @@ using core::lib::measurement::vex::VexApiStatus;
 namespace wireless = proto::korvane::ds::wireless;
 
 // The sensor manager's HTTP API, one operation per call; the order is part of the interface.
+// A calibration record write may name its caller's deadline: the exchange ends by it, and the
+// sensor manager does not apply the record after it.
 class IVexSensorManagerApiClient {
 public:
     using Id = const std::string&;
@@ -35,16 +38,19 @@ public:
     virtual VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) = 0;
     virtual VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) = 0;
     virtual VexApiStatus FetchLyrCalibrationDetails(Id id, Id calId, dto::LyrCalibrationDetailsDto& out) = 0;
-    virtual VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) = 0;
+    virtual VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
+                                                    Deadline deadline = std::nullopt) = 0;
     virtual VexApiStatus FetchLyrSettings(Id id, dto::LyrSettingsDto& out) = 0;
     virtual VexApiStatus PostLyrSettings(Id id, const dto::LyrSettingsDto& in) = 0;
     virtual VexApiStatus FetchPhCalibrationDetails(Id id, Id calId, dto::PhCalibrationDetailsDto& out) = 0;
     virtual VexApiStatus FetchPhInitialHmkCalibration(Id id, std::string& out) = 0;
-    virtual VexApiStatus PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in) = 0;
+    virtual VexApiStatus PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in,
+                                                    Deadline deadline = std::nullopt) = 0;
     virtual VexApiStatus FetchPhSettings(Id id, dto::PhSettingsDto& out) = 0;
     virtual VexApiStatus PostPhSettings(Id id, const dto::PhSettingsDto& in) = 0;
     virtual VexApiStatus FetchCondCalibrationDetails(Id id, Id calId, dto::CondCalibrationDetailsDto& out) = 0;
-    virtual VexApiStatus PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in) = 0;
+    virtual VexApiStatus PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in,
+                                                    Deadline deadline = std::nullopt) = 0;
     virtual VexApiStatus FetchCondSettings(Id id, dto::CondSettingsDto& out) = 0;
     virtual VexApiStatus PostCondSettings(Id id, const dto::CondSettingsDto& in) = 0;
     virtual VexApiStatus FetchOrpSettings(Id id, dto::OrpSettingsDto& out) = 0;
@@ -55,14 +61,16 @@ public:
     virtual VexApiStatus PostTurbCalibrationPoint(Id id, const dto::TurbCalibPointDto& in) = 0;
     virtual VexApiStatus PostTurbCalibrationCancel(Id id) = 0;
     virtual VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) = 0;
-    virtual VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) = 0;
+    virtual VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in,
+                                                    Deadline deadline = std::nullopt) = 0;
     virtual VexApiStatus FetchBodRuntimeSettings(Id id, dto::BodRuntimeSettingsDto& out) = 0;
     virtual VexApiStatus PostBodRuntimeSettings(Id id, const dto::BodRuntimeSettingsDto& in) = 0;
     virtual VexApiStatus FetchBodCalibrationStatus(Id id, dto::BodCalibStatusDto& out) = 0;
     virtual VexApiStatus PostBodCalibrationPoint(Id id, const dto::BodCalibPointDto& in) = 0;
     virtual VexApiStatus PostBodCalibrationCancel(Id id) = 0;
     virtual VexApiStatus FetchBodCalibrationDetails(Id id, Id calId, dto::BodCalibrationDetailsDto& out) = 0;
-    virtual VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in) = 0;
+    virtual VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in,
+                                                    Deadline deadline = std::nullopt) = 0;
     virtual VexApiStatus FetchBodSettings(Id id, dto::BodSettingsDto& out) = 0;
     virtual VexApiStatus PostBodSettings(Id id, const dto::BodSettingsDto& in) = 0;
     virtual VexApiStatus PostBodAutoReadStart(Id id) = 0;

@@ -1,6 +1,7 @@
 #include "sensorclient/RestClient.h"
 
 #include "logging/Logger.h"
+#include "utils/WriteDeadline.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -242,8 +243,9 @@ RestResponse RestClient::get(const std::string& path, const HeaderMap& headers) 
 RestResponse RestClient::del(const std::string& path, const HeaderMap& headers) {
     return request(Poco::Net::HTTPRequest::HTTP_DELETE, path, {}, headers);
 }
-RestResponse RestClient::post(const std::string& path, const std::string& body, const HeaderMap& headers) {
-    return request(Poco::Net::HTTPRequest::HTTP_POST, path, body, headers);
+RestResponse RestClient::post(const std::string& path, const std::string& body, const HeaderMap& headers,
+                              Deadline deadline) {
+    return request(Poco::Net::HTTPRequest::HTTP_POST, path, body, headers, deadline);
 }
 RestResponse RestClient::put(const std::string& path, const std::string& body, const HeaderMap& headers) {
     return request(Poco::Net::HTTPRequest::HTTP_PUT, path, body, headers);
@@ -309,9 +311,13 @@ void RestClient::release(std::unique_ptr<Connection> connection, uint64_t genera
 }
 
 RestResponse RestClient::request(const std::string& method, const std::string& path, const std::string& body,
-                                 const HeaderMap& headers) {
+                                 const HeaderMap& headers, Deadline callerDeadline) {
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(config.timeoutMs);
+    const auto startOnSystemClock = std::chrono::system_clock::now();
+    std::chrono::system_clock::time_point named = startOnSystemClock + std::chrono::milliseconds(config.timeoutMs);
+    if (callerDeadline && *callerDeadline < named) named = *callerDeadline;
+    // The same instant on the steady clock, which the waits read.
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(named - startOnSystemClock);
     RestResponse result;
     auto fail = [&](const std::string& error) {
         result.status = 0;
@@ -328,6 +334,7 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
         Poco::Net::HTTPRequest httpRequest(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
         for (const auto& [name, value] : config.defaultHeaders) httpRequest.set(name, value);
         for (const auto& [name, value] : headers) httpRequest.set(name, value);
+        httpRequest.set(utils::kDeadlineHeader, utils::deadlineText(named));
         if (!body.empty()) httpRequest.setContentLength(static_cast<std::streamsize>(body.size()));
         std::ostream& out = session.sendRequest(httpRequest);
         result.sent = true;

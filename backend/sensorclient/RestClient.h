@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace korvane::tessaro::vex {
 
 using HeaderMap = std::unordered_map<std::string, std::string>;
+// The instant by which a caller gives an exchange up (the system clock, which the sensor manager
+// reads too); none: the client's time-out from the exchange's start.
+using Deadline = std::optional<std::chrono::system_clock::time_point>;
 
 // Largest response body read; a longer one fails the exchange.
 constexpr std::size_t kMaxResponseBodyBytes = 8 * 1024 * 1024;
@@ -42,7 +46,8 @@ struct RestResponse {
 };
 
 // A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its
-// deadline (timeoutMs from its start) whatever the server does; a failed exchange is status 0
+// deadline (timeoutMs from its start, or the caller's when that is sooner) whatever the server
+// does, and names it to the server (utils::kDeadlineHeader), which applies no write after it; a failed exchange is status 0
 // with the error text, never an exception. Failures and answers other than 2xx are logged each
 // time; answered exchanges as RoutineExchangeLog says. A connection that failed, was cut, or holds anything
 // but a complete answer is closed, never used again.
@@ -69,7 +74,8 @@ public:
 
     RestResponse get(const std::string& path, const HeaderMap& headers = {});
     RestResponse del(const std::string& path, const HeaderMap& headers = {});
-    RestResponse post(const std::string& path, const std::string& body, const HeaderMap& headers = {});
+    RestResponse post(const std::string& path, const std::string& body, const HeaderMap& headers = {},
+                      Deadline deadline = std::nullopt);
     RestResponse put(const std::string& path, const std::string& body, const HeaderMap& headers = {});
     RestResponse patch(const std::string& path, const std::string& body, const HeaderMap& headers = {});
 
@@ -79,7 +85,7 @@ private:
     class Lease;
 
     RestResponse request(const std::string& method, const std::string& path, const std::string& body,
-                         const HeaderMap& headers);
+                         const HeaderMap& headers, Deadline callerDeadline = std::nullopt);
     // A connection for one exchange, waiting for a free one until the deadline (then throws
     // Poco::TimeoutException).
     Lease acquire(Clock::time_point deadline);

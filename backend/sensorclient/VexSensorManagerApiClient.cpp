@@ -81,8 +81,8 @@ VexApiStatus VexSensorManagerApiClient::readRecord(const std::string& path, Json
 }
 
 // A write that went out and was never answered is a time-out: the sensor manager may apply it still.
-VexApiStatus VexSensorManagerApiClient::writeRecord(const std::string& path, const JsonUtil& record) {
-    const RestResponse response = rest.post(path, JsonUtil::toJsonString(record));
+VexApiStatus VexSensorManagerApiClient::writeRecord(const std::string& path, const JsonUtil& record, Deadline deadline) {
+    const RestResponse response = rest.post(path, JsonUtil::toJsonString(record), {}, deadline);
     if (response.status == 0 && response.sent) return VexApiStatus::kTimeout;
     return vexApiStatusOfHttp(response.status);
 }
@@ -112,8 +112,9 @@ VexApiStatus VexSensorManagerApiClient::PostLyrRuntimeSettings(Id id, const dto:
 VexApiStatus VexSensorManagerApiClient::FetchLyrCalibrationDetails(Id id, Id calId, dto::LyrCalibrationDetailsDto& out) {
     return readRecord(sensorPath(id, "/lyrCalibration/" + pathSegment(calId)), out);
 }
-VexApiStatus VexSensorManagerApiClient::PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) {
-    return writeRecord(sensorPath(id, "/lyrCalibration"), in);
+VexApiStatus VexSensorManagerApiClient::PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
+                                                                  Deadline deadline) {
+    return writeRecord(sensorPath(id, "/lyrCalibration"), in, deadline);
 }
 VexApiStatus VexSensorManagerApiClient::FetchLyrSettings(Id id, dto::LyrSettingsDto& out) {
     return readRecord(sensorPath(id, "/lyr/settings"), out);
@@ -129,8 +130,9 @@ VexApiStatus VexSensorManagerApiClient::FetchPhInitialHmkCalibration(Id id, std:
     if (isSuccess(response.status)) out = std::move(response.body);
     return vexApiStatusOfHttp(response.status);
 }
-VexApiStatus VexSensorManagerApiClient::PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in) {
-    return writeRecord(sensorPath(id, "/phCalibration"), in);
+VexApiStatus VexSensorManagerApiClient::PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in,
+                                                                  Deadline deadline) {
+    return writeRecord(sensorPath(id, "/phCalibration"), in, deadline);
 }
 VexApiStatus VexSensorManagerApiClient::FetchPhSettings(Id id, dto::PhSettingsDto& out) {
     return readRecord(sensorPath(id, "/ph/settings"), out);
@@ -142,8 +144,9 @@ VexApiStatus VexSensorManagerApiClient::FetchCondCalibrationDetails(Id id, Id ca
                                                                      dto::CondCalibrationDetailsDto& out) {
     return readRecord(sensorPath(id, "/condCalibration/" + pathSegment(calId)), out);
 }
-VexApiStatus VexSensorManagerApiClient::PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in) {
-    return writeRecord(sensorPath(id, "/condCalibration"), in);
+VexApiStatus VexSensorManagerApiClient::PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in,
+                                                                  Deadline deadline) {
+    return writeRecord(sensorPath(id, "/condCalibration"), in, deadline);
 }
 VexApiStatus VexSensorManagerApiClient::FetchCondSettings(Id id, dto::CondSettingsDto& out) {
     return readRecord(sensorPath(id, "/conductivity/settings"), out);
@@ -176,8 +179,9 @@ VexApiStatus VexSensorManagerApiClient::FetchTurbCalibrationDetails(Id id, Id ca
                                                                      dto::TurbCalibrationDetailsDto& out) {
     return readRecord(sensorPath(id, "/turbidity/calibration/" + pathSegment(calId)), out);
 }
-VexApiStatus VexSensorManagerApiClient::PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) {
-    return writeRecord(sensorPath(id, "/turbidity/calibration"), in);
+VexApiStatus VexSensorManagerApiClient::PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in,
+                                                                  Deadline deadline) {
+    return writeRecord(sensorPath(id, "/turbidity/calibration"), in, deadline);
 }
 VexApiStatus VexSensorManagerApiClient::FetchBodRuntimeSettings(Id id, dto::BodRuntimeSettingsDto& out) {
     return readRecord(sensorPath(id, "/kelRalvik/runtimeSettings"), out);
@@ -198,8 +202,9 @@ VexApiStatus VexSensorManagerApiClient::FetchBodCalibrationDetails(Id id, Id cal
                                                                     dto::BodCalibrationDetailsDto& out) {
     return readRecord(sensorPath(id, "/kelRalvik/calibration/" + pathSegment(calId)), out);
 }
-VexApiStatus VexSensorManagerApiClient::PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in) {
-    return writeRecord(sensorPath(id, "/kelRalvik/calibration"), in);
+VexApiStatus VexSensorManagerApiClient::PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in,
+                                                                  Deadline deadline) {
+    return writeRecord(sensorPath(id, "/kelRalvik/calibration"), in, deadline);
 }
 VexApiStatus VexSensorManagerApiClient::FetchBodSettings(Id id, dto::BodSettingsDto& out) {
     return readRecord(sensorPath(id, "/kelRalvik/settings"), out);

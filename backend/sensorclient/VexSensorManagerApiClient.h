@@ -21,16 +21,19 @@ public:
     VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) override;
     VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override;
     VexApiStatus FetchLyrCalibrationDetails(Id id, Id calId, dto::LyrCalibrationDetailsDto& out) override;
-    VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) override;
+    VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
+                                            Deadline deadline = std::nullopt) override;
     VexApiStatus FetchLyrSettings(Id id, dto::LyrSettingsDto& out) override;
     VexApiStatus PostLyrSettings(Id id, const dto::LyrSettingsDto& in) override;
     VexApiStatus FetchPhCalibrationDetails(Id id, Id calId, dto::PhCalibrationDetailsDto& out) override;
     VexApiStatus FetchPhInitialHmkCalibration(Id id, std::string& out) override;
-    VexApiStatus PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in) override;
+    VexApiStatus PostPhCalibrationDetails(Id id, const dto::PhCalibrationDetailsDto& in,
+                                            Deadline deadline = std::nullopt) override;
     VexApiStatus FetchPhSettings(Id id, dto::PhSettingsDto& out) override;
     VexApiStatus PostPhSettings(Id id, const dto::PhSettingsDto& in) override;
     VexApiStatus FetchCondCalibrationDetails(Id id, Id calId, dto::CondCalibrationDetailsDto& out) override;
-    VexApiStatus PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in) override;
+    VexApiStatus PostCondCalibrationDetails(Id id, const dto::CondCalibrationDetailsDto& in,
+                                            Deadline deadline = std::nullopt) override;
     VexApiStatus FetchCondSettings(Id id, dto::CondSettingsDto& out) override;
     VexApiStatus PostCondSettings(Id id, const dto::CondSettingsDto& in) override;
     VexApiStatus FetchOrpSettings(Id id, dto::OrpSettingsDto& out) override;
@@ -41,14 +44,16 @@ public:
     VexApiStatus PostTurbCalibrationPoint(Id id, const dto::TurbCalibPointDto& in) override;
     VexApiStatus PostTurbCalibrationCancel(Id id) override;
     VexApiStatus FetchTurbCalibrationDetails(Id id, Id calId, dto::TurbCalibrationDetailsDto& out) override;
-    VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override;
+    VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in,
+                                            Deadline deadline = std::nullopt) override;
     VexApiStatus FetchBodRuntimeSettings(Id id, dto::BodRuntimeSettingsDto& out) override;
     VexApiStatus PostBodRuntimeSettings(Id id, const dto::BodRuntimeSettingsDto& in) override;
     VexApiStatus FetchBodCalibrationStatus(Id id, dto::BodCalibStatusDto& out) override;
     VexApiStatus PostBodCalibrationPoint(Id id, const dto::BodCalibPointDto& in) override;
     VexApiStatus PostBodCalibrationCancel(Id id) override;
     VexApiStatus FetchBodCalibrationDetails(Id id, Id calId, dto::BodCalibrationDetailsDto& out) override;
-    VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in) override;
+    VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in,
+                                            Deadline deadline = std::nullopt) override;
     VexApiStatus FetchBodSettings(Id id, dto::BodSettingsDto& out) override;
     VexApiStatus PostBodSettings(Id id, const dto::BodSettingsDto& in) override;
     VexApiStatus PostBodAutoReadStart(Id id) override;
@@ -70,7 +75,7 @@ public:
 
 private:
     VexApiStatus readRecord(const std::string& path, util::json::JsonUtil& record);
-    VexApiStatus writeRecord(const std::string& path, const util::json::JsonUtil& record);
+    VexApiStatus writeRecord(const std::string& path, const util::json::JsonUtil& record, Deadline deadline = std::nullopt);
     VexApiStatus action(const std::string& path);
 
     RestClient rest;

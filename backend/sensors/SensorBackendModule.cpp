@@ -16,6 +16,7 @@
 #include "constants/ReportTemperatureUnit.h"
 #include "logging/Logger.h"
 #include "measurement/MeasurementServiceImpl.h"
+#include "calibration/SensorHolding.h"
 #include "calibrationdata/SensorCalibrationDataManager.h"
 #include "condcalibration/CondCalibrationManager.h"
 #include "phcalibration/PhCalibrationServiceImpl.h"
@@ -37,7 +38,9 @@
 
 namespace korvane::sensor {
 namespace {
-constexpr int32_t kRequestTimeoutMs = 10000;
+// Every exchange with the sensor manager, a record write's deadline among them.
+constexpr int32_t kRequestTimeoutMs =
+    static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(calib::kRecordLandingTime).count());
 // At the stop, what the calls to the sensor manager under way are given to end.
 constexpr std::chrono::milliseconds kStopGrace{2000};
 constexpr bool kLogPayloads = true;

@@ -205,9 +205,10 @@ void VexBaseSensor::SetLiveData(std::shared_ptr<const dto::LiveDataDto> data) {
     availability = kAvailable;
 }
 
-VexApiStatus VexpHSensor::SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details) {
+VexApiStatus VexpHSensor::SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details,
+                                        tessaro::vex::Deadline deadline) {
     KORVANE_TRACE_CALL();
-    return client->PostPhCalibrationDetails(GetId(), details);
+    return client->PostPhCalibrationDetails(GetId(), details, deadline);
 }
 VexApiStatus VexpHSensor::GetPhSettings(dto::PhSettingsDto& settings) {
     KORVANE_TRACE_CALL();
@@ -245,9 +246,10 @@ VexApiStatus VexLyrSensor::FetchLyrCalibrationDetails(const std::string& calId, 
     KORVANE_TRACE_CALL();
     return client->FetchLyrCalibrationDetails(GetId(), calId, details);
 }
-VexApiStatus VexLyrSensor::SetLyrCalibrationDetails(const dto::LyrCalibrationDetailsDto& details) {
+VexApiStatus VexLyrSensor::SetLyrCalibrationDetails(const dto::LyrCalibrationDetailsDto& details,
+                                        tessaro::vex::Deadline deadline) {
     KORVANE_TRACE_CALL();
-    return client->PostLyrCalibrationDetails(GetId(), details);
+    return client->PostLyrCalibrationDetails(GetId(), details, deadline);
 }
 VexApiStatus VexLyrSensor::GetLyrSettings(dto::LyrSettingsDto& settings) {
     KORVANE_TRACE_CALL();
@@ -263,9 +265,10 @@ VexApiStatus VexConductivitySensor::FetchCondSensorCalibrationDetails(const std:
     KORVANE_TRACE_CALL();
     return client->FetchCondCalibrationDetails(GetId(), calId, details);
 }
-VexApiStatus VexConductivitySensor::SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details) {
+VexApiStatus VexConductivitySensor::SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details,
+                                        tessaro::vex::Deadline deadline) {
     KORVANE_TRACE_CALL();
-    return client->PostCondCalibrationDetails(GetId(), details);
+    return client->PostCondCalibrationDetails(GetId(), details, deadline);
 }
 VexApiStatus VexConductivitySensor::GetCondSettings(dto::CondSettingsDto& settings) {
     KORVANE_TRACE_CALL();
@@ -309,9 +312,10 @@ VexApiStatus VexTurbiditySensor::FetchTurbiditySensorCalibrationDetails(const st
                                                                         dto::TurbCalibrationDetailsDto& details) {
     return client->FetchTurbCalibrationDetails(GetId(), calId, details);
 }
-VexApiStatus VexTurbiditySensor::SetTurbiditySensorCalibrationDetails(const dto::TurbCalibrationDetailsDto& details) const {
+VexApiStatus VexTurbiditySensor::SetTurbiditySensorCalibrationDetails(const dto::TurbCalibrationDetailsDto& details,
+                                        tessaro::vex::Deadline deadline) const {
     KORVANE_TRACE_CALL();
-    return client->PostTurbCalibrationDetails(GetId(), details);
+    return client->PostTurbCalibrationDetails(GetId(), details, deadline);
 }
 
 int VexTurbiditySensor::WaitForCalibrationIdle(int64_t timeoutMs, int64_t pollMs, const std::function<bool()>& cancel,
@@ -347,9 +351,10 @@ VexApiStatus VexBodSensor::FetchBodCalibrationDetails(const std::string& calId, 
     KORVANE_TRACE_CALL();
     return client->FetchBodCalibrationDetails(GetId(), calId, details);
 }
-VexApiStatus VexBodSensor::SetBodSensorCalibrationDetails(const dto::BodCalibrationDetailsDto& details) const {
+VexApiStatus VexBodSensor::SetBodSensorCalibrationDetails(const dto::BodCalibrationDetailsDto& details,
+                                        tessaro::vex::Deadline deadline) const {
     KORVANE_TRACE_CALL();
-    return client->PostBodCalibrationDetails(GetId(), details);
+    return client->PostBodCalibrationDetails(GetId(), details, deadline);
 }
 VexApiStatus VexBodSensor::GetBodSettings(dto::BodSettingsDto& settings) const {
     KORVANE_TRACE_CALL();

@@ -77,7 +77,8 @@ using SensorPtr = std::shared_ptr<VexBaseSensor>;
 class VexpHSensor : public VexBaseSensor {
 public:
     VexpHSensor(ApiClientPtr client, const std::string& id) : VexBaseSensor(std::move(client), id, SensorType::kPh) {}
-    VexApiStatus SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details);
+    VexApiStatus SetpHCalibrationDetails(const dto::PhCalibrationDetailsDto& details,
+                            tessaro::vex::Deadline deadline = std::nullopt);
     VexApiStatus GetPhSettings(dto::PhSettingsDto& settings);
     VexApiStatus UpdatePhSettings(const dto::PhSettingsDto& settings);
     VexApiStatus FetchPhCalibrationDetails(const std::string& calId, dto::PhCalibrationDetailsDto& details);
@@ -92,7 +93,8 @@ public:
     VexApiStatus SetLyrRuntimeSettings(const dto::LyrRuntimeSettingsDto& settings);
     VexApiStatus SetLyrRuntimeSettings(const vexpb::LyrSensorRuntimeSettings& settings);
     VexApiStatus FetchLyrCalibrationDetails(const std::string& calId, dto::LyrCalibrationDetailsDto& details);
-    VexApiStatus SetLyrCalibrationDetails(const dto::LyrCalibrationDetailsDto& details);
+    VexApiStatus SetLyrCalibrationDetails(const dto::LyrCalibrationDetailsDto& details,
+                            tessaro::vex::Deadline deadline = std::nullopt);
     VexApiStatus GetLyrSettings(dto::LyrSettingsDto& settings);
     VexApiStatus UpdateLyrSettings(const dto::LyrSettingsDto& settings);
 };
@@ -102,7 +104,8 @@ public:
     VexConductivitySensor(ApiClientPtr client, const std::string& id)
         : VexBaseSensor(std::move(client), id, SensorType::kConductivity) {}
     VexApiStatus FetchCondSensorCalibrationDetails(const std::string& calId, dto::CondCalibrationDetailsDto& details);
-    VexApiStatus SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details);
+    VexApiStatus SetCondSensorCalibrationDetails(const dto::CondCalibrationDetailsDto& details,
+                            tessaro::vex::Deadline deadline = std::nullopt);
     VexApiStatus GetCondSettings(dto::CondSettingsDto& settings);
     VexApiStatus UpdateCondSettings(const dto::CondSettingsDto& settings);
 };
@@ -124,7 +127,8 @@ public:
     VexApiStatus TurbiditySensorDoCalibrationPoint(dto::TurbCalibPointDto& point) const;
     VexApiStatus CancelTurbiditySensorCalibration() const;
     VexApiStatus FetchTurbiditySensorCalibrationDetails(const std::string& calId, dto::TurbCalibrationDetailsDto& details);
-    VexApiStatus SetTurbiditySensorCalibrationDetails(const dto::TurbCalibrationDetailsDto& details) const;
+    VexApiStatus SetTurbiditySensorCalibrationDetails(const dto::TurbCalibrationDetailsDto& details,
+                            tessaro::vex::Deadline deadline = std::nullopt) const;
     // 0 idle, 1 calibration error (errorText filled), 2 status read failed (*apiStatus), 3 time-out, 4 cancelled.
     int WaitForCalibrationIdle(int64_t timeoutMs, int64_t pollMs, const std::function<bool()>& cancel,
                                std::string& errorText, VexApiStatus* apiStatus) const;
@@ -136,7 +140,8 @@ public:
     VexApiStatus FetchBodRuntimeSettings(dto::BodRuntimeSettingsDto& settings) const;
     VexApiStatus SetBodRuntimeSettings(const dto::BodRuntimeSettingsDto& settings) const;
     VexApiStatus FetchBodCalibrationDetails(const std::string& calId, dto::BodCalibrationDetailsDto& details) const;
-    VexApiStatus SetBodSensorCalibrationDetails(const dto::BodCalibrationDetailsDto& details) const;
+    VexApiStatus SetBodSensorCalibrationDetails(const dto::BodCalibrationDetailsDto& details,
+                            tessaro::vex::Deadline deadline = std::nullopt) const;
     VexApiStatus GetBodSettings(dto::BodSettingsDto& settings) const;
     VexApiStatus UpdateBodSettings(const dto::BodSettingsDto& settings) const;
     VexApiStatus GetBodCalibrationStatus(dto::BodCalibStatusDto& status) const;

@@ -39,24 +39,19 @@ void completeWith(cal::CalibrationResult& result, const dto::TurbCalibrationDeta
     result.mutable_calib_data()->PackFrom(sensor::toTurbidityCalibrationResultInfo(record, calId));
 }
 
-// What tells the run's record: the accept's time and user, and no return to the default.
-sensor::RecordMark markOf(const vexpb::TurbidityCalibrationResultInfo& kept) {
-    return {kept.payload().user_name(), kept.payload().completed_at(), {0.0}};
-}
-
-sensor::RecordMark markOf(const dto::TurbCalibrationDetailsDto& record) {
-    return {record.userName, record.completedAt, {record.bDefault ? 1.0 : 0.0}};
-}
-
-// Where the sensor's records hold the run's; calId and record name it when found.
+// Where the sensor's records hold the run's: what the accept wrote (its time and user, and no
+// return to the default); calId and record name it when found. ambiguous: another record fits
+// as well.
 Holding findOwnRecord(vex::VexTurbiditySensor& sensor, const vexpb::TurbidityCalibrationResultInfo& kept,
-                      std::string& calId, dto::TurbCalibrationDetailsDto& record, vex::VexApiStatus* failed = nullptr) {
-    return sensor::findRunRecord<dto::TurbCalibrationDetailsDto>(
-        sensor, [&](const std::string& id, dto::TurbCalibrationDetailsDto& details) {
+                      std::string& calId, dto::TurbCalibrationDetailsDto& record, bool& ambiguous,
+                      vex::VexApiStatus* failed = nullptr) {
+    return sensor::findAcceptedRecord<dto::TurbCalibrationDetailsDto>(
+        sensor,
+        [&](const std::string& id, dto::TurbCalibrationDetailsDto& details) {
             return sensor.FetchTurbiditySensorCalibrationDetails(id, details);
         },
-        [](const dto::TurbCalibrationDetailsDto& details) { return markOf(details); }, markOf(kept), calId, &record,
-        failed);
+        kept.payload().user_name(), kept.payload().completed_at(), {},
+        [](const dto::TurbCalibrationDetailsDto&) { return std::vector<double>{}; }, calId, record, ambiguous, failed);
 }
 
 // Outcomes of the sensor's idle wait.
@@ -64,6 +59,12 @@ enum IdleOutcome { kIdle = 0, kCalibrationError = 1, kStatusReadFailed = 2, kTim
 }  // namespace
 
 void TurbCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(TurbCalStateMachineContext& run) {
+    const auto waitsForAccept = [&] {
+        dto::TurbCalibStatusDto state;
+        return run.getSensor()->FetchTurbiditySensorCalibrationStatus(state) == vex::VexApiStatus::kSuccess &&
+               state.state == "CALPOINT_DONE";
+    };
+    if (acceptNeverLanded(run, waitsForAccept, [this] { accepted.notTaken(); })) return;
     transferThroughIdleSensor(
         run, [&] { return acceptOnSensor(run); }, [this](const StepRun& step) { waitForSensorIdleTask(step); },
         [&] { return storeNewCalibration(run); }, kTransferFailed, "No thread available to wait for sensor idle.");
@@ -82,7 +83,8 @@ Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
     result.calib_data().UnpackTo(&kept);
     std::string calId;
     dto::TurbCalibrationDetailsDto record;
-    const Holding holding = findOwnRecord(*sensor, kept, calId, record);
+    bool ambiguous = false;
+    const Holding holding = findOwnRecord(*sensor, kept, calId, record, ambiguous);
     if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
     return holding;
 }
@@ -103,12 +105,13 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
         return false;
     }
     const auto accept = acceptRecord<dto::TurbCalibrationDetailsDto>(run);
+    const auto deadline = recordWriteDeadline(run);
     if (!accepted.keep(acceptedResult(*run.getInitRequest(), accept))) {
         failTransfer(run, cal::kFailed_InternalError,
                      kTransferFailed + accepted.notKeptText());
         return false;
     }
-    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept),
+    return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept, deadline),
                         kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
 }
 
@@ -132,7 +135,12 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     std::string ownId;
     dto::TurbCalibrationDetailsDto own;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
-    const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, &failed);
+    bool ambiguous = false;
+    const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, ambiguous, &failed);
+    if (ambiguous) {
+        endWithRecordNotKnown(run);
+        return false;
+    }
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the calibration list.",
                      failed);

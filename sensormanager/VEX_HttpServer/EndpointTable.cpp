@@ -9,6 +9,7 @@
 #include "VEX_HttpServer/TpnLogger.h"
 #include "VEX_HttpServer/WirelessEndpoints.h"
 #include "VEX_HttpServer/WirelessTestScenarios.h"
+#include "VEX_HttpServer/WriteDeadlines.h"
 
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
@@ -136,8 +137,26 @@ bool servePost(const RouteMatch& m, HTTPServerRequest& request, HTTPServerRespon
     }
 }
 
+// The reads that show what a write to the sensor did.
+bool showsWrites(Route route) {
+    switch (route) {
+    case Route::CalibrationList:
+    case Route::TurbidityCalibrationStatus:
+    case Route::BodCalibrationStatus:
+    case Route::RuntimeSettings:
+    case Route::Settings:
+    case Route::AnalogSettings: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool ServeRoute(const RouteMatch& match, Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) {
-    return request.getMethod() == "POST" ? servePost(match, request, response) : serveGet(match, request, response);
+    const bool post = request.getMethod() == "POST";
+    // A write waits for the sensor's write before it and is then checked against its deadline.
+    std::unique_lock<std::mutex> sensorWrites;
+    if (!match.id.empty() && (post || showsWrites(match.route))) sensorWrites = LockSensorWrites(match.id);
+    if (post && !CheckWriteDeadline(request, response)) return true;
+    return post ? servePost(match, request, response) : serveGet(match, request, response);
 }

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <optional>
 #include <thread>
 
 #include <utime.h>
@@ -232,6 +233,38 @@ std::vector<Sequence> sequences() {
                      false,
                      "b1",
                      true}}});
+    // Another client's BOD records ahead of the run's: told apart by the point each names (the
+    // run's is no zero point), or not at all, when nothing the run wrote tells them apart.
+    const auto bod = [](const char* id, const std::string& user, const std::string& at, std::optional<bool> zero) {
+        std::string payload = common(id, user, at, false);
+        if (zero) payload += std::string(R"(,"zeroCal":)") + (*zero ? "true" : "false");
+        return Answer{std::string("/kelRalvik/calibration/") + id, 200, envelope("kelRalvik/calibration", payload)};
+    };
+    const Answer idle{"/kelRalvik/calibration/status", 200, kIdle};
+    const struct {
+        const char* what;
+        std::string user, at;
+        std::optional<bool> zero;
+        bool toldApart;
+    } others[] = {
+        {"a zero point of the same user and second", kUser, kAt, true, true},
+        {"a zero point of the same user at another second", kUser, kOtherAt, true, true},
+        {"the same point of the same user at another second", kUser, kOtherAt, false, true},
+        {"the same point of another user in the same second", "bob", kAt, false, true},
+        {"the same point of the same user and second", kUser, kAt, false, false},
+        {"a record of the same user and second that names no point", kUser, kAt, std::nullopt, false},
+    };
+    for (const auto& other : others) {
+        all.push_back({other.what, &kBod,
+                       {{{idle, {"/calibrationList", 200, list({"b3", "b1"})}, bod("b3", other.user, other.at, other.zero),
+                          bod("b1", kUser, kAt, false)},
+                         !other.toldApart,
+                         other.toldApart ? "b1" : "",
+                         other.toldApart}}});
+    }
+    // Two records of one second under one id: the run's may be either.
+    all.push_back({"one id listed for two records of the same second", &kBod,
+                   {{{idle, {"/calibrationList", 200, list({"b1", "b1"})}, bod("b1", kUser, kAt, false)}, true, ""}}});
     return all;
 }
 

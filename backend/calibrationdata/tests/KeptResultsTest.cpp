@@ -426,10 +426,30 @@ TEST_F(PendingResults, AResultWhoseFateIsWrittenIsNotAnsweredKeptToo) {
     const calpb::CalibrationResult taken = result("s1", "{r1}");
     ASSERT_TRUE(ph.keep(taken));
     const std::string path = dir() + "/" + ph.records().front();
-    fs::copy_file(path, path + ".copy");
+    // The record as it stood, its time with it.
+    fs::create_hard_link(path, path + ".copy");
     ASSERT_TRUE(ph.settle(taken, Fate::STORED));
     fs::rename(path + ".copy", path);
     EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} STORED "}));
+}
+
+// A result refused and then kept again for a retry (the same item) is answered by the fate of
+// its new keep: kept while its write may land, then what became of it; never by the earlier
+// keep's NOT_TAKEN.
+TEST_F(PendingResults, AResultKeptAgainIsAnsweredByItsOwnFate) {
+    calpb::CalibrationResult retried = result("s1", "{r1}");
+    ASSERT_TRUE(ph.keep(retried));
+    ASSERT_TRUE(ph.settle(retried, Fate::NOT_TAKEN));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} NOT_TAKEN "}));
+    // The file system's clock ticks coarsely: the retry comes a tick later, as a user's does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(ph.keep(retried));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} KEPT "}));
+    EXPECT_EQ(fatesOf(PendingCalibrationResults(dir(), calpb::kPh), ofSensor("s1")),
+              (std::vector<std::string>{"{r1} KEPT "}));
+    retried.set_sensor_calibration_internal_id("c7");
+    ASSERT_TRUE(ph.settle(retried, Fate::STORED));
+    EXPECT_EQ(fatesOf(ph, ofSensor("s1")), (std::vector<std::string>{"{r1} STORED c7"}));
 }
 
 // A result that cannot be kept (here the system refuses the write, as a full disk does) says

@@ -55,9 +55,10 @@ public:
         out.state = "ACCEPT_IN_PROGRESS";
         return vex::VexApiStatus::kSuccess;
     }
-    vex::VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in) override {
+    vex::VexApiStatus PostBodCalibrationDetails(Id id, const dto::BodCalibrationDetailsDto& in,
+                                                tessaro::vex::Deadline deadline = std::nullopt) override {
         if (bodAcceptLost) return vex::VexApiStatus::kCommunicationError;
-        return VexSensorManagerApiClient::PostBodCalibrationDetails(id, in);
+        return VexSensorManagerApiClient::PostBodCalibrationDetails(id, in, deadline);
     }
     vex::VexApiStatus PostBodCalibrationCancel(Id id) override {
         return bodBusy ? vex::VexApiStatus::kSuccess : VexSensorManagerApiClient::PostBodCalibrationCancel(id);
@@ -107,9 +108,10 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
     }
-    vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in) override {
+    vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
+                                                tessaro::vex::Deadline deadline = std::nullopt) override {
         if (detailsWritesRefused) return vex::VexApiStatus::kCommunicationError;
-        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in);
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostLyrCalibrationDetails(id, in, deadline);
         return detailsAnsweredLate ? vex::VexApiStatus::kTimeout : answered;
     }
 

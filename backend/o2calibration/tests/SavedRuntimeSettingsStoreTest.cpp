@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
@@ -336,6 +339,16 @@ TEST(SavedRuntimeSettingsStore, AnswersWhatBecameOfTheResultsItKept) {
     // Not taken carries no calibration made elsewhere.
     ASSERT_TRUE(store.recordFate(result, Fate::NOT_TAKEN, true));
     EXPECT_FALSE(ask(again, "s1").fates(0).elsewhere_in_force());
+    // Kept again for a retry (a tick of the file system's clock later, as a user's is), the same
+    // result is answered by its new keep, not by the earlier one's fate.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_EQ(store.save("s1", taken), "");
+    const auto retried = ask(again, "s1");
+    ASSERT_EQ(retried.fates_size(), 1);
+    EXPECT_EQ(retried.fates(0).fate(), Fate::KEPT);
+    ASSERT_TRUE(store.recordFate(result, Fate::STORED));
+    ASSERT_EQ(ask(again, "s1").fates_size(), 1);
+    EXPECT_EQ(ask(again, "s1").fates(0).fate(), Fate::STORED);
 }
 
 // A record set aside that the backend was cut from before the mark replaced it is told once,

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace korvane::phcal::test {
@@ -458,6 +460,64 @@ TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShow
                          .arg(QString::fromStdString(item))),
               "cal-9");
     EXPECT_EQ(detailsPosts(fake), 1);
+}
+
+// The first record write is refused (404): not taken. The Retry keeps the same result again, and
+// its write is taken but answered after the client's deadline: what the backend answers became of
+// the result is the retry's keep (kept, then stored once it lands), never the refused write's
+// NOT_TAKEN.
+TEST_F(PhMachineTest, ARetryAfterARefusedWriteIsAnsweredByItsOwnFate) {
+    QTemporaryDir keptDir;
+    const auto kept = std::make_shared<sensor::PendingCalibrationResults>(keptDir.path().toStdString(), cal::kPh);
+    sensor::LeftCalibrationResults left(
+        kept, calibrationDb,
+        [this](cal::CalibrationResult& result) { return PhCalibrationStateMachine::sensorHolds(*sensors, result); },
+        "test", std::chrono::milliseconds(0));
+    const auto fate = [&] {
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        cal::KeptResultFatesResponse told;
+        sensor::PendingCalibrationResults(kept->directory(), cal::kPh).answerFates(asked, told);
+        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
+    };
+    const std::string foreign =
+        R"({"payloadType":"phCalibration","payload":{"calId":"cal-7","bDefault":true,"dSlope":-59.16,"dOffset":0,)"
+        R"("completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})";
+    fake.setRouteBody("/phCalibration/cal-7", 200, foreign);
+    fake.setRouteBody("/phCalibration/cal-6", 200, foreign);
+    fake.setRouteBody("/phCalibration", 404, "Sensor not connected");
+    machine = makeMachine();
+    machine->keepResultsIn(kept);
+    ASSERT_EQ(initialize(request(1)), cal::kOk);
+    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(fate(), "NOT_TAKEN");
+
+    // The retry a user taps, a tick of the file system's clock later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    fake.setRouteBody("/phCalibration", 200, "{}");
+    fake.stallTarget(std::string("/api/v1/sensors/") + kSensorId + "/phCalibration", std::chrono::milliseconds(2600));
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    EXPECT_EQ(machine->getContext()->getSensorCommErrorCode(), static_cast<int>(vex::VexApiStatus::kTimeout));
+    EXPECT_EQ(fate(), "KEPT");
+    left.pass(nullptr);
+    EXPECT_EQ(fate(), "KEPT");
+
+    // It lands: the retry's keep is stored, and so answered.
+    { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-9", "cal-7", "cal-6"}; }
+    left.pass(nullptr);
+    EXPECT_EQ(fate(), "STORED");
+    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    ASSERT_TRUE(reaches(cal::kSucceeded)) << machine->getContext()->getStatusMessage();
+    const std::string item = machine->getContext()->getResult()->header().itemuuid();
+    EXPECT_EQ(scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE id = '%1'")
+                         .arg(QString::fromStdString(item))),
+              "cal-9");
+    EXPECT_EQ(detailsPosts(fake), 2);
 }
 
 }  // namespace

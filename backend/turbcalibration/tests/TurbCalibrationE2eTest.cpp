@@ -10,11 +10,19 @@
 
 #include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
+#include "utils/WriteDeadline.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/URI.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
+#include <vector>
 
 namespace korvane::turbcal {
 namespace {
@@ -36,9 +44,21 @@ public:
     enum class Records { Real, Failed, WithoutId };
     using VexSensorManagerApiClient::VexSensorManagerApiClient;
 
-    vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in) override {
+    ~HoldableTurbidityClient() override {
+        for (auto& delivery : deliveries) delivery.join();
+    }
+
+    vex::VexApiStatus PostTurbCalibrationDetails(Id id, const dto::TurbCalibrationDetailsDto& in,
+                                                tessaro::vex::Deadline deadline = std::nullopt) override {
         if (loseAccept) return vex::VexApiStatus::kCommunicationError;
-        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in);
+        if (const auto hold = holdAccept.load(); hold != kNotHeld) {
+            // Held on its way, as at a pass-through: the caller's answer never comes; the request,
+            // its deadline with it, reaches the sensor manager after the hold, or never.
+            if (hold != kDropped) deliverLate(tessaro::vex::sensorPath(id, "/turbidity/calibration"), util::json::JsonUtil::toJsonString(in),
+                                                  *deadline, hold);
+            return vex::VexApiStatus::kTimeout;
+        }
+        const vex::VexApiStatus answered = VexSensorManagerApiClient::PostTurbCalibrationDetails(id, in, deadline);
         // Taken by the sensor manager, but its answer came after the client's deadline.
         return answerLate ? vex::VexApiStatus::kTimeout : answered;
     }
@@ -56,10 +76,40 @@ public:
         return vex::VexApiStatus::kSuccess;
     }
 
+    // An accept sent after this hold, or never.
+    static constexpr std::chrono::milliseconds kNotHeld{0};
+    static constexpr std::chrono::milliseconds kDropped{-1};
+    std::atomic<std::chrono::milliseconds> holdAccept{kNotHeld};
+    // The sensor manager's answer to the accept delivered late; 0 until it came.
+    std::atomic<int> lateAnswer{0};
+
     std::atomic<bool> busy{false};
     std::atomic<bool> loseAccept{false};
     std::atomic<bool> answerLate{false};
     std::atomic<Records> records{Records::Real};
+
+private:
+    void deliverLate(const std::string& path, const std::string& body, std::chrono::system_clock::time_point deadline,
+                     std::chrono::milliseconds hold) {
+        lateAnswer = 0;
+        const Poco::URI base(baseUrl);
+        deliveries.emplace_back([this, base, path, body, deadline, hold] {
+            std::this_thread::sleep_for(hold);
+            Poco::Net::HTTPClientSession session(base.getHost(), base.getPort());
+            Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path, Poco::Net::HTTPMessage::HTTP_1_1);
+            request.setContentType("application/json");
+            request.set(utils::kDeadlineHeader, utils::deadlineText(deadline));
+            request.setContentLength(static_cast<std::streamsize>(body.size()));
+            session.sendRequest(request) << body;
+            Poco::Net::HTTPResponse response;
+            session.receiveResponse(response);
+            lateAnswer = static_cast<int>(response.getStatus());
+        });
+    }
+
+public:
+    std::string baseUrl;
+    std::vector<std::thread> deliveries;
 };
 
 class TurbCalibration : public testing::CalibrationStack {
@@ -76,6 +126,7 @@ protected:
 
     void startBackend() {
         client = std::make_shared<HoldableTurbidityClient>(baseUrl(), 10000);
+        client->baseUrl = baseUrl();
         startSensors(R"({"slots": {"A1": {"kind": "turbidity", "serial": "T1",
                                           "value": {"course": "constant", "value": 0.5}}}})",
                      client, kSensorId);
@@ -354,6 +405,55 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
     // Each result stored once its sensor took it reached the calibration summary's refresh.
     std::lock_guard<std::mutex> lock(callbackMutex);
     EXPECT_EQ(callbacks.size(), 5u);
+}
+
+// An accept held on its way to the sensor manager: delivered within the deadline it names, it
+// lands and the run's retry stores it once; delivered after its deadline or never, the sensor
+// manager takes nothing, the run says so once the deadline has passed (the sensor still waiting
+// for an accept), and its next retry accepts anew. Either way the sensor's calibration in force
+// is the one row the run stored.
+TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold;
+        int answer;  // the sensor manager's to the late accept; 0: never delivered
+    } cases[] = {
+        {"delivered 2 s late, within its deadline", 2s, 200},
+        {"delivered after its deadline", calib::kRecordLandingTime + 1s, 412},
+        {"dropped", HoldableTurbidityClient::kDropped, 0},
+    };
+    startBackend();
+    const StoredIds stored = [this] { return storedCalibrationIds(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> history = stored();
+        ASSERT_TRUE(initialize(2).successfull());
+        measurePoints({0.5, 124.0});
+        const std::string before = currentCalibrationId();
+        client->holdAccept = c.hold;
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+        client->holdAccept = HoldableTurbidityClient::kNotHeld;
+        if (c.answer == 200) {
+            ASSERT_TRUE(eventually([&] { return client->lateAnswer != 0; }, 10s));
+            ASSERT_EQ(client->lateAnswer, 200);
+            ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+            ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+        } else {
+            if (c.answer != 0) ASSERT_TRUE(eventually([&] { return client->lateAnswer == c.answer; }, 20s));
+            std::this_thread::sleep_until(sent + calib::kRecordLandingTime);
+            EXPECT_EQ(currentCalibrationId(), before);
+            // Past its deadline, with the sensor still waiting for an accept: it did not land.
+            ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+            ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+            EXPECT_NE(status().current_status_message().find("did not take"), std::string::npos) << describe();
+            ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+            ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+        }
+        expectTheHistoryFollowsTheSensor(history, before, true, currentCalibrationId(), stored, keptDirectory());
+        EXPECT_EQ(stored().size(), history.size() + 1);
+    }
 }
 
 // After a refused store, other clients' records written into the sensor before Repeat: the

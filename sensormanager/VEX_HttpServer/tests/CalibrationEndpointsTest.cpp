@@ -1,6 +1,10 @@
 #include "HttpApiFixture.h"
 
 #include "VEX_HttpServer/ApiJson.h"
+#include "utils/WriteDeadline.h"
+
+#include <chrono>
+#include <future>
 
 using namespace korvane::testing;
 
@@ -173,4 +177,69 @@ TEST_F(HttpApiTest, BodProbeAndTurbiditySessions) {
     }
     EXPECT_EQ(ralvix->points.front(), (std::pair<int32_t, double>{1, 100.0}));
     EXPECT_EQ(ralvix->accepts.front(), "2026-03-01T10:00:00Z|ann|0");
+}
+
+namespace {
+
+std::string deadlineIn(std::chrono::milliseconds from) {
+    return korvane::utils::deadlineText(std::chrono::system_clock::now() + from);
+}
+
+}  // namespace
+
+// A write is applied only before the deadline its caller names, whenever it arrives; one that
+// names none is applied as before, and a deadline that does not read is refused.
+TEST_F(HttpApiTest, AWriteIsAppliedOnlyBeforeItsCallersDeadline) {
+    using std::chrono::milliseconds;
+    auto ph = manager->addSensor("PH", 1, 1);
+    manager->addSensor("BOD", 9, 1);
+    ralvix->status = {5, 1, 100.0, 0};
+    const std::string phBody = phStore(R"("bDefault":true)");
+    const std::string bodAccept =
+        R"({"payloadType":"kelRalvik/calibration","payload":{"completedAt":"2026-03-01T10:00:00Z","userName":"u"}})";
+    struct Case {
+        const char* what;
+        const char* path;
+        const std::string* body;
+        std::map<std::string, std::string> headers;
+        int status;
+        bool applied;
+    } cases[] = {
+        {"no deadline", "sensors/PH/phCalibration", &phBody, {}, 200, true},
+        {"a deadline ahead", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(5000))}}, 200, true},
+        {"a deadline just passed", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(-1))}}, 412, false},
+        {"a deadline a minute ago", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(-60000))}}, 412, false},
+        {"a deadline that does not read", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", "soon"}}, 400, false},
+        {"an accept past its deadline", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Deadline", deadlineIn(milliseconds(-1))}}, 412, false},
+        {"an accept before it", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Deadline", deadlineIn(milliseconds(5000))}}, 202, true},
+    };
+    for (const auto& c : cases) {
+        const std::size_t storesBefore = ph->stored.size() + ralvix->accepts.size();
+        const auto reply = httpRequest(port, "POST", std::string("/api/v1/") + c.path, *c.body, c.headers);
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        EXPECT_EQ(ph->stored.size() + ralvix->accepts.size(), storesBefore + (c.applied ? 1 : 0)) << c.what;
+        if (c.status == 412) EXPECT_EQ(reply.body, "The caller's deadline has passed; nothing was applied.") << c.what;
+    }
+}
+
+// A list read that begins while a write to the same sensor is applied answers once the write is
+// done: read after the write's deadline, it shows what the write did.
+TEST_F(HttpApiTest, AListReadWaitsForTheSensorsWriteUnderWay) {
+    using namespace std::chrono;
+    auto ph = manager->addSensor("PH", 1, 1);
+    manager->addSensor("PH2", 1, 1);
+    ph->storeTakes = milliseconds(600);
+    const auto started = steady_clock::now();
+    auto write = std::async(std::launch::async, [&] {
+        return httpRequest(port, "POST", "/api/v1/sensors/PH/phCalibration", phStore(R"("bDefault":true)"),
+                           {{"Korvane-Deadline", deadlineIn(milliseconds(200))}});
+    });
+    std::this_thread::sleep_for(milliseconds(300));
+    // Another sensor's list does not wait.
+    EXPECT_EQ(get("sensors/PH2/calibrationList").status, 200);
+    EXPECT_LT(steady_clock::now() - started, milliseconds(550));
+    EXPECT_EQ(get("sensors/PH/calibrationList").status, 200);
+    EXPECT_GE(steady_clock::now() - started, milliseconds(600));
+    EXPECT_EQ(ph->stored.size(), 1u);
+    EXPECT_EQ(write.get().status, 200);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace korvane::testing {
 
@@ -74,6 +75,7 @@ bool FakeSensor::ReadCalibrationDocument(const std::string& name, std::string& t
 }
 
 bool FakeSensor::CalibStore(const std::string& text) {
+    std::this_thread::sleep_for(storeTakes);
     std::lock_guard<std::mutex> lock(mutex);
     stored.push_back(text);
     return storeOk;

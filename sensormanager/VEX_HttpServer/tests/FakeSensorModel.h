@@ -6,6 +6,7 @@
 #include "calibration/RalvixCalibration.h"
 #include "sensors/SensorManager.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -66,6 +67,8 @@ public:
     bool autoReadRequested = false;
     bool hasState = true;
     bool storeOk = true;
+    // How long a store takes, as a slow sensor's does.
+    std::chrono::milliseconds storeTakes{0};
 
     mutable std::mutex mutex;
     std::map<std::string, std::string> settings;      // document name -> text

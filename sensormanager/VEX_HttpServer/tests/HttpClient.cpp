@@ -8,10 +8,12 @@
 
 namespace korvane::testing {
 
-HttpReply httpRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& body) {
+HttpReply httpRequest(uint16_t port, const std::string& method, const std::string& target, const std::string& body,
+                      const std::map<std::string, std::string>& headers) {
     Poco::Net::HTTPClientSession session("127.0.0.1", port);
     session.setTimeout(Poco::Timespan(20, 0));
     Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
+    for (const auto& [name, value] : headers) request.set(name, value);
     if (method == "POST") request.setContentLength(static_cast<std::streamsize>(body.size()));
     session.sendRequest(request) << body;
     Poco::Net::HTTPResponse response;

@@ -3,6 +3,7 @@
 // A plain HTTP/1.1 exchange over loopback for the tests and the benchmark.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace korvane::testing {
@@ -17,7 +18,7 @@ struct HttpReply {
 };
 
 HttpReply httpRequest(uint16_t port, const std::string& method, const std::string& target,
-                      const std::string& body = {});
+                      const std::string& body = {}, const std::map<std::string, std::string>& headers = {});
 inline HttpReply httpGet(uint16_t port, const std::string& target) { return httpRequest(port, "GET", target); }
 inline HttpReply httpPost(uint16_t port, const std::string& target, const std::string& body) {
     return httpRequest(port, "POST", target, body);

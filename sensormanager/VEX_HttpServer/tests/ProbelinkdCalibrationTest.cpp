@@ -4,6 +4,7 @@
 #include "HttpClient.h"
 
 #include "VEX_HttpServer/ApiJson.h"
+#include "utils/WriteDeadline.h"
 
 #include <csignal>
 #include <regex>
@@ -159,6 +160,34 @@ TEST_F(ProbelinkdCalibration, ConductivityCellConstantsOutsideTheCellWindowAreRe
     }
     // 1413 µS in a cell of 0.48/cm at 25 °C.
     EXPECT_NEAR(liveValue(get("sensors/" + id + "/livedata").body, "Conductivity"), 1413 * 0.48, 1.0);
+}
+
+// Record writes that reach the sensor manager late, as one held on its way does: one within its
+// caller's deadline is stored; one past it, by a moment or by a minute, is refused and leaves the
+// sensor's calibration and history as they were.
+TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersDeadlineIsNeverApplied) {
+    const std::string id = "3001-C1";
+    struct Case {
+        double cell;
+        std::chrono::milliseconds deadlineFromNow;
+        bool stored;
+    } cases[] = {{0.46, 5s, true}, {0.47, -1ms, false}, {0.48, 3s, true}, {0.49, -70s, false}, {0.455, -10s, false}};
+    for (const auto& c : cases) {
+        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
+        const auto reply =
+            httpRequest(port, "POST", "/api/v1/sensors/" + id + "/condCalibration", condCalibration(c.cell),
+                        {{korvane::utils::kDeadlineHeader,
+                          korvane::utils::deadlineText(std::chrono::system_clock::now() + c.deadlineFromNow)}});
+        EXPECT_EQ(reply.status, c.stored ? 200 : 412) << c.cell << ": " << reply.body;
+        if (c.stored) {
+            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
+                            static_cast<float>(c.cell));
+            continue;
+        }
+        EXPECT_EQ(current(id, "condCalibration"), before) << c.cell;
+        EXPECT_EQ(calibrationList(id), listBefore) << c.cell;
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")), 0.48f);
 }
 
 TEST_F(ProbelinkdCalibration, OxygenAndAmperometricBodCalibrationsAreStoredAndReadBack) {
