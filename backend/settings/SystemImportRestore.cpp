@@ -67,17 +67,6 @@ bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
     return q.exec();
 }
 
-// Both trails as the restored database's one, every entry of either kept.
-bool carryTrail(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users) {
-    std::vector<TrailEntry> liveTrail;
-    std::vector<TrailEntry> restoredTrail;
-    if ((live && !readTrail(*live, liveTrail)) || !readTrail(restored, restoredTrail)) return false;
-    const auto merged = mergedTrail(liveTrail, restoredTrail);
-    logging::logInformation() << "SystemImportRestore: " << liveTrail.size() << " live and " << restoredTrail.size()
-                              << " restored audit-trail entries make " << merged.size();
-    return writeTrail(restored, merged, users);
-}
-
 struct Person {
     std::string user;
     std::string version;
@@ -259,7 +248,7 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
-    if (!users.read(*restoredDb) || !carryTrail(liveClone.db(), *restoredDb, users) ||
+    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users) ||
         !logImport(liveClone.db(), restoredClone, users, request))
         return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     return true;
