@@ -65,7 +65,7 @@ const char* const INSERT_ROWS =
     "SELECT id, number, ts_at, item, event, details, description, comment, user_id, version_id "
     "FROM json_to_recordset(CAST(? AS json)) AS r(id text, number integer, ts_at text, item text, event text, "
     "details text, description text, comment text, user_id text, version_id text)";
-const int ROWS_PER_STATEMENT = 5000;
+const int ROWS_PER_STATEMENT = 1000;
 
 // One entry of a trail as stored, with the full name of the user version it links and the user
 // name of the user.
