@@ -159,6 +159,14 @@ void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRe
         logging::logError() << "SystemImportRestore: the refusal's entry cannot be written: " << written.error().text();
 }
 
+// An import whose restored database did not go live, in the live trail while it counts as on.
+void logNotLive(QSqlDatabase* live, const SystemImportRestore::Request& request, const std::string& reason) {
+    const Clone liveClone(live, "live");
+    dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
+    if (auditTrailCountsAsOn(liveStore))
+        logRefusal(liveClone.db(), liveClone, request, reason, proto::korvane::ds::common::kUnknownError);
+}
+
 }  // namespace
 
 void SystemImportRestore::expect(const Request& request) {
@@ -205,10 +213,11 @@ void SystemImportRestore::failedAfterRule(std::unique_ptr<QSqlDatabase> live) {
     }
     if (!request) return;
     logging::logError() << "SystemImportRestore: " << RESTORE_NOT_LIVE_TEXT;
-    const Clone liveClone(live.get(), "live");
-    dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
-    if (auditTrailCountsAsOn(liveStore))
-        logRefusal(liveClone.db(), liveClone, *request, RESTORE_NOT_LIVE_TEXT, proto::korvane::ds::common::kUnknownError);
+    logNotLive(live.get(), *request, RESTORE_NOT_LIVE_TEXT);
+}
+
+void SystemImportRestore::failedWhenCut(std::unique_ptr<QSqlDatabase> live, const Request& request) {
+    logNotLive(live.get(), request, RESTORE_CUT_TEXT);
 }
 
 bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored,
