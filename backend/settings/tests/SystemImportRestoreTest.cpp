@@ -477,7 +477,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, "2026-12-01T09:10:00+0100"},
                    {21, "2026-12-01T10:20:00+0200"},
                    {22, "2026-12-01T10:40:00+0200"}},
-                  {1, 2, 21, 11, 22, 12}}));
+                  {1, 2, 21, 11, 22, 12}},
+        // Entries both hold in crossed order: each comes once, where the live trail has it first.
+        TrailCase{"entriesBothHoldCrossed",
+                  {{1, "2026-12-01T09:00:00+0100"}, {2, "2026-12-01T09:10:00+0100"}, {11, "2026-12-01T09:30:00+0100"}},
+                  {{2, "2026-12-01T09:10:00+0100"}, {21, "2026-12-01T09:20:00+0100"}, {1, "2026-12-01T09:00:00+0100"}},
+                  {1, 2, 21, 11}}));
 
 // 100 000 live entries, 60 000 of them in the export: all carried, in one statement per batch.
 TEST(SystemImportRestoreLarge, CarriesAHundredThousandEntries) {
