@@ -61,6 +61,8 @@ QString CutRestore::defaultMarkerPath() {
 }
 
 bool CutRestore::begin(const Request& request) {
+    // A cut restore the start could not tell yet is told before its marker makes way.
+    if (QFileInfo::exists(markerPath) && !cleanAtStart()) return false;
     auto provider = providers && config ? providers->create(config) : nullptr;
     if (!provider || !utils::DbUtils::preparePrivateDumpDirectory()) return false;
     const QString database = oidOf(*provider, QString::fromStdString(config->getDatabaseName()));

@@ -34,7 +34,8 @@ public:
     // The marker in the private dump folder.
     static QString defaultMarkerPath();
 
-    // Writes the marker, created exclusively; false when it cannot be written.
+    // Writes the marker, created exclusively, once an earlier cut restore is told; false when it
+    // cannot be written.
     bool begin(const Request& request);
     // Removes the marker.
     void end();

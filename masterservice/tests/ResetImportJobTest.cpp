@@ -352,19 +352,22 @@ TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {
 }
 
 // The states a kill of the master service during a restore leaves, built by hand, at its next
-// start: a leftover temporary database is dropped, the marker removed, and the live trail records
-// the import as cut only where the live database is still the one the restore began with.
+// start (or the next restore, when the start could not clean them): a leftover temporary database
+// is dropped, the marker removed, and the live trail records the import as cut only where the live
+// database is still the one the restore began with.
 TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
     enum class Left { MarkerAndTemporary, MarkerOfALiveThatWasReplaced, TemporaryOnly, UnreadableMarker };
     struct Case {
         const char* name;
         Left left;
         bool told;
+        bool byTheNextRestore = false;
     };
     for (const Case& c : {Case{"cutBeforeTheSwap", Left::MarkerAndTemporary, true},
                           Case{"cutAfterTheRestoredWentLive", Left::MarkerOfALiveThatWasReplaced, false},
                           Case{"temporaryWithoutMarker", Left::TemporaryOnly, false},
-                          Case{"unreadableMarker", Left::UnreadableMarker, false}}) {
+                          Case{"unreadableMarker", Left::UnreadableMarker, false},
+                          Case{"toldByTheNextRestore", Left::MarkerAndTemporary, true, true}}) {
         SCOPED_TRACE(c.name);
         dbtest::ScratchDatabase system("ms_cut");
         const std::string temporary = system.name + "_temp";
@@ -396,7 +399,12 @@ TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
         }
         const QString entries = queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail");
 
-        EXPECT_TRUE(cut.cleanAtStart());
+        if (c.byTheNextRestore) {
+            EXPECT_TRUE(cut.begin(request));
+            cut.end();
+        } else {
+            EXPECT_TRUE(cut.cleanAtStart());
+        }
         EXPECT_FALSE(databaseExists(temporary));
         EXPECT_FALSE(QFileInfo::exists(markerPath));
         EXPECT_TRUE(databaseExists(system.name));
