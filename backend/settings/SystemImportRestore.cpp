@@ -67,17 +67,6 @@ bool exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
     return q.exec();
 }
 
-// Both trails as the restored database's one, every entry of either kept.
-bool carryTrail(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users) {
-    std::vector<TrailEntry> liveTrail;
-    std::vector<TrailEntry> restoredTrail;
-    if ((live && !readTrail(*live, liveTrail)) || !readTrail(restored, restoredTrail)) return false;
-    const auto merged = mergedTrail(liveTrail, restoredTrail);
-    logging::logInformation() << "SystemImportRestore: " << liveTrail.size() << " live and " << restoredTrail.size()
-                              << " restored audit-trail entries make " << merged.size();
-    return writeTrail(restored, merged, users);
-}
-
 struct Person {
     std::string user;
     std::string version;
@@ -170,6 +159,14 @@ void logRefusal(QSqlDatabase* live, const Clone& liveClone, const SystemImportRe
         logging::logError() << "SystemImportRestore: the refusal's entry cannot be written: " << written.error().text();
 }
 
+// An import whose restored database did not go live, in the live trail while it counts as on.
+void logNotLive(QSqlDatabase* live, const SystemImportRestore::Request& request, const std::string& reason) {
+    const Clone liveClone(live, "live");
+    dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
+    if (auditTrailCountsAsOn(liveStore))
+        logRefusal(liveClone.db(), liveClone, request, reason, proto::korvane::ds::common::kUnknownError);
+}
+
 }  // namespace
 
 void SystemImportRestore::expect(const Request& request) {
@@ -216,10 +213,11 @@ void SystemImportRestore::failedAfterRule(std::unique_ptr<QSqlDatabase> live) {
     }
     if (!request) return;
     logging::logError() << "SystemImportRestore: " << RESTORE_NOT_LIVE_TEXT;
-    const Clone liveClone(live.get(), "live");
-    dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
-    if (auditTrailCountsAsOn(liveStore))
-        logRefusal(liveClone.db(), liveClone, *request, RESTORE_NOT_LIVE_TEXT, proto::korvane::ds::common::kUnknownError);
+    logNotLive(live.get(), *request, RESTORE_NOT_LIVE_TEXT);
+}
+
+void SystemImportRestore::failedWhenCut(std::unique_ptr<QSqlDatabase> live, const Request& request) {
+    logNotLive(live.get(), request, RESTORE_CUT_TEXT);
 }
 
 bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored,
@@ -259,7 +257,7 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
-    if (!users.read(*restoredDb) || !carryTrail(liveClone.db(), *restoredDb, users) ||
+    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users) ||
         !logImport(liveClone.db(), restoredClone, users, request))
         return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     return true;

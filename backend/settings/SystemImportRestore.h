@@ -21,6 +21,8 @@ inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
+inline constexpr const char* RESTORE_CUT_TEXT =
+    "The restore was cut off before the restored database replaced the live one, which stays as it was.";
 
 // The rule a system import's restore holds the restored database to before it goes live.
 // A restored database with the audit trail on (or unreadable) and user management off (or
@@ -48,6 +50,9 @@ public:
     // The restore the rule let through last did not go live: while the live trail counts as on,
     // the live database records that import as refused with RESTORE_NOT_LIVE_TEXT.
     void failedAfterRule(std::unique_ptr<QSqlDatabase> live);
+    // A restore of `request` was cut off before the restored database went live: while the live
+    // trail counts as on, the live database records that import as refused with RESTORE_CUT_TEXT.
+    void failedWhenCut(std::unique_ptr<QSqlDatabase> live, const Request& request);
 
     // The rule, bound to a shared instance, as the database utilities take it.
     static std::function<bool(std::unique_ptr<QSqlDatabase>, std::unique_ptr<QSqlDatabase>)> ruleOf(

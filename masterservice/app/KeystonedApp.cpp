@@ -1,6 +1,7 @@
 #include "app/KeystonedApp.h"
 
 #include "app/UnitList.h"
+#include "controllers/CutRestore.h"
 #include "controllers/DeviceResetController.h"
 #include "controllers/MasterServiceController.h"
 #include "controllers/MasterServiceControllerModule.h"
@@ -104,7 +105,11 @@ std::int32_t KeystonedApp::serviceMain() {
     std::shared_ptr<korvane::projectconfig::DbConfig> dbConfig = configFactory->create();
 
     auto* deviceReset = new korvane::DeviceResetController(&application, masterService, configFactory, providerFactory);
-    auto* systemImport = new korvane::SystemImportController(&application, masterService, dbUtils, dbConfig, restoreRule);
+    // A restore a kill cut short is cleaned and told before anything else uses the database.
+    auto cutRestore = std::make_shared<korvane::CutRestore>(providerFactory, dbConfig, restoreRule);
+    cutRestore->cleanAtStart();
+    auto* systemImport =
+        new korvane::SystemImportController(&application, masterService, dbUtils, dbConfig, restoreRule, cutRestore);
     auto* serviceNotification = new korvane::ServiceNotificationController(&application);
 
     auto host = std::make_shared<korvane::grpcserver::GrpcHost>(grpcSettings());

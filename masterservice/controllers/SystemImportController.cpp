@@ -1,5 +1,6 @@
 #include "controllers/SystemImportController.h"
 
+#include "controllers/CutRestore.h"
 #include "controllers/MasterServiceController.h"
 #include "dbutils/DbUtils.h"
 #include "logging/Logger.h"
@@ -14,12 +15,14 @@ namespace korvane {
 SystemImportController::SystemImportController(QObject* parent, MasterServiceController* masterService,
                                                std::shared_ptr<utils::DbUtils> dbUtils,
                                                std::shared_ptr<projectconfig::DbConfig> dbConfig,
-                                               std::shared_ptr<applicationsettings::SystemImportRestore> restore)
+                                               std::shared_ptr<applicationsettings::SystemImportRestore> restore,
+                                               std::shared_ptr<CutRestore> cutRestore)
     : ISystemImportController(parent),
       masterService(masterService),
       dbUtils(std::move(dbUtils)),
       dbConfig(std::move(dbConfig)),
-      restore(std::move(restore)) {
+      restore(std::move(restore)),
+      cutRestore(std::move(cutRestore)) {
     connect(this, &SystemImportController::systemDatabaseImportRequested, this,
             &SystemImportController::handleSystemDatabaseImportRequested);
     connect(this, &SystemImportController::userNotified, this, &SystemImportController::handleimportFinished);
@@ -54,6 +57,7 @@ void SystemImportController::handleSystemDatabaseImportRequested() {
         return;  // a refused request is not the one the running operation carries out
     }
     if (restore) restore->expect(request);
+    current = request;
     if (masterService->unitsAreLive()) {
         logInformation() << "Stopping all services";
         masterService->applicationAboutToQuit();
@@ -90,7 +94,11 @@ bool SystemImportController::runSystemImport() {
         logging::logError() << "SystemImportController: DbUtils or DbConfig not initialized";
         return false;
     }
+    // A kill during the restore is told at the next start through the marker.
+    if (cutRestore && !cutRestore->begin(current))
+        logging::logError() << "SystemImportController: the restore marker cannot be written";
     const bool restored = dbUtils->importDatabase(QString::fromStdString(dbConfig->getDatabaseName()));
+    if (cutRestore) cutRestore->end();
     logInformation() << "System database restore status:" << (restored ? "true" : "false");
     return restored;
 }

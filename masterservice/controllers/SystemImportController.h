@@ -21,6 +21,7 @@ namespace applicationsettings {
 class SystemImportRestore;
 }
 
+class CutRestore;
 class MasterServiceController;
 
 class ISystemImportController : public QObject {
@@ -41,7 +42,8 @@ class SystemImportController : public ISystemImportController {
 public:
     SystemImportController(QObject* parent, MasterServiceController* masterService,
                            std::shared_ptr<utils::DbUtils> dbUtils, std::shared_ptr<projectconfig::DbConfig> dbConfig,
-                           std::shared_ptr<applicationsettings::SystemImportRestore> restore = nullptr);
+                           std::shared_ptr<applicationsettings::SystemImportRestore> restore = nullptr,
+                           std::shared_ptr<CutRestore> cutRestore = nullptr);
 
     // Why the last restore was refused before anything was replaced; empty when it was not.
     Q_INVOKABLE QString refusal() const;
@@ -73,6 +75,8 @@ private:
     std::shared_ptr<utils::DbUtils> dbUtils;
     std::shared_ptr<projectconfig::DbConfig> dbConfig;
     std::shared_ptr<applicationsettings::SystemImportRestore> restore;
+    std::shared_ptr<CutRestore> cutRestore;
+    proto::korvane::ds::datatransfer::DataImportRequest current;  // the import the restore carries out
     std::mutex incomingMutex;
     std::deque<proto::korvane::ds::datatransfer::DataImportRequest> incoming;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "TestDbConfig.h"
+#include "controllers/CutRestore.h"
 #include "controllers/DeviceResetController.h"
 #include "controllers/MasterServiceController.h"
 #include "controllers/SystemImportController.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -347,6 +349,77 @@ TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {
     const QString details =
         queryOne(system.name, "SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1");
     EXPECT_TRUE(details.contains("System_first.json")) << details.toStdString();
+}
+
+// The states a kill of the master service during a restore leaves, built by hand, at its next
+// start (or the next restore, when the start could not clean them): a leftover temporary database
+// is dropped, the marker removed, and the live trail records the import as cut only where the live
+// database is still the one the restore began with.
+TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
+    enum class Left { MarkerAndTemporary, MarkerOfALiveThatWasReplaced, TemporaryOnly, UnreadableMarker };
+    struct Case {
+        const char* name;
+        Left left;
+        bool told;
+        bool byTheNextRestore = false;
+    };
+    for (const Case& c : {Case{"cutBeforeTheSwap", Left::MarkerAndTemporary, true},
+                          Case{"cutAfterTheRestoredWentLive", Left::MarkerOfALiveThatWasReplaced, false},
+                          Case{"temporaryWithoutMarker", Left::TemporaryOnly, false},
+                          Case{"unreadableMarker", Left::UnreadableMarker, false},
+                          Case{"toldByTheNextRestore", Left::MarkerAndTemporary, true, true}}) {
+        SCOPED_TRACE(c.name);
+        dbtest::ScratchDatabase system("ms_cut");
+        const std::string temporary = system.name + "_temp";
+        const auto dropTemporary = [&temporary] {
+            testsupport::PgTestDatabase::runOnMaintenance(
+                testsupport::PgServer::fromEnvironment(),
+                QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(temporary.c_str()));
+        };
+        dropTemporary();
+        createSettingsDatabase(system.name, true, true, "('live')");
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system.name);
+        const QString markerPath = home.filePath("restore-in-progress.json");
+        CutRestore cut(std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory), configFactory->create(),
+                       std::make_shared<applicationsettings::SystemImportRestore>(), markerPath);
+        proto::korvane::ds::datatransfer::DataImportRequest request;
+        request.set_datatype(proto::korvane::ds::common::kSystem);
+        request.set_datalocation("/media/usb/Orvel/Exports/System_cut.json");
+        if (c.left != Left::TemporaryOnly) ASSERT_TRUE(cut.begin(request));
+        if (c.left == Left::UnreadableMarker) {
+            QFile file(markerPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{\"database\": \"");
+        }
+        if (c.left == Left::MarkerOfALiveThatWasReplaced) {
+            system.drop();
+            createSettingsDatabase(system.name, true, true, "('restored')");
+        } else {
+            createDatabase(temporary, "('half restored')");
+        }
+        const QString entries = queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail");
+
+        if (c.byTheNextRestore) {
+            EXPECT_TRUE(cut.begin(request));
+            cut.end();
+        } else {
+            EXPECT_TRUE(cut.cleanAtStart());
+        }
+        EXPECT_FALSE(databaseExists(temporary));
+        EXPECT_FALSE(QFileInfo::exists(markerPath));
+        EXPECT_TRUE(databaseExists(system.name));
+        const int added = queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail").toInt() - entries.toInt();
+        EXPECT_EQ(added, c.told ? 1 : 0);
+        if (c.told) {
+            const QString details =
+                queryOne(system.name, "SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1");
+            EXPECT_TRUE(details.contains("System_cut.json")) << details.toStdString();
+            EXPECT_TRUE(details.contains(applicationsettings::RESTORE_CUT_TEXT)) << details.toStdString();
+        }
+        EXPECT_TRUE(cut.cleanAtStart()) << "nothing is left to clean or tell";
+        EXPECT_EQ(queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail").toInt() - entries.toInt(), added);
+        dropTemporary();
+    }
 }
 
 TEST_F(ResetImportJob, ImportWithoutDatabaseUtilitiesFails) {

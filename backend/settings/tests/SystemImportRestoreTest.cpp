@@ -19,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -475,7 +477,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, "2026-12-01T09:10:00+0100"},
                    {21, "2026-12-01T10:20:00+0200"},
                    {22, "2026-12-01T10:40:00+0200"}},
-                  {1, 2, 21, 11, 22, 12}}));
+                  {1, 2, 21, 11, 22, 12}},
+        // Entries both hold in crossed order: each comes once, where the live trail has it first.
+        TrailCase{"entriesBothHoldCrossed",
+                  {{1, "2026-12-01T09:00:00+0100"}, {2, "2026-12-01T09:10:00+0100"}, {11, "2026-12-01T09:30:00+0100"}},
+                  {{2, "2026-12-01T09:10:00+0100"}, {21, "2026-12-01T09:20:00+0100"}, {1, "2026-12-01T09:00:00+0100"}},
+                  {1, 2, 21, 11}}));
 
 // 100 000 live entries, 60 000 of them in the export: all carried, in one statement per batch.
 TEST(SystemImportRestoreLarge, CarriesAHundredThousandEntries) {
@@ -503,5 +510,49 @@ TEST(SystemImportRestoreLarge, CarriesAHundredThousandEntries) {
     EXPECT_EQ(q.value(2).toInt(), 1);
     EXPECT_EQ(q.value(3).toInt(), 100001);
     EXPECT_EQ(q.value(4).toInt(), 50001) << "every second entry and the import are Ann's";
+}
+
+// A line of /proc/self/status in KiB, e.g. "VmHWM".
+long statusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// 50 000 live and 50 000 restored entries, 25 000 of them in both, an entry a second: the merge
+// keeps them in order of their instants while the process's memory stays near where it was (the
+// trails read whole took over 150 MiB more).
+TEST(SystemImportRestoreLarge, MergesFiftyThousandAndFiftyThousandInBoundedMemory) {
+    Pair db;
+    addUser(db.live->database(), ANN, ANN_VERSION, "ann");
+    addUser(db.restored->database(), ANN, ANN_VERSION, "ann");
+    const QString entries =
+        "INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+        "relationship_with_user, relationship_with_user_version) "
+        "SELECT '{' || md5(n::text)::uuid || '}', n - %1, "
+        "to_char(timestamp '2026-12-01 09:00:00' + n * interval '1 second', 'YYYY-MM-DD\"T\"HH24:MI:SS+0100'), "
+        "n, 'Login', '{\"detailsKeyValueList\": [{\"key\": \"Old Value\", \"value\": \"' || repeat('v', 200) || "
+        "'\"}]}', '%2', '%3' FROM generate_series(%1 + 1, %1 + 50000) AS n";
+    ASSERT_EQ(exec(db.live->database(), entries.arg(0).arg(ANN.c_str(), ANN_VERSION.c_str())), "");
+    ASSERT_EQ(exec(db.restored->database(), entries.arg(25000).arg(ANN.c_str(), ANN_VERSION.c_str())), "");
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";  // the peak starts again from here
+    }
+    const long before = statusKiB("VmRSS");
+    ASSERT_TRUE(db.apply());
+    const long grown = statusKiB("VmHWM") - before;
+    std::cout << "peak memory growth over 50000 + 50000 entries: " << grown / 1024 << " MiB" << std::endl;
+    EXPECT_LT(grown, 24 * 1024);
+
+    QSqlQuery q(db.restored->database());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*), COUNT(*) FILTER (WHERE item::int <> audit_trail_unique_id) FROM t_audit_trail "
+                       "WHERE item <> 'Data Import/Export'") &&
+                q.next());
+    EXPECT_EQ(q.value(0).toInt(), 75000);
+    EXPECT_EQ(q.value(1).toInt(), 0) << "each entry numbered in the order of the instants";
 }
 }  // namespace
