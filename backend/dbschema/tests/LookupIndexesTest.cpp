@@ -60,3 +60,50 @@ TEST_F(LookupIndexes, EveryIndexIsMadeOnceWithADistinctNameOnItsLookUpColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statements one after the other on the connection; the first value of the last, or the
+// database's error.
+QString firstValue(QSqlDatabase& db, const QString& statements) {
+    QSqlQuery q(db);
+    for (const QString& sql : statements.split("; "))
+        if (!q.exec(sql)) return "error: " + q.lastError().text();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// A database an earlier release made: its instant function read a text without an offset in the
+// session's zone (here New York), and the instant index holds that reading. A start replaces the
+// function and rebuilds the index, so the index and a fresh reading agree on UTC.
+TEST_F(LookupIndexes, AStartRebuildsTheInstantIndexesOfAnEarlierFunction) {
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db));
+    ASSERT_EQ(firstValue(*db, "SET TimeZone TO 'America/New_York'; "
+                              "CREATE OR REPLACE FUNCTION text_instant(text) RETURNS timestamptz LANGUAGE sql "
+                              "IMMUTABLE PARALLEL SAFE AS $$SELECT NULLIF($1, '')::timestamptz$$; "
+                              "INSERT INTO t_MeasurementResults (MeasurementResults_id, created_at_ts) VALUES "
+                              "('older', '2026-03-29T23:30:00'), ('offset', '2026-03-29T23:00:00+0000'), ('empty', '')"),
+              "");
+    const QString window = "SELECT string_agg(MeasurementResults_id, ',' ORDER BY MeasurementResults_id) "
+                           "FROM t_MeasurementResults WHERE text_instant(created_at_ts) "
+                           "BETWEEN '2026-03-29T00:00:00Z' AND '2026-03-29T23:59:59Z'";
+    const QString byIndex = "SET enable_seqscan TO off; " + window;
+    const QString fileOfIndex =
+        "SELECT relfilenode FROM pg_class WHERE relname = 'ix_t_measurementresults_created_at_ts_instant'";
+    EXPECT_EQ(firstValue(*db, byIndex), "offset");  // the earlier reading put the older row on the 30th
+    const QString earlierFile = firstValue(*db, fileOfIndex);
+
+    QString error;
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
+    EXPECT_EQ(firstValue(*db, byIndex), "offset,older");
+    EXPECT_EQ(firstValue(*db, "SET enable_seqscan TO on; SET enable_indexscan TO off; SET enable_bitmapscan TO off; " +
+                                  window),
+              "offset,older");
+    EXPECT_EQ(firstValue(*db, "SELECT text_instant('2026-03-29T23:30:00') = '2026-03-29T23:30:00Z'"), "true");
+    const QString rebuiltFile = firstValue(*db, fileOfIndex);
+    EXPECT_NE(rebuiltFile, earlierFile);
+    // The same function again is no news: nothing is rebuilt.
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
+    EXPECT_EQ(firstValue(*db, fileOfIndex), rebuiltFile);
+}
+
+}  // namespace

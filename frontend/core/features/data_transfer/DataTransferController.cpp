@@ -1,4 +1,5 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "utils/DateTimeUtils.h"
 
 #include "clients/IApplicationSettingsServiceClient.h"
 #include "constants/ScheduledExport.h"
@@ -298,12 +299,10 @@ QString DataTransferController::finishedMessage(CoreEnums::DataImportExportResul
 }
 
 QString DataTransferController::backendUtcText(const QString& iso) {
-    QDateTime time = QDateTime::fromString(iso.trimmed(), Qt::ISODateWithMs);
-    if (!time.isValid()) time = QDateTime::fromString(iso.trimmed(), Qt::ISODate);
-    if (!time.isValid()) return {};
     // A text without an offset is already UTC, as every exchanged time is.
-    if (time.timeSpec() == Qt::LocalTime) time.setTimeSpec(Qt::UTC);
-    return time.toUTC().toString("yyyy-MM-dd hh:mm:ss");
+    const QDateTime time = korvane::utils::storedTimeInstant(iso.trimmed());
+    if (!time.isValid()) return {};
+    return time.toString("yyyy-MM-dd hh:mm:ss");
 }
 
 void DataTransferController::syncDateTimeChange(QString currentDateTimeUtc) {

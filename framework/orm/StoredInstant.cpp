@@ -1,0 +1,99 @@
+#include "orm/StoredInstant.h"
+
+#include "orm/SqlErrorException.h"
+#include "utils/DateTimeUtils.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace korvane::orm {
+
+namespace {
+
+const char* const kInstantFunction = "text_instant";
+
+// The body of the function: the groups of utils::kStoredTimePattern, checked as utils::storedTimeInstant
+// checks them, and the fields taken as UTC less the offset. Only immutable functions, so the
+// session's time zone and date style never enter.
+QString functionBody() {
+    return QStringLiteral(
+               "SELECT CASE WHEN f IS NULL OR f[1] = '0000' "
+               "OR COALESCE(f[10]::int * 60 + COALESCE(f[11], '0')::int, 0) > %1 THEN NULL "
+               "WHEN extract(month FROM make_date(f[1]::int, f[2]::int, 1) + (f[3]::int - 1)) <> f[2]::int THEN NULL "
+               "ELSE (make_timestamp(f[1]::int, f[2]::int, f[3]::int, f[4]::int, f[5]::int, "
+               "(f[6] || COALESCE(f[7], ''))::float8) - make_interval(mins => "
+               "CASE f[9] WHEN '-' THEN -1 ELSE 1 END * (COALESCE(f[10], '0')::int * 60 + COALESCE(f[11], '0')::int))) "
+               "AT TIME ZONE 'UTC' END FROM regexp_match($1, '^(?:%2)$') AS f")
+        .arg(utils::kMaxStoredOffsetMinutes)
+        .arg(QString::fromLatin1(utils::kStoredTimePattern));
+}
+
+bool failed(const QSqlQuery& query, QString* error) {
+    if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + query.lastError().text();
+    return false;
+}
+
+// The body the database holds now; empty when it holds none.
+bool heldBody(QSqlQuery& query, QString* body, QString* error) {
+    query.prepare(QStringLiteral("SELECT prosrc FROM pg_proc WHERE oid = to_regprocedure(?)"));
+    query.addBindValue(QString::fromLatin1(kInstantFunction) + "(text)");
+    if (!query.exec()) return failed(query, error);
+    *body = query.next() ? query.value(0).toString() : QString();
+    return true;
+}
+
+// The qualified names of the indexes whose expression calls the function.
+bool dependentIndexes(QSqlQuery& query, QStringList* names, QString* error) {
+    query.prepare(QStringLiteral(
+        "SELECT DISTINCT format('%I.%I', n.nspname, c.relname) FROM pg_depend d "
+        "JOIN pg_class c ON c.oid = d.objid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_proc'::regclass "
+        "AND d.refobjid = to_regprocedure(?) AND c.relkind = 'i'"));
+    query.addBindValue(QString::fromLatin1(kInstantFunction) + "(text)");
+    if (!query.exec()) return failed(query, error);
+    while (query.next()) names->append(query.value(0).toString());
+    return true;
+}
+
+bool replaceAndReindex(QSqlDatabase& db, const QString& body, QString* error) {
+    QSqlQuery query(db);
+    QStringList indexes;
+    if (!dependentIndexes(query, &indexes, error)) return false;
+    // Function and indexes change together, or neither does.
+    if (!db.transaction()) {
+        if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + db.lastError().text();
+        return false;
+    }
+    bool ok = query.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE sql "
+                                        "IMMUTABLE STRICT PARALLEL SAFE AS $$%2$$")
+                             .arg(QString::fromLatin1(kInstantFunction), body));
+    // The names come from the catalogue, quoted there.
+    for (int i = 0; ok && i < indexes.size(); ++i) ok = query.exec("REINDEX INDEX " + indexes[i]);
+    if (ok && db.commit()) return true;
+    if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + query.lastError().text();
+    db.rollback();
+    return false;
+}
+
+}  // namespace
+
+QString instantOf(const QString& text) { return QString::fromLatin1(kInstantFunction) + "(" + text + ")"; }
+
+bool ensureInstantFunction(QSqlDatabase& db, QString* error) {
+    QSqlQuery query(db);
+    const QString body = functionBody();
+    QString held;
+    if (!heldBody(query, &held, error)) return false;
+    return held == body || replaceAndReindex(db, body, error);
+}
+
+QString instantBound(const std::string& text) {
+    const QString bound = QString::fromStdString(text);
+    if (bound.isEmpty() || utils::storedTimeInstant(bound).isValid()) return bound;
+    throw SqlErrorException(
+        QSqlError(QString(), "Invalid datetime: " + bound, QSqlError::StatementError));
+}
+
+}  // namespace korvane::orm
