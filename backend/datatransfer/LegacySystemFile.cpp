@@ -1,5 +1,7 @@
 #include "datatransfer/LegacySystemFile.h"
 
+#include "constants/ImportRefusalTexts.h"
+
 #include "datastructures/DataTransferFiles.h"
 #include "datatransfer/JsonFileStream.h"
 #include "utils/BoundedJson.h"
@@ -159,7 +161,7 @@ bool LegacyFileHandler::String(const char* text, rapidjson::SizeType length, boo
     if (skipping() || next == Slot::Unknown) return true;
     if (stream.textCut()) {
         tooLong = true;
-        return refuse(quoted() + " of an older export is longer than any it holds");
+        return refuse(quoted() + constants::IMPORT_MEMBER_TOO_LONG);
     }
     switch (next) {
     case Slot::RawData: read.hasRawData = true; return true;

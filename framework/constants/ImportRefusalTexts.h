@@ -43,6 +43,8 @@ inline constexpr const char* IMPORT_FILE_BEYOND_SYSTEM_EXPORT =
 // The import file check's reasons.
 inline const std::string IMPORT_FILE_EMPTY = "the file is empty";
 inline const std::string IMPORT_FILE_ENDS_INSIDE_A_CHARACTER = "the file is truncated: it ends inside a character";
+// After the quoted name of a member of an older export whose text is longer than any it holds.
+inline const std::string IMPORT_MEMBER_TOO_LONG = " of an older export is longer than any it holds";
 // Followed by the offset of the byte and ")".
 inline const std::string IMPORT_FILE_NOT_UTF8 = "the file is not UTF-8 text (byte ";
 
