@@ -14,20 +14,21 @@ namespace {
 
 const char* const kInstantFunction = "text_instant";
 
-// The body of the function: the groups of utils::kStoredTimePattern, checked as utils::storedTimeInstant
-// checks them, and the fields taken as UTC less the offset. Only immutable functions, so the
-// session's time zone and date style never enter.
+// The body of the function: a text of utils::kStoredTimePattern on a day the calendar has (year 0
+// and days past the month's end are not), read with its offset, or as UTC without one. The casts
+// read such a text alike under every time zone and date style, and none of them can fail on it.
 QString functionBody() {
-    return QStringLiteral(
-               "SELECT CASE WHEN f IS NULL OR f[1] = '0000' "
-               "OR COALESCE(f[10]::int * 60 + COALESCE(f[11], '0')::int, 0) > %1 THEN NULL "
-               "WHEN extract(month FROM make_date(f[1]::int, f[2]::int, 1) + (f[3]::int - 1)) <> f[2]::int THEN NULL "
-               "ELSE (make_timestamp(f[1]::int, f[2]::int, f[3]::int, f[4]::int, f[5]::int, "
-               "(f[6] || COALESCE(f[7], ''))::float8) - make_interval(mins => "
-               "CASE f[9] WHEN '-' THEN -1 ELSE 1 END * (COALESCE(f[10], '0')::int * 60 + COALESCE(f[11], '0')::int))) "
-               "AT TIME ZONE 'UTC' END FROM regexp_match($1, '^(?:%2)$') AS f")
-        .arg(utils::kMaxStoredOffsetMinutes)
-        .arg(QString::fromLatin1(utils::kStoredTimePattern));
+    const QString year = QStringLiteral("substr($1, 1, 4)::int");
+    const QString month = QStringLiteral("substr($1, 6, 2)::int");
+    const QString daysInMonth =
+        QStringLiteral("CASE %2 WHEN 2 THEN CASE WHEN %1 % 4 = 0 AND (%1 % 100 <> 0 OR %1 % 400 = 0) THEN 29 ELSE 28 END "
+                       "WHEN 4 THEN 30 WHEN 6 THEN 30 WHEN 9 THEN 30 WHEN 11 THEN 30 ELSE 31 END")
+            .arg(year, month);
+    return QStringLiteral("SELECT CASE WHEN $1 !~ '^(?:%1)$' THEN NULL "
+                          "WHEN substr($1, 1, 4) = '0000' OR substr($1, 9, 2)::int > %2 THEN NULL "
+                          "WHEN translate(substr($1, 20), '.0123456789', '') = '' THEN $1::timestamp AT TIME ZONE 'UTC' "
+                          "ELSE $1::timestamptz END")
+        .arg(QString::fromLatin1(utils::kStoredTimePattern), daysInMonth);
 }
 
 bool failed(const QSqlQuery& query, QString* error) {

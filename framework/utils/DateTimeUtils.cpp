@@ -17,12 +17,12 @@ namespace korvane::utils {
 
 const char* const kStoredTimePattern =
     "([0-9]{4})-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])[T ]([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])"
-    "(\\.[0-9]+)?(Z|([+-])([0-9]{2})(?::?([0-5][0-9]))?)?";
+    "(\\.[0-9]+)?(Z|([+-])((?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
 
 namespace {
 
 // The groups of kStoredTimePattern.
-enum StoredTimeGroup { kYear = 1, kMonth, kDay, kHour, kMinute, kSecond, kFraction, kZone, kSign, kOffsetHours, kOffsetMinutes };
+enum StoredTimeGroup { kYear = 1, kMonth, kDay, kHour, kMinute, kSecond, kFraction, kZone, kSign, kOffset };
 
 std::mutex displayLocaleMutex;
 QLocale& chosenDisplayLocale() {
@@ -88,8 +88,8 @@ QDateTime storedTimeInstant(const QString& text) {
     const QTime time(number(kHour), number(kMinute), number(kSecond), milliseconds.toInt());
     int offsetMinutes = 0;
     if (match.capturedLength(kSign) > 0) {
-        offsetMinutes = number(kOffsetHours) * 60 + number(kOffsetMinutes);
-        if (offsetMinutes > kMaxStoredOffsetMinutes) return {};
+        const QStringRef offset = match.capturedRef(kOffset);  // "hh", "hhmm" or "hh:mm"
+        offsetMinutes = offset.left(2).toInt() * 60 + (offset.size() > 2 ? offset.right(2).toInt() : 0);
         if (match.capturedRef(kSign) == QLatin1String("-")) offsetMinutes = -offsetMinutes;
     }
     return QDateTime(date, time, Qt::UTC).addSecs(-60 * offsetMinutes);

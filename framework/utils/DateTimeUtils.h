@@ -40,15 +40,13 @@ QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 
 // The grammar of a stored time text, unanchored: date, "T" or a blank, time to the second with
-// an optional fraction, then "Z", an offset "+hh:mm", "+hhmm" or "+hh" (or "-"), or nothing. The
-// database reads stored texts by the same grammar.
+// an optional fraction, then "Z", an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14
+// hours, or nothing. The database reads stored texts by the same grammar.
 extern const char* const kStoredTimePattern;
-// The largest offset from UTC a stored time text may give, in minutes.
-constexpr int kMaxStoredOffsetMinutes = 14 * 60;
 
 // The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without
 // one was written on the instrument's clock, which runs in UTC. Invalid for a text outside the
-// grammar, a day the calendar lacks, the year 0 or an offset beyond kMaxStoredOffsetMinutes.
+// grammar, a day the calendar lacks or the year 0.
 QDateTime storedTimeInstant(const QString& text);
 
 // An instant as "yyyy-MM-ddTHH:mm:ss+00:00", fractions dropped; years keep at least four digits

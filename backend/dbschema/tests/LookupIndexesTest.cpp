@@ -11,6 +11,7 @@
 #include "dbschema/LookupIndexes.h"
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
+#include "utils/DateTimeUtils.h"
 
 using namespace korvane;
 using tessaro::dblayer::lookupIndexes;
@@ -104,6 +105,29 @@ TEST_F(LookupIndexes, AStartRebuildsTheInstantIndexesOfAnEarlierFunction) {
     // The same function again is no news: nothing is rebuilt.
     ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
     EXPECT_EQ(firstValue(*db, fileOfIndex), rebuiltFile);
+}
+
+// The database reads a text as the services do, on a session in New York: the same instant, or
+// none, and never an error.
+TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
+    const char* const texts[] = {
+        "2024-03-05T13:07:00", "2024-03-05T13:07:00Z", "2024-03-05T13:07:00.250+01:00", "2024-03-05T14:07:00+0100",
+        "2024-03-05T08:07:00-05", "2024-03-05 13:07:00", "2024-03-10T02:30:00", "2024-02-29T23:59:59",
+        "2000-02-29T00:00:00", "2024-03-06T03:07:00+14:00", "9999-12-31T23:59:59-12:00", "0001-01-01T00:00:00Z",
+        "", "yesterday", "2024-03-05", "2024-03-05T13:07:00+01:00Z", "2024-03-05T13:07:00+24:00",
+        "2024-03-05T13:07:00+14:01", "2024-03-05T13:07:00+01:60", "2024-03-05T13:07:00+01:00:30",
+        "2024-03-05T13:07:00junk", "2024-03-05T24:00:00", "2023-02-29T00:00:00", "1900-02-29T00:00:00",
+        "2024-04-31T00:00:00", "0000-01-01T00:00:00Z", "2024-03-05T13:07:00,5", "now"};
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("SET TimeZone TO 'America/New_York'"));
+    for (const char* text : texts) {
+        ASSERT_TRUE(q.prepare("SELECT extract(epoch FROM text_instant(?)) * 1000"));
+        q.addBindValue(QString::fromLatin1(text));
+        ASSERT_TRUE(q.exec() && q.next()) << text << ": " << q.lastError().text().toStdString();
+        const QDateTime instant = utils::storedTimeInstant(QString::fromLatin1(text));
+        EXPECT_EQ(q.value(0).isNull(), !instant.isValid()) << text;
+        if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << text;
+    }
 }
 
 }  // namespace
