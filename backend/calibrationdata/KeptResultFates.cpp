@@ -1,4 +1,5 @@
 #include "KeptResultFates.h"
+#include "utils/DateTimeUtils.h"
 
 #include "calibrationdata/KeptRecordNames.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kSuffix = ".fate";
 constexpr const char* kAsideTag = "aside-";
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
-QDateTime timeOf(const std::string& iso) { return QDateTime::fromString(QString::fromStdString(iso), Qt::ISODate); }
+QDateTime timeOf(const std::string& iso) { return korvane::utils::storedTimeInstant(QString::fromStdString(iso)); }
 
 std::string textOf(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs).toStdString(); }
 

@@ -1,4 +1,5 @@
 #include "LeftCalibrationResults.h"
+#include "utils/DateTimeUtils.h"
 
 #include "calibration/KindStateMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
@@ -94,7 +95,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
 
 // A write whose answer never came may be applied after the client's deadline.
 bool writeMayStillLand(const std::string& sentAt) {
-    const QDateTime sent = QDateTime::fromString(QString::fromStdString(sentAt), Qt::ISODateWithMs);
+    const QDateTime sent = korvane::utils::storedTimeInstant(QString::fromStdString(sentAt));
     if (!sent.isValid()) return false;
     return QDateTime::currentDateTimeUtc() < sent.addSecs(calib::kRecordLandingTime.count());
 }

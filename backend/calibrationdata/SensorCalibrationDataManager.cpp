@@ -289,10 +289,42 @@ void SensorCalibrationDataManager::currentCalibration(const std::string& sensorI
     if (!sensor) return;
     dto::CalibrationListDto list;
     if (sensor->FetchCalibrationList(list) != vex::VexApiStatus::kSuccess || list.payload.empty()) return;
-    typename Kind::Record record;
-    if (Kind::fetch(*sensor, list.payload.front(), record) != vex::VexApiStatus::kSuccess) return;
-    *response.mutable_data() = Kind::current(record, list.payload.front());
+    if (!calibrationRecord<Kind>(*sensor, list.payload.front(), false, "GetSensorCalibrationData",
+                                 *response.mutable_data())) {
+        response.clear_data();
+        return;
+    }
     response.mutable_status()->set_successfull(true);
+}
+
+template <typename Kind>
+bool SensorCalibrationDataManager::calibrationRecord(typename Kind::Sensor& sensor, const std::string& calId,
+                                                     bool listEntry, const char* operation, Any& record) {
+    UniqueID internalId;
+    internalId.set_uuid(calId);
+    UniqueIDResponse storedId;
+    calibrationStore->GetCalibrationUuidOfDeviceRecord(sensor.GetId(), internalId, &storedId);
+    if (storedId.status().successfull()) {
+        UniqueID resultId;
+        resultId.set_uuid(storedId.uuid());
+        GenericResponse stored;
+        readerFor(Kind::kCode)(resultId, stored);
+        if (!stored.status().successfull()) {
+            logError() << kPrefix << Kind::kStoredWord << " GetASpecificCalibrationResult error";
+            return false;
+        }
+        CalibrationResult result;
+        stored.data().UnpackTo(&result);
+        record = Kind::stored(result);
+        return true;
+    }
+    typename Kind::Record kept;
+    if (Kind::fetch(sensor, calId, kept) != vex::VexApiStatus::kSuccess) {
+        logError() << kPrefix << operation << " " << Kind::kDetails << " error!";
+        return false;
+    }
+    record = listEntry ? Kind::entry(kept, calId) : Kind::current(kept, calId);
+    return true;
 }
 
 void SensorCalibrationDataManager::GetSensorCalibrationData(const SensorSettingsPayload& payload,
@@ -325,31 +357,9 @@ void SensorCalibrationDataManager::history(const CalibrationResultFilters& reque
             logError() << Kind::kHistory << ": number of records exceeded!";
             return;
         }
-        const std::string& calId = list.payload[i];
-        UniqueID internalId;
-        internalId.set_uuid(calId);
-        UniqueIDResponse storedId;
-        GetCalibrationUUIDFromSensorInternalId(internalId, storedId);
-        if (storedId.status().successfull()) {
-            UniqueID resultId;
-            resultId.set_uuid(storedId.uuid());
-            GenericResponse stored;
-            readerFor(Kind::kCode)(resultId, stored);
-            if (!stored.status().successfull()) {
-                logError() << kPrefix << Kind::kStoredWord << " GetASpecificCalibrationResult error";
-                return setSuccess(false);
-            }
-            CalibrationResult result;
-            stored.data().UnpackTo(&result);
-            *response.add_data() = Kind::stored(result);
-        } else {
-            typename Kind::Record record;
-            if (Kind::fetch(*sensor, calId, record) != vex::VexApiStatus::kSuccess) {
-                logError() << kPrefix << Kind::kHistory << " " << Kind::kDetails << " error!";
-                return setSuccess(false);
-            }
-            *response.add_data() = Kind::entry(record, calId);
-        }
+        Any entry;
+        if (!calibrationRecord<Kind>(*sensor, list.payload[i], true, Kind::kHistory, entry)) return setSuccess(false);
+        *response.add_data() = std::move(entry);
         setSuccess(true);
     }
 }

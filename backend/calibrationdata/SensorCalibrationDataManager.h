@@ -82,7 +82,8 @@ public:
 
     void GetCalibrationUUIDFromSensorInternalId(const UniqueID& request, UniqueIDResponse& response);
     void GetInitialHMKCalibrationData(const UniqueID& request, GenericResponse& response);
-    // The sensor's current calibration as its type's result message.
+    // The sensor's current calibration as its type's result message: the stored result that
+    // carries its id, else what the sensor keeps of it.
     void GetSensorCalibrationData(const SensorSettingsPayload& payload, GenericResponse& response);
 
     // The first number_of_records calibrations of the sensor's list, each from the store when a
@@ -113,6 +114,12 @@ private:
     void history(const CalibrationResultFilters& request, GenericResponses& response);
     template <typename Kind>
     void currentCalibration(const std::string& sensorId, GenericResponse& response);
+    // The calibration of the sensor's id calId: the stored result that carries the id (whole,
+    // as the calibration stored it), else the sensor's record as a list entry or as the current
+    // calibration. False, logged under `operation`, when neither can be read.
+    template <typename Kind>
+    bool calibrationRecord(typename Kind::Sensor& sensor, const std::string& calId, bool listEntry,
+                           const char* operation, google::protobuf::Any& record);
     const StoredResultReader& readerFor(int typeCode) const;
     void storeResult(const CalibrationResult& request, bool newItem, O2CalibrationResultResponse& response);
 

@@ -45,6 +45,23 @@ std::optional<std::size_t> firstEncodingError(std::FILE* file, std::uintmax_t si
     return std::nullopt;
 }
 
+// The bytes from `at` to the end are the start of one UTF-8 character that the end cuts: a lead
+// byte and fewer continuation bytes than it announces.
+bool endsInsideACharacter(std::FILE* file, std::size_t at, std::uintmax_t size) {
+    const std::uintmax_t left = size - at;
+    if (left > 3 || std::fseek(file, static_cast<long>(at), SEEK_SET) != 0) return false;
+    std::array<unsigned char, 3> bytes{};
+    if (std::fread(bytes.data(), 1, left, file) != left) return false;
+    const unsigned char lead = bytes[0];
+    const std::uintmax_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                  : lead >= 0xF0 && lead <= 0xF4                                ? 4
+                                                                                                : 0;
+    if (left >= length) return false;
+    for (std::uintmax_t i = 1; i < left; ++i)
+        if ((bytes[i] & 0xC0) != 0x80) return false;
+    return true;
+}
+
 // Counts the nesting only; the strings pass the stream without being kept.
 struct DepthCounter : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DepthCounter> {
     bool StartObject() { return ++depth <= utils::kMaxJsonDepth; }
@@ -80,6 +97,8 @@ std::optional<ImportFileDamage> findSystemImportFileDamage(const std::string& pa
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size <= MAX_SYSTEM_METADATA_FILE_BYTES) return std::nullopt;
     const LegacySystemFile read = readLegacySystemFile(path, LegacyMembers::Refuse);
+    // An older export with a text beyond what it may hold is told so.
+    if (read.fault == LegacyFileFault::TooLong) return invalidContent(read.reason);
     if (read.fault == LegacyFileFault::Shape || (read.fault == LegacyFileFault::None && !read.hasRawData)) {
         logging::logWarning() << "ImportFileCheck: " << path << " is no older system export: "
                               << (read.reason.empty() ? "it holds no database" : read.reason);
@@ -96,14 +115,15 @@ std::optional<ImportFileDamage> findImportFileDamage(const std::string& path, st
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return invalidFile("the file cannot be read: " + error.message());
-    if (size == 0) return invalidFile("the file is empty");
-    if (size > maxBytes)
-        return invalidFile("the file is too large: " + std::to_string(size) + " bytes, at most " +
-                           std::to_string(maxBytes) + " allowed");
+    if (size == 0) return invalidFile(constants::IMPORT_FILE_EMPTY);
+    if (size > maxBytes) return invalidFile(constants::importFileTooLarge(size, maxBytes));
     const File file = openFile(path);
     if (!file) return invalidFile("the file cannot be read");
-    if (const auto at = firstEncodingError(file.get(), size))
-        return invalidContent("the file is not UTF-8 text (byte " + std::to_string(*at) + ")");
+    if (const auto at = firstEncodingError(file.get(), size)) {
+        if (endsInsideACharacter(file.get(), *at, size))
+            return invalidContent(constants::IMPORT_FILE_ENDS_INSIDE_A_CHARACTER);
+        return invalidContent(constants::IMPORT_FILE_NOT_UTF8 + std::to_string(*at) + ")");
+    }
     std::rewind(file.get());
     return jsonDamage(file.get(), size);
 }

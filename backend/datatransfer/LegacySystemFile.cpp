@@ -1,5 +1,7 @@
 #include "datatransfer/LegacySystemFile.h"
 
+#include "constants/ImportRefusalTexts.h"
+
 #include "datastructures/DataTransferFiles.h"
 #include "datatransfer/JsonFileStream.h"
 #include "utils/BoundedJson.h"
@@ -55,6 +57,7 @@ public:
     bool EndArray(rapidjson::SizeType) { return leave(); }
 
     bool tooDeep = false;
+    bool tooLong = false;
 
 private:
     bool skipping() const { return !open.empty() && open.back() == Open::Skipped; }
@@ -156,7 +159,10 @@ bool LegacyFileHandler::Key(const char* text, rapidjson::SizeType length, bool) 
 
 bool LegacyFileHandler::String(const char* text, rapidjson::SizeType length, bool) {
     if (skipping() || next == Slot::Unknown) return true;
-    if (stream.textCut()) return refuse(quoted() + " of an older export is longer than any it holds");
+    if (stream.textCut()) {
+        tooLong = true;
+        return refuse(quoted() + constants::IMPORT_MEMBER_TOO_LONG);
+    }
     switch (next) {
     case Slot::RawData: read.hasRawData = true; return true;
     case Slot::Hash: read.file.set_hash(text, length); return true;
@@ -210,7 +216,7 @@ LegacySystemFile readLegacySystemFile(const std::string& path, LegacyMembers mem
             stream, handler);
     if (!parsed.IsError()) return read;
     const bool shape = parsed.Code() == rapidjson::kParseErrorTermination && !handler.tooDeep;
-    read.fault = shape ? LegacyFileFault::Shape : LegacyFileFault::Syntax;
+    read.fault = !shape ? LegacyFileFault::Syntax : handler.tooLong ? LegacyFileFault::TooLong : LegacyFileFault::Shape;
     if (!shape) read.reason = handler.tooDeep ? "the file is nested too deeply" : utils::jsonParseFailure(parsed);
     return read;
 }

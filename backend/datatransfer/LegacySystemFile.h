@@ -17,6 +17,7 @@ enum class LegacyFileFault {
     Unreadable,  // the file cannot be opened
     Syntax,      // not JSON, not UTF-8, nested too deeply, truncated
     Shape,       // JSON, but not what an older export holds
+    TooLong,     // a text of an older export's member longer than any it holds
 };
 
 // An older export as read, without its dump: the dump's Base64 text goes to the sink, if any,

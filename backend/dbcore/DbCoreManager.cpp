@@ -1,5 +1,7 @@
 #include "dbcore/DbCoreManager.h"
 
+#include "orm/StoredInstant.h"
+
 #include <QUuid>
 #include <stdexcept>
 
@@ -109,8 +111,11 @@ bool DbCoreManager::initialize(const TlVersion& target, std::shared_ptr<DbInfoMa
             logging::logError() << "DbCoreManager: Failed to create database connection";
             return false;
         }
-        bool ok = false;
-        {
+        // The schema steps may already read stored times as instants.
+        QString instantError;
+        bool ok = orm::ensureInstantFunction(*connection, &instantError);
+        if (!ok) logging::logError() << "DbCoreManager: " << instantError.toStdString();
+        if (ok) {
             SchemaUpdateManager updater(*connection, *this, *versionStore);
             ok = updater.updateToVersion(target);
         }

@@ -1,5 +1,7 @@
 #include "dblayer/DbAuditTrail.h"
 
+#include "orm/StoredInstant.h"
+
 #include "orm/Statements.h"
 
 #include "audittrail/AuditDetails.h"
@@ -37,10 +39,18 @@ constexpr std::size_t MAX_ENTRY_BYTES = 1024 * 1024;
 // The acting user's version, for the full name.
 const char* const JOIN_USER_VERSION = " LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
 
+// The entry's time as the instant it names.
+const QString& entryInstant() {
+    static const QString instant = orm::instantOf("ts_at");
+    return instant;
+}
+
 // Empty bounds keep their text meaning: no lower bound, no entry below an empty upper bound.
-const char* const TIME_RANGE =
-    " WHERE ts_at::timestamptz >= COALESCE(NULLIF(CAST(:start_date AS TEXT), '')::timestamptz, '-infinity')"
-    " AND ts_at::timestamptz <= NULLIF(CAST(:end_date AS TEXT), '')::timestamptz";
+QString timeRange() {
+    const QString& at = entryInstant();
+    return " WHERE " + at + " >= COALESCE(" + orm::instantOf("CAST(:start_date AS TEXT)") + ", '-infinity') AND " +
+           at + " <= " + orm::instantOf("CAST(:end_date AS TEXT)");
+}
 
 // Every other writer waits until the entry is committed, so no two share a number.
 const char* const LOCK_FOR_NUMBERING = "LOCK TABLE t_audit_trail IN EXCLUSIVE MODE";
@@ -52,10 +62,10 @@ const char* const SEARCH =
     " OR event ILIKE :filtertext OR description ILIKE :filtertext OR comment ILIKE :filtertext"
     " OR details ILIKE :filtertext)";
 
-// The sort column of the first flag set; empty when none is.
+// The sort column of the first flag set (the time by its instant); empty when none is.
 std::string sortColumn(const at::AuditTrailFilters& f) {
     const std::pair<bool, const char*> flags[] = {
-        {f.sortbyid(), "audit_trail_unique_id"}, {f.sortbydate(), "ts_at::timestamptz"},
+        {f.sortbyid(), "audit_trail_unique_id"}, {f.sortbydate(), "ts_at"},
         {f.sortbyitem(), "item"},                {f.sortbyevent(), "event"},
         {f.sortbycomment(), "comment"},          {f.sortbyuser(), "fullname"},
     };
@@ -69,7 +79,8 @@ std::string sortColumn(const at::AuditTrailFilters& f) {
 QString orderBy(const at::AuditTrailFilters& f, const std::string& column) {
     if (column.empty()) return " ORDER BY audit_trail_unique_id ASC";
     const char* direction = f.ascsort() ? " ASC" : " DESC";
-    return QString(" ORDER BY %1%2, audit_trail_unique_id%2").arg(column.c_str(), direction);
+    const QString key = column == "ts_at" ? entryInstant() : QString::fromStdString(column);
+    return QString(" ORDER BY %1%2, audit_trail_unique_id%2").arg(key, direction);
 }
 
 // Both user links when both texts are UUIDs; neither otherwise, so the entry is kept.
@@ -232,11 +243,11 @@ void DbAuditTrail::GetFilterAuditTrails(const at::AuditTrailFilters& filters, at
         const std::string column = sortColumn(filters);
         const bool search = !filters.searchtext().empty();
         QString sql = QString("SELECT Audit_trail_id FROM t_audit_trail") +
-                      (search || column == "fullname" ? JOIN_USER_VERSION : "") + TIME_RANGE;
+                      (search || column == "fullname" ? JOIN_USER_VERSION : "") + timeRange();
         if (search) sql += SEARCH;
         sql += orderBy(filters, column);
-        orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
-                               {":end_date", QString::fromStdString(filters.datato())}};
+        orm::Bindings bindings{{":start_date", orm::instantBound(filters.datafrom())},
+                               {":end_date", orm::instantBound(filters.datato())}};
         if (search) bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});
         const QSqlError error = orm::execute(db, sql, bindings, [&](const QSqlQuery& q) {
             reply->add_uniqueaudittrail()->set_uuid(text(q, 0));

@@ -48,10 +48,22 @@ void DbCalibrationManagement::GetAllCalibrationResults(CalibrationType type, Uni
 
 void DbCalibrationManagement::GetLatestCalibrationUuidFromKnownDeviceId(const UniqueID& request,
                                                                         UniqueIDResponse* response) {
+    findByInternalId(nullptr, request, response);
+}
+
+void DbCalibrationManagement::GetCalibrationUuidOfDeviceRecord(const std::string& deviceId, const UniqueID& request,
+                                                               UniqueIDResponse* response) {
+    findByInternalId(&deviceId, request, response);
+}
+
+void DbCalibrationManagement::findByInternalId(const std::string* deviceId, const UniqueID& request,
+                                               UniqueIDResponse* response) {
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
-        orm::SqlQuery query(QString("WHERE ") + "sensor_internal_calibration_id" + "= :sensor_internal_calibration_id");
+        orm::SqlQuery query(QString("WHERE sensor_internal_calibration_id = :sensor_internal_calibration_id") +
+                            (deviceId ? " AND relationship_with_known_device = :device" : ""));
         query.bind(":sensor_internal_calibration_id", QString::fromStdString(request.uuid()));
+        if (deviceId) query.bind(":device", QString::fromStdString(*deviceId));
         std::vector<std::shared_ptr<CalibrationResults>> items;
         const QSqlError e = orm::fetch_by_query(query, items, &db, QStringList{"id"});
         if (e.isValid()) {

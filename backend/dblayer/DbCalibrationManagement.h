@@ -40,6 +40,9 @@ public:
     // The result that carries the sensor's own calibration id; no match leaves the response
     // untouched.
     void GetLatestCalibrationUuidFromKnownDeviceId(const UniqueID& request, UniqueIDResponse* response);
+    // The same, of that device's results only (sensors may keep records of one id).
+    void GetCalibrationUuidOfDeviceRecord(const std::string& deviceId, const UniqueID& request,
+                                          UniqueIDResponse* response);
     // The number of versions of the item; empty when the text is no id or the count fails.
     std::optional<long> GetCalibrationVersionCount(const std::string& itemId);
     // The item and its first version, in one transaction.
@@ -52,6 +55,8 @@ public:
 
 private:
     void notifyStored(const std::string& deviceId);
+    // The result carrying the request's internal id, of the device when one is given.
+    void findByInternalId(const std::string* deviceId, const UniqueID& request, UniqueIDResponse* response);
 
     std::mutex hookMutex;
     std::function<void(const std::string&)> resultStoredHook;

@@ -6,6 +6,7 @@
 #include "entities/CalibrationResults.h"
 #include "entities/KnownDeviceStore.h"
 #include "entities/KnownDevices.h"
+#include "orm/StoredInstant.h"
 #include "entities/TimeOrder.h"
 #include "logging/Logger.h"
 #include "orm/Dao.h"
@@ -325,17 +326,17 @@ void DbSenorSettingManagement::FilterCalibrationResult(const CalibrationResultFi
             "t_CalibrationResults.current_version_id = t_CalibrationResults_version.id INNER JOIN t_Known_devices ON "
             "t_CalibrationResults.relationship_with_known_device = t_Known_devices.known_devices_id WHERE "
             "t_CalibrationResults.relationship_with_known_device = :uuid";
-        const QString edited = "NULLIF(t_CalibrationResults_version.edited_at_ts, '')::timestamptz";
+        const QString edited = orm::instantOf("t_CalibrationResults_version.edited_at_ts");
         orm::Bindings bound{{":uuid", QString::fromStdString(filters.sensoruuid())},
                             {":limit", static_cast<qlonglong>(filters.number_of_records())}};
-        // An absent or empty bound leaves its side open; a text that is no time fails the cast.
+        // An absent or empty bound leaves its side open; a text that is no time is refused.
         if (!filters.data_from().empty()) {
-            sql += " AND " + edited + " >= CAST(:start_date AS timestamptz)";
-            bound.push_back({":start_date", QString::fromStdString(filters.data_from())});
+            sql += " AND " + edited + " >= " + orm::instantOf("CAST(:start_date AS TEXT)");
+            bound.push_back({":start_date", orm::instantBound(filters.data_from())});
         }
         if (!filters.data_to().empty()) {
-            sql += " AND " + edited + " <= CAST(:end_date AS timestamptz)";
-            bound.push_back({":end_date", QString::fromStdString(filters.data_to())});
+            sql += " AND " + edited + " <= " + orm::instantOf("CAST(:end_date AS TEXT)");
+            bound.push_back({":end_date", orm::instantBound(filters.data_to())});
         }
         sql += " " + entities::orderByInstant("t_CalibrationResults.created_at_ts", !filters.asc_sort(), "t_CalibrationResults.id") + " LIMIT :limit";
         orm::SqlQuery statement(sql);

@@ -1,5 +1,7 @@
 #include "dblayer/DbUserManagement.h"
 
+#include "orm/StoredInstant.h"
+
 #include "constants/AuthLogNames.h"
 #include "dblayer/DbStatus.h"
 #include "dblayer/UserManagementRows.h"
@@ -23,7 +25,7 @@ const char* const kUserColumns =
     "LEFT JOIN t_role_version rv ON rv.Role_version_id = v.relationship_with_role ";
 
 // Newest first by instant, then by insertion.
-const char* const kNewestFirst = " ORDER BY ts_at::timestamptz DESC, ctid DESC";
+const QString kNewestFirst = " ORDER BY " + orm::instantOf("ts_at") + " DESC NULLS LAST, ctid DESC";
 
 // Why a user is kept: its authentication log and audit trail refer to it.
 const std::string kUserStillReferred = "The user is referred to by its authentication log or audit trail.";

@@ -57,25 +57,6 @@ QString lookupIndexName(const LookupIndex& index) {
         .left(kMaxIdentifierLength);
 }
 
-namespace {
-
-const char* const kInstantFunction = "text_instant";
-
-// An index may only use an immutable function. Every text the system stores names its UTC
-// offset, so the instant does not depend on the session's time zone.
-bool makeInstantFunction(QSqlQuery& query, QString* error) {
-    const QString sql = QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE sql "
-                                       "IMMUTABLE PARALLEL SAFE AS $$SELECT NULLIF($1, '')::timestamptz$$")
-                            .arg(QString::fromLatin1(kInstantFunction));
-    if (query.exec(sql)) return true;
-    if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + query.lastError().text();
-    return false;
-}
-
-}  // namespace
-
-QString instantOf(const QString& text) { return QString::fromLatin1(kInstantFunction) + "(" + text + ")"; }
-
 QString indexedExpression(const LookupIndex& index) {
     const QString column = QString::fromLatin1(index.column);
     return index.instant ? instantOf(column) : column;
@@ -85,7 +66,7 @@ bool ensureLookupIndexes(QSqlDatabase& db, QString* error) {
     QSqlQuery query(db);
     // An index that exists is no news at every start.
     query.exec(QStringLiteral("SET client_min_messages TO warning"));
-    if (!makeInstantFunction(query, error)) return false;
+    if (!korvane::orm::ensureInstantFunction(db, error)) return false;
     for (const auto& index : lookupIndexes()) {
         query.prepare(QStringLiteral("SELECT to_regclass(?) IS NOT NULL"));
         query.addBindValue(QString::fromLatin1(index.table).toLower());

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+#include "orm/StoredInstant.h"
+
 namespace korvane::tessaro::dblayer {
 
 // One index a look-up needs: the table and its column (an item's versions, a result's
@@ -24,12 +26,12 @@ QString lookupIndexName(const LookupIndex& index);
 
 // SQL reading a stored time text as an instant; an empty text is no instant. Statements that
 // filter or order by it match the instant indexes.
-QString instantOf(const QString& text);
+using korvane::orm::instantOf;
 
 // The indexed expression of the index: its column, or the column read as an instant.
 QString indexedExpression(const LookupIndex& index);
 
-// Makes the instant function, then creates every missing look-up index of the tables the database holds on an open connection,
+// Makes the instant function (orm::ensureInstantFunction), then creates every missing look-up index of the tables the database holds on an open connection,
 // one statement each ("CREATE INDEX IF NOT EXISTS"); a schema of any version gains them without a version of
 // its own, so dumps and imports keep their schema version. False, with the database's text in
 // `error`, when a statement fails.

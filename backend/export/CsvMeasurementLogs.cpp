@@ -5,6 +5,7 @@
 #include "constants/ReportLabels.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QDateTime>
 
@@ -26,8 +27,8 @@ double elapsedSeconds(const logpb::MeasurementLogExport& log, int index) {
     const auto& data = log.session().data();
     const int interval = data.measureintervalseconds() > 0 ? data.measureintervalseconds()
                                                            : constants::MEASUREMENT_LOG_DEFAULT_INTERVAL_SECONDS;
-    const QDateTime start = QDateTime::fromString(utf8(data.startedatts()), Qt::ISODate);
-    const QDateTime recorded = QDateTime::fromString(utf8(log.records(index).recordedatts()), Qt::ISODate);
+    const QDateTime start = utils::storedTimeInstant(utf8(data.startedatts()));
+    const QDateTime recorded = utils::storedTimeInstant(utf8(log.records(index).recordedatts()));
     if (start.isValid() && recorded.isValid()) return start.msecsTo(recorded) / 1000.0;
     return static_cast<double>(index + 1) * interval;
 }

@@ -333,8 +333,8 @@ QString DbMeasurementResultsManagement::countStatement(const ResultFilters& filt
 }
 
 orm::Bindings DbMeasurementResultsManagement::filterBindings(const ResultFilters& filters) {
-    orm::Bindings bindings{{":start_date", QString::fromStdString(filters.datafrom())},
-                           {":end_date", QString::fromStdString(filters.datato())}};
+    orm::Bindings bindings{{":start_date", orm::instantBound(filters.datafrom())},
+                           {":end_date", orm::instantBound(filters.datato())}};
     if (!filters.searchtext().empty())
         bindings.push_back({":filtertext", QString::fromStdString("%" + filters.searchtext() + "%")});
     return bindings;

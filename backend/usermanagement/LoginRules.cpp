@@ -1,4 +1,5 @@
 #include "usermanagement/LoginRules.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QDateTime>
 
@@ -80,7 +81,7 @@ std::string formatTimestamp(std::chrono::system_clock::time_point instant) {
 }
 
 std::optional<std::chrono::system_clock::time_point> parseTimestamp(const std::string& text) {
-    const QDateTime parsed = QDateTime::fromString(QString::fromStdString(text), Qt::ISODate);
+    const QDateTime parsed = korvane::utils::storedTimeInstant(QString::fromStdString(text));
     if (!parsed.isValid()) return std::nullopt;
     return std::chrono::system_clock::time_point(std::chrono::seconds(parsed.toSecsSinceEpoch()));
 }

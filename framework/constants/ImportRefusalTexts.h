@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <regex>
 #include <string>
+#include <utility>
 
 // The backend's reasons for refusing a system import before it runs, which the touch interface
 // shows in its language.
@@ -35,6 +39,26 @@ inline constexpr const char* IMPORT_SETTINGS_ROW_TOO_LARGE =
 inline constexpr const char* IMPORT_FILE_BEYOND_SYSTEM_EXPORT =
     "The file is larger than any system export's metadata file and holds no database of an older export, so it "
     "cannot be imported.";
+
+// The import file check's reasons.
+inline const std::string IMPORT_FILE_EMPTY = "the file is empty";
+inline const std::string IMPORT_FILE_ENDS_INSIDE_A_CHARACTER = "the file is truncated: it ends inside a character";
+// After the quoted name of a member of an older export whose text is longer than any it holds.
+inline const std::string IMPORT_MEMBER_TOO_LONG = " of an older export is longer than any it holds";
+// Followed by the offset of the byte and ")".
+inline const std::string IMPORT_FILE_NOT_UTF8 = "the file is not UTF-8 text (byte ";
+
+inline std::string importFileTooLarge(std::uintmax_t size, std::uintmax_t maxBytes) {
+    return "the file is too large: " + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
+           " allowed";
+}
+// The size and the bound of a refusal importFileTooLarge wrote; nothing for any other text.
+inline std::optional<std::pair<std::uintmax_t, std::uintmax_t>> importFileTooLargeFigures(const std::string& text) {
+    static const std::regex written("the file is too large: ([0-9]{1,19}) bytes, at most ([0-9]{1,19}) allowed");
+    std::smatch figures;
+    if (!std::regex_match(text, figures, written)) return std::nullopt;
+    return std::make_pair(std::stoull(figures[1].str()), std::stoull(figures[2].str()));
+}
 
 inline const std::string IMPORT_LOCATION_OUTSIDE_ROOTS = "the location lies outside the storage roots";
 inline const std::string IMPORT_LOCATION_EMPTY = "the data location path is empty";

@@ -1,5 +1,7 @@
 #include "PgTestDatabase.h"
 
+#include "orm/StoredInstant.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -65,6 +67,11 @@ PgTestDatabase::PgTestDatabase(const QString& baseName) : pg(PgServer::fromEnvir
     const QString error = runOnMaintenance(pg, QString("CREATE DATABASE \"%1\"").arg(databaseName));
     if (!error.isEmpty()) throw std::runtime_error("PgTestDatabase: " + error.toStdString());
     openOrThrow(pg, connection, databaseName);
+    // Every start of the backend makes it before anything reads the database.
+    QSqlDatabase db = QSqlDatabase::database(connection);
+    QString instantError;
+    if (!orm::ensureInstantFunction(db, &instantError))
+        throw std::runtime_error("PgTestDatabase: " + instantError.toStdString());
 }
 
 PgTestDatabase::~PgTestDatabase() {

@@ -19,7 +19,8 @@ struct PgServer {
 QSqlDatabase openConnection(const PgServer& pg, const QString& database, const QString& connection);
 
 // A database of its own for one test suite on the private cluster: created fresh
-// (dropped first if a previous run left it), opened as a QPSQL connection, dropped at the end.
+// (dropped first if a previous run left it), opened as a QPSQL connection, holding the instant
+// function that the backend makes at each start (orm/StoredInstant.h), dropped at the end.
 class PgTestDatabase {
 public:
     explicit PgTestDatabase(const QString& baseName);

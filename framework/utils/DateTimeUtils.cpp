@@ -1,5 +1,6 @@
 #include "DateTimeUtils.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -14,10 +15,14 @@
 
 namespace korvane::utils {
 
+const char* const kStoredTimePattern =
+    "([0-9]{4})-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])[T ]([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])"
+    "(\\.[0-9]+)?(Z|([+-])((?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
+
 namespace {
 
-// The instant an ISO 8601 text names: with its offset or "Z", or in local time without one.
-QDateTime parseIsoDateTime(const QString& text) { return QDateTime::fromString(text, Qt::ISODateWithMs); }
+// The groups of kStoredTimePattern.
+enum StoredTimeGroup { kYear = 1, kMonth, kDay, kHour, kMinute, kSecond, kFraction, kZone, kSign, kOffset };
 
 std::mutex displayLocaleMutex;
 QLocale& chosenDisplayLocale() {
@@ -71,11 +76,27 @@ QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightS
     return dateTimeInTimeZone(QDateTime::currentDateTimeUtc(), timeZoneId, daylightSavingTime);
 }
 
-QString toUtcIsoDateTime(const QString& isoDateTime) {
-    if (const auto utc = writtenInUtc(isoDateTime)) return *utc;
-    const QDateTime parsed = parseIsoDateTime(isoDateTime);
-    if (!parsed.isValid()) return "Invalid datetime";
-    const QDateTime utc = parsed.toUTC();
+QDateTime storedTimeInstant(const QString& text) {
+    static const QRegularExpression grammar(
+        QRegularExpression::anchoredPattern(QLatin1String(kStoredTimePattern)));
+    const QRegularExpressionMatch match = grammar.match(text);
+    if (!match.hasMatch()) return {};
+    const auto number = [&match](int group) { return match.capturedRef(group).toInt(); };
+    const QDate date(number(kYear), number(kMonth), number(kDay));
+    if (!date.isValid()) return {};  // also the year 0, which the calendar lacks
+    const QString milliseconds = match.captured(kFraction).mid(1, 3).leftJustified(3, QLatin1Char('0'));
+    const QTime time(number(kHour), number(kMinute), number(kSecond), milliseconds.toInt());
+    int offsetMinutes = 0;
+    if (match.capturedLength(kSign) > 0) {
+        const QStringRef offset = match.capturedRef(kOffset);  // "hh", "hhmm" or "hh:mm"
+        offsetMinutes = offset.left(2).toInt() * 60 + (offset.size() > 2 ? offset.right(2).toInt() : 0);
+        if (match.capturedRef(kSign) == QLatin1String("-")) offsetMinutes = -offsetMinutes;
+    }
+    return QDateTime(date, time, Qt::UTC).addSecs(-60 * offsetMinutes);
+}
+
+QString utcIsoDateTime(const QDateTime& instant) {
+    const QDateTime utc = instant.toUTC();
     const QDate date = utc.date();
     const QTime time = utc.time();
     // A format string is parsed anew on every call; years before 1 keep its "-0001" form.
@@ -84,6 +105,12 @@ QString toUtcIsoDateTime(const QString& isoDateTime) {
     const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d+00:00", date.year(),
                                      date.month(), date.day(), time.hour(), time.minute(), time.second());
     return QString::fromLatin1(text, length);
+}
+
+QString toUtcIsoDateTime(const QString& isoDateTime) {
+    if (const auto utc = writtenInUtc(isoDateTime)) return *utc;
+    const QDateTime instant = storedTimeInstant(isoDateTime);
+    return instant.isValid() ? utcIsoDateTime(instant) : QStringLiteral("Invalid datetime");
 }
 
 void setDisplayLocale(const QLocale& locale) {
@@ -113,7 +140,7 @@ int timeFormatIndex(const int& hourFormat) { return hourFormat == 12 ? 0 : 1; }
 
 std::string isoDateTimeToLocalString(const std::shared_ptr<DateTime::LocalDateTimeSettings>& settings) {
     if (!settings || settings->dateTime.empty() || settings->dateTime == "-") return "-";
-    const QDateTime parsed = parseIsoDateTime(QString::fromStdString(settings->dateTime));
+    const QDateTime parsed = storedTimeInstant(QString::fromStdString(settings->dateTime));
     if (!parsed.isValid()) return "-";
     const QDateTime local =
         dateTimeInTimeZone(parsed, QString::fromStdString(settings->timeZone), settings->daylightSavingTime);
@@ -145,12 +172,9 @@ std::string getCurrentTimeString(const std::string& format) {
 }
 
 std::string formatIsoTimestampAsUtc(const std::string& timestamp) {
-    const QString text = QString::fromStdString(timestamp);
-    // It has to begin with a full date and time; the rest may give fractions and the offset.
-    if (!QDateTime::fromString(text.left(19), "yyyy-MM-dd'T'HH:mm:ss").isValid()) return "-";
-    const QDateTime parsed = parseIsoDateTime(text);
+    const QDateTime parsed = storedTimeInstant(QString::fromStdString(timestamp));
     if (!parsed.isValid()) return "-";
-    return parsed.toUTC().toString("yyyy-MM-dd HH:mm:ss").toStdString() + " UTC";
+    return parsed.toString("yyyy-MM-dd HH:mm:ss").toStdString() + " UTC";
 }
 
 bool isUtcClockText(const std::string& text) {

@@ -39,8 +39,22 @@ QTimeZone clockTimeZone(const QString& timeZoneId, bool daylightSavingTime, cons
 QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime);
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 
-// An ISO 8601 date-time as UTC, "yyyy-MM-ddTHH:mm:ss+00:00"; "Invalid datetime" when it does
-// not parse. A text with an offset is converted with it; one without is local time.
+// The grammar of a stored time text, unanchored: date, "T" or a blank, time to the second with
+// an optional fraction, then "Z", an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14
+// hours, or nothing. The database reads stored texts by the same grammar.
+extern const char* const kStoredTimePattern;
+
+// The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without
+// one was written on the instrument's clock, which runs in UTC. Invalid for a text outside the
+// grammar, a day the calendar lacks or the year 0.
+QDateTime storedTimeInstant(const QString& text);
+
+// An instant as "yyyy-MM-ddTHH:mm:ss+00:00", fractions dropped; years keep at least four digits
+// and a sign before the first.
+QString utcIsoDateTime(const QDateTime& instant);
+
+// A stored time text (see storedTimeInstant) in the form of utcIsoDateTime; "Invalid datetime"
+// when it does not read.
 QString toUtcIsoDateTime(const QString& isoDateTime);
 
 // 0 for the twelve-hour clock (12), 1 for every other hour format.

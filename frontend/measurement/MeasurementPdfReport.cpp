@@ -182,11 +182,9 @@ int MeasurementPdfReport::reportPhDecimals(const std::string& sensorUuid) const 
 }
 
 std::pair<std::string, std::string> MeasurementPdfReport::localAndUtcTime(const std::string& isoTime) const {
-    // The shared formatters read an offset; a stored text without one is handed over as UTC.
-    const std::string utc = utf8(korvane::frontend::storedTimeAsUtcText(QString::fromStdString(isoTime)));
     auto settings = fetchDateTimeSettings();
-    settings->dateTime = utc;
-    return {korvane::utils::isoDateTimeToLocalString(settings), "(" + korvane::utils::formatIsoTimestampAsUtc(utc) + ")"};
+    settings->dateTime = isoTime;
+    return {korvane::utils::isoDateTimeToLocalString(settings), "(" + korvane::utils::formatIsoTimestampAsUtc(isoTime) + ")"};
 }
 
 void MeasurementPdfReport::addMeasuredValues(const mpb::MeasurementResults& results, const Result& result,
@@ -230,7 +228,7 @@ void MeasurementPdfReport::addGeneralMeasurementReport(const mpb::MeasurementRes
         const QDateTime instant = korvane::frontend::storedTimeInstant(QString::fromStdString(result.autoreadendtime()));
         if (instant.isValid() && (!latest.isValid() || instant > latest)) {
             latest = instant;
-            latestText = korvane::utils::toUtcIsoDateTime(korvane::frontend::storedTimeText(instant));
+            latestText = korvane::utils::utcIsoDateTime(instant);
         }
         if (dateTime) {
             result.set_autoreadstarttime(

@@ -8,7 +8,10 @@
 #include "dblayer/DbUserManagement.h"
 #include "usermanagement/ActingUserCheck.h"
 
+#include "korvane_datastructures_condcalibration.pb.h"
 #include "korvane_datastructures_phcalibration.pb.h"
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <chrono>
 
@@ -44,7 +47,7 @@ protected:
         EntityDb::SetUp();
         ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_CalibrationResults_version"), "");
         ASSERT_EQ(korvane::entitytest::runSql(db, "DELETE FROM t_CalibrationResults"), "");
-        for (const char* id : {"ph-1", "lyr-1"})
+        for (const char* id : {"ph-1", "lyr-1", "cond-1"})
             ASSERT_EQ(korvane::entitytest::runSql(db, QString("INSERT INTO t_Known_devices (known_devices_id) VALUES "
                                                               "('%1') ON CONFLICT DO NOTHING").arg(id)),
                       "");
@@ -59,6 +62,7 @@ protected:
         plug<vex::VexLyrSensor>("lyr-1", "O2");
         plug<vex::VexTurbiditySensor>("turb-1", "Turbidity");
         plug<vex::VexBodSensor>("bod-1", "BOD");
+        plug<vex::VexConductivitySensor>("cond-1", "Conductivity");
         const auto reader = SensorCalibrationDataManager::storeReader(store);
         manager = std::make_shared<SensorCalibrationDataManager>(
             sensors, store, reader, reader, reader,
@@ -79,15 +83,20 @@ protected:
     }
     // A stored pH result that carries the sensor's own calibration id.
     void storePhResult(const std::string& internalId, const std::string& comment) {
+        phpb::PhCalibrationResultInfo info;
+        info.mutable_payload()->set_comment(comment);
+        storeResult(calpb::kPh, "ph-1", internalId, info);
+    }
+    // A stored result of the device with the calibration info, carrying the sensor's calibration id.
+    void storeResult(calpb::CalibrationType type, const std::string& device, const std::string& internalId,
+                     const google::protobuf::Message& info) {
         calpb::CalibrationResult result;
         result.mutable_header()->set_itemuuid(QUuid::createUuid().toString().toStdString());
         result.mutable_header()->set_itemversionuuid(QUuid::createUuid().toString().toStdString());
         result.mutable_header()->set_version("1");
-        result.set_calib_type(calpb::kPh);
-        result.set_device_id("ph-1");
+        result.set_calib_type(type);
+        result.set_device_id(device);
         result.set_sensor_calibration_internal_id(internalId);
-        phpb::PhCalibrationResultInfo info;
-        info.mutable_payload()->set_comment(comment);
         result.mutable_calib_data()->PackFrom(info);
         proto::korvane::ds::status::RequestStatus status;
         store->AddNewCalibrationResult(result, &status);
@@ -180,6 +189,91 @@ TEST_F(CalibrationDataTest, HistoryMergesStoredResultsCutsAtTheCountAndStopsAtAF
     manager->FetchpHCalibrationList(id, list);
     EXPECT_TRUE(list.status().successfull());
     EXPECT_EQ(list.uuids_size(), 0);
+}
+
+// The sensor keeps less of a calibration than the run stored (no reference temperature, no
+// buffer set, none of the conductivity standard): the current calibration is the stored record
+// its id names, field by field, as a measurement result copies it.
+TEST_F(CalibrationDataTest, TheCurrentCalibrationIsTheStoredRecordItsIdNames) {
+    fake.setRouteBody("/calibrationList", 200, kList);
+    fake.setRouteBody("/phCalibration/c3", 200,
+                      R"({"payloadType":"phCalibration","payload":{"calId":"c3","bDefault":false,"bValid":true,)"
+                      R"("nQuality":3,"dSlope":-58.1,"dOffset":1.5,"completedAt":"2024-01-01T10:00:00+0100",)"
+                      R"("userName":"ada","device":{"type":"pH","serial_no":"S1"},)"
+                      R"("measurements":[{"dRefPhValue":4.01,"dRawValue":171.2,"dTemperature":24.8}]}})");
+    fake.setRouteBody("/condCalibration/c3", 200,
+                      R"({"payloadType":"condCalibration","payloadVersion":"0.0.1","payload":{"calId":"c3",)"
+                      R"("bDefault":false,"bValid":true,"cellConstant":0.475,"completedAt":"2024-01-01T10:00:00+0100",)"
+                      R"("userName":"ada","device":{"type":"Conductivity","serial_no":"C1"}}})");
+
+    phpb::PhCalibrationResultInfo ph;
+    auto* p = ph.mutable_payload();
+    p->set_calid("c3");
+    p->set_nquality(3);
+    p->set_dslope(-58.1);
+    p->set_doffset(1.5);
+    p->set_buffersetname("AutoCal TEC");
+    p->set_completedat("2024-01-01T10:00:00+0100");
+    p->set_username("ada");
+    p->set_bvalid(true);
+    p->mutable_device()->set_type("pH");
+    p->mutable_device()->set_serial_no("S1");
+    auto* point = p->add_measurements();
+    point->set_drefphvalue(4.01);
+    point->set_dreftemperature(25);
+    point->set_drawvalue(171.2);
+    point->set_dtemperature(24.8);
+    storeResult(calpb::kPh, "ph-1", "c3", ph);
+
+    proto::korvane::ds::condcal::CondCalibrationResultInfo cond;
+    auto* c = cond.mutable_payload();
+    c->set_calid("c3");
+    c->set_nquality(1);
+    c->set_cellconstant(0.475);
+    c->set_calibstandard(1413);
+    c->set_calibstandardunit("µS/cm");
+    c->set_calibstandardtemp(25);
+    c->set_bautocal(true);
+    c->set_reftemperature("25 °C");
+    c->set_completedat("2024-01-01T10:00:00+0100");
+    c->set_username("ada");
+    c->set_bvalid(true);
+    c->mutable_device()->set_type("Conductivity");
+    c->mutable_device()->set_serial_no("C1");
+    storeResult(calpb::kCond, "cond-1", "c3", cond);
+
+    const auto current = [this](smpb::SENSOR_TYPE type, const std::string& id,
+                                google::protobuf::Message& settings, google::protobuf::Message& info) {
+        auto* unique = settings.GetReflection()->MutableMessage(
+            &settings, settings.GetDescriptor()->FindFieldByName("sensor_setting_info"));
+        unique->GetReflection()->SetString(unique, unique->GetDescriptor()->FindFieldByName("unique_id"), id);
+        sspb::SensorSettingsPayload payload;
+        payload.set_sensor_type(type);
+        payload.mutable_sensor_setting()->PackFrom(settings);
+        proto::korvane::ds::common::GenericResponse reply;
+        manager->GetSensorCalibrationData(payload, reply);
+        EXPECT_TRUE(reply.status().successfull());
+        EXPECT_TRUE(reply.data().UnpackTo(&info));
+    };
+    sspb::SensorSettingsPh phSettings;
+    phpb::PhCalibrationResultInfo phCopy;
+    current(smpb::TYPE_PH, "ph-1", phSettings, phCopy);
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(phCopy, ph)) << phCopy.DebugString();
+    sspb::SensorSettingsConductivity condSettings;
+    proto::korvane::ds::condcal::CondCalibrationResultInfo condCopy;
+    current(smpb::TYPE_CONDUCTIVITY, "cond-1", condSettings, condCopy);
+    EXPECT_TRUE(google::protobuf::util::MessageDifferencer::Equals(condCopy, cond)) << condCopy.DebugString();
+
+    // Without a stored record the copy is what the sensor keeps.
+    fake.setRouteBody("/calibrationList", 200,
+                      R"({"payloadType":"calibrationList","payloadVersion":"0.0.1","payload":["c9"]})");
+    fake.setRouteBody("/condCalibration/c9", 200,
+                      R"({"payloadType":"condCalibration","payloadVersion":"0.0.1","payload":{"calId":"c9",)"
+                      R"("bValid":true,"nQuality":2,"cellConstant":0.5}})");
+    current(smpb::TYPE_CONDUCTIVITY, "cond-1", condSettings, condCopy);
+    EXPECT_EQ(condCopy.payload().calid(), "c9");
+    EXPECT_EQ(condCopy.payload().nquality(), 2);
+    EXPECT_DOUBLE_EQ(condCopy.payload().cellconstant(), 0.5);
 }
 
 TEST_F(CalibrationDataTest, CurrentOxygenCalibrationCarriesItsPointsTheHistoryDoesNot) {

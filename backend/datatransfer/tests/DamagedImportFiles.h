@@ -48,8 +48,16 @@ inline std::vector<DamagedImportFile> writeDamagedImportFiles(const std::filesys
         {"UTF-16", write("utf16", utf16), common::kInvalidFileContent, "not UTF-8"},
         {"Latin-1", write("latin1", "{\"name\": \"Caf\xe9\"}"), common::kInvalidFileContent, "not UTF-8"},
         // The last character cut off by the end of the file: the check reads no byte beyond it.
-        {"cut three-byte character", write("cut3", "{\"name\": \"\xe2\x82"), common::kInvalidFileContent, "not UTF-8"},
-        {"cut four-byte character", write("cut4", "{\"name\": \"\xf0"), common::kInvalidFileContent, "not UTF-8"},
+        {"cut two-byte character", write("cut2", "{\"name\": \"Caf\xc3"), common::kInvalidFileContent,
+         "truncated: it ends inside a character"},
+        {"cut three-byte character", write("cut3", "{\"name\": \"\xe2\x82"), common::kInvalidFileContent,
+         "truncated: it ends inside a character"},
+        {"cut four-byte character", write("cut4", "{\"name\": \"\xf0"), common::kInvalidFileContent,
+         "truncated: it ends inside a character"},
+        {"broken character at the end", write("broken2", "{\"name\": \"\xc3" "a"), common::kInvalidFileContent,
+         "not UTF-8 text (byte 10)"},
+        {"lone continuation byte at the end", write("lone", "{\"name\": \"\x82"), common::kInvalidFileContent,
+         "not UTF-8 text (byte 10)"},
         {"oversized", oversized, common::kInvalidFile, "too large"},
     };
 }

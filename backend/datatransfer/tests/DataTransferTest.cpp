@@ -541,6 +541,18 @@ TEST_F(DataTransfer, AnOlderExportOfMegabytesIsStillRead) {
     EXPECT_EQ(importData(path.string()).statustype(), common::kNoError);
     EXPECT_EQ(readAll(utils::DbUtils::getTempDumpFilePath().toStdString()), dump);
     EXPECT_EQ(masterCalls().size(), 1u);
+
+    // The same export with a text beyond any an older export holds is told so, not told to hold
+    // no database.
+    fs::remove(utils::DbUtils::getTempDumpFilePath().toStdString());
+    file.mutable_systemdata()->mutable_metadata()->set_dataversion(std::string(64 * 1024 + 1, '9'));
+    file.set_hash(tessaro::generateHashFromProtoMessage(file.systemdata()));
+    writeAll(path, datastructures::messageToJson(file, datastructures::JsonForm::Readable).value());
+    const auto reply = importData(path.string());
+    EXPECT_EQ(reply.statustype(), common::kInvalidFileContent);
+    EXPECT_EQ(reply.status().error().text(), "\"dataVersion\" of an older export is longer than any it holds");
+    EXPECT_FALSE(fs::exists(utils::DbUtils::getTempDumpFilePath().toStdString()));
+    EXPECT_EQ(masterCalls().size(), 1u);
 }
 
 // The process's resident kilobytes: its peak since the last reset, or now.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <set>
 
 using korvane::dblayer::DbAuditTrail;
@@ -337,6 +338,52 @@ TEST_F(AuditTrailService, FilterComparesInstantsAndHonoursSortAndSearch) {
     byUser.set_sortbyuser(true);
     byUser.set_ascsort(true);
     EXPECT_EQ(find(byUser), (std::vector<std::string>{"B", "A", "C"}));
+}
+
+// On a session whose zone is not UTC, in a process whose zone is not either, a time an older
+// release stored without an offset is UTC: it stays on its own day, sorts by that instant, and a
+// text that names no instant is in no window, while a bound that names none is refused.
+TEST_F(AuditTrailService, TimesWithoutAnOffsetAreUtcWhateverTheZones) {
+    insertRow("E", 1, "2026-03-29T23:00:00+0000", "Login", "on the 29th");
+    insertRow("N", 2, "2026-03-29T23:30:00", "Login", "on the 29th, older release");
+    insertRow("L", 3, "2026-03-30T00:30:00", "Login", "on the 30th, older release");
+    insertRow("J", 4, "2026-03-29T23:45:00 junk", "Login", "no instant");
+    const char* processZone = std::getenv("TZ");
+    const std::string zoneBefore = processZone ? processZone : "";
+    ::setenv("PGTZ", "America/New_York", 1);
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    auto zoned = newLayer("AuditTrailZoned");
+    {
+        QSqlDatabase probe = QSqlDatabase::cloneDatabase(db, "AuditTrailZoneProbe");
+        connections.push_back("AuditTrailZoneProbe");
+        ASSERT_TRUE(probe.open());
+        QSqlQuery shown(probe);
+        ASSERT_TRUE(shown.exec("SHOW TimeZone") && shown.next());
+        EXPECT_EQ(shown.value(0).toString(), "America/New_York");
+    }
+    ::unsetenv("PGTZ");
+    const auto listed = [&zoned](const char* from, const char* to, bool ascending) {
+        at::AuditTrailFilters filters;
+        filters.set_datafrom(from);
+        filters.set_datato(to);
+        filters.set_sortbydate(true);
+        filters.set_ascsort(ascending);
+        at::UniqueAuditTrailListResponse reply;
+        zoned->GetFilterAuditTrails(filters, &reply);
+        std::vector<std::string> ids;
+        for (const auto& u : reply.uniqueaudittrail()) ids.push_back(u.uuid());
+        return std::make_pair(reply.status().successfull(), ids);
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(listed("2026-03-29T00:00:00+0000", "2026-03-29T23:59:59+0000", true), std::make_pair(true, Ids{"E", "N"}));
+    EXPECT_EQ(listed("2026-03-29T20:00:00-04:00", "2026-03-30T19:59:59-04:00", true), std::make_pair(true, Ids{"L"}));
+    EXPECT_EQ(listed("", "2027-01-01T00:00:00Z", false), std::make_pair(true, Ids{"L", "N", "E"}));
+    EXPECT_EQ(listed("yesterday", "2027-01-01T00:00:00Z", true).first, false);
+    EXPECT_EQ(listed("", "2027-01-01T00:00:00+01:00Z", true).first, false);
+    if (processZone) ::setenv("TZ", zoneBefore.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 // Rows stored out of their numbers' order: without a flag the list is the order of logging,

@@ -11,6 +11,7 @@
 #include "dbschema/LookupIndexes.h"
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
+#include "utils/DateTimeUtils.h"
 
 using namespace korvane;
 using tessaro::dblayer::lookupIndexes;
@@ -56,6 +57,76 @@ TEST_F(LookupIndexes, EveryIndexIsMadeOnceWithADistinctNameOnItsLookUpColumn) {
                                      .arg(QString::fromLatin1(index.table).toLower(), tessaro::dblayer::indexedExpression(index).toLower());
         EXPECT_TRUE(q.value(0).toString().contains(expected)) << q.value(0).toString().toStdString();
         EXPECT_FALSE(q.next()) << name.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Statements one after the other on the connection; the first value of the last, or the
+// database's error.
+QString firstValue(QSqlDatabase& db, const QString& statements) {
+    QSqlQuery q(db);
+    for (const QString& sql : statements.split("; "))
+        if (!q.exec(sql)) return "error: " + q.lastError().text();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// A database an earlier release made: its instant function read a text without an offset in the
+// session's zone (here New York), and the instant index holds that reading. A start replaces the
+// function and rebuilds the index, so the index and a fresh reading agree on UTC.
+TEST_F(LookupIndexes, AStartRebuildsTheInstantIndexesOfAnEarlierFunction) {
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db));
+    ASSERT_EQ(firstValue(*db, "SET TimeZone TO 'America/New_York'; "
+                              "CREATE OR REPLACE FUNCTION text_instant(text) RETURNS timestamptz LANGUAGE sql "
+                              "IMMUTABLE PARALLEL SAFE AS $$SELECT NULLIF($1, '')::timestamptz$$; "
+                              "INSERT INTO t_MeasurementResults (MeasurementResults_id, created_at_ts) VALUES "
+                              "('older', '2026-03-29T23:30:00'), ('offset', '2026-03-29T23:00:00+0000'), ('empty', '')"),
+              "");
+    const QString window = "SELECT string_agg(MeasurementResults_id, ',' ORDER BY MeasurementResults_id) "
+                           "FROM t_MeasurementResults WHERE text_instant(created_at_ts) "
+                           "BETWEEN '2026-03-29T00:00:00Z' AND '2026-03-29T23:59:59Z'";
+    const QString byIndex = "SET enable_seqscan TO off; " + window;
+    const QString fileOfIndex =
+        "SELECT relfilenode FROM pg_class WHERE relname = 'ix_t_measurementresults_created_at_ts_instant'";
+    EXPECT_EQ(firstValue(*db, byIndex), "offset");  // the earlier reading put the older row on the 30th
+    const QString earlierFile = firstValue(*db, fileOfIndex);
+
+    QString error;
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
+    EXPECT_EQ(firstValue(*db, byIndex), "offset,older");
+    EXPECT_EQ(firstValue(*db, "SET enable_seqscan TO on; SET enable_indexscan TO off; SET enable_bitmapscan TO off; " +
+                                  window),
+              "offset,older");
+    EXPECT_EQ(firstValue(*db, "SELECT text_instant('2026-03-29T23:30:00') = '2026-03-29T23:30:00Z'"), "true");
+    const QString rebuiltFile = firstValue(*db, fileOfIndex);
+    EXPECT_NE(rebuiltFile, earlierFile);
+    // The same function again is no news: nothing is rebuilt.
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
+    EXPECT_EQ(firstValue(*db, fileOfIndex), rebuiltFile);
+}
+
+// The database reads a text as the services do, on a session in New York: the same instant, or
+// none, and never an error.
+TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
+    const char* const texts[] = {
+        "2024-03-05T13:07:00", "2024-03-05T13:07:00Z", "2024-03-05T13:07:00.250+01:00", "2024-03-05T14:07:00+0100",
+        "2024-03-05T08:07:00-05", "2024-03-05 13:07:00", "2024-03-10T02:30:00", "2024-02-29T23:59:59",
+        "2000-02-29T00:00:00", "2024-03-06T03:07:00+14:00", "9999-12-31T23:59:59-12:00", "0001-01-01T00:00:00Z",
+        "", "yesterday", "2024-03-05", "2024-03-05T13:07:00+01:00Z", "2024-03-05T13:07:00+24:00",
+        "2024-03-05T13:07:00+14:01", "2024-03-05T13:07:00+01:60", "2024-03-05T13:07:00+01:00:30",
+        "2024-03-05T13:07:00junk", "2024-03-05T24:00:00", "2023-02-29T00:00:00", "1900-02-29T00:00:00",
+        "2024-04-31T00:00:00", "0000-01-01T00:00:00Z", "2024-03-05T13:07:00,5", "now"};
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("SET TimeZone TO 'America/New_York'"));
+    for (const char* text : texts) {
+        ASSERT_TRUE(q.prepare("SELECT extract(epoch FROM text_instant(?)) * 1000"));
+        q.addBindValue(QString::fromLatin1(text));
+        ASSERT_TRUE(q.exec() && q.next()) << text << ": " << q.lastError().text().toStdString();
+        const QDateTime instant = utils::storedTimeInstant(QString::fromLatin1(text));
+        EXPECT_EQ(q.value(0).isNull(), !instant.isValid()) << text;
+        if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << text;
     }
 }
 

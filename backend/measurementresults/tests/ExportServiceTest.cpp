@@ -24,6 +24,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include <filesystem>
@@ -354,7 +355,8 @@ proto::korvane::ds::measurementlog::MeasurementLogExport logExport(const std::st
     }
     for (int j = 0; j < 3; ++j) {
         auto* record = log.add_records();
-        record->set_recordedatts("2024-01-31T10:00:" + std::to_string(5 + 10 * j) + "Z");
+        const std::string second = std::to_string(5 + 10 * j);
+        record->set_recordedatts("2024-01-31T10:00:" + std::string(2 - second.size(), '0') + second + "Z");
         auto* value = record->mutable_data()->add_values();
         value->set_measuredvaluenumber(1);
         value->set_value(7.1234);
@@ -393,6 +395,43 @@ TEST_F(ExportService, MeasurementLogFiles) {
     EXPECT_EQ(rows[5], (QStringList{"15,0", "7,123", "21,46", "", ""}));
     EXPECT_EQ(rows[6][0], "25,0");
     endingIn(written, "_MeasurementLog_3.csv");
+}
+
+// A time an older release stored without an offset is UTC in every file, in a process that runs
+// in another zone: the log's start, its seconds and the trail's time.
+TEST_F(ExportService, TimesWithoutAnOffsetAreUtcWhateverTheProcessZone) {
+    const char* zoneBefore = std::getenv("TZ");
+    const std::string before = zoneBefore ? zoneBefore : "";
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    auto log = logExport("s1");
+    log.mutable_session()->mutable_data()->set_startedatts("2024-01-31T10:00:00");
+    log.mutable_records(0)->set_recordedatts("2024-01-31T05:00:05-05:00");
+    log.mutable_records(2)->set_recordedatts("2024-01-31T10:00:25");
+    auto trail = auditList();
+    trail.mutable_audittrail(0)->set_ts_at("2024-01-31T10:00:00");
+    auto logs = request("Zone_");
+    add(logs, log);
+    auto trails = request("Zone_");
+    add(trails, trail);
+    const bool exported = exportCsv(logs) && exportCsv(trails);
+    if (zoneBefore) ::setenv("TZ", before.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+    ASSERT_TRUE(exported);
+
+    const auto written = files("csv");
+    const auto rows = readCsv(endingIn(written, "_MeasurementLog.csv"), u'\t');
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1].mid(6), (QStringList{"2024-01-31T10:00:00+00:00", "2024-01-31T10:00:25+00:00"}));
+    EXPECT_EQ((QStringList{rows[4][0], rows[5][0], rows[6][0]}), (QStringList{"5,0", "15,0", "25,0"}));
+    const auto trailFile = std::find_if(written.begin(), written.end(), [](const fs::path& path) {
+        return path.filename().string().find("_MeasurementLog") == std::string::npos;
+    });
+    ASSERT_NE(trailFile, written.end());
+    const auto audit = readCsv(*trailFile, u';');
+    ASSERT_EQ(audit.size(), 3u);
+    EXPECT_EQ(audit[1][1], "2024-01-31T10:00:00+00:00");
 }
 
 // A cut run's information block ends in the notice the request brings, under "Note"; a complete

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -279,6 +280,56 @@ TEST_F(MeasurementResultsService, TheFilterComparesInstantsSearchesAndSortsByThe
             EXPECT_EQ(order, c.expected);
         }
     }
+}
+
+// The history's day filter on a session and in a process whose zone is New York: a time an older
+// release stored without an offset is UTC and stays on its day; a text that names no instant is
+// in no window and fails no filter; a bound that names none is refused.
+TEST_F(MeasurementResultsService, ATimeWithoutAnOffsetStaysOnItsUtcDayWhateverTheZones) {
+    std::map<std::string, char> names;
+    for (const auto& [name, at] : {std::pair{'O', "2024-03-30T23:30:00"}, std::pair{'N', "2024-03-31T00:30:00"},
+                                   std::pair{'Z', "2024-03-30T22:00:00Z"}, std::pair{'J', "2024-03-30T23:40:00 junk"}}) {
+        const auto added = add(result("ada", "pH", std::string(1, name), U1));
+        setEditedAt(added.measurementresults().header().itemversionuuid(), at);
+        names[added.measurementresults().header().itemuuid()] = name;
+    }
+    const char* processZone = std::getenv("TZ");
+    const std::string zoneBefore = processZone ? processZone : "";
+    ::setenv("PGTZ", "America/New_York", 1);
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    auto zoned = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db, "MeasurementResultsZoned"));
+    const bool opened = zoned->open();
+    ::unsetenv("PGTZ");
+    ASSERT_TRUE(opened);
+    {
+        QSqlQuery shown(*zoned);
+        ASSERT_TRUE(shown.exec("SHOW TimeZone") && shown.next());
+        EXPECT_EQ(shown.value(0).toString(), "America/New_York");
+    }
+    {
+        DbMeasurementResultsManagement layer(std::move(zoned));
+        const auto listed = [&](const char* from, const char* to) {
+            mpb::ResultFilters filters;
+            filters.set_datafrom(from);
+            filters.set_datato(to);
+            filters.set_sortbydate(true);
+            filters.set_ascsort(true);
+            mpb::UniqueRsultsListResponse reply;
+            layer.GetFilterMeasurementResult(filters, &reply);
+            std::string order;
+            for (const auto& row : reply.uniqueresult()) order += names.at(row.uuid());
+            return std::make_pair(reply.status().successfull(), order);
+        };
+        EXPECT_EQ(listed("2024-03-30T00:00:00+0000", "2024-03-30T23:59:59+0000"), std::make_pair(true, std::string("ZO")));
+        EXPECT_EQ(listed("2024-03-31T00:00:00Z", "2024-03-31T23:59:59Z"), std::make_pair(true, std::string("N")));
+        EXPECT_EQ(listed("", "2024-04-01T00:00:00-04:00"), std::make_pair(true, std::string("ZON")));
+        EXPECT_FALSE(listed("2024-03-30", "2024-04-01T00:00:00Z").first);
+    }
+    QSqlDatabase::removeDatabase("MeasurementResultsZoned");
+    if (processZone) ::setenv("TZ", zoneBefore.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(MeasurementResultsService, APageOfTheFilterCountsEveryMatchAndPagesNeitherOverlapNorSkip) {

@@ -14,6 +14,7 @@
 #include "dbschema/SchemaSteps.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "orm/Statements.h"
+#include "orm/StoredInstant.h"
 #include "dbschema/SensorSchema.h"
 
 using namespace korvane;
@@ -128,6 +129,7 @@ TEST_F(SensorSchema, StoredVersionsAndAdoption) {
         SCOPED_TRACE(c.name);
         exec("DROP SCHEMA public CASCADE");
         exec("CREATE SCHEMA public");
+        ASSERT_TRUE(orm::ensureInstantFunction(db));  // as every start of the backend makes it
         for (const QString& statement : QString(c.setup).split(';')) exec(statement);
         testing::internal::CaptureStderr();
         EXPECT_EQ(sensor::migrateSensorSchema(db, c.target), c.result);

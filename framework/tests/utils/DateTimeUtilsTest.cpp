@@ -14,7 +14,7 @@ using namespace korvane::utils;
 
 namespace {
 
-// Zone-less texts are local time: every test of this file runs with the same local zone.
+// Zone-less texts are UTC whatever the process's zone: every test of this file runs in one that is not.
 class DateTimeUtilsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -75,8 +75,8 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
         {"2024-03-05T13:07:00.123Z", "2024-03-05T13:07:00+00:00"},
         {"2024-03-05T13:07:00+00:00", "2024-03-05T13:07:00+00:00"},
         {"2024-03-01T00:30:00+01:00", "2024-02-29T23:30:00+00:00"},
-        {"2024-03-05T14:07:00", "2024-03-05T13:07:00+00:00"},  // local winter time
-        {"2024-07-05T15:07:00", "2024-07-05T13:07:00+00:00"},  // local summer time
+        {"2024-03-05T14:07:00", "2024-03-05T14:07:00+00:00"},  // no offset: UTC, not the local winter time
+        {"2024-07-05T15:07:00.250", "2024-07-05T15:07:00+00:00"},  // nor the summer time
         {"", "Invalid datetime"},
         {"yesterday", "Invalid datetime"},
         {"2024-13-01T00:00:00Z", "Invalid datetime"},
@@ -97,12 +97,63 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
     }
 }
 
+// What a stored text names, also for what an older release wrote and for what no writer writes.
+TEST_F(DateTimeUtilsTest, StoredTimeInstantReadsTheGrammarAndNothingElse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-03-05 13:07:00", "2024-03-05 13:07:00.000"},
+        {"2024-03-05T13:07:00", "2024-03-05 13:07:00.000"},  // an older release's text: UTC
+        {"2024-03-31T02:30:00", "2024-03-31 02:30:00.000"},  // a local gap that night, not in UTC
+        {"2024-03-05 13:07:00", "2024-03-05 13:07:00.000"},
+        {"2024-03-05T13:07:00.1239", "2024-03-05 13:07:00.123"},
+        {"2024-03-05T13:07:00.5+01:00", "2024-03-05 12:07:00.500"},
+        {"2024-03-05T14:07:00+0100", "2024-03-05 13:07:00.000"},
+        {"2024-03-05T08:07:00-05", "2024-03-05 13:07:00.000"},
+        {"2024-03-05T13:07:00-00:00", "2024-03-05 13:07:00.000"},
+        {"2024-03-06T03:07:00+14:00", "2024-03-05 13:07:00.000"},
+        {"2024-03-05T01:07:00-12:00", "2024-03-05 13:07:00.000"},
+        {"2024-02-29 23:59:59", "2024-02-29 23:59:59.000"},
+        {"9999-12-31T23:59:59-12:00", "10000-01-01 11:59:59.000"},
+        {"0001-01-01 00:00:00", "0001-01-01 00:00:00.000"},
+        // Refused: every other text, whatever Qt's own reader would make of it.
+        {"", ""},
+        {"yesterday", ""},
+        {"2024-03-05", ""},
+        {"2024-03-05T13:07", ""},
+        {"2024-03-05T13:07:00+01:00Z", ""},
+        {"2024-03-05T13:07:00Z+01:00", ""},
+        {"2024-03-05T13:07:00+24:00", ""},
+        {"2024-03-05T13:07:00+14:01", ""},
+        {"2024-03-05T13:07:00+01:60", ""},
+        {"2024-03-05T13:07:00+01:00:30", ""},
+        {"2024-03-05T13:07:00junk", ""},
+        {"2024-03-05T13:07:00Zjunk", ""},
+        {"2024-03-05T13:07:00Z\n", ""},
+        {"2024-03-05T13:07:00.", ""},
+        {"2024-03-05T13:07:00,5", ""},
+        {" 2024-03-05T13:07:00", ""},
+        {"2024-03-05T24:00:00", ""},
+        {"2024-03-05T23:59:60", ""},
+        {"2023-02-29T00:00:00", ""},
+        {"2024-04-31T00:00:00", ""},
+        {"0000-01-01 00:00:00", ""},
+        {"\u0662\u0660\u0662\u0664-03-05T13:07:00", ""},  // Arabic-Indic digits
+    };
+    for (const auto& [input, expected] : cases) {
+        const QDateTime instant = storedTimeInstant(QString::fromUtf8(input));
+        EXPECT_EQ(instant.isValid() ? instant.toString("yyyy-MM-dd HH:mm:ss.zzz").toStdString() : std::string(), expected)
+            << input;
+        EXPECT_TRUE(!instant.isValid() || instant.timeSpec() == Qt::UTC) << input;
+    }
+}
+
 TEST_F(DateTimeUtilsTest, FormatIsoTimestampAsUtcConvertsWithTheWrittenOffset) {
     const std::pair<const char*, const char*> cases[] = {
         {"2024-03-05T15:07:00+0200", "2024-03-05 13:07:00 UTC"},
         {"2024-03-05T13:07:00.5Z", "2024-03-05 13:07:00 UTC"},
         {"2024-12-31T23:30:00-01:00", "2025-01-01 00:30:00 UTC"},
-        {"2024-03-05T14:07:00", "2024-03-05 13:07:00 UTC"},
+        {"2024-03-05T14:07:00", "2024-03-05 14:07:00 UTC"},
+        {"9999-12-31T23:59:59-12:00", "10000-01-01 11:59:59 UTC"},
+        {"2024-03-05T14:07:00junk", "-"},
         {"", "-"},
         {"2024-03-05", "-"},
         {"05.03.2024 13:07", "-"},
@@ -144,7 +195,9 @@ TEST_F(DateTimeUtilsTest, IsoDateTimeToLocalString) {
         {"2024-07-05T13:07:00+00:00", "Europe/Berlin", false, 0, 1, false, "05.07.2024 14:07 "},
         {"2024-07-05T15:07:00+02:00", "Europe/Berlin", true, 0, 1, false, "05.07.2024 15:07 "},
         {"2024-03-05T23:30:00Z", "Asia/Tokyo", true, 0, 1, false, "06.03.2024 08:30 "},
-        {"2024-03-05T14:07:00", "UTC", true, 0, 1, false, "05.03.2024 13:07 "},  // local time
+        {"2024-03-05T14:07:00", "UTC", true, 0, 1, false, "05.03.2024 14:07 "},  // UTC, not local time
+        {"2024-03-05T14:07:00", "Europe/Berlin", true, 0, 1, false, "05.03.2024 15:07 "},
+        {"2024-03-05T14:07:00+01:00Z", "UTC", true, 0, 1, false, "-"},
     };
     for (const DisplayCase& c : cases) {
         auto settings = std::make_shared<DateTime::LocalDateTimeSettings>();

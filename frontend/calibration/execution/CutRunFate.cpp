@@ -1,4 +1,5 @@
 #include "frontend/calibration/execution/CutRunFate.h"
+#include "utils/DateTimeUtils.h"
 
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
@@ -74,7 +75,7 @@ CutRunFate readUntimedCutRunFate(const CutRunQuestion& question) {
     const proto::korvane::ds::calibration::KeptResultFate* latest = nullptr;
     QDateTime latestAt;
     for (const auto& fate : kept.fates()) {
-        const QDateTime at = QDateTime::fromString(QString::fromStdString(fate.kept_at()), Qt::ISODateWithMs);
+        const QDateTime at = korvane::utils::storedTimeInstant(QString::fromStdString(fate.kept_at()));
         if (!latest || (at.isValid() && (!latestAt.isValid() || at > latestAt))) {
             latest = &fate;
             latestAt = at;

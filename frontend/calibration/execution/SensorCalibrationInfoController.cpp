@@ -1,4 +1,5 @@
 #include "frontend/calibration/execution/SensorCalibrationInfoController.h"
+#include "utils/DateTimeUtils.h"
 
 #include "frontend/sensors/settings/SensorOptionKeys.h"
 
@@ -136,7 +137,7 @@ void SensorCalibrationInfoController::reloadModel() { model->loadFromSource(this
 
 QString SensorCalibrationInfoController::localDateTime(const QString& iso) const {
     if (dateTime) return dateTime->lastloginDateTimeIsoToLocal(iso, false);
-    const QDateTime instant = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    const QDateTime instant = korvane::utils::storedTimeInstant(iso);
     return instant.isValid() ? instant.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : iso;
 }
 

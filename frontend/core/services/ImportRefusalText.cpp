@@ -57,6 +57,24 @@ QString Texts::of(const std::string& text) {
         return tr("T_The_file_is_larger_than_any_system_export_s_metadata_file_",
                   "The file is larger than any system export's metadata file and holds no database of an older "
                   "export, so it cannot be imported.");
+    if (text == IMPORT_FILE_EMPTY) return tr("T_The_file_is_empty_", "The file is empty.");
+    if (const auto figures = importFileTooLargeFigures(text))
+        return tr("T_The_file_is_too_large_VAR1_bytes_at_most_VAR2_allowed_",
+                  "The file is too large: %1 bytes, at most %2 allowed.")
+            .arg(figures->first)
+            .arg(figures->second);
+    if (text == IMPORT_FILE_ENDS_INSIDE_A_CHARACTER)
+        return tr("T_The_file_is_truncated_it_ends_inside_a_character_",
+                  "The file is truncated: it ends inside a character.");
+    if (text.rfind(IMPORT_FILE_NOT_UTF8, 0) == 0 && text.size() > IMPORT_FILE_NOT_UTF8.size() && text.back() == ')')
+        return tr("T_The_file_is_not_UTF_8_text_byte_VAR1_", "The file is not UTF-8 text (byte %1).")
+            .arg(QString::fromStdString(
+                text.substr(IMPORT_FILE_NOT_UTF8.size(), text.size() - IMPORT_FILE_NOT_UTF8.size() - 1)));
+    if (text.size() > IMPORT_MEMBER_TOO_LONG.size() &&
+        text.compare(text.size() - IMPORT_MEMBER_TOO_LONG.size(), IMPORT_MEMBER_TOO_LONG.size(), IMPORT_MEMBER_TOO_LONG) == 0)
+        return tr("T_VAR1_of_an_older_export_is_longer_than_any_it_holds_",
+                  "%1 of an older export is longer than any it holds.")
+            .arg(QString::fromStdString(text.substr(0, text.size() - IMPORT_MEMBER_TOO_LONG.size())));
     if (text == IMPORT_SETTINGS_ROW_TOO_LARGE)
         return tr("T_A_settings_row_of_the_export_is_larger_than_any_the_instrument_writes_",
                   "A settings row of the export is larger than any the instrument writes, so it cannot be imported.");

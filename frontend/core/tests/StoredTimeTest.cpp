@@ -32,13 +32,18 @@ private slots:
     void readsItsInstant_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("utc");
-        QTest::newRow("backend, offset without colon") << "2027-01-03T12:56:43+0100" << "2027-01-03T11:56:43Z";
-        QTest::newRow("offset with colon, west") << "2027-01-03T06:56:43-05:00" << "2027-01-03T11:56:43Z";
-        QTest::newRow("Z with milliseconds") << "2027-01-03T11:56:43.500Z" << "2027-01-03T11:56:43Z";
-        QTest::newRow("earlier release: no offset is UTC") << "2027-01-03T11:56:43" << "2027-01-03T11:56:43Z";
-        QTest::newRow("no offset, milliseconds") << "2027-01-03T11:56:43.250" << "2027-01-03T11:56:43Z";
+        QTest::newRow("backend, offset without colon") << "2027-01-03T12:56:43+0100" << "2027-01-03T11:56:43+00:00";
+        QTest::newRow("offset with colon, west") << "2027-01-03T06:56:43-05:00" << "2027-01-03T11:56:43+00:00";
+        QTest::newRow("Z with milliseconds") << "2027-01-03T11:56:43.500Z" << "2027-01-03T11:56:43+00:00";
+        QTest::newRow("earlier release: no offset is UTC") << "2027-01-03T11:56:43" << "2027-01-03T11:56:43+00:00";
+        QTest::newRow("no offset, milliseconds") << "2027-01-03T11:56:43.250" << "2027-01-03T11:56:43+00:00";
         // 02:30 does not exist on a Berlin clock that night; as UTC it does.
-        QTest::newRow("no offset, in a local gap") << "2024-03-31T02:30:00" << "2024-03-31T02:30:00Z";
+        QTest::newRow("no offset, in a local gap") << "2024-03-31T02:30:00" << "2024-03-31T02:30:00+00:00";
+        QTest::newRow("late offset into the next year") << "9999-12-31T23:59:59-12:00" << "10000-01-01T11:59:59+00:00";
+        QTest::newRow("offset then Z") << "2027-01-03T12:56:43+01:00Z" << "";
+        QTest::newRow("offset of 24 hours") << "2027-01-03T11:56:43+24:00" << "";
+        QTest::newRow("offset with seconds") << "2027-01-03T12:56:43+01:00:30" << "";
+        QTest::newRow("trailing junk") << "2027-01-03T11:56:43 junk" << "";
         QTest::newRow("not a time") << "yesterday" << "";
         QTest::newRow("empty") << "" << "";
     }
@@ -48,8 +53,7 @@ private slots:
         for (const QByteArray& zone : kProcessZones) {
             ProcessZone process(zone);
             const QDateTime instant = storedTimeInstant(stored);
-            QCOMPARE(instant.isValid() ? storedTimeText(instant) : QString(), utc);
-            QCOMPARE(storedTimeAsUtcText(stored), utc.isEmpty() ? stored : utc);
+            QCOMPARE(instant.isValid() ? korvane::utils::utcIsoDateTime(instant) : QString(), utc);
         }
     }
 };

@@ -1,4 +1,5 @@
 #include "frontend/core/features/data_transfer/DataTransferController.h"
+#include "utils/DateTimeUtils.h"
 
 #include "clients/IApplicationSettingsServiceClient.h"
 #include "constants/ScheduledExport.h"
@@ -54,8 +55,7 @@ Result resultOf(bool reached, const dt::DataTransferResponse& reply, Result succ
 
 // What the result's own message does not say of a failed import: a text of the file that the
 // backend will not store (a name over the name cap, a text holding a NUL), the backend's reason
-// or its status's general text in the interface's language, or the backend's own reason for a
-// failure it calls unknown.
+// or its status's general text in the interface's language, or else the backend's own reason.
 QString importReason(bool reached, const dt::DataTransferResponse& reply) {
     if (!reached || reply.status().successfull() || reply.status().error().text().empty()) return {};
     const std::string& text = reply.status().error().text();
@@ -65,11 +65,8 @@ QString importReason(bool reached, const dt::DataTransferResponse& reply) {
         return DataTransferController::tr("T_A_text_of_the_file_holds_a_NUL_character_",
                                           "A text of the file holds a NUL character.");
     if (const QString known = korvane::frontend::importRefusalText(text); !known.isEmpty()) return known;
-    const QString reason = korvane::frontend::refusalReason(reply.status());
-    const QString backendText = QString::fromStdString(text);
-    if (reason != backendText) return reason;  // translated
-    if (reply.statustype() == common::kUnknownError) return backendText;
-    return {};
+    // Translated where it is a known reason; the backend's own text otherwise.
+    return korvane::frontend::refusalReason(reply.status());
 }
 
 }  // namespace
@@ -298,12 +295,10 @@ QString DataTransferController::finishedMessage(CoreEnums::DataImportExportResul
 }
 
 QString DataTransferController::backendUtcText(const QString& iso) {
-    QDateTime time = QDateTime::fromString(iso.trimmed(), Qt::ISODateWithMs);
-    if (!time.isValid()) time = QDateTime::fromString(iso.trimmed(), Qt::ISODate);
-    if (!time.isValid()) return {};
     // A text without an offset is already UTC, as every exchanged time is.
-    if (time.timeSpec() == Qt::LocalTime) time.setTimeSpec(Qt::UTC);
-    return time.toUTC().toString("yyyy-MM-dd hh:mm:ss");
+    const QDateTime time = korvane::utils::storedTimeInstant(iso.trimmed());
+    if (!time.isValid()) return {};
+    return time.toString("yyyy-MM-dd hh:mm:ss");
 }
 
 void DataTransferController::syncDateTimeChange(QString currentDateTimeUtc) {

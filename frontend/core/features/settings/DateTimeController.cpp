@@ -431,8 +431,7 @@ QString DateTimeController::isoDateTimeToLocalTime(const QString& isoDateTime, b
 }
 
 QString DateTimeController::lastloginDateTimeIsoToLocal(const QString& lastlogindatetime, bool addSemicolonSeparator) {
-    // The shared formatter reads an offset; a text without one is handed over as UTC.
-    localSettings->dateTime = korvane::frontend::storedTimeAsUtcText(lastlogindatetime).toStdString();
+    localSettings->dateTime = lastlogindatetime.toStdString();
     localSettings->addSemicolonSeparator = addSemicolonSeparator;
     return QString::fromStdString(korvane::utils::isoDateTimeToLocalString(localSettings));
 }

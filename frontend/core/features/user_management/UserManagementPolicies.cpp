@@ -1,4 +1,5 @@
 #include "frontend/core/features/user_management/UserManagementPolicies.h"
+#include "utils/DateTimeUtils.h"
 
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
@@ -283,7 +284,7 @@ QVariantMap UserManagementPolicies::checkNumberOfFailedAttempts() {
         return result;
     }
     const int pause = afterMax.section('_', 0, 0).toInt();
-    const QDateTime last = QDateTime::fromString(lastFailedAttempt, Qt::ISODateWithMs);
+    const QDateTime last = korvane::utils::storedTimeInstant(lastFailedAttempt);
     if (last.isValid()) {
         const qint64 remaining = pause + QDateTime::currentDateTime().secsTo(last);
         if (remaining > 0) {

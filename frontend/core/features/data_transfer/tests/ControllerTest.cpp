@@ -284,9 +284,9 @@ private slots:
                  QString("Unknown error occurred."));
     }
 
-    // A failed import says why: a name over the cap in the interface's language, the reason of an
-    // unknown error, the backend's general text of the status; the next transfer starts without a
-    // reason.
+    // A failed import says why: a name over the cap and the file check's reasons in the
+    // interface's language, a reason without a translation as the backend gives it, the backend's
+    // general text of the status; the next transfer starts without a reason.
     void aFailedImportSaysWhy_data() {
         QTest::addColumn<int>("statusType");
         QTest::addColumn<QString>("backendText");
@@ -307,6 +307,19 @@ private slots:
             << 7 << "no importer or exporter serves this data type, file format or version"
             << "Unsupported\nNo importer or exporter serves this data type, file format or version.";
         QTest::newRow("no text") << 9 << "" << "Unknown error occurred.";
+        QTest::newRow("empty file") << 3 << "the file is empty" << "Invalid file.\nThe file is empty.";
+        QTest::newRow("file too large") << 3 << "the file is too large: 268435457 bytes, at most 268435456 allowed"
+                                        << "Invalid file.\nThe file is too large: 268435457 bytes, at most 268435456 allowed.";
+        QTest::newRow("cut in a character") << 4 << "the file is truncated: it ends inside a character"
+                                            << "Invalid file content.\nThe file is truncated: it ends inside a character.";
+        QTest::newRow("not UTF-8") << 4 << "the file is not UTF-8 text (byte 10)"
+                                   << "Invalid file content.\nThe file is not UTF-8 text (byte 10).";
+        QTest::newRow("a member too long") << 4 << "\"dataVersion\" of an older export is longer than any it holds"
+                                           << "Invalid file content.\n\"dataVersion\" of an older export is longer than any "
+                                              "it holds.";
+        QTest::newRow("a reason without a translation")
+            << 4 << "the file is not JSON: invalid value at byte 1"
+            << "Invalid file content.\nthe file is not JSON: invalid value at byte 1";
         QTest::newRow("made with user management off")
             << 4 << "The export was made with user management off. It cannot be imported while the audit trail is on."
             << "Invalid file content.\nThe export was made with user management off. It cannot be imported while the "
@@ -355,6 +368,20 @@ private slots:
             << 4 << "A settings row of the export is larger than any the instrument writes, so it cannot be imported."
             << QString::fromUtf8("Ungültiger Dateiinhalt.\nEine Einstellungszeile des Exports ist größer als jede, die das "
                                  "Gerät schreibt; der Export kann daher nicht importiert werden.");
+        QTest::newRow("empty file") << 3 << "the file is empty" << QString::fromUtf8("Ungültige Datei.\nDie Datei ist leer.");
+        QTest::newRow("file too large")
+            << 3 << "the file is too large: 268435457 bytes, at most 268435456 allowed"
+            << QString::fromUtf8("Ungültige Datei.\nDie Datei ist zu groß: 268435457 Byte, höchstens 268435456 sind "
+                                 "zulässig.");
+        QTest::newRow("cut in a character")
+            << 4 << "the file is truncated: it ends inside a character"
+            << QString::fromUtf8("Ungültiger Dateiinhalt.\nDie Datei ist abgeschnitten: Sie endet mitten in einem Zeichen.");
+        QTest::newRow("not UTF-8") << 4 << "the file is not UTF-8 text (byte 10)"
+                                   << QString::fromUtf8("Ungültiger Dateiinhalt.\nDie Datei ist kein UTF-8-Text (Byte 10).");
+        QTest::newRow("a member too long")
+            << 4 << "\"dataVersion\" of an older export is longer than any it holds"
+            << QString::fromUtf8("Ungültiger Dateiinhalt.\n\"dataVersion\" eines älteren Exports ist länger als jeder "
+                                 "Text, den ein solcher Export enthält.");
         QTest::newRow("no file") << 2 << "the location is not a file"
                                  << QString::fromUtf8("Ungültiger Speicherort.\nDer Ort ist keine Datei.");
         QTest::newRow("damaged") << 4 << "the file's content fails a content check"

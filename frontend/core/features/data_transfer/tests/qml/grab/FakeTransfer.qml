@@ -22,9 +22,11 @@ QtObject {
         return "System-Backup geplant: n\u00E4chstes um 02:00 Uhr, dann alle 365 Tage um 02:00 Uhr."
     }
     function getErrorMessage(result) {
-        const texts = { 3: "Invalid file.", 5: "File is tampered.", 10: "Import successful", 11: "Export successful" }
+        const texts = { 3: invalidFileText, 5: "File is tampered.", 10: "Import successful", 11: "Export successful" }
         return texts[result] !== undefined ? texts[result] : "Unknown error occurred."
     }
-    // A reason of the backend after an invalid content.
-    function finishedMessage(result) { return getErrorMessage(result) + (result === 4 ? "\nwhy" : "") }
+    // The backend's reason below a refused import's text, and that text of an invalid file.
+    property string reason: "why"
+    property string invalidFileText: "Invalid file."
+    function finishedMessage(result) { return getErrorMessage(result) + (result === 3 || result === 4 ? "\n" + reason : "") }
 }

@@ -91,6 +91,26 @@ Item {
             verify(view.confirmation.opened)
             save("importConfirmation")
             view.confirmation.close()
+            // A refusal says its reason below the result's text: long German ones and one the
+            // interface has no translation of.
+            const refusals = [
+                ["importRefusedTooLarge", "Ung\u00FCltige Datei.",
+                 "Die Datei ist zu gro\u00DF: 268435457 Byte, h\u00F6chstens 268435456 sind zul\u00E4ssig."],
+                ["importRefusedLongMember", "Ung\u00FCltiger Dateiinhalt.",
+                 "\"dataVersion\" eines \u00E4lteren Exports ist l\u00E4nger als jeder Text, den ein solcher Export enth\u00E4lt."],
+                ["importRefusedUntranslated", "Invalid file content.",
+                 "the file is truncated: its JSON ends early (Missing a comma or '}' after an object member.)"],
+            ]
+            for (let i = 0; i < refusals.length; ++i) {
+                fakeTransfer.reason = refusals[i][2]
+                fakeTransfer.invalidFileText = refusals[i][1]
+                fakeTransfer.importExportFinished(3)
+                verify(view.popups.error.opened, refusals[i][0])
+                save(refusals[i][0])
+                view.popups.error.close()
+            }
+            fakeTransfer.reason = "why"
+            fakeTransfer.invalidFileText = "Invalid file."
             stack.clear(StackView.Immediate)
 
             view = push("SubViews/SystemBackupImportExportView.qml")
