@@ -199,6 +199,7 @@ private:
     static constexpr std::size_t READ_CHUNK = 16 * 1024;
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
     static constexpr std::size_t MAX_BODY_BYTES = Router::MAX_BODY_BYTES;
+    static constexpr Poco::Timespan::TimeDiff ARM_MARGIN_FROM = 10000;  // µs left, below which all is set
 
     static Poco::Net::MessageException tooLarge() {
         return Poco::Net::MessageException("upstream answer body longer than " + std::to_string(MAX_BODY_BYTES) +
@@ -224,13 +225,16 @@ private:
         throw Poco::Net::NetException("upstream connection closed while sending");
     }
 
-    // Sets the receive time-out to what is left of the deadline unless what is set is no more
-    // than that and not far below it; throws once nothing is left.
+    // Sets the receive time-out to a little less than what is left of the deadline unless what
+    // is set is no more than that and not far below it (the next exchanges of a route then set
+    // none); throws once nothing is left. A receive that times out before the deadline waits
+    // again for the rest.
     void armReceive() {
         const Poco::Timespan left = waitLeft(DEFAULT_IO_TIMEOUT);
         if (armed > left || armed.totalMicroseconds() * 2 < left.totalMicroseconds()) {
-            socket.setReceiveTimeout(left);
-            armed = left;
+            const Poco::Timespan::TimeDiff micros = left.totalMicroseconds();
+            armed = Poco::Timespan(deadline->isTimed() && micros > ARM_MARGIN_FROM ? micros / 10 * 9 : micros);
+            socket.setReceiveTimeout(armed);
         }
     }
 
