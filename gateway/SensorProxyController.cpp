@@ -169,7 +169,7 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
         return;
     }
     logging::logDebug() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
-                              << baseUrl << " (subject=" << caller.subject << ")";
+                        << baseUrl << " (subject=" << caller.subject << ")";
     caller.authenticated = true;
     if (!forwardToUpstream(request, response, caller)) return;
     if (isLiveDataRead(request) && response.status == 200) {

@@ -59,8 +59,8 @@ public:
         std::string address = header(request, "X-Real-IP");
         if (address.empty()) address = header(request, "X-Forwarded-For");
         logging::logDebug() << "restkit.req id=" << id << " " << request.method << " " << request.path
-                                  << (address.empty() ? "" : " ip=" + address)
-                                  << (authRequired(context) ? " auth=required" : " auth=public");
+                            << (address.empty() ? "" : " ip=" + address)
+                            << (authRequired(context) ? " auth=required" : " auth=public");
         return true;
     }
 
@@ -70,8 +70,8 @@ public:
         const bool known = context.claims.count("start_ms") && Poco::NumberParser::tryParse64(context.claims["start_ms"], started);
         const int64_t elapsed = known ? monotonicMs() - started : 0;
         logging::logDebug() << "restkit.res id=" << id << " " << request.method << " " << request.path << " -> "
-                                  << response.status << " in " << elapsed << "ms"
-                                  << (context.subject.empty() ? "" : " sub=" + context.subject);
+                            << response.status << " in " << elapsed << "ms"
+                            << (context.subject.empty() ? "" : " sub=" + context.subject);
     }
 };
 

@@ -191,7 +191,7 @@ void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerRes
     writeResponse(response, out, headOnly);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logDebug() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << response.status
-                              << " in " << elapsed.count() << "ms";
+                        << " in " << elapsed.count() << "ms";
 }
 
 }  // namespace korvane::restkit

@@ -435,7 +435,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     Poco::URI::encode(joinedPath(base.path, subPath), "?#", path);
     const std::string uri = path + upstreamQuery(request);
     logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
-                              << " (user=" << (context.authenticated ? context.subject : "-") << ")";
+                        << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when the upstream had closed that connection (no byte of answer, within
