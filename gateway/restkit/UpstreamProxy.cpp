@@ -187,12 +187,11 @@ public:
     bool answerBegun() const { return begun; }
 
     // Whether nothing came while the connection was idle: no byte nobody asked for, no close.
+    // (One peek that does not wait: Poco's poll makes an epoll set of its own for each call.)
     bool quiet() {
-        try {
-            return !socket.poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ | Poco::Net::Socket::SELECT_ERROR);
-        } catch (const Poco::Exception&) {
-            return false;
-        }
+        char byte = 0;
+        const ssize_t n = ::recv(socket.impl()->sockfd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
 
 private:
