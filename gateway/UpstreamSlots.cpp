@@ -26,16 +26,16 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
         return Slot(this, entry);
     }
     if (!placeToWait(entry)) return refuse(entry);
-    Waiter self;
-    self.ticket = ++arrivals;
-    target.queue.push_back(&self);
+    const auto self = std::make_shared<Waiter>();
+    self->ticket = ++arrivals;
+    target.queue.push_back(self);
     ++target.present;
     ++waiting;
-    self.woken.wait_until(lock, deadline, [&] { return self.state != Waiter::State::Waiting; });
+    self->woken.wait_until(lock, deadline, [&] { return self->state != Waiter::State::Waiting; });
     --target.present;
-    if (self.state == Waiter::State::Given) return Slot(this, entry);  // counted when it was given
-    if (self.state == Waiter::State::Waiting) {
-        target.queue.erase(std::find(target.queue.begin(), target.queue.end(), &self));
+    if (self->state == Waiter::State::Given) return Slot(this, entry);  // counted when it was given
+    if (self->state == Waiter::State::Waiting) {
+        target.queue.erase(std::find(target.queue.begin(), target.queue.end(), self));
         --waiting;
     }
     return refuse(entry);
@@ -49,7 +49,7 @@ bool UpstreamSlots::placeToWait(Targets::iterator entry) {
     for (auto it = targets.begin(); it != targets.end(); ++it)
         if (most == targets.end() || it->second.queue.size() > most->second.queue.size()) most = it;
     if (most == targets.end() || most->second.queue.size() <= entry->second.queue.size() + 1) return false;
-    Waiter* displaced = most->second.queue.back();
+    const std::shared_ptr<Waiter> displaced = most->second.queue.back();
     most->second.queue.pop_back();
     --waiting;
     displaced->state = Waiter::State::Displaced;
@@ -65,15 +65,19 @@ UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry) {
 }
 
 void UpstreamSlots::give(Targets::iterator entry) {
-    std::lock_guard<std::mutex> lock(mutex);
-    --taken;
-    --entry->second.taken;
-    handOut();
-    forgetIdle(entry);
+    Woken woken;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        --taken;
+        --entry->second.taken;
+        handOut(woken);
+        forgetIdle(entry);
+    }
+    for (const auto& waiter : woken) waiter->woken.notify_one();
 }
 
 // Gives free slots to waiters: each to the longest waiting of the target with the fewest under way.
-void UpstreamSlots::handOut() {
+void UpstreamSlots::handOut(Woken& woken) {
     while (waiting > 0 && taken < settings.exchanges) {
         auto best = targets.end();
         for (auto it = targets.begin(); it != targets.end(); ++it) {
@@ -86,13 +90,12 @@ void UpstreamSlots::handOut() {
         }
         if (best == targets.end() || !mayTake(best->second)) return;
         Target& target = best->second;
-        Waiter* given = target.queue.front();
+        woken.push_back(std::move(target.queue.front()));
         target.queue.pop_front();
         --waiting;
         ++taken;
         ++target.taken;
-        given->state = Waiter::State::Given;
-        given->woken.notify_one();  // under the lock: the waiter, and its condition, stay until it has it
+        woken.back()->state = Waiter::State::Given;
     }
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace korvane::gateway {
 
@@ -22,7 +24,8 @@ namespace korvane::gateway {
 // once, so that no other route's worker waits on the upstream's behalf.
 //
 // Threads: the gateway's request workers. Locks: mutex guards the counts, the targets and the
-// waiters; each waiter is woken by its own condition when it is given a slot or its place.
+// waiters; each waiter is woken by its own condition when it is given a slot or its place, a
+// given slot's after the lock is let go (so the woken worker does not wait on it at once).
 class UpstreamSlots {
 public:
     using Clock = std::chrono::steady_clock;
@@ -34,7 +37,7 @@ public:
     };
 
 private:
-    // One waiting request; lives on its worker's stack while it is queued.
+    // One waiting request; shared with whoever wakes it, which may do so after it has gone.
     struct Waiter {
         enum class State { Waiting, Given, Displaced };
         std::condition_variable woken;
@@ -43,10 +46,11 @@ private:
     };
     struct Target {
         int taken = 0;
-        std::deque<Waiter*> queue;  // oldest first
+        std::deque<std::shared_ptr<Waiter>> queue;  // oldest first
         int present = 0;            // waiters that have not yet woken: the entry stays for them
     };
     using Targets = std::map<std::string, Target>;
+    using Woken = std::vector<std::shared_ptr<Waiter>>;  // given a slot, to be woken after the lock
 
 public:
     // Gives its slot back when it goes. An empty one tells what held.
@@ -90,7 +94,7 @@ private:
     bool placeToWait(Targets::iterator target);
     Slot refuse(Targets::iterator target);
     void give(Targets::iterator target);
-    void handOut();
+    void handOut(Woken& woken);
     void forgetIdle(Targets::iterator target);
 
     const Settings settings;
