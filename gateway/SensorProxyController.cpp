@@ -34,6 +34,9 @@ bool isLiveDataRead(const restkit::Request& request) {
            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// How long a request of a route without a time-out may wait for a slot.
+constexpr std::chrono::milliseconds UNTIMED_SLOT_WAIT(5000);
+
 // What a request's slot counts to: the sensor its path names (its first four segments, as in
 // /api/v1/sensors/{id}/livedata), else the path itself (a list, the air pressure).
 std::string slotTarget(const std::string& path) {
@@ -96,20 +99,26 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
         return true;
     }
+    // The wait for a slot counts in the exchange's time-out.
+    const auto since = std::chrono::steady_clock::now();
     std::optional<UpstreamSlots::Slot> slot;
     if (upstreamShare) {
         const std::string target = slotTarget(request.path);
-        slot.emplace(upstreamShare->take(target));
+        slot.emplace(upstreamShare->take(
+            target, since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT)));
         if (!*slot) {
             refuseBusy(request, response, *slot, target);
             return false;
         }
     }
     try {
-        restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since}, caller, request.path);
         return true;
-    } catch (const Poco::Net::MessageException&) {
-        throw;  // it answered, malformed or cut short: refused as before
+    } catch (const Poco::Net::MessageException& e) {
+        refuseUnanswered(request, response, 502, "upstream_malformed",
+                         "The sensor manager sent a malformed answer: " + (e.message().empty() ? e.displayText() : e.message()) +
+                             ".",
+                         e);
     } catch (const restkit::UnfinishedAnswerException& e) {
         refuseUnanswered(request, response, 504, "upstream_timeout",
                          "The sensor manager did not send its whole answer within " + std::to_string(timeoutMs) +
@@ -159,8 +168,8 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
         response.json(restkit::errorBody("unauthorized"));
         return;
     }
-    logging::logInformation() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
-                              << baseUrl << " (subject=" << caller.subject << ")";
+    logging::logDebug() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
+                        << baseUrl << " (subject=" << caller.subject << ")";
     caller.authenticated = true;
     if (!forwardToUpstream(request, response, caller)) return;
     if (isLiveDataRead(request) && response.status == 200) {

@@ -33,11 +33,12 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 // data of a sensor go out with the time of their reading (addReadTimeForCallers). A sensor manager
 // that does not answer is said as such: 504 when its whole answer was not in within the time-out
 // (the bound of the whole exchange), 503 when it could not be reached or closed the connection
-// without an answer, the reason in the JSON body. With slots, a request is forwarded only in one
-// of the upstream's slots, counted to the sensor its path names (else to its path), and answered
-// 503 ("upstream_busy") when none comes free in time: an upstream that holds its answers holds no
-// worker of another route, and a sensor whose reads it holds no slot of another sensor nor of
-// the lists.
+// without an answer, 502 ("upstream_malformed") when its answer was malformed, cut off or too
+// long, the reason in the JSON body. With slots, a request is forwarded only in one of the
+// upstream's slots, counted to the sensor its path names (else to its path), and answered 503
+// ("upstream_busy") when none comes to it within the time-out, in which the wait counts: an
+// upstream that holds its answers holds no worker of another route, and a sensor whose reads it
+// holds leaves slots to the other sensors and the lists.
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,

@@ -1,5 +1,7 @@
 #include "gateway/UpstreamSlots.h"
 
+#include <algorithm>
+
 namespace korvane::gateway {
 
 UpstreamSlots::Slot::~Slot() {
@@ -11,47 +13,94 @@ UpstreamSlots::UpstreamSlots() : UpstreamSlots(Settings{}) {}
 UpstreamSlots::UpstreamSlots(Settings limits) : settings(limits) {}
 
 bool UpstreamSlots::mayTake(const Target& target) const {
-    return taken < settings.exchanges && target.taken < settings.perTarget &&
-           (target.taken == 0 || settings.exchanges - taken > settings.reserve);
+    return taken < settings.exchanges && (target.taken == 0 || settings.exchanges - taken > settings.reserve);
 }
 
-UpstreamSlots::Slot UpstreamSlots::take(const std::string& name) {
+UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex);
     const auto entry = targets.try_emplace(name).first;
     Target& target = entry->second;
-    if (!mayTake(target)) {
-        if (waiting >= settings.waiters || target.waiting >= settings.perTarget) return refuse(entry);
-        ++waiting;
-        ++target.waiting;
-        const bool free = freed.wait_for(lock, settings.maxWait, [&] { return mayTake(target); });
-        --waiting;
-        --target.waiting;
-        if (!free) return refuse(entry);
+    if (target.queue.empty() && mayTake(target)) {
+        ++taken;
+        ++target.taken;
+        return Slot(this, entry);
     }
-    ++taken;
-    ++target.taken;
-    return Slot(this, entry);
+    if (!placeToWait(entry)) return refuse(entry);
+    const auto self = std::make_shared<Waiter>();
+    self->ticket = ++arrivals;
+    target.queue.push_back(self);
+    ++target.present;
+    ++waiting;
+    self->woken.wait_until(lock, deadline, [&] { return self->state != Waiter::State::Waiting; });
+    --target.present;
+    if (self->state == Waiter::State::Given) return Slot(this, entry);  // counted when it was given
+    if (self->state == Waiter::State::Waiting) {
+        target.queue.erase(std::find(target.queue.begin(), target.queue.end(), self));
+        --waiting;
+    }
+    return refuse(entry);
+}
+
+// A place among the waiters: a free one, or that of the latest waiter of the target with the
+// most waiting, when that is more than this target would have.
+bool UpstreamSlots::placeToWait(Targets::iterator entry) {
+    if (waiting < settings.waiters) return true;
+    auto most = targets.end();
+    for (auto it = targets.begin(); it != targets.end(); ++it)
+        if (most == targets.end() || it->second.queue.size() > most->second.queue.size()) most = it;
+    if (most == targets.end() || most->second.queue.size() <= entry->second.queue.size() + 1) return false;
+    const std::shared_ptr<Waiter> displaced = most->second.queue.back();
+    most->second.queue.pop_back();
+    --waiting;
+    displaced->state = Waiter::State::Displaced;
+    displaced->woken.notify_one();
+    return true;
 }
 
 UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry) {
-    const bool targetFull = entry->second.taken >= settings.perTarget;
+    const bool targetFull = entry->second.taken > 0;
     const int underWay = targetFull ? entry->second.taken : taken;
     forgetIdle(entry);
     return Slot(targetFull, underWay);
 }
 
 void UpstreamSlots::give(Targets::iterator entry) {
+    Woken woken;
     {
         std::lock_guard<std::mutex> lock(mutex);
         --taken;
         --entry->second.taken;
+        handOut(woken);
         forgetIdle(entry);
     }
-    freed.notify_all();  // waiters of other targets may take it too
+    for (const auto& waiter : woken) waiter->woken.notify_one();
+}
+
+// Gives free slots to waiters: each to the longest waiting of the target with the fewest under way.
+void UpstreamSlots::handOut(Woken& woken) {
+    while (waiting > 0 && taken < settings.exchanges) {
+        auto best = targets.end();
+        for (auto it = targets.begin(); it != targets.end(); ++it) {
+            const Target& candidate = it->second;
+            if (candidate.queue.empty()) continue;
+            if (best == targets.end() || candidate.taken < best->second.taken ||
+                (candidate.taken == best->second.taken &&
+                 candidate.queue.front()->ticket < best->second.queue.front()->ticket))
+                best = it;
+        }
+        if (best == targets.end() || !mayTake(best->second)) return;
+        Target& target = best->second;
+        woken.push_back(std::move(target.queue.front()));
+        target.queue.pop_front();
+        --waiting;
+        ++taken;
+        ++target.taken;
+        woken.back()->state = Waiter::State::Given;
+    }
 }
 
 void UpstreamSlots::forgetIdle(Targets::iterator entry) {
-    if (entry->second.taken == 0 && entry->second.waiting == 0) targets.erase(entry);
+    if (entry->second.taken == 0 && entry->second.present == 0) targets.erase(entry);
 }
 
 }  // namespace korvane::gateway

@@ -2,41 +2,58 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace korvane::gateway {
 
 // Bounds the exchanges under way with one upstream, so that an upstream that holds its answers
 // holds only the workers given to it and every other route keeps its own. A request takes a
-// slot for its exchange, in the share of its target (a sensor, a list): one target takes at
-// most perTarget slots, and a target with one under way leaves reserve slots free for the
-// targets with none, so that a target that holds its answers costs its own callers only. When
-// its target or the upstream has no slot free a request may wait a little for one, but only a
-// few requests wait at the same time (at most perTarget of one target): the rest are refused
-// at once, so that no other route's worker waits on the upstream's behalf.
+// slot for its exchange, counted to its target (a sensor, a list). A target takes free slots
+// while it is alone, but one with an exchange under way leaves `reserve` slots to targets with
+// none, so that a target whose answers are held never holds the last slots. When no slot is
+// free for it a request waits, at most until its deadline; a slot given back goes to the
+// waiting target with the fewest under way (the longest waiting of them first). Waiting places
+// are bounded: when all are taken, a request of a target with fewer waiting takes the place of
+// the latest waiter of the target with the most, which is refused; otherwise it is refused at
+// once, so that no other route's worker waits on the upstream's behalf.
 //
-// Threads: the gateway's request workers. Locks: mutex guards the counts; freed wakes the waiters.
+// Threads: the gateway's request workers. Locks: mutex guards the counts, the targets and the
+// waiters; each waiter is woken by its own condition when it is given a slot or its place, a
+// given slot's after the lock is let go (so the woken worker does not wait on it at once).
 class UpstreamSlots {
 public:
+    using Clock = std::chrono::steady_clock;
+
     struct Settings {
-        int exchanges = 8;                       // exchanges under way at the same time, in all
-        int perTarget = 4;                       // of them for one target
-        int reserve = 2;                         // left free by a target with one under way
-        int waiters = 8;                         // requests waiting for a slot at the same time
-        std::chrono::milliseconds maxWait{500};  // how long one of them waits
+        int exchanges = 10;  // exchanges under way at the same time, in all
+        int reserve = 2;     // left free by a target with one under way, for targets with none
+        int waiters = 56;    // requests waiting for a slot at the same time, in all
     };
 
 private:
+    // One waiting request; shared with whoever wakes it, which may do so after it has gone.
+    struct Waiter {
+        enum class State { Waiting, Given, Displaced };
+        std::condition_variable woken;
+        State state = State::Waiting;
+        std::uint64_t ticket = 0;  // the order of arrival
+    };
     struct Target {
         int taken = 0;
-        int waiting = 0;
+        std::deque<std::shared_ptr<Waiter>> queue;  // oldest first
+        int present = 0;            // waiters that have not yet woken: the entry stays for them
     };
     using Targets = std::map<std::string, Target>;
+    using Woken = std::vector<std::shared_ptr<Waiter>>;  // given a slot, to be woken after the lock
 
 public:
-    // Gives its slot back when it goes. An empty one tells the bound that held.
+    // Gives its slot back when it goes. An empty one tells what held.
     class Slot {
     public:
         Slot(Slot&& other) noexcept
@@ -49,8 +66,8 @@ public:
         ~Slot();
         explicit operator bool() const { return owner != nullptr; }
 
-        // Of a refused request: whether its target's share held (else the upstream's), and
-        // how many exchanges of that share were under way.
+        // Of a refused request: whether its target had exchanges under way (else none, and the
+        // upstream's slots held), and how many of those were under way.
         bool targetFull() const { return ofTarget; }
         int underWay() const { return busy; }
 
@@ -68,22 +85,24 @@ public:
     UpstreamSlots();
     explicit UpstreamSlots(Settings settings);
 
-    // A taken slot for target, or an empty one when none came free in time.
-    Slot take(const std::string& target);
+    // A taken slot for target, or an empty one when none came to it before the deadline.
+    Slot take(const std::string& target, Clock::time_point deadline);
     const Settings& limits() const { return settings; }
 
 private:
     bool mayTake(const Target& target) const;
+    bool placeToWait(Targets::iterator target);
     Slot refuse(Targets::iterator target);
     void give(Targets::iterator target);
+    void handOut(Woken& woken);
     void forgetIdle(Targets::iterator target);
 
     const Settings settings;
     std::mutex mutex;
-    std::condition_variable freed;
     Targets targets;  // those with an exchange under way or a request waiting
     int taken = 0;
     int waiting = 0;
+    std::uint64_t arrivals = 0;
 };
 
 }  // namespace korvane::gateway

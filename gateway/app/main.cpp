@@ -3,9 +3,11 @@
 
 int main(int argc, char** argv) {
     korvane::gateway::PortaldApp app;
+    // Each request's own lines are debug lines, left out here: a busy client would otherwise
+    // fill the instrument's storage with them.
     app.setServiceName("portald")
         .setProductName("tessaro")
-        .setDebugLogLevel(8)
+        .setDebugLogLevel(6)
         .setLogLevel(6)
         .setConsoleLogging(true)
         .setPurgeAge("90 days")

@@ -58,9 +58,9 @@ public:
         context.claims["start_ms"] = std::to_string(monotonicMs());
         std::string address = header(request, "X-Real-IP");
         if (address.empty()) address = header(request, "X-Forwarded-For");
-        logging::logInformation() << "restkit.req id=" << id << " " << request.method << " " << request.path
-                                  << (address.empty() ? "" : " ip=" + address)
-                                  << (authRequired(context) ? " auth=required" : " auth=public");
+        logging::logDebug() << "restkit.req id=" << id << " " << request.method << " " << request.path
+                            << (address.empty() ? "" : " ip=" + address)
+                            << (authRequired(context) ? " auth=required" : " auth=public");
         return true;
     }
 
@@ -69,9 +69,9 @@ public:
         Poco::Int64 started = 0;
         const bool known = context.claims.count("start_ms") && Poco::NumberParser::tryParse64(context.claims["start_ms"], started);
         const int64_t elapsed = known ? monotonicMs() - started : 0;
-        logging::logInformation() << "restkit.res id=" << id << " " << request.method << " " << request.path << " -> "
-                                  << response.status << " in " << elapsed << "ms"
-                                  << (context.subject.empty() ? "" : " sub=" + context.subject);
+        logging::logDebug() << "restkit.res id=" << id << " " << request.method << " " << request.path << " -> "
+                            << response.status << " in " << elapsed << "ms"
+                            << (context.subject.empty() ? "" : " sub=" + context.subject);
     }
 };
 

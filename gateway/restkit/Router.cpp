@@ -190,8 +190,8 @@ void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerRes
     }
     writeResponse(response, out, headOnly);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    logging::logInformation() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << response.status
-                              << " in " << elapsed.count() << "ms";
+    logging::logDebug() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << response.status
+                        << " in " << elapsed.count() << "ms";
 }
 
 }  // namespace korvane::restkit

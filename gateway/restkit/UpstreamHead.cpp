@@ -1,5 +1,7 @@
 #include "restkit/UpstreamHead.h"
 
+#include <Poco/Net/NetException.h>
+
 #include <istream>
 #include <streambuf>
 
@@ -48,16 +50,37 @@ bool repeated(const httpserver::PlainFields& fields) {
     return false;
 }
 
+// Whether the status line's code ("HTTP/1.1 200 OK") is three digits from 100 to 599.
+bool validStatus(std::string_view head) {
+    const std::size_t space = head.find(' ');
+    if (space == std::string_view::npos || head.size() < space + 4) return false;
+    const std::string_view code = head.substr(space + 1, 3);
+    for (const char c : code)
+        if (c < '0' || c > '9') return false;
+    const char after = head.size() > space + 4 ? head[space + 4] : ' ';
+    return code[0] >= '1' && code[0] <= '5' && (after == ' ' || after == '\r' || after == '\n');
+}
+
 }  // namespace
 
 void UpstreamHead::read(std::string_view head) {
+    if (!validStatus(head)) throw Poco::Net::MessageException("invalid status line in the upstream's answer");
     bytes.assign(head);
     plain = httpserver::splitPlainAnswerHead(bytes, split) && takePlain();
     if (plain) return;
     parsed = Poco::Net::HTTPResponse();
     parsedFields.clear();
     parsed.read(headStream(head));
-    for (const auto& [name, value] : parsed) parsedFields.emplace_back(name, value);
+    std::string_view length;
+    bool lengthSeen = false;
+    for (const auto& [name, value] : parsed) {
+        parsedFields.emplace_back(name, value);
+        if (!httpserver::sameName(name, "Content-Length")) continue;
+        if (lengthSeen && value != length)
+            throw Poco::Net::MessageException("Content-Length fields of the upstream's answer disagree");
+        length = value;
+        lengthSeen = true;
+    }
 }
 
 // The framing as Poco's getters give it, when the fields that make it are plain and no name

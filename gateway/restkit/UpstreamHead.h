@@ -17,7 +17,9 @@ namespace korvane::restkit {
 // per upstream connection; the fields stay valid until the next read.
 class UpstreamHead {
 public:
-    // Takes the head's bytes up to and with its empty line. Throws what Poco's parser throws.
+    // Takes the head's bytes up to and with its empty line. Throws what Poco's parser throws, and
+    // MessageException for a status that is no three digits from 100 to 599 or for
+    // Content-Length fields that disagree.
     void read(std::string_view bytes);
 
     int status() const { return plain ? split.status : parsed.getStatus(); }

@@ -2,6 +2,7 @@
 
 #include "httpserver/PlainHead.h"
 #include "logging/Logger.h"
+#include "restkit/Router.h"
 #include "restkit/UpstreamHead.h"
 
 #include <Poco/Net/HTTPResponse.h>
@@ -12,6 +13,8 @@
 #include <Poco/URI.h>
 
 #include <sys/socket.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -99,6 +102,7 @@ public:
         return Poco::Timespan(std::max<Poco::Timespan::TimeDiff>(0, rest.count()));
     }
     int32_t timeoutMs() const { return ms; }
+    bool isTimed() const { return timed; }
 
 private:
     bool timed;
@@ -109,10 +113,12 @@ private:
 // One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
 // into the connection's buffer and its head read as Poco's HTTPResponse reads it. The connect
 // and every send and read wait only for what is left of the exchange's deadline, so that the
-// whole exchange ends within it. A failure is thrown as Poco's client throws it: no answer at
-// all on the connection as NoMessageException, a malformed or cut-off answer as
-// MessageException, the deadline passed as TimeoutException (UnfinishedAnswerException once
-// the answer's head was in).
+// whole exchange ends within it: a send that need not wait sets no time-out, and the receive
+// time-out is set again only when what is set exceeds what is left (or is far below it). A
+// failure is thrown as Poco's client throws it: no answer at all on the connection as
+// NoMessageException, a malformed, cut-off or oversized answer as MessageException, the
+// deadline passed as TimeoutException (UnfinishedAnswerException once the answer's head was
+// in).
 class UpstreamConnection {
 public:
     UpstreamConnection(const std::string& host, Poco::UInt16 port, const Deadline& deadline) : deadline(&deadline) {
@@ -127,7 +133,7 @@ public:
         keepable = false;
         begun = false;
         headIn = false;
-        for (std::size_t sent = 0; sent < request.size();) {
+        for (std::size_t sent = sendNow(request); sent < request.size();) {
             socket.setSendTimeout(waitLeft(DEFAULT_IO_TIMEOUT));
             int n = 0;
             try {
@@ -138,11 +144,13 @@ public:
             if (n <= 0) throw Poco::Net::NetException("upstream connection closed while sending");
             sent += static_cast<std::size_t>(n);
         }
-        for (;;) {
+        for (;;) {  // interim answers (1xx) come before the final one
             const std::size_t end = headEnd();
             answer.read(std::string_view(buffer.data(), end));
             buffer.erase(0, end);
-            if (answer.status() != Poco::Net::HTTPResponse::HTTP_CONTINUE) break;
+            if (answer.status() == Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS)
+                throw Poco::Net::MessageException("upstream answered 101 to a request that asked for no upgrade");
+            if (answer.status() >= 200) break;
         }
         headIn = true;
         body.clear();
@@ -153,14 +161,14 @@ public:
         } else if (answer.chunked()) {
             readChunked(body);
         } else if (answer.hasContentLength()) {
-            const Poco::Int64 length = answer.contentLength();
-            if (length < 0) throw Poco::Net::MessageException("invalid Content-Length in the upstream's answer");
+            const Poco::Int64 length = declaredLength();
+            if (static_cast<Poco::UInt64>(length) > MAX_BODY_BYTES) throw tooLarge();
             fill(static_cast<std::size_t>(length), "upstream answer cut off in its body");
             body.assign(buffer, 0, static_cast<std::size_t>(length));
             buffer.erase(0, static_cast<std::size_t>(length));
         } else {
-            while (receive()) {
-            }
+            while (receive())
+                if (buffer.size() > MAX_BODY_BYTES) throw tooLarge();
             body.swap(buffer);
             buffer.clear();
             framed = false;  // the end of the connection ended the body
@@ -178,21 +186,73 @@ public:
     // Whether any byte of the last exchange's answer came in.
     bool answerBegun() const { return begun; }
 
+    // Whether nothing came while the connection was idle: no byte nobody asked for, no close.
+    // (One peek that does not wait: Poco's poll makes an epoll set of its own for each call.)
+    bool quiet() {
+        char byte = 0;
+        const ssize_t n = ::recv(socket.impl()->sockfd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+
 private:
     static constexpr std::size_t READ_CHUNK = 16 * 1024;
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
+    static constexpr std::size_t MAX_BODY_BYTES = Router::MAX_BODY_BYTES;
+    static constexpr Poco::Timespan::TimeDiff ARM_MARGIN_FROM = 10000;  // µs left, below which all is set
+
+    static Poco::Net::MessageException tooLarge() {
+        return Poco::Net::MessageException("upstream answer body longer than " + std::to_string(MAX_BODY_BYTES) +
+                                           " bytes");
+    }
+
+    Poco::Int64 declaredLength() const {
+        Poco::Int64 length = -1;
+        try {
+            length = answer.contentLength();
+        } catch (const Poco::SyntaxException&) {
+        }
+        if (length < 0) throw Poco::Net::MessageException("invalid Content-Length in the upstream's answer");
+        return length;
+    }
+
+    // What one send takes without waiting (a loopback send seldom has to); throws once the
+    // upstream has closed the connection.
+    std::size_t sendNow(const std::string& request) {
+        const ssize_t n = ::send(socket.impl()->sockfd(), request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+        throw Poco::Net::NetException("upstream connection closed while sending");
+    }
+
+    // Sets the receive time-out to a little less than what is left of the deadline unless what
+    // is set is no more than that and not far below it (the next exchanges of a route then set
+    // none); throws once nothing is left. A receive that times out before the deadline waits
+    // again for the rest.
+    void armReceive() {
+        const Poco::Timespan left = waitLeft(DEFAULT_IO_TIMEOUT);
+        if (armed > left || armed.totalMicroseconds() * 2 < left.totalMicroseconds()) {
+            const Poco::Timespan::TimeDiff micros = left.totalMicroseconds();
+            armed = Poco::Timespan(deadline->isTimed() && micros > ARM_MARGIN_FROM ? micros / 10 * 9 : micros);
+            socket.setReceiveTimeout(armed);
+        }
+    }
 
     // Appends what the upstream sends next; false once it has closed the connection.
     // (Read into a block of its own: growing the buffer by a whole chunk would first fill the
     // chunk with zeros.)
     bool receive() {
         thread_local std::array<char, READ_CHUNK> chunk;
-        socket.setReceiveTimeout(waitLeft(DEFAULT_IO_TIMEOUT));
         int n = 0;
-        try {
-            n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
-        } catch (const Poco::TimeoutException&) {
-            late();
+        for (;;) {
+            armReceive();
+            try {
+                n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
+                break;
+            } catch (const Poco::TimeoutException&) {
+                // What was set may have been less than what is left: wait again for the rest.
+                if (!deadline->isTimed()) late();
+                armed = Poco::Timespan(0);
+            }
         }
         if (n <= 0) return false;
         begun = true;
@@ -265,6 +325,7 @@ private:
                                 sizeLine[digits] != '\t'))
                 throw Poco::Net::MessageException("invalid chunked upstream answer");
             if (size == 0) break;
+            if (body.size() + size > MAX_BODY_BYTES) throw tooLarge();
             fill(size, "upstream answer cut off in its chunks");
             body.append(buffer, 0, size);
             buffer.erase(0, size);
@@ -278,6 +339,7 @@ private:
     Poco::Net::StreamSocket socket;
     std::string buffer;  // read and not yet taken
     UpstreamHead answer;
+    Poco::Timespan armed{0};  // the receive time-out set on the socket
     bool keepable = false;
     bool begun = false;   // a byte of the answer came in
     bool headIn = false;  // the answer's head came in
@@ -292,7 +354,23 @@ class UpstreamSessions {
 public:
     using Session = std::unique_ptr<UpstreamConnection>;
 
+    // An idle connection that nothing came on since it was given; one that the upstream closed
+    // or sent bytes nobody asked for on is closed instead.
     Session take(const std::string& host, Poco::UInt16 port) {
+        for (;;) {
+            Session session = takeIdle(host, port);
+            if (!session || session->quiet()) return session;
+        }
+    }
+    void give(const std::string& host, Poco::UInt16 port, Session session) {
+        std::lock_guard lock(mutex);
+        auto& idle = pool[{host, port}];
+        if (idle.size() < kMaxIdlePerUpstream)
+            idle.push_back({std::move(session), std::chrono::steady_clock::now(), std::this_thread::get_id()});
+    }
+
+private:
+    Session takeIdle(const std::string& host, Poco::UInt16 port) {
         std::vector<Entry> stale;  // closed outside the lock
         Session session;
         {
@@ -317,14 +395,7 @@ public:
         }
         return session;
     }
-    void give(const std::string& host, Poco::UInt16 port, Session session) {
-        std::lock_guard lock(mutex);
-        auto& idle = pool[{host, port}];
-        if (idle.size() < kMaxIdlePerUpstream)
-            idle.push_back({std::move(session), std::chrono::steady_clock::now(), std::this_thread::get_id()});
-    }
 
-private:
     static constexpr auto kMaxIdle = std::chrono::seconds(2);
     static constexpr std::size_t kMaxIdlePerUpstream = 16;
     struct Entry {
@@ -362,8 +433,8 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     std::string path;
     Poco::URI::encode(joinedPath(base.path, subPath), "?#", path);
     const std::string uri = path + upstreamQuery(request);
-    logging::logInformation() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
-                              << " (user=" << (context.authenticated ? context.subject : "-") << ")";
+    logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
+                        << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when the upstream had closed that connection (no byte of answer, within
@@ -400,7 +471,8 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     appendHeader(bytes, "Connection", reusable ? "Keep-Alive" : "Close");
     bytes.append("\r\n").append(request.body);
 
-    const Deadline deadline(start, target.timeoutMs);
+    const Deadline deadline(target.since == std::chrono::steady_clock::time_point{} ? start : target.since,
+                            target.timeoutMs);
     auto session = reusable ? upstreamSessions().take(host, port) : nullptr;
     bool reused = session != nullptr;
     for (;;) {
@@ -424,7 +496,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
         if (forwarded(name)) response.headers[std::string(name)] = value;
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    logging::logInformation() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";
+    logging::logDebug() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";
 }
 
 }  // namespace korvane::restkit

@@ -4,6 +4,7 @@
 
 #include <Poco/Exception.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace korvane::restkit {
 struct ProxyTarget {
     std::string baseUrl;
     int32_t timeoutMs = 0;  // for the whole exchange; 0 or less: the HTTP client's default for each wait
+    // When the exchange's time-out began (a wait for it before the call counts in it); unset: at the call.
+    std::chrono::steady_clock::time_point since{};
 };
 
 // The time-out passed after the upstream's answer had begun: its head was in, its body was not.
@@ -21,8 +24,12 @@ POCO_DECLARE_EXCEPTION(, UnfinishedAnswerException, Poco::TimeoutException)
 // Forwards the request to target's base URL joined with subPath (re-encoded), with the caller's
 // identity as X-User-Id and X-User-Roles, and puts the upstream's answer into response. The
 // exchange (connect, send, the answer's head and body) ends within the target's time-out, when
-// it has one; one that has not is thrown as Poco::TimeoutException. Other upstream failures are
-// thrown as Poco exceptions.
+// it has one; one that has not is thrown as Poco::TimeoutException. An answer that is malformed
+// (a status that is no three digits from 100 to 599, Content-Length fields that disagree, an
+// answer cut off, 101 to a request that asked for no upgrade) or whose body is longer than
+// Router::MAX_BODY_BYTES is thrown as Poco::Net::MessageException with the reason; interim
+// answers (1xx) before the final one are skipped. Other upstream failures are thrown as Poco
+// exceptions.
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
                   const RequestContext& context, std::string_view subPath);
 

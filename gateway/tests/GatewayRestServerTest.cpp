@@ -15,8 +15,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <future>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -250,7 +252,7 @@ private:
 };
 
 // Clients waiting on a silent sensor manager hold its slots only: the status and a log-in answer
-// in their usual time, and every live-data read ends with a reason, at once when no slot is free.
+// in their usual time, and every live-data read ends with a reason within its time-out.
 TEST_F(GatewayServer, ASilentSensorManagerDelaysNoOtherRoute) {
     SilentUpstream silent;
     GatewayConfig config = gateway::createProductDefaultConfig();
@@ -297,12 +299,50 @@ TEST_F(GatewayServer, ASilentSensorManagerDelaysNoOtherRoute) {
             EXPECT_EQ(answer.status, 503) << answer.body;
             EXPECT_EQ(error, "upstream_busy");
             EXPECT_EQ(answer.header("Retry-After"), "1");
-            EXPECT_LT(took, std::chrono::milliseconds(1000));  // at once, or after the short wait for a slot
         }
         EXPECT_TRUE(body.HasMember("detail"));
-        EXPECT_LT(took, std::chrono::milliseconds(3000 + 1000));
+        EXPECT_LT(took, std::chrono::milliseconds(3000 + 1000));  // the wait for a slot counts in the time-out
     }
-    EXPECT_EQ(timedOut, gateway::UpstreamSlots::Settings{}.perTarget);
+    const gateway::UpstreamSlots::Settings limits;
+    EXPECT_GE(timedOut, limits.exchanges - limits.reserve);
+}
+
+// Many readers of one route of a prompt sensor manager are all answered: the route takes the
+// free slots while no other route waits for one.
+TEST_F(GatewayServer, ABusyHealthyRouteAnswersEveryReader) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+    constexpr int kReaders = 16, kReads = 40;
+    std::vector<std::future<std::map<int, int>>> readers;
+    for (int r = 0; r < kReaders; ++r)
+        readers.push_back(std::async(std::launch::async, [&] {
+            std::map<int, int> statuses;
+            for (int i = 0; i < kReads; ++i) ++statuses[send("GET", "/api/v1/sensors", "", {{"Authorization", bearer}}).status];
+            return statuses;
+        }));
+    for (auto& reader : readers) EXPECT_EQ(reader.get(), (std::map<int, int>{{200, kReads}}));
+}
+
+// A sensor manager that answers within the time-out, though not at once, answers every reader
+// of one sensor: none is turned away for the time its slot took.
+TEST_F(GatewayServer, ASensorManagerThatAnswersInTimeAnswersEveryReader) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 1500;
+    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(900));
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+    std::vector<std::future<Answer>> readers;
+    for (int r = 0; r < 8; ++r)
+        readers.push_back(std::async(std::launch::async, [&] {
+            return send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}});
+        }));
+    for (auto& reader : readers) {
+        const Answer answer = reader.get();
+        EXPECT_EQ(answer.status, 200) << answer.body;
+    }
 }
 
 // Callers that poll a sensor whose every read the sensor manager holds take that sensor's share
@@ -362,7 +402,7 @@ TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
         ASSERT_FALSE(body.Parse(answer.body.c_str()).HasParseError()) << answer.body;
         const std::string error = body["error"].GetString();
         const std::string detail = body["detail"].GetString();
-        EXPECT_LT(took, std::chrono::milliseconds(500 + 1500 + 300));  // the wait for a slot and the time-out
+        EXPECT_LT(took, std::chrono::milliseconds(1500 + 500));  // the wait for a slot counts in the time-out
         if (answer.status == 504) {
             ++timedOut;
             EXPECT_EQ(error, "upstream_timeout");
@@ -371,7 +411,10 @@ TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
             ++busy;
             EXPECT_EQ(answer.status, 503) << answer.body;
             EXPECT_EQ(error, "upstream_busy");
-            EXPECT_EQ(detail, "The sensor manager has 4 requests for /api/v1/sensors/P1 under way; try again later.");
+            // As many as were under way for it when the wait ended: at most those it may take.
+            EXPECT_TRUE(std::regex_match(detail, std::regex("The sensor manager has [1-8] requests for "
+                                                            "/api/v1/sensors/P1 under way; try again later\\.")))
+                << detail;
         }
     }
     EXPECT_GE(timedOut, 4);

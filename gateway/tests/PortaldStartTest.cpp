@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -115,6 +116,36 @@ TEST_F(PortaldStart, UnusableKeysAndAddressesEndTheStart) {
     EXPECT_NE(portTaken->text().find("korvane-portald fatal error: Net Exception: Address already in use: " + held),
               std::string::npos)
         << portTaken->text();
+}
+
+// A busy client leaves no line per request on the console nor in the log files: a few hours of
+// one would fill the instrument's storage.
+TEST_F(PortaldStart, RequestsLeaveNoLineEach) {
+    const int port = freePort();
+    auto portald = start({"--config=" + configFile("127.0.0.1:" + std::to_string(port))});
+    ASSERT_TRUE(waitUntilReady(*portald)) << portald->text();
+    const auto logged = [&] {
+        std::uintmax_t bytes = portald->text().size();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/home"))
+            if (entry.is_regular_file() && entry.path().filename().string().rfind("korvane-portald", 0) == 0)
+                bytes += entry.file_size();
+        return bytes;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the start's lines are written
+    const std::uintmax_t before = logged();
+    constexpr int kRequests = 300;
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
+    for (int i = 0; i < kRequests; ++i) {
+        Poco::Net::HTTPRequest request("GET", "/api/status", Poco::Net::HTTPMessage::HTTP_1_1);
+        session.sendRequest(request);
+        Poco::Net::HTTPResponse response;
+        session.receiveResponse(response).ignore(1 << 20);
+        ASSERT_EQ(response.getStatus(), 200);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // what was logged is written
+    EXPECT_LT(logged() - before, static_cast<std::uintmax_t>(kRequests)) << portald->text();
+    ::kill(portald->pid(), SIGTERM);
+    EXPECT_EQ(portald->wait(), 0);
 }
 
 }  // namespace

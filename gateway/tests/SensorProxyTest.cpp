@@ -266,4 +266,80 @@ TEST_F(SensorProxy, EveryExchangeEndsWithinItsTimeOutAndSaysWhatHadNotCome) {
     EXPECT_NE(answer.body.find("\"upstream_unavailable\""), std::string::npos) << answer.body;
 }
 
+// Each caller gets the answer to its own request: a kept-alive connection on which the sensor
+// manager sent bytes nobody asked for is closed, interim answers are skipped, and a 101 to a
+// request that asked for no upgrade is a malformed answer.
+TEST_F(SensorProxy, EachCallerGetsTheAnswerToItsOwnRequest) {
+    const auto answer = [](const std::string& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    CannedUpstream::Canned stray{answer("first")};
+    stray.afterwards = answer("stray");
+    stray.pause = std::chrono::milliseconds(100);
+    CannedUpstream upstream({
+        {"/api/v1/sensors/stray", stray},
+        {"/api/v1/sensors/plain", {answer("plain")}},
+        {"/api/v1/sensors/hints", {"HTTP/1.1 103 Early Hints\r\nLink: </a>\r\n\r\n" + answer("hints")}},
+        {"/api/v1/sensors/switch", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: h2c\r\n\r\n" + answer("switch")}},
+    });
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url(), 3000)});
+    const auto read = [&](const std::string& name) {
+        return gateway.send("GET", "/api/v1/sensors/" + name, "", {{"Authorization", bearer("u-1", {})}});
+    };
+    EXPECT_EQ(read("stray").body, "first");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the stray answer has come
+    for (const char* name : {"plain", "plain", "hints", "plain"}) {
+        SCOPED_TRACE(name);
+        const Answer own = read(name);
+        EXPECT_EQ(own.status, 200);
+        EXPECT_EQ(own.body, name);
+    }
+    EXPECT_EQ(upstream.connections(), 2);  // the one with the stray answer was closed
+    const Answer switched = read("switch");
+    EXPECT_EQ(switched.status, 502);
+    EXPECT_NE(switched.body.find("101"), std::string::npos) << switched.body;
+    EXPECT_EQ(read("plain").body, "plain");
+}
+
+// A malformed, cut-off or oversized answer is told as such, with its reason, and the connection
+// it came on carries no other.
+TEST_F(SensorProxy, AMalformedAnswerIsABadGatewayWithItsReason) {
+    using Canned = CannedUpstream::Canned;
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    CannedUpstream upstream({
+        {"/api/v1/sensors/plain", {ok}},
+        {"/api/v1/sensors/short-status", {"HTTP/1.1 20 OK\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/high-status", {"HTTP/1.1 999 Odd\r\nContent-Length: 2\r\n\r\nok"}},
+        {"/api/v1/sensors/two-lengths", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nok..."}},
+        {"/api/v1/sensors/cut-head", Canned{"HTTP/1.1 200 OK\r\nContent-Ty", true}},
+        {"/api/v1/sensors/oversized", {"HTTP/1.1 200 OK\r\nContent-Length: 8388609\r\n\r\n"}},
+    });
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url(), 3000)});
+    const auto read = [&](const std::string& name) {
+        return gateway.send("GET", "/api/v1/sensors/" + name, "", {{"Authorization", bearer("u-1", {})}});
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"short-status", "invalid status line"},
+        {"high-status", "invalid status line"},
+        {"two-lengths", "Content-Length fields of the upstream's answer disagree"},
+        {"cut-head", "cut off in its head"},
+        {"oversized", "longer than 8388608 bytes"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(read("plain").status, 200);
+        const Answer answer = read(name);
+        EXPECT_EQ(answer.status, 502);
+        EXPECT_EQ(answer.head.getReason(), "Bad Gateway");
+        rapidjson::Document parsed;
+        ASSERT_FALSE(parsed.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        EXPECT_STREQ(parsed["error"].GetString(), "upstream_malformed");
+        const std::string detail = parsed["detail"].GetString();
+        EXPECT_EQ(detail.rfind("The sensor manager sent a malformed answer: ", 0), 0u) << detail;
+        EXPECT_NE(detail.find(reason), std::string::npos) << detail;
+    }
+    EXPECT_EQ(read("plain").body, "ok");
+    EXPECT_EQ(upstream.connections(), 1 + 5);  // each malformed answer's connection was closed
+}
+
 }  // namespace

@@ -10,13 +10,19 @@
 #include <vector>
 
 using korvane::gateway::UpstreamSlots;
+using namespace std::chrono_literals;
 
 namespace {
 
-// Each target takes its share (4 of 8), one with an exchange under way leaves 2 for targets with
-// none, and whatever held a refusal is told.
-TEST(UpstreamSlots, ATargetTakesItsShareAndLeavesTheReserveToTargetsWithNone) {
-    UpstreamSlots slots(UpstreamSlots::Settings{8, 4, 2, 8, std::chrono::milliseconds(0)});
+UpstreamSlots::Clock::time_point in(std::chrono::milliseconds wait) { return UpstreamSlots::Clock::now() + wait; }
+
+// Lets the waiters started before it queue up.
+void settle() { std::this_thread::sleep_for(200ms); }
+
+// A target alone takes every slot but the reserve; a target with none takes from the reserve,
+// one with some does not; whatever held a refusal is told.
+TEST(UpstreamSlots, ATargetAloneTakesAllButTheReserveWhichGoesToTargetsWithNone) {
+    UpstreamSlots slots(UpstreamSlots::Settings{10, 2, 8});
     std::list<UpstreamSlots::Slot> held;  // gives any of them back
     struct Step {
         const char* target;
@@ -24,17 +30,17 @@ TEST(UpstreamSlots, ATargetTakesItsShareAndLeavesTheReserveToTargetsWithNone) {
         bool targetFull;  // of a refusal
         int underWay;
     };
-    const Step steps[] = {
-        {"A", true, false, 0}, {"A", true, false, 0}, {"A", true, false, 0}, {"A", true, false, 0},
-        {"A", false, true, 4},   // its share
-        {"B", true, false, 0}, {"B", true, false, 0},
-        {"B", false, false, 6},  // two left for targets with none
-        {"C", true, false, 0}, {"D", true, false, 0},
-        {"E", false, false, 8},  // none left
-    };
+    std::vector<Step> steps(8, {"A", true, false, 0});  // one target alone with 8 takers gets 8
+    steps.insert(steps.end(), {
+                                  {"A", false, true, 8},    // the rest is the reserve
+                                  {"B", true, false, 0},    // a target with none takes from it
+                                  {"B", false, true, 1},    // a target with one does not
+                                  {"C", true, false, 0},
+                                  {"D", false, false, 10},  // none left
+                              });
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.target) + " after " + std::to_string(held.size()));
-        UpstreamSlots::Slot slot = slots.take(step.target);
+        UpstreamSlots::Slot slot = slots.take(step.target, in(0ms));
         EXPECT_EQ(static_cast<bool>(slot), step.taken);
         if (slot) {
             held.push_back(std::move(slot));
@@ -43,33 +49,70 @@ TEST(UpstreamSlots, ATargetTakesItsShareAndLeavesTheReserveToTargetsWithNone) {
         EXPECT_EQ(slot.targetFull(), step.targetFull);
         EXPECT_EQ(slot.underWay(), step.underWay);
     }
-    held.erase(held.begin());  // one of A's comes back: A, with three under way, may not take it; E may
-    const UpstreamSlots::Slot again = slots.take("A");
-    EXPECT_FALSE(again);
-    EXPECT_FALSE(again.targetFull());
-    EXPECT_TRUE(slots.take("E"));
+    held.erase(held.begin());  // one of A's comes back: A, with seven under way, may not take it; D may
+    EXPECT_FALSE(slots.take("A", in(0ms)));
+    EXPECT_TRUE(slots.take("D", in(0ms)));
     held.clear();
-    for (int i = 0; i < 4; ++i) held.push_back(slots.take("A"));
+    for (int i = 0; i < 8; ++i) held.push_back(slots.take("B", in(0ms)));
     for (const auto& slot : held) EXPECT_TRUE(slot);
 }
 
-// A request waits a little for its target's slot, and only a few of one target wait: another
-// target's request still finds a place to wait.
-TEST(UpstreamSlots, AFewRequestsOfATargetWaitForItsSlot) {
-    UpstreamSlots slots(UpstreamSlots::Settings{2, 1, 0, 2, std::chrono::milliseconds(400)});
-    std::optional<UpstreamSlots::Slot> a(slots.take("A"));
-    UpstreamSlots::Slot b = slots.take("B");
-    ASSERT_TRUE(*a && b);
-    auto waiter = std::async(std::launch::async, [&] { return static_cast<bool>(slots.take("A")); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto at = std::chrono::steady_clock::now();
-    EXPECT_FALSE(slots.take("A"));  // A has its one waiting already
-    EXPECT_LT(std::chrono::steady_clock::now() - at, std::chrono::milliseconds(100));
-    auto other = std::async(std::launch::async, [&] { return static_cast<bool>(slots.take("B")); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    a.reset();
-    EXPECT_TRUE(waiter.get());
-    EXPECT_FALSE(other.get());  // waited its time beside A's waiter; B's one slot stayed taken
+// A slot given back goes to the waiting target with the fewest under way, whichever waited
+// longer; a wait ends at the caller's deadline.
+TEST(UpstreamSlots, TwoTargetsShareWhileTheyWaitAndAWaitEndsAtItsDeadline) {
+    UpstreamSlots slots(UpstreamSlots::Settings{4, 0, 8});
+    std::list<UpstreamSlots::Slot> a;
+    for (int i = 0; i < 3; ++i) a.push_back(slots.take("A", in(0ms)));
+    UpstreamSlots::Slot b = slots.take("B", in(0ms));
+    ASSERT_TRUE(b);
+    for (const auto& slot : a) ASSERT_TRUE(slot);
+    auto waitingA = std::async(std::launch::async, [&] { return slots.take("A", in(10s)); });
+    settle();
+    auto waitingB = std::async(std::launch::async, [&] { return slots.take("B", in(10s)); });
+    settle();
+    a.pop_front();  // A has two under way, B one: B's waiter has it
+    UpstreamSlots::Slot givenB = waitingB.get();
+    EXPECT_TRUE(givenB);
+    EXPECT_EQ(waitingA.wait_for(100ms), std::future_status::timeout);
+    a.pop_front();  // A one, B two: A's
+    const UpstreamSlots::Slot givenA = waitingA.get();
+    EXPECT_TRUE(givenA);
+
+    const auto at = UpstreamSlots::Clock::now();
+    const UpstreamSlots::Slot late = slots.take("C", in(300ms));  // all four taken meanwhile
+    EXPECT_FALSE(late);
+    EXPECT_GE(UpstreamSlots::Clock::now() - at, 300ms);
+    EXPECT_FALSE(late.targetFull());
+    EXPECT_EQ(late.underWay(), 4);
+}
+
+// A target whose answers are held keeps the others going: they take the reserve at once, and
+// when the waiting places are all taken by its requests one of another target takes the place of
+// its latest waiter, which is refused at once.
+TEST(UpstreamSlots, AHeldTargetLeavesSlotsAndWaitingPlacesToOthers) {
+    UpstreamSlots slots(UpstreamSlots::Settings{2, 1, 2});
+    std::optional<UpstreamSlots::Slot> hung(slots.take("A", in(0ms)));
+    ASSERT_TRUE(*hung);
+    auto first = std::async(std::launch::async, [&] { return slots.take("A", in(10s)); });
+    settle();
+    auto second = std::async(std::launch::async, [&] { return slots.take("A", in(10s)); });
+    settle();
+    std::optional<UpstreamSlots::Slot> b(slots.take("B", in(0ms)));
+    EXPECT_TRUE(*b);
+    const auto at = UpstreamSlots::Clock::now();
+    auto c = std::async(std::launch::async, [&] { return slots.take("C", in(10s)); });
+    const UpstreamSlots::Slot displaced = second.get();
+    EXPECT_LT(UpstreamSlots::Clock::now() - at, 5s);
+    EXPECT_FALSE(displaced);
+    EXPECT_TRUE(displaced.targetFull());
+    EXPECT_EQ(displaced.underWay(), 1);
+    settle();
+    b.reset();  // C has none under way, A one: C's
+    const UpstreamSlots::Slot givenC = c.get();
+    EXPECT_TRUE(givenC);
+    EXPECT_EQ(first.wait_for(100ms), std::future_status::timeout);  // A keeps the reserve free
+    hung.reset();
+    EXPECT_TRUE(first.get());
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace korvane::restkit::test {
 
 // An upstream that answers each request with the bytes given for its path, one connection at a
 // time, and ends the connection after the answers marked so. An answer may be trickled (its
-// first bytes at once, then one byte at a time) or held (no answer while the client stays).
+// first bytes at once, then one byte at a time), held (no answer while the client stays) or
+// followed, a pause later, by bytes nobody asked for.
 //
 // Threads: its own serves; the test reads the counts. Locks: mutex guards the counts by path.
 class CannedUpstream {
@@ -28,6 +29,8 @@ public:
         std::size_t atOnce = std::string::npos;  // sent at once; the rest one byte every `every`
         std::chrono::milliseconds every{0};
         bool hold = false;  // never answered
+        std::string afterwards;  // sent `pause` after the answer
+        std::chrono::milliseconds pause{0};
     };
     explicit CannedUpstream(std::map<std::string, Canned> answers)
         : answers(std::move(answers)), socket(Poco::Net::SocketAddress("127.0.0.1", 0)), thread([this] { serve(); }) {}
@@ -78,6 +81,10 @@ private:
                 break;
             }
             send(connection, canned);
+            if (!canned.afterwards.empty()) {
+                std::this_thread::sleep_for(canned.pause);
+                connection.sendBytes(canned.afterwards.data(), static_cast<int>(canned.afterwards.size()), MSG_NOSIGNAL);
+            }
             open = !canned.close;
         }
     }
