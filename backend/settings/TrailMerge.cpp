@@ -5,6 +5,7 @@
 #include "korvane_datastructures_audittrail.pb.h"
 #include "logging/Logger.h"
 #include "settings/RestoredUsers.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,8 +127,6 @@ bool hasTrailTable(QSqlDatabase& db, bool& has) {
     return true;
 }
 
-QDateTime instantOf(const QString& text) { return QDateTime::fromString(text, Qt::ISODate); }
-
 // The details with the entry's user recorded, unless they record one already or cannot be read.
 QVariant detailsRecording(const QVariant& details, const std::string& user) {
     if (user.empty()) return details;
@@ -222,7 +221,7 @@ public:
         has = rows.next();
         if (!has) return;
         head = Head{rows.value(0).toLongLong(), rows.value(1).toLongLong(), rows.value(2).toLongLong(),
-                    instantOf(rows.value(3).toString())};
+                    utils::storedTimeInstant(rows.value(3).toString())};
     }
     bool has = false;
     Head head;

@@ -5,6 +5,7 @@
 #include "LiveParameter.h"
 
 #include "calibration/tests/TestMachine.h"
+#include "calibrationdata/PendingCalibrationResults.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbPhCalibrationManagement.h"
 #include "phcalibration/PhCalibrationStateMachine.h"
@@ -169,6 +170,18 @@ protected:
 
     bool reaches(cal::State state) {
         return calib::test::eventually([&] { return machine->getCurrentState() == state; });
+    }
+
+    // A one-point run keeping its result in kept, up to a failed transfer of the result.
+    void runToAFailedTransfer(const std::shared_ptr<sensor::PendingCalibrationResults>& kept) {
+        machine = makeMachine();
+        machine->keepResultsIn(kept);
+        ASSERT_EQ(initialize(request(1)), cal::kOk);
+        ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+        ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
+        ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
     }
 
     testing::FakeSensorManager fake;

@@ -399,37 +399,42 @@ TEST_F(PhMachineTest, RepeatAfterARefusedStoreNeverTakesAForeignRecordForTheRuns
     }
 }
 
-// The sensor manager takes the record but answers after the client's deadline; the record shows
-// in the sensor's list only later: until then the result stays kept and nothing is written twice,
-// then the settle and the run's retry store it once.
-TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShowsItThenStoredOnce) {
-    QTemporaryDir keptDir;
-    const auto kept = std::make_shared<sensor::PendingCalibrationResults>(keptDir.path().toStdString(), cal::kPh);
-    sensor::LeftCalibrationResults left(
-        kept, calibrationDb,
-        [this](cal::CalibrationResult& result) { return PhCalibrationStateMachine::sensorHolds(*sensors, result); },
-        "test", std::chrono::milliseconds(0));
-    const auto fate = [&] {
+// A kept-results folder with its settle, what the backend answers became of the one result kept
+// there, and two records of another client in the sensor's list (cal-7, cal-6).
+struct KeptRecords {
+    KeptRecords(const std::shared_ptr<dblayer::DbCalibrationManagement>& calibrationDb,
+                const std::shared_ptr<vex::VexSensorManager>& sensors, korvane::testing::FakeSensorManager& fake)
+        : kept(std::make_shared<sensor::PendingCalibrationResults>(keptDir.path().toStdString(), cal::kPh)),
+          left(kept, calibrationDb,
+               [sensors](cal::CalibrationResult& result) { return PhCalibrationStateMachine::sensorHolds(*sensors, result); },
+               "test", std::chrono::milliseconds(0)) {
+        const std::string foreign =
+            R"({"payloadType":"phCalibration","payload":{"calId":"cal-7","bDefault":true,"dSlope":-59.16,"dOffset":0,)"
+            R"("completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})";
+        fake.setRouteBody("/phCalibration/cal-7", 200, foreign);
+        fake.setRouteBody("/phCalibration/cal-6", 200, foreign);
+    }
+    std::string fate() const {
         cal::KeptResultFatesRequest asked;
         asked.set_sensor_id(kSensorId);
         cal::KeptResultFatesResponse told;
         sensor::PendingCalibrationResults(kept->directory(), cal::kPh).answerFates(asked, told);
         return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
-    };
-    const std::string foreign =
-        R"({"payloadType":"phCalibration","payload":{"calId":"cal-7","bDefault":true,"dSlope":-59.16,"dOffset":0,)"
-        R"("completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})";
-    fake.setRouteBody("/phCalibration/cal-7", 200, foreign);
-    fake.setRouteBody("/phCalibration/cal-6", 200, foreign);
+    }
+    QTemporaryDir keptDir;
+    std::shared_ptr<sensor::PendingCalibrationResults> kept;
+    sensor::LeftCalibrationResults left;
+};
+
+// The sensor manager takes the record but answers after the client's deadline; the record shows
+// in the sensor's list only later: until then the result stays kept and nothing is written twice,
+// then the settle and the run's retry store it once.
+TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShowsItThenStoredOnce) {
+    KeptRecords records(calibrationDb, sensors, fake);
+    auto& left = records.left;
+    const auto fate = [&] { return records.fate(); };
     fake.stallTarget(std::string("/api/v1/sensors/") + kSensorId + "/phCalibration", std::chrono::milliseconds(2600));
-    machine = makeMachine();
-    machine->keepResultsIn(kept);
-    ASSERT_EQ(initialize(request(1)), cal::kOk);
-    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
-    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
-    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    ASSERT_NO_FATAL_FAILURE(runToAFailedTransfer(records.kept));
     EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
     EXPECT_EQ(machine->getContext()->getSensorCommErrorCode(), static_cast<int>(vex::VexApiStatus::kTimeout));
     const std::string item = machine->getContext()->getResult()->header().itemuuid();
@@ -467,33 +472,11 @@ TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShow
 // the result is the retry's keep (kept, then stored once it lands), never the refused write's
 // NOT_TAKEN.
 TEST_F(PhMachineTest, ARetryAfterARefusedWriteIsAnsweredByItsOwnFate) {
-    QTemporaryDir keptDir;
-    const auto kept = std::make_shared<sensor::PendingCalibrationResults>(keptDir.path().toStdString(), cal::kPh);
-    sensor::LeftCalibrationResults left(
-        kept, calibrationDb,
-        [this](cal::CalibrationResult& result) { return PhCalibrationStateMachine::sensorHolds(*sensors, result); },
-        "test", std::chrono::milliseconds(0));
-    const auto fate = [&] {
-        cal::KeptResultFatesRequest asked;
-        asked.set_sensor_id(kSensorId);
-        cal::KeptResultFatesResponse told;
-        sensor::PendingCalibrationResults(kept->directory(), cal::kPh).answerFates(asked, told);
-        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
-    };
-    const std::string foreign =
-        R"({"payloadType":"phCalibration","payload":{"calId":"cal-7","bDefault":true,"dSlope":-59.16,"dOffset":0,)"
-        R"("completedAt":"2020-01-01T00:00:00+0000","userName":"","device":{"type":"pH","serial_no":"S1"}}})";
-    fake.setRouteBody("/phCalibration/cal-7", 200, foreign);
-    fake.setRouteBody("/phCalibration/cal-6", 200, foreign);
+    KeptRecords records(calibrationDb, sensors, fake);
+    auto& left = records.left;
+    const auto fate = [&] { return records.fate(); };
     fake.setRouteBody("/phCalibration", 404, "Sensor not connected");
-    machine = makeMachine();
-    machine->keepResultsIn(kept);
-    ASSERT_EQ(initialize(request(1)), cal::kOk);
-    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
-    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
-    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    ASSERT_NO_FATAL_FAILURE(runToAFailedTransfer(records.kept));
     EXPECT_EQ(fate(), "NOT_TAKEN");
 
     // The retry a user taps, a tick of the file system's clock later.
