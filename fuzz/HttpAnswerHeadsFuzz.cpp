@@ -1,10 +1,13 @@
 // Answer heads as an upstream sends them: the proxy reads a head as Poco's HTTPResponse does,
-// failing where it fails, else with the same status, the same fields in their order and the
-// same framing (chunked or not, the length or its failure, keep-alive).
+// failing where it fails and where it is stricter (a status that is no three digits from 100 to
+// 599 after the status line's first space, Content-Length fields that disagree), else with the
+// same status, the same fields in their order and the same framing (chunked or not, the length
+// or its failure, keep-alive).
 #include "restkit/UpstreamHead.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/String.h>
 
 #include <cstdint>
 #include <sstream>
@@ -31,6 +34,27 @@ bool fails(Read read) {
     } catch (const Poco::Exception&) {
         return true;
     }
+}
+
+// Whether the status line's first space is followed by three digits from 100 to 599 and then a
+// space or the line's end.
+bool statusOfThreeDigits(const std::string& head) {
+    const std::size_t space = head.find(' ');
+    if (space == std::string::npos || head.size() < space + 4) return false;
+    for (std::size_t i = space + 1; i < space + 4; ++i)
+        if (head[i] < '0' || head[i] > '9') return false;
+    const char after = head.size() > space + 4 ? head[space + 4] : ' ';
+    return head[space + 1] >= '1' && head[space + 1] <= '5' && (after == ' ' || after == '\r' || after == '\n');
+}
+
+bool lengthsDisagree(const Poco::Net::HTTPResponse& response) {
+    const std::string* length = nullptr;
+    for (const auto& [name, value] : response) {
+        if (Poco::icompare(name, Poco::Net::HTTPMessage::CONTENT_LENGTH) != 0) continue;
+        if (length && *length != value) return true;
+        length = &value;
+    }
+    return false;
 }
 
 bool sameFields(const UpstreamHead& head, const Poco::Net::HTTPResponse& response) {
@@ -63,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::istringstream in(head);
         theirs.read(in);
     });
-    if (oursFail != theirsFail) __builtin_trap();
+    if (theirsFail) {
+        if (!oursFail) __builtin_trap();
+        return 0;
+    }
+    if (oursFail != (!statusOfThreeDigits(head) || lengthsDisagree(theirs))) __builtin_trap();
     if (oursFail) return 0;
     if (ours.status() != theirs.getStatus() || !sameFields(ours, theirs) || !sameLength(ours, theirs) ||
         ours.chunked() != theirs.getChunkedTransferEncoding() || ours.keepAlive() != theirs.getKeepAlive())
