@@ -172,10 +172,10 @@ protected:
         return calib::test::eventually([&] { return machine->getCurrentState() == state; });
     }
 
-    // A one-point run keeping its result in kept, up to a failed transfer of the result.
-    void runToAFailedTransfer(const std::shared_ptr<sensor::PendingCalibrationResults>& kept) {
+    // A one-point run up to a failed transfer of its result, keeping the result in kept if given.
+    void runToAFailedTransfer(const std::shared_ptr<sensor::PendingCalibrationResults>& kept = nullptr) {
         machine = makeMachine();
-        machine->keepResultsIn(kept);
+        if (kept) machine->keepResultsIn(kept);
         ASSERT_EQ(initialize(request(1)), cal::kOk);
         ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
         ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));

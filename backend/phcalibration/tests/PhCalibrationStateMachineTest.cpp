@@ -95,13 +95,7 @@ TEST_F(PhMachineTest, TransferRetriesSkipWhatSucceeded) {
 
 TEST_F(PhMachineTest, EmptyCalibrationListFailsLikeAFailedReadAndLeavesTheResult) {
     sensor->calibrationIds.clear();
-    machine = makeMachine();
-    ASSERT_EQ(initialize(request(1)), cal::kOk);
-    ASSERT_EQ(post(cal::kOnCalibStart), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
-    ASSERT_EQ(post(cal::kOnFinalizeAndGenerateCalibResult), cal::kOk);
-    ASSERT_EQ(post(cal::kOnTransferResult), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
+    ASSERT_NO_FATAL_FAILURE(runToAFailedTransfer());
     EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
     EXPECT_EQ(machine->getContext()->getResult()->sensor_calibration_internal_id(), "");
 }
