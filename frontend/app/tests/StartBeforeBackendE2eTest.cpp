@@ -86,9 +86,29 @@ private slots:
         QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
         QVERIFY2(tileSays("LYR Check", 30000, "tile-known"), qPrintable(log()));
         screen.tap(kStartTile, "check-opened");
-        // The check's sensor list, its one oxygen sensor chosen unless the list chose it itself.
-        if (lineWith("Sensor selection", screen.shot("sensor-list"), kHeader, 2, Qt::CaseInsensitive).y() >= 0)
+        // The check's sensor list, its one oxygen sensor chosen unless the list chose it itself;
+        // a loaded machine may show either page some seconds after the tap, and the list names
+        // the sensor once the backend has heard of it again.
+        bool sensorList = false;
+        QVERIFY2(eventually(
+                     [&] {
+                         const QImage page = screen.shot("sensor-list");
+                         sensorList = lineWith("Sensor selection", page, kHeader, 2, Qt::CaseInsensitive).y() >= 0;
+                         return sensorList || lineWith("LYR Check", page, kHeader, 2, Qt::CaseInsensitive).y() >= 0;
+                     },
+                     30000),
+                 qPrintable(log()));
+        if (sensorList) {
+            QVERIFY2(eventually(
+                         [&] {
+                             return lineWith("not connected", screen.shot("sensor-listed"), kScreen, 2,
+                                             Qt::CaseInsensitive)
+                                        .y() < 0;
+                         },
+                         30000),
+                     qPrintable(log()));
             screen.tap(kFirstSensorRow, "sensor-chosen");
+        }
         QVERIFY2(screen.shows("LYR Check", kHeader, "check-title"), qPrintable(log()));
         QVERIFY(lineWith("O2 Calibration", screen.shot("no-calibration"), kScreen, 2, Qt::CaseInsensitive).y() < 0);
         QVERIFY2(!panelui.output().contains("Failed to convert MethodSetting to RidUridMethodSetting"), qPrintable(log()));
