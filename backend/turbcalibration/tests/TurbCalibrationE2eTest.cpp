@@ -228,6 +228,12 @@ protected:
         ASSERT_TRUE(reaches(cal::kResultReady));
     }
 
+    // A two-point run of 0.5 and 124 NTU up to its result.
+    void runTwoPointsToResult() {
+        ASSERT_TRUE(initialize(2).successfull());
+        measurePoints({0.5, 124.0});
+    }
+
     std::string currentCalibrationId() {
         dto::TurbCalibrationDetailsDto details;
         EXPECT_EQ(sensor->FetchTurbiditySensorCalibrationDetails("currentCal", details), vex::VexApiStatus::kSuccess);
@@ -345,8 +351,7 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> history = stored();
-        ASSERT_TRUE(initialize(2).successfull());
-        measurePoints({0.5, 124.0});
+        ASSERT_NO_FATAL_FAILURE(runTwoPointsToResult());
         const std::string before = currentCalibrationId();
         switch (c.cut) {
             case Cut::kRefusedThenCancel:
@@ -427,8 +432,7 @@ TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> history = stored();
-        ASSERT_TRUE(initialize(2).successfull());
-        measurePoints({0.5, 124.0});
+        ASSERT_NO_FATAL_FAILURE(runTwoPointsToResult());
         const std::string before = currentCalibrationId();
         client->holdAccept = c.hold;
         const auto sent = std::chrono::steady_clock::now();
@@ -441,7 +445,9 @@ TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
             ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
             ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
         } else {
-            if (c.answer != 0) ASSERT_TRUE(eventually([&] { return client->lateAnswer == c.answer; }, 20s));
+            if (c.answer != 0) {
+                ASSERT_TRUE(eventually([&] { return client->lateAnswer == c.answer; }, 20s));
+            }
             std::this_thread::sleep_until(sent + calib::kRecordLandingTime);
             EXPECT_EQ(currentCalibrationId(), before);
             // Past its deadline, with the sensor still waiting for an accept: it did not land.
@@ -478,8 +484,7 @@ TEST_F(TurbCalibration, RepeatAfterForeignRecordsStoresTheRunsOwnWhileTheListSho
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = storedCalibrationIds();
-        ASSERT_TRUE(initialize(2).successfull());
-        measurePoints({0.5, 124.0});
+        ASSERT_NO_FATAL_FAILURE(runTwoPointsToResult());
         refuseStores(true);
         ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
         ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
@@ -514,7 +519,9 @@ TEST_F(TurbCalibration, RepeatAfterForeignRecordsStoresTheRunsOwnWhileTheListSho
             return a.settled_at() < b.settled_at();
         });
         EXPECT_EQ(cal::KeptResultFate::Fate_Name(newest.fate()), cal::KeptResultFate::Fate_Name(c.fate));
-        if (c.stored) EXPECT_EQ(newest.sensor_calibration_id(), runs);
+        if (c.stored) {
+            EXPECT_EQ(newest.sensor_calibration_id(), runs);
+        }
         EXPECT_EQ(newest.elsewhere_in_force(), c.stored && c.foreignRecords > 0);
     }
 }
@@ -544,8 +551,7 @@ TEST_F(TurbCalibration, AnIdleWaitThatTimesOutIsRetriedAndStoresOnlyTheNewCalibr
 // without an id after the accept is an answer of the sensor and clears it.
 TEST_F(TurbCalibration, ACalibrationRecordWithoutAnIdFailsTheTransferWithoutASensorError) {
     startBackend();
-    ASSERT_TRUE(initialize(2).successfull());
-    measurePoints({0.5, 124.0});
+    ASSERT_NO_FATAL_FAILURE(runTwoPointsToResult());
     const std::string fetchFailed = "Turbidity Calibration result transferring failed: Failed to fetch the current calibration.";
     client->records = HoldableTurbidityClient::Records::Failed;
     ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));

@@ -201,6 +201,22 @@ private:
                            30000));
     }
 
+    // A manual conductivity run of the sensor carried through its step, the cell constant moved
+    // by the given number of up-arrows.
+    void runManualConductivityStep(const QString& sensor, int upArrows) {
+        QVERIFY(prepareRun(sensor));
+        QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
+        QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
+        for (int i = 0; i < upArrows; ++i) cond->manualCalibrationUpArrow();
+        cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
+        SensorAdapter* adapter = nullptr;
+        for (const auto& connected : list->connectedSensors())
+            if (connected->sensorUuid() == sensor) adapter = connected.get();
+        QVERIFY(adapter);
+        QVERIFY(eventually([&] { return cond->prepareManualCalibrationResult(adapter); }, 10000));
+        QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(english.load(QStringLiteral(KORVANE_ENGLISH_CATALOGUE)));
@@ -325,17 +341,8 @@ private slots:
         QVERIFY(settled(cond.get(), [&] { return cond->fetchCondSensorSettings(sensor); }));
         const double before = cond->currentCellConstant();
         QVERIFY(before > 0);
-        QVERIFY(prepareRun(sensor));
-        QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
-        QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
-        for (int i = 0; i < 3; ++i) cond->manualCalibrationUpArrow();
-        cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
-        SensorAdapter* adapter = nullptr;
-        for (const auto& connected : list->connectedSensors())
-            if (connected->sensorUuid() == sensor) adapter = connected.get();
-        QVERIFY(adapter);
-        QVERIFY(eventually([&] { return cond->prepareManualCalibrationResult(adapter); }, 10000));
-        QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
+        runManualConductivityStep(sensor, 3);
+        if (QTest::currentTestFailed()) return;
         QVERIFY2(reaches(*cond, "STATE_SUCCEEDED"), qPrintable(cond->state() + " " + cond->errorMessage()));
         QVERIFY2(settled(cond.get(), [&] { return cond->finalizeAndGenerateResults(); }), qPrintable(cond->errorMessage()));
         condcal::CondCalibrationResultInfo info;
@@ -359,17 +366,8 @@ private slots:
         QVERIFY(settled(cond.get(), [&] { return cond->fetchCondSensorSettings(sensor); }));
         const int before = rows();
         QVERIFY(before >= 0);
-        QVERIFY(prepareRun(sensor));
-        QVERIFY2(settled(cond.get(), [&] { return cond->initializeCalibration(sensor); }), qPrintable(cond->errorMessage()));
-        QVERIFY(reaches(*cond, "STATE_INITIALIZED", 10000));
-        cond->manualCalibrationUpArrow();
-        cond->setCalibratedSensorUnit(QString::fromUtf8("µS/cm"));
-        SensorAdapter* adapter = nullptr;
-        for (const auto& connected : list->connectedSensors())
-            if (connected->sensorUuid() == sensor) adapter = connected.get();
-        QVERIFY(adapter);
-        QVERIFY(eventually([&] { return cond->prepareManualCalibrationResult(adapter); }, 10000));
-        QVERIFY(settled(cond.get(), [&] { return cond->executeNextCalibrationStep(); }));
+        runManualConductivityStep(sensor, 1);
+        if (QTest::currentTestFailed()) return;
         // Driven up to the result ready, then the sensor manager held before the transfer goes out.
         cond->stopFetchBackendDataTimer();
         const auto backendState = [&] {
