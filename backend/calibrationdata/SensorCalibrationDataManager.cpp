@@ -304,6 +304,11 @@ bool SensorCalibrationDataManager::calibrationRecord(typename Kind::Sensor& sens
     internalId.set_uuid(calId);
     UniqueIDResponse storedId;
     calibrationStore->GetCalibrationUuidOfDeviceRecord(sensor.GetId(), internalId, &storedId);
+    // A failed look-up is no answer that none is stored: the sensor's own copy is taken only then.
+    if (storedId.status().has_error()) {
+        logError() << kPrefix << Kind::kStoredWord << " GetCalibrationUuidOfDeviceRecord error";
+        return false;
+    }
     if (storedId.status().successfull()) {
         UniqueID resultId;
         resultId.set_uuid(storedId.uuid());

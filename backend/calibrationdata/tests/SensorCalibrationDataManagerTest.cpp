@@ -274,6 +274,18 @@ TEST_F(CalibrationDataTest, TheCurrentCalibrationIsTheStoredRecordItsIdNames) {
     EXPECT_EQ(condCopy.payload().calid(), "c9");
     EXPECT_EQ(condCopy.payload().nquality(), 2);
     EXPECT_DOUBLE_EQ(condCopy.payload().cellconstant(), 0.5);
+
+    // A look-up the database cannot answer gives no copy, not the sensor's own in its place.
+    ASSERT_EQ(korvane::entitytest::runSql(db, "ALTER TABLE t_CalibrationResults RENAME TO t_calibration_results_away"), "");
+    sspb::SensorSettingsPayload payload;
+    payload.set_sensor_type(smpb::TYPE_CONDUCTIVITY);
+    condSettings.mutable_sensor_setting_info()->set_unique_id("cond-1");
+    payload.mutable_sensor_setting()->PackFrom(condSettings);
+    proto::korvane::ds::common::GenericResponse reply;
+    manager->GetSensorCalibrationData(payload, reply);
+    ASSERT_EQ(korvane::entitytest::runSql(db, "ALTER TABLE t_calibration_results_away RENAME TO t_CalibrationResults"), "");
+    EXPECT_FALSE(reply.status().successfull());
+    EXPECT_FALSE(reply.has_data());
 }
 
 TEST_F(CalibrationDataTest, CurrentOxygenCalibrationCarriesItsPointsTheHistoryDoesNot) {
