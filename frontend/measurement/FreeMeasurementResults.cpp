@@ -306,7 +306,9 @@ void FreeMeasurementController::fillResultSensorsFromRecord(const measurement::M
 }
 
 void FreeMeasurementController::updateCalibrationHistoryResultInDBWithComment() {
-    const auto selected = deps.resultSelection ? deps.resultSelection->selectedResults() : measurement::ResultsList();
+    // Without a results browser there is nothing to update and nothing to tell.
+    if (!deps.resultSelection) return;
+    const auto selected = deps.resultSelection->selectedResults();
     const QString newComment = comment;
     const auto backend = deps.backend;
     calibrationUpdateWatcher.setFuture(QtConcurrent::run([selected, newComment, backend] {
@@ -323,7 +325,9 @@ void FreeMeasurementController::updateCalibrationHistoryResultInDBWithComment() 
 }
 
 void FreeMeasurementController::updateMeasumentHistoryResultInDBWithId() {
-    const auto selected = deps.resultSelection ? deps.resultSelection->selectedResults() : measurement::ResultsList();
+    // Without a results browser there is nothing to update and nothing to tell.
+    if (!deps.resultSelection) return;
+    const auto selected = deps.resultSelection->selectedResults();
     const std::string newComment = utf8(comment);
     const std::string newSampleId = utf8(sampleId);
     const std::string editor = utf8(userUuid());

@@ -155,7 +155,6 @@ void ResultsController::filterListByDate(const QVariantMap& options) {
     currentFilters = filters;
     setPageNumber(1);
     readPage();
-    recomputeMaxPageNumber();
     fillModelWithData();
 }
 
@@ -168,6 +167,8 @@ void ResultsController::readPage() {
     if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
     pageResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
     totalResults = static_cast<int>(reply.total_count());
+    // Results stored or deleted since the last page change the count of pages.
+    recomputeMaxPageNumber();
 }
 
 void ResultsController::recomputeMaxPageNumber() {

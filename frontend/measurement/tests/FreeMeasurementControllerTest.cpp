@@ -998,6 +998,15 @@ private slots:
         QCOMPARE(c.currentResultSensor()->user(), QString("picked user"));
         c.setResultSensorFromMeasurementHistory(1);
         QCOMPARE(c.getNumberOfSensorsForResult(), 1);
+
+        // Without a results browser neither update runs nor tells anything.
+        Stack alone;
+        QSignalSpy aloneMeasurement(alone.controller.get(), &FreeMeasurementController::updateMeasurmentResultReturn);
+        QSignalSpy aloneCalibration(alone.controller.get(), &FreeMeasurementController::updateCalibrationResultReturn);
+        alone.controller->updateMeasumentHistoryResultInDBWithId();
+        alone.controller->updateCalibrationHistoryResultInDBWithComment();
+        QVERIFY(!aloneMeasurement.wait(500));
+        QCOMPARE(aloneCalibration.count(), 0);
     }
 };
 

@@ -198,6 +198,12 @@ void ResultsControllerTest::pagesThroughTheListing() {
         const int first = 100 * (std::max(1, maxPage) - 1);
         QCOMPARE(controller.results()->adapterAt(0)->user(), QString("user-m%1").arg(first));
     }
+    if (maxPage > 1) {
+        // Results stored meanwhile count in the pages from the next page read on.
+        for (int index = stored; index < stored + 100; ++index) fixture.backend.results.add("m" + std::to_string(index));
+        controller.goToPreviousPage();
+        QCOMPARE(controller.maxPageNumber(), maxPage + 1);
+    }
 }
 
 void ResultsControllerTest::boundsAreLocalDays_data() {
