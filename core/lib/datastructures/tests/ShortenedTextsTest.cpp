@@ -22,6 +22,9 @@ TEST(ShortenedTexts, AMarkerNamesTheStoredLengthAndNoCharacterIsSplit) {
     EXPECT_EQ(shortenedText(umlauts, 3), "\xC3\xA4 [shortened: 6 bytes stored]");
     EXPECT_EQ(shortenedText(umlauts, 4), "\xC3\xA4\xC3\xA4 [shortened: 6 bytes stored]");
     EXPECT_EQ(shortenedText("abc", 10), "abc [shortened: 3 bytes stored]");
+    // Shortened again, it still names the stored length.
+    EXPECT_EQ(shortenedText("abcdef [shortened: 900 bytes stored]", 2), "ab [shortened: 900 bytes stored]");
+    EXPECT_EQ(shortenedText("ab [shortened: x bytes stored]", 2), "ab [shortened: 30 bytes stored]");
 }
 
 // A list of many large entries: the long texts are cut to one length, the short ones kept, and the

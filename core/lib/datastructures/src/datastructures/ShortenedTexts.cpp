@@ -16,6 +16,8 @@ namespace pb = google::protobuf;
 
 namespace {
 
+const std::string MARKER_START = " [shortened: ";
+const std::string MARKER_END = " bytes stored]";
 // More than the marker of any text takes.
 constexpr std::size_t MARKER_ROOM = 64;
 
@@ -81,9 +83,23 @@ std::size_t savedAt(const std::vector<Text>& texts, std::size_t cap) {
 }  // namespace
 
 std::string shortenedText(const std::string& text, std::size_t keep) {
-    keep = std::min(keep, text.size());
-    while (keep > 0 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-    return text.substr(0, keep) + " [shortened: " + std::to_string(text.size()) + " bytes stored]";
+    std::string body = text;
+    std::string stored = std::to_string(text.size());
+    // A text shortened before keeps the stored length its marker names.
+    if (const auto at = text.rfind(MARKER_START); at != std::string::npos &&
+        text.size() > at + MARKER_START.size() + MARKER_END.size() &&
+        text.compare(text.size() - MARKER_END.size(), MARKER_END.size(), MARKER_END) == 0) {
+        const std::string number =
+            text.substr(at + MARKER_START.size(), text.size() - MARKER_END.size() - at - MARKER_START.size());
+        if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            body.resize(at);
+            stored = number;
+        }
+    }
+    keep = std::min(keep, body.size());
+    while (keep > 0 && keep < body.size() && (static_cast<unsigned char>(body[keep]) & 0xC0) == 0x80) --keep;
+    body.resize(keep);
+    return body + MARKER_START + stored + MARKER_END;
 }
 
 bool fitTextsWithin(pb::Message& message, std::size_t limit) {

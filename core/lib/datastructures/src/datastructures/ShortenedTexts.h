@@ -8,7 +8,8 @@
 namespace korvane::datastructures {
 
 // The text as served shortened: its first bytes (at most keep, whole UTF-8 characters) and a marker
-// naming the length of the whole text, " [shortened: 3145728 bytes stored]".
+// naming the length of the whole text, " [shortened: 3145728 bytes stored]"; a text shortened before
+// keeps the length its marker names.
 std::string shortenedText(const std::string& text, std::size_t keep);
 
 // Makes the message's serialized size at most limit by cutting its longest texts (also those of
