@@ -10,6 +10,7 @@
 #include "datastructures/AuditEventLabels.h"
 #include "datastructures/ProtoAny.h"
 #include "datastructures/ProtoJson.h"
+#include "datastructures/ShortenedTexts.h"
 #include "dblayer/DbStatus.h"
 #include "dblayer/UserManagementRows.h"
 #include "entities/UserManagement.h"
@@ -35,6 +36,10 @@ const char* const LEGACY_USER_NAME_KEY = "Full User Name";
 
 // A client's entry of at most this size is read back in one reply within gRPC's 4 MiB.
 constexpr std::size_t MAX_ENTRY_BYTES = 1024 * 1024;
+
+// A stored entry is served within half of gRPC's default 4 MiB, with its texts shortened where an
+// older release stored more; every entry logged within MAX_ENTRY_BYTES is served whole.
+constexpr std::size_t MAX_SERVED_ENTRY_BYTES = 2 * 1024 * 1024;
 
 // The acting user's version, for the full name.
 const char* const JOIN_USER_VERSION = " LEFT JOIN t_user_version ON relationship_with_user_version = User_version_id";
@@ -289,7 +294,17 @@ void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::Uniq
             reply->clear_audittrail();
             throw orm::SqlErrorException(error);
         }
-        if (found) status.set_successfull(true);
+        if (!found) return;
+        const std::size_t stored = reply->audittrail().ByteSizeLong();
+        if (!datastructures::fitTextsWithin(*reply->mutable_audittrail(), MAX_SERVED_ENTRY_BYTES)) {
+            reply->clear_audittrail();
+            status.set_successfull(false);
+            status.mutable_error()->set_text("The entry holds " + std::to_string(stored) +
+                                             " bytes and cannot be shortened to the " +
+                                             std::to_string(MAX_SERVED_ENTRY_BYTES) + " of a reply.");
+            return;
+        }
+        status.set_successfull(true);
     });
     if (status.successfull() || status.has_error()) *reply->mutable_status() = status;
 }

@@ -33,7 +33,8 @@ public:
     void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
     // An entry whose user the database does not hold names the user it recorded as its user_name,
-    // with no user link.
+    // with no user link. An entry an older release stored too large for a reply is served with its
+    // longest texts shortened (see fitTextsWithin); the stored row stays as it is.
     void GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id,
                                 proto::korvane::ds::audittrail::AuditTrailResponse* reply) override;
 

@@ -72,6 +72,8 @@ public:
     std::string output() { return process ? process->text() : std::string(); }
     // Its HOME.
     const std::filesystem::path& homeDirectory() const { return home; }
+    // The database it runs on, on the cluster of PgServer::fromEnvironment().
+    const std::string& databaseName() const { return database; }
 
 private:
     std::string ledgerdPath;

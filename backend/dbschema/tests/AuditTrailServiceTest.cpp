@@ -249,6 +249,45 @@ TEST_F(AuditTrailService, AnEntryTooLargeToReadBackIsRefused) {
     EXPECT_EQ(back.audittrail().detailslist().detailskeyvaluelist(0).value().size(), 1000u * 1000u);
 }
 
+// An entry an older release stored beyond what a reply carries is still listed and served, its long
+// texts shortened with a marker naming their stored length; the stored row stays as it was.
+TEST_F(AuditTrailService, AnOversizedStoredEntryIsServedShortened) {
+    const std::string typed(3 * 1024 * 1024, 'n');
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+              "description, comment) VALUES ('{6f1c2a3b-0000-4000-8000-0000000000aa}', 1, "
+              "'2026-03-29T10:00:00+0000', 'item', 'Login', ?, ?, 'comment')");
+    q.addBindValue(QString::fromStdString(R"({"detailsKeyValueList":[{"key":"User ID","value":")" + typed +
+                                          R"("},{"key":"Status","value":"ok"}]})"));
+    q.addBindValue(QString::fromStdString(R"({"status":")" + typed + R"("})"));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    const QString storedSizes = "SELECT length(details) || '/' || length(description) FROM t_audit_trail";
+    const QString sizesBefore = scalar(storedSizes);
+
+    at::AuditTrailFilters all;
+    all.set_datafrom("2026-01-01T00:00:00+0000");
+    all.set_datato("2027-01-01T00:00:00+0000");
+    all.set_searchtext("nnnn");
+    const auto ids = find(all);
+    ASSERT_EQ(ids.size(), 1u);
+    const auto back = read(ids[0]);  // over a channel of gRPC's default limits
+    ASSERT_TRUE(back.status().successfull()) << back.status().error().text();
+    EXPECT_LE(back.ByteSizeLong(), 2u * 1024 * 1024);
+    const std::string marker = " [shortened: 3145728 bytes stored]";
+    const auto& details = back.audittrail().detailslist().detailskeyvaluelist();
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_EQ(details[0].key(), "User ID");
+    EXPECT_EQ(details[0].value().substr(0, 1000), typed.substr(0, 1000));
+    EXPECT_EQ(details[0].value().substr(details[0].value().size() - marker.size()), marker);
+    EXPECT_EQ(details[1].value(), "ok");
+    at::AuditTrailStatusMessage description;
+    ASSERT_TRUE(back.audittrail().description().UnpackTo(&description));
+    EXPECT_EQ(description.status().substr(description.status().size() - marker.size()), marker);
+    EXPECT_EQ(back.audittrail().comments(), "comment");
+    EXPECT_EQ(back.audittrail().log_id(), "1");
+    EXPECT_EQ(scalar(storedSizes), sizesBefore);
+}
+
 // Only an import names the user of an entry in its details: a client that does is refused, and an
 // import's entry names the user it recorded as its user.
 TEST_F(AuditTrailService, OnlyAnImportNamesAUserInTheDetails) {

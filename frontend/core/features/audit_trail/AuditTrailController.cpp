@@ -2,12 +2,14 @@
 
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "datastructures/AuditDescriptionValues.h"
+#include "datastructures/ShortenedTexts.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/IDateTimeText.h"
 #include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
+#include "utils/grpc/MessageLimits.h"
 
 #include <QDateTime>
 
@@ -22,6 +24,10 @@ namespace {
 
 const QString kDayFormat = QStringLiteral("d.M.yyyy");
 const QString kRangeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000");
+
+// The entries of a report, within half of the largest message, so that the report's request holds
+// them with its texts and the translated forms of the PDF.
+constexpr std::size_t kReportEntriesBytes = korvane::utils::grpc::MAX_MESSAGE_BYTES / 2;
 
 QString rangeText(const QString& day, const QTime& time, int offsetSeconds) {
     const QDate date = QDate::fromString(day, kDayFormat);
@@ -246,5 +252,8 @@ at::AuditTrailListResponse AuditTrailController::auditTrailListForExport() const
         at::AuditTrail entry;
         if (readEntry(uuid, entry)) *list.add_audittrail() = entry;
     }
+    if (!korvane::datastructures::fitTextsWithin(list, kReportEntriesBytes))
+        korvane::logging::logWarning() << "AuditTrailController: the report's entries exceed " << kReportEntriesBytes
+                                       << " bytes even shortened";
     return list;
 }

@@ -53,7 +53,8 @@ public:
     Q_INVOKABLE void goToNextPage();
     Q_INVOKABLE QVariantMap activateAuditTrailSettings();
 
-    // Every entry of the last filter, in display order, for the audit-trail report.
+    // Every entry of the last filter, in display order, for the audit-trail report; their longest
+    // texts shortened where together they would not fit the report's request.
     proto::korvane::ds::audittrail::AuditTrailListResponse auditTrailListForExport() const;
 
     // The range sent for a start and end text ("d.M.yyyy") at the given offset from UTC.
