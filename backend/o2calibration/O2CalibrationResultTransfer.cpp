@@ -114,8 +114,8 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
         return;
     }
     if (current.capSerial != saved->capSerial) {
-        capChanged = true;
-        failTransfer(run, cal::kFailed_InvalidSensorType, kTransferFailed + "Sensor cap change detected.");
+        // Nothing more goes onto the cap fitted since; a retry could not transfer it.
+        endOnCapChange(run, kTransferFailed);
         return;
     }
     const auto result = run.getResult();

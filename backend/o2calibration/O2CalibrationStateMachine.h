@@ -162,8 +162,13 @@ protected:
     // cap. The run's status says what the sensor holds. False when the sensor did not answer (or
     // withholds its cap). Caller holds sensorWrites.
     bool putBackStepT90(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& saved);
-    // Ends the run on a cap found on the sensor that is not the one of the initialisation.
+    // Ends the step's run on a cap found on the sensor that is not the one of the initialisation.
     void failOnCapChange(O2CalStateMachineContext& run, const StepRun& step);
+    // Ends the run on another cap (to kFailed, kFailed_SensorCapChanged, failedText and the
+    // reason), in the step's generation when given. Its end puts back only the step's t90
+    // (putBackStepT90), or settles a result the sensor took before the cap changed.
+    void endOnCapChange(O2CalStateMachineContext& run, const std::string& failedText,
+                        std::optional<Generation> generation = std::nullopt);
     // Tries the write-back of a failed step again until it lands (WriteBackTask).
     void retryOwedWriteBack(const StepRun& task);
     // The end of a run that did not succeed: a result it kept is settled (the sensor took it:

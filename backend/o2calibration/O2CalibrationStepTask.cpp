@@ -99,10 +99,21 @@ O2CalibrationStateMachine::CapCheck O2CalibrationStateMachine::checkSensorCap(O2
 
 void O2CalibrationStateMachine::failOnCapChange(O2CalStateMachineContext& run, const StepRun& step) {
     capChanged = true;
-    // No repeat of the step can succeed on another cap: the run ends, and a new one calibrates it.
     if (step.cancelled()) return;
-    setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_SensorCapChanged,
-                                texts.stepFailed() + "Sensor cap change detected.", step.generation);
+    endOnCapChange(run, texts.stepFailed(), step.generation);
+}
+
+void O2CalibrationStateMachine::endOnCapChange(O2CalStateMachineContext& run, const std::string& failedText,
+                                               std::optional<Generation> generation) {
+    capChanged = true;
+    // Neither a repeat of the step nor a retry of the transfer can succeed on another cap: the
+    // run ends, and a new one calibrates it.
+    const std::string message = failedText + "Sensor cap change detected.";
+    if (generation) {
+        setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_SensorCapChanged, message, *generation);
+    } else {
+        setStatusAndTransitionAsync(run, cal::kFailed, cal::kFailed_SensorCapChanged, message);
+    }
 }
 
 bool O2CalibrationStateMachine::putBackStepT90(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& saved) {

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace korvane::o2cal::test {
@@ -343,43 +344,76 @@ INSTANTIATE_TEST_SUITE_P(Answers, O2CalibrationAirPressure,
                                            AirPressureCase{"Zero", SwitchableSensorManagerClient::AirPressure::Zero}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A cap fitted during the run ends it: no repeat of the step could succeed on it. The t90 the
-// step set goes back, the slope adjustment is the new cap's calibration's, the status says what
-// the sensor holds, nothing is left marked, and a new run calibrates the cap now fitted.
+// A cap fitted during the run ends it: no repeat of the step or retry of the transfer could
+// succeed on it. The t90 the step set goes back, the slope adjustment is the new cap's
+// calibration's, the status says what the sensor holds, nothing is written into the sensor's
+// records, stored or left marked, and a new run calibrates the cap now fitted.
+enum class CapFitted { InTheStep, BeforeTheStepsWrite, BeforeTheTransfer };
 struct CapChange {
     const char* name;
-    bool afterTheStepsWrite;
+    CapFitted when;
 };
 
-class O2CalibrationCapChange : public O2CalibrationService, public ::testing::WithParamInterface<CapChange> {};
+class O2CalibrationCapChange : public O2CalibrationService, public ::testing::WithParamInterface<CapChange> {
+protected:
+    std::vector<std::string> calibrationList() {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(sensor->FetchCalibrationList(list), vex::VexApiStatus::kSuccess);
+        return list.payload;
+    }
+};
 
 TEST_P(O2CalibrationCapChange, EndsTheRunWithTheT90PutBackAndANewRunStarts) {
     startBackend(200.0);
     if (HasFatalFailure()) return;
     setRuntimeSettings(1.05, 45.0);
+    const auto listBefore = calibrationList();
     ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull()) << describe();
-    if (GetParam().afterTheStepsWrite) {
-        ASSERT_TRUE(command(&Stub::StartO2Calibration));
-        ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
-        client->fitCap("CS-FITTED-SINCE");
-    } else {
-        client->fitCap("CS-FITTED-SINCE");
-        ASSERT_TRUE(command(&Stub::StartO2Calibration));
+    // The slope adjustment the sensor is left with.
+    double slope = 1.0;
+    switch (GetParam().when) {
+        case CapFitted::InTheStep:
+            ASSERT_TRUE(command(&Stub::StartO2Calibration));
+            ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
+            client->fitCap("CS-FITTED-SINCE");
+            break;
+        case CapFitted::BeforeTheStepsWrite:
+            client->fitCap("CS-FITTED-SINCE");
+            ASSERT_TRUE(command(&Stub::StartO2Calibration));
+            slope = 1.05;
+            break;
+        case CapFitted::BeforeTheTransfer:
+            ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturatedPartialPressure() * 1.03) +
+                              ",temperature=25"),
+                      "ok\n");
+            ASSERT_TRUE(command(&Stub::StartO2Calibration));
+            ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted, 30s)) << describe();
+            ASSERT_TRUE(command(&Stub::ContinueToNextO2CalibrationStep));
+            ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted)) << describe();
+            ASSERT_TRUE(command(&Stub::GenerateO2CalibrationResult));
+            slope = runtimeSettings().slopeAdjust;
+            ASSERT_NEAR(slope, 1.03, 0.01);
+            client->fitCap("CS-FITTED-SINCE");
+            ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+            break;
     }
     ASSERT_TRUE(reaches(cal::kFailed)) << describe();
     EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
     EXPECT_NE(status().current_status_message().find("Sensor cap change detected"), std::string::npos) << describe();
     EXPECT_FALSE(command(&Stub::RepeatO2CalibrationStep));
+    EXPECT_FALSE(command(&Stub::RetryTransferO2CalibrationResult));
     EXPECT_FALSE(command(&Stub::CancelO2Calibration));
-    const double slope = GetParam().afterTheStepsWrite ? 1.0 : 1.05;
     EXPECT_TRUE(sensorSettingsBecome(slope, 45.0)) << describe();
-    if (GetParam().afterTheStepsWrite) {
-        EXPECT_NE(status().current_status_message().find("t90 45 s and slope adjustment 1;"), std::string::npos)
-            << describe();
+    if (GetParam().when != CapFitted::BeforeTheStepsWrite) {
+        std::ostringstream holds;
+        holds << "t90 45 s and slope adjustment " << slope << ";";
+        EXPECT_NE(status().current_status_message().find(holds.str()), std::string::npos) << describe();
     }
     std::this_thread::sleep_for(2s);
     EXPECT_NEAR(runtimeSettings().slopeAdjust, slope, 1e-4);
     EXPECT_DOUBLE_EQ(runtimeSettings().t90, 45.0);
+    EXPECT_EQ(calibrationList(), listBefore);
+    EXPECT_TRUE(storedResults().empty());
     EXPECT_TRUE(SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty());
     ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull()) << describe();
     EXPECT_EQ(status().current_state(), cal::kInitialized) << describe();
@@ -388,7 +422,9 @@ TEST_P(O2CalibrationCapChange, EndsTheRunWithTheT90PutBackAndANewRunStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, O2CalibrationCapChange,
-                         ::testing::Values(CapChange{"InTheStep", true}, CapChange{"BeforeTheStepsWrite", false}),
+                         ::testing::Values(CapChange{"InTheStep", CapFitted::InTheStep},
+                                           CapChange{"BeforeTheStepsWrite", CapFitted::BeforeTheStepsWrite},
+                                           CapChange{"BeforeTheTransfer", CapFitted::BeforeTheTransfer}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A failed step whose write-back the sensor manager did not take owes it until it lands, while

@@ -178,8 +178,11 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         case Fault::CapSwappedBefore: client->fitCap("CAP-FITTED-SINCE"); break;
     }
     ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-    if (cut.fault == Fault::CapSwappedBefore) {
+    // Another cap ends the run at once; any other fault leaves the transfer to be retried.
+    const bool capSwapped = cut.fault == Fault::CapSwappedBefore;
+    ASSERT_TRUE(reaches(capSwapped ? cal::kFailed : cal::kTransferring_ResultTransferFailed)) << describe();
+    if (capSwapped) {
+        EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
         EXPECT_NE(status().current_status_message().find("Sensor cap change detected"), std::string::npos) << describe();
         EXPECT_FALSE(fates().kept);
     }
@@ -193,8 +196,9 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         client->fitCap("CAP-FITTED-SINCE");
     }
     if (cut.end == End::Cancel) {
-        ASSERT_TRUE(command(&Stub::CancelO2Calibration));
-        ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
+        // A run the cap change ended has nothing left to cancel.
+        ASSERT_EQ(command(&Stub::CancelO2Calibration), !capSwapped);
+        ASSERT_TRUE(reaches(capSwapped ? cal::kFailed : cal::kCancelled)) << describe();
         if (cut.fault == Fault::StoreRefused) {
             // The sensor keeps it; the database takes it once it can.
             EXPECT_NE(status().current_status_message().find("settled as soon as"), std::string::npos) << describe();
@@ -216,8 +220,8 @@ TEST_P(O2CalibrationTransferCut, LeavesTheSensorItsSettingsAndTheHistoryInAgreem
         ASSERT_TRUE(QFile::remove(QString::fromStdString(fatesDirectory)));
         EXPECT_TRUE(eventually([&] { return SavedRuntimeSettingsStore(dir + "/o2-restore").sensors().empty(); }, 30s));
     }
-    if (cut.fault == Fault::CapSwappedBefore) {
-        // Refused before anything was kept or written: nothing to tell but that nothing was taken.
+    if (capSwapped) {
+        // Ended before anything was kept or written: nothing to tell but that nothing was taken.
         std::this_thread::sleep_for(3s);
         EXPECT_EQ(calibrationList(), listBefore);
         EXPECT_TRUE(storedResults().empty());
@@ -458,6 +462,42 @@ TEST_F(O2CalibrationKept, AStoreRefusedInTheTransferThenCancelLeavesNoMark) {
         ASSERT_TRUE(command(&Stub::CancelO2Calibration));
         ASSERT_TRUE(reaches(cal::kCancelled)) << describe();
     }
+}
+
+// A cap fitted after a store the database refused ends the run at the retry: the result the
+// sensor took for the cap of before is stored once, under that cap, and the settings kept for
+// that cap stay off the one fitted since, marked for the user.
+TEST_F(O2CalibrationKept, ACapFittedBeforeTheRetryEndsTheRunAndStoresWhatTheSensorTook) {
+    startCalibratedSensor();
+    if (HasFatalFailure()) return;
+    const auto listBefore = calibrationList();
+    const std::string capBefore = runtimeSettings().capSerial;
+    runToResult();
+    if (HasFatalFailure()) return;
+    refuseStores(true);
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+    refuseStores(false);
+    const double slope = runtimeSettings().slopeAdjust;
+    client->fitCap("CAP-FITTED-SINCE");
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kFailed)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
+    EXPECT_FALSE(command(&Stub::RetryTransferO2CalibrationResult));
+    expectFate(cal::KeptResultFate::STORED, false);
+    ASSERT_TRUE(storedResult().has_value());
+    const auto details = lyrResultOf(*storedResult()).lyr_calibration_details();
+    EXPECT_EQ(details.sensor_cap_serial(), capBefore);
+    const auto list = calibrationList();
+    ASSERT_EQ(list.size(), listBefore.size() + 1);
+    EXPECT_EQ(details.calid(), list.front());
+    const auto marked = SavedRuntimeSettingsStore(dir + "/o2-restore").load(kSensorId);
+    ASSERT_EQ(marked.found, SavedRuntimeSettingsStore::Found::Record);
+    EXPECT_EQ(marked.record.unrestored().cause(), kept::Unrestored::OTHER_CAP) << marked.record.DebugString();
+    std::this_thread::sleep_for(2s);
+    EXPECT_NEAR(runtimeSettings().slopeAdjust, slope, 1e-4);
+    EXPECT_DOUBLE_EQ(runtimeSettings().t90, kT90Before);
+    EXPECT_EQ(storedResults().size(), 1u);
 }
 
 // A cap the sensor withholds at the transfer is not known yet, never another cap: nothing is

@@ -205,18 +205,23 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
-        // A cap changed during the oxygen run ends it, said with its footer (Repeat starts a new
-        // run), in English and in German (the controller's text in each language, as it sets it).
+        // A cap changed during the oxygen run ends it, in its step or before its result's transfer
+        // (the page passed the finished step), said with its footer (Repeat starts a new run, no
+        // Retry), in English and in German (the controller's text in each language, as it sets it).
         function test_o2CapChanged_data() {
-            return [{ tag: "en", language: "en_US", buttons: ["Repeat", "Cancel"],
-                      said: "Calibration ended: the sensor's cap was changed. Repeat starts again with the cap now fitted." },
-                    { tag: "de", language: "de_DE", buttons: ["Wiederholen", "Abbrechen"],
-                      said: "Kalibrierung beendet: Die Kappe des Sensors wurde gewechselt. Wiederholen beginnt neu mit der jetzt aufgesetzten Kappe." }]
+            const english = "Calibration ended: the sensor's cap was changed. Repeat starts again with the cap now fitted."
+            const german = "Kalibrierung beendet: Die Kappe des Sensors wurde gewechselt. Wiederholen beginnt neu mit der jetzt aufgesetzten Kappe."
+            const inStep = ["STATE_STEP_IN_PROGRESS"]
+            const inTransfer = ["STATE_STEP_IN_PROGRESS", "STATE_STEP_COMPLETED", "STATE_STEP_IN_PROGRESS"]
+            return [{ tag: "en", language: "en_US", buttons: ["Repeat", "Cancel"], said: english, through: inStep },
+                    { tag: "de", language: "de_DE", buttons: ["Wiederholen", "Abbrechen"], said: german, through: inStep },
+                    { tag: "transfer-en", language: "en_US", buttons: ["Repeat", "Cancel"], said: english, through: inTransfer },
+                    { tag: "transfer-de", language: "de_DE", buttons: ["Wiederholen", "Abbrechen"], said: german, through: inTransfer }]
         }
         function test_o2CapChanged(data) {
             verify(_catalogue.use(data.language))
             const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
-            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            for (const state of data.through) bed.o2.state = state
             bed.o2.error_message = data.said
             bed.o2.state = "STATE_FAILED"
             const status = findChild(page, "calibrationStatusText")
@@ -225,6 +230,7 @@ CalibrationPagesTestBed {
             compare(findChild(page, "footerRepeat").text, data.buttons[0])
             compare(findChild(page, "footerCancel").text, data.buttons[1])
             verify(findChild(page, "footerRepeat").visible)
+            verify(!findChild(page, "footerRetry").visible)
             save("O2CalibrationPreView_cap_changed-" + data.tag, { "texts": [data.said].concat(data.buttons) })
             verify(_catalogue.use("en_US"))
         }
