@@ -221,14 +221,20 @@ void UsermanagementManager::checkApprover(const um::ApproverCredentials& request
         if (!permissionsReply.status().successfull() || !permissionsReply.data().UnpackTo(&held)) {
             return setErrorDbStatus(response);
         }
-        const auto holds = [&held](const std::string& wanted) {
-            for (const auto& permission : held.permissions())
-                if (QString::fromStdString(permission.name()).compare(QString::fromStdString(wanted), Qt::CaseInsensitive) == 0)
-                    return true;
-            return false;
+        const auto same = [](const std::string& a, const std::string& b) {
+            return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
         };
-        if (std::none_of(request.permission_names().begin(), request.permission_names().end(), holds))
-            return setExtendedStatus(response, um::kInvalidPermission);
+        const auto holds = [&](const std::string& wanted) {
+            return std::any_of(held.permissions().begin(), held.permissions().end(),
+                               [&](const um::Permission& permission) { return same(permission.name(), wanted); });
+        };
+        const auto& wanted = request.permission_names();
+        if (std::none_of(wanted.begin(), wanted.end(), holds)) {
+            // A role named like a required authority grants it as well.
+            const std::string role = storedRoleName(user->role_uuid().itemuuid());
+            const auto named = [&](const std::string& authority) { return !role.empty() && same(role, authority); };
+            if (std::none_of(wanted.begin(), wanted.end(), named)) return setExtendedStatus(response, um::kInvalidPermission);
+        }
     }
     const QUuid approver = uuidOf(ids->itemUuid);
     for (const auto& excluded : request.excluded_user_uuids())

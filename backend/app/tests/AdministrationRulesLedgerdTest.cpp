@@ -272,8 +272,8 @@ TEST_F(AdministrationRulesOverLedgerd, ALogInOrApprovalByNoUserIsAnUnknownUser) 
 // operation, as the approver's with its reason; a name no user holds (a password typed into the
 // name's field, a name of 3 MiB) is not written but told as an unknown user name, in an entry every
 // reader can fetch. The wrong password that blocks the approver says so and adds the block as the
-// user's change of state, once. An accepted approval writes nothing, and with the trail off no
-// refusal is written.
+// user's change of state, once. An accepted approval (by the right, or by a role named like it)
+// writes nothing, and with the trail off no refusal is written.
 TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail) {
     using Users = ::grpc::korvane::usermanagement::UserManagementService::Stub;
     auto users = ::grpc::korvane::usermanagement::UserManagementService::NewStub(channel);
@@ -284,6 +284,12 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
     const std::string importer = user("importer", korvane::constants::ROLE_ADMIN_ID);
     user("approver1", korvane::constants::ROLE_ADMIN_ID);
     user("guest", korvane::constants::ROLE_GUEST_ID);
+    um::Role namedLikeTheRight;  // holds no permission
+    namedLikeTheRight.mutable_header()->set_name(
+        QString::fromStdString(korvane::constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME).toLower().toStdString());
+    const auto role = unaryCall(*users, &Users::CreateRole, namedLikeTheRight);
+    ASSERT_TRUE(role.status().successfull()) << role.ShortDebugString();
+    user("bearer", role.itemversionuuidpair().itemuuid());
     const std::string victim = user("victim", korvane::constants::ROLE_ADMIN_ID);
     korvane::testsupport::enableLedgerdUserManagement(channel, importer);
     ASSERT_TRUE(switchTrail(true, importer).successfull());
@@ -318,6 +324,7 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
         {"blocked", "victim", "Secret-1", um::kUserBlocked, APPROVAL_USER_BLOCKED, true, false},
         {"blocked, wrong password", "victim", "Wrong-4", um::kUserBlocked, APPROVAL_USER_BLOCKED, true, false},
         {"accepted", "approver1", "Secret-1", um::kOk, "", true, false},
+        {"a role named like the right, ignoring case", "bearer", "Secret-1", um::kOk, "", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,7 +348,9 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
         EXPECT_EQ(refused.user_name(), c.held ? c.name : "");
         EXPECT_EQ(refused.useruuidpair().itemuuid().empty(), !c.held);
         EXPECT_EQ(refused.ShortDebugString().find(c.password), std::string::npos);
-        if (!c.held) EXPECT_EQ(refused.ShortDebugString().find(c.name.substr(0, 64)), std::string::npos);
+        if (!c.held) {
+            EXPECT_EQ(refused.ShortDebugString().find(c.name.substr(0, 64)), std::string::npos);
+        }
         if (!c.blocks) continue;
         const at::AuditTrail& block = entries[before];
         EXPECT_EQ(block.event(), at::kUserUpdate) << "stored as a change of the user";
