@@ -5,6 +5,7 @@
 #include "utils/ProgramTable.h"
 
 #include <Poco/DirectoryIterator.h>
+#include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/Path.h>
 
@@ -69,8 +70,13 @@ void stage(const std::vector<std::string>& directories, const std::vector<std::s
             logging::logWarning() << "LogArchiver: a configured log directory does not exist";
             continue;
         }
-        for (Poco::DirectoryIterator it(directory), end; it != end; ++it)
-            if (matches(it.name(), filters)) copyRegularFile(it->path(), staging + "/" + it.name());
+        try {
+            for (Poco::DirectoryIterator it(directory), end; it != end; ++it)
+                if (matches(it.name(), filters)) copyRegularFile(it->path(), staging + "/" + it.name());
+        } catch (const Poco::FileException&) {
+            // A folder that cannot be read gives what it has given so far, like a missing one nothing.
+            logging::logWarning() << "LogArchiver: a configured log directory cannot be read";
+        }
     }
 }
 

@@ -83,7 +83,8 @@ protected:
 
 TEST_F(LogDownload, TheArchiveHoldsTheGatewaysRegularLogFilesFlat) {
     const std::string archive = temp.path() + "/logs.tar.bz2";
-    ASSERT_TRUE(gateway::LogArchiver::createArchive({first, root.path() + "/absent", second}, FILTERS, archive));
+    // A missing folder and one that cannot be read as a folder give nothing; the rest is archived.
+    ASSERT_TRUE(gateway::LogArchiver::createArchive({first, root.path() + "/absent", secret, second}, FILTERS, archive));
     EXPECT_EQ(listing(archive), (std::set<std::string>{"korvane-portald.log", "korvane-portald.log.1",
                                                         "KORVANE-PORTALD.LOG.2", "korvane-api-portald.log"}));
     EXPECT_EQ(member(archive, "korvane-portald.log"), "current");  // the earlier directory wins
