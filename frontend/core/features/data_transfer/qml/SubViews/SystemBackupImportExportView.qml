@@ -106,14 +106,11 @@ GenericSubViewAreaWindow {
         if (level === 1) {
             approverUuid = uuid
             approverName = name
-            if (mainStackView)
-                mainStackView.pop()
+            // The approval page closes itself once it has told its approval.
             secondLevel.start()
         } else {
             const approvers = [approverUuid, uuid]
             forgetApprover()
-            if (mainStackView)
-                mainStackView.pop()
             controller.importData(handler, false, approvers)
         }
     }

@@ -165,15 +165,23 @@ Item {
             compare(fakeApproval.configured[0][2], ["user-1"])
             compare(fakeApproval.configured[0][3], ["Data Im/Export System Import"])
             compare(stack.currentItem.objectName, "systemImportApproval")
-            stack.currentItem.approvalValidated("approver-1", "Ann", 1, "ann", "pw")
+            // Told as the controller tells it: the approval page closes itself, once.
+            let firstApproval = stack.currentItem
+            fakeApproval.approvalValidated("approver-1", "Ann", 1, "ann", "pw")
             tryVerify(function() { return fakeApproval.configured.length === 2 }, 5000)
             compare(fakeApproval.configured[1][1], 2)
             compare(fakeApproval.configured[1][2], ["user-1", "approver-1"])
+            tryCompare(stack.currentItem, "objectName", "systemImportApproval")
+            compare(stack.depth, 3)
+            // As when the second approver types: the first page is gone by then.
+            tryVerify(function() { return firstApproval.objectName === undefined }, 5000)
             compare(fakeTransfer.calls, [])
-            stack.currentItem.approvalValidated("approver-2", "Bob", 2, "bob", "pw")
+            fakeApproval.approvalValidated("approver-2", "Bob", 2, "bob", "pw")
             compare(fakeTransfer.calls, [["import", "/media/usb/stick1/System_Data_20261220_004500.json", false,
                                           ["approver-1", "approver-2"]]])
             compare(view.approverUuid, "")
+            tryCompare(stack, "currentItem", view)
+            compare(stack.depth, 2)
         }
 
         function test_cancelledApprovalSendsNothing() {
@@ -182,7 +190,7 @@ Item {
             choose(view, "backupSource", "/media/usb/stick1/System_Data_20261220_004500.json", "x")
             view.apply()
             view.confirmation.okClicked()
-            stack.currentItem.approvalValidated("approver-1", "Ann", 1, "ann", "pw")
+            fakeApproval.approvalValidated("approver-1", "Ann", 1, "ann", "pw")
             tryVerify(function() { return fakeApproval.configured.length === 2 }, 5000)
             stack.currentItem.approvalCancelled()
             compare(fakeApproval.resets, 1)
