@@ -47,6 +47,14 @@ protected:
         ASSERT_TRUE(command(&Stub::GenerateO2CalibrationResult));
     }
 
+    // A transfer whose store the database refuses; the stores are taken again afterwards.
+    void transferRefusedByTheDatabase() {
+        refuseStores(true);
+        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
+        refuseStores(false);
+    }
+
     std::vector<std::string> calibrationList() {
         dto::CalibrationListDto list;
         EXPECT_EQ(sensor->FetchCalibrationList(list), vex::VexApiStatus::kSuccess);
@@ -312,10 +320,7 @@ TEST_P(O2CalibrationForeignRecord, AfterARefusedStoreNeverLendsItsIdToTheRunsRes
     if (HasFatalFailure()) return;
     runToResult();
     if (HasFatalFailure()) return;
-    refuseStores(true);
-    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-    refuseStores(false);
+    ASSERT_NO_FATAL_FAILURE(transferRefusedByTheDatabase());
     // Until the run's result is settled, the backend answers it kept.
     const Fates open = fates();
     EXPECT_TRUE(open.kept);
@@ -443,10 +448,7 @@ TEST_F(O2CalibrationKept, AStoreRefusedInTheTransferThenCancelLeavesNoMark) {
         SCOPED_TRACE("round " + std::to_string(round));
         runToResult();
         if (HasFatalFailure()) return;
-        refuseStores(true);
-        ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
-        ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-        refuseStores(false);
+        ASSERT_NO_FATAL_FAILURE(transferRefusedByTheDatabase());
         // The Cancel's settling holds the sensor's claim across more than one pass of the restorer.
         client->runtimeWriteDelayMs = 2500;
         ASSERT_TRUE(command(&Stub::CancelO2Calibration));
@@ -474,10 +476,7 @@ TEST_F(O2CalibrationKept, ACapFittedBeforeTheRetryEndsTheRunAndStoresWhatTheSens
     const std::string capBefore = runtimeSettings().capSerial;
     runToResult();
     if (HasFatalFailure()) return;
-    refuseStores(true);
-    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-    refuseStores(false);
+    ASSERT_NO_FATAL_FAILURE(transferRefusedByTheDatabase());
     const double slope = runtimeSettings().slopeAdjust;
     client->fitCap("CAP-FITTED-SINCE");
     ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
