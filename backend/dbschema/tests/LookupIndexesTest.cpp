@@ -114,6 +114,8 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
         "2024-03-05T13:07:00", "2024-03-05T13:07:00Z", "2024-03-05T13:07:00.250+01:00", "2024-03-05T14:07:00+0100",
         "2024-03-05T08:07:00-05", "2024-03-05 13:07:00", "2024-03-10T02:30:00", "2024-02-29T23:59:59",
         "2000-02-29T00:00:00", "2024-03-06T03:07:00+14:00", "9999-12-31T23:59:59-12:00", "0001-01-01T00:00:00Z",
+        "2024-03-05T13:07:00.5-05", "2024-03-05T13:07:00.125+0530", "2024-03-05T13:07:00.75Z", "2024-03-05T13:07:00.5",
+        "2024-03-05T13:07:00-00:30", "2024-03-05T13:07:00+14", "2024-01-31T13:07:00+0000", "2024-02-30T00:00:00",
         "", "yesterday", "2024-03-05", "2024-03-05T13:07:00+01:00Z", "2024-03-05T13:07:00+24:00",
         "2024-03-05T13:07:00+14:01", "2024-03-05T13:07:00+01:60", "2024-03-05T13:07:00+01:00:30",
         "2024-03-05T13:07:00junk", "2024-03-05T24:00:00", "2023-02-29T00:00:00", "1900-02-29T00:00:00",
@@ -128,6 +130,19 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
         EXPECT_EQ(q.value(0).isNull(), !instant.isValid()) << text;
         if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << text;
     }
+    EXPECT_EQ(firstValue(*db, "SELECT text_instant(NULL) IS NULL"), "true");
+}
+
+// The planner puts the function's body into the statement: a call of its own per row would cost
+// more than the reading itself.
+TEST_F(LookupIndexes, TheInstantFunctionIsInlinedIntoStatements) {
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db));
+    QSqlQuery q(*db);
+    ASSERT_TRUE(q.exec("EXPLAIN VERBOSE SELECT text_instant(created_at_ts) FROM t_MeasurementResults"));
+    QString lines;
+    while (q.next()) lines += q.value(0).toString() + "\n";
+    EXPECT_TRUE(lines.contains("make_timestamp")) << lines.toStdString();
+    EXPECT_FALSE(lines.contains("text_instant")) << lines.toStdString();
 }
 
 }  // namespace
