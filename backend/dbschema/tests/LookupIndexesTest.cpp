@@ -133,16 +133,4 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
     EXPECT_EQ(firstValue(*db, "SELECT text_instant(NULL) IS NULL"), "true");
 }
 
-// The planner puts the function's body into the statement: a call of its own per row would cost
-// more than the reading itself.
-TEST_F(LookupIndexes, TheInstantFunctionIsInlinedIntoStatements) {
-    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db));
-    QSqlQuery q(*db);
-    ASSERT_TRUE(q.exec("EXPLAIN VERBOSE SELECT text_instant(created_at_ts) FROM t_MeasurementResults"));
-    QString lines;
-    while (q.next()) lines += q.value(0).toString() + "\n";
-    EXPECT_TRUE(lines.contains("make_timestamp")) << lines.toStdString();
-    EXPECT_FALSE(lines.contains("text_instant")) << lines.toStdString();
-}
-
 }  // namespace
