@@ -17,11 +17,11 @@ const char* const kInstantFunction = "text_instant";
 // The body of the function: NULL for a text outside utils::kStoredTimePattern (which holds the
 // calendar as well), else the text read with its offset, or as UTC ("Z" added) without one. Such a
 // text reads alike under every time zone and date style, and the cast cannot fail on it. One
-// match and one cast: the body is started anew on every call, and parsed anew wherever the
-// planner tries to inline it, so it stays short.
+// match and one cast, in PL/pgSQL: its calls cost less than those of an SQL function the planner
+// cannot inline, and a STRICT one with this body it does not inline.
 QString functionBody() {
-    return QStringLiteral("SELECT CASE WHEN $1 ~ '^(?:%1)$' THEN (CASE WHEN ltrim(substr($1, 20), '.0123456789') = '' "
-                          "THEN $1 || 'Z' ELSE $1 END)::timestamptz END")
+    return QStringLiteral("BEGIN RETURN CASE WHEN $1 ~ '^(?:%1)$' THEN (CASE WHEN ltrim(substr($1, 20), '.0123456789') = '' "
+                          "THEN $1 || 'Z' ELSE $1 END)::timestamptz END; END")
         .arg(QString::fromLatin1(utils::kStoredTimePattern));
 }
 
@@ -61,7 +61,7 @@ bool replaceAndReindex(QSqlDatabase& db, const QString& body, QString* error) {
         if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + db.lastError().text();
         return false;
     }
-    bool ok = query.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE sql "
+    bool ok = query.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE plpgsql "
                                         "IMMUTABLE STRICT PARALLEL SAFE AS $$%2$$")
                              .arg(QString::fromLatin1(kInstantFunction), body));
     // The names come from the catalogue, quoted there.
