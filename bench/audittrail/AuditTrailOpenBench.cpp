@@ -19,6 +19,7 @@
 #include "AlternatedRounds.h"
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "dblayer/DbAuditTrail.h"
+#include "dbschema/LookupIndexes.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "grpcserver/GrpcHost.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
                                                     logDirectory.path(), "");
     BenchDatabase database("audit_trail_open_bench");
     fill(database);
+    // The instant function and indexes the trail's filter reads, as korvane-ledgerd makes them at start.
+    if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection())) return 1;
     auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "AuditOpen"));
     if (!connection->open()) return 1;
     auto layer = std::make_shared<korvane::dblayer::DbAuditTrail>(std::move(connection));

@@ -6,7 +6,10 @@
 //   and written to their files by the results service over gRPC, against COPY of the same rows
 //   in the same order into a file, timed in one long-lived database session; the two sides
 //   alternate in rounds (default 5, or the number passed), each figure with its median and
-//   range. Aims: CSV at most 3 x, PDF at most 3 x.
+//   range. Aims: CSV at most 3 x, PDF at most 3 x;
+// - the same exports by 1, 8 and 64 concurrent clients (a channel and a folder each, one export
+//   each a round): exported rows a second and the p50/p99 of a call, counting only exports whose
+//   file holds every chosen row; reported, no aim.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "InSessionStatements.h"
@@ -24,6 +29,7 @@
 #include "MedianTiming.h"
 #include "ResultsServiceOnLoopback.h"
 #include "logging/Logger.h"
+#include "utils/grpc/ClientChannel.h"
 
 namespace {
 
@@ -116,6 +122,70 @@ void exportChosen(Stub& stub, const fs::path& directory, bool pdf) {
     }
 }
 
+// Whether the folder (with the export's own subfolders) holds exactly one export file and it holds every chosen result (a CSV line
+// each below its header, or a PDF's whole file); the file is removed.
+bool exportHeldEveryRow(const fs::path& directory, bool pdf) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(directory))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    bool held = files.size() == 1;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (pdf)
+            held = held && text.rfind("%PDF-", 0) == 0 && text.find("%%EOF") != std::string::npos;
+        else
+            held = held && std::count(text.begin(), text.end(), '\n') >= kExported + 1;
+        fs::remove(file);
+    }
+    return held;
+}
+
+struct ClientsFigure {
+    double rowsPerSecond = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    int wrong = 0;
+};
+
+// One round: every client exports once at the same time, each on a channel and into a folder of
+// its own. Rows a second count only the exports whose file held every row.
+ClientsFigure exportByClients(const std::string& address, const fs::path& out, int clients, bool pdf) {
+    std::vector<double> callMs(clients);
+    std::vector<char> right(clients);
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int c = 0; c < clients; ++c)
+        threads.emplace_back([&, c] {
+            const fs::path directory = out / ("client" + std::to_string(c));
+            fs::create_directories(directory);
+            auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
+                korvane::utils::grpc::makeClientChannel(address));
+            mpb::ResultsList request;
+            request.mutable_resultsavepath()->set_path(directory.string());
+            request.set_reportfilename(pdf ? "Pdf_" : "Csv_");
+            request.set_generated_by_user("bench");
+            *request.mutable_stored_results() = everyResult();
+            grpc::ClientContext context;
+            proto::korvane::ds::status::RequestStatus status;
+            const auto call = pdf ? &Stub::ExportReportPDF : &Stub::ExportReportCSV;
+            const auto began = Clock::now();
+            const bool ok = ((*stub).*call)(&context, request, &status).ok() && status.successfull();
+            callMs[c] = secondsSince(began) * 1000.0;
+            right[c] = exportHeldEveryRow(directory, pdf) && ok;
+        });
+    for (auto& t : threads) t.join();
+    const double seconds = secondsSince(start);
+    ClientsFigure figure;
+    std::sort(callMs.begin(), callMs.end());
+    figure.p50Ms = callMs[callMs.size() / 2];
+    figure.p99Ms = callMs[std::min(callMs.size() - 1, static_cast<size_t>(callMs.size() * 0.99))];
+    const int rightCount = static_cast<int>(std::count(right.begin(), right.end(), 1));
+    figure.wrong = clients - rightCount;
+    figure.rowsPerSecond = static_cast<double>(rightCount) * kExported / seconds;
+    return figure;
+}
+
 // The stored results' rows, newest edit first as the export orders them.
 const char* const kCopied =
     "SELECT v.* FROM t_MeasurementResults i JOIN t_MeasurementResults_version v ON i.current_version_id = "
@@ -163,6 +233,21 @@ int main(int argc, char** argv) {
                          copy, ratioAtMost(kCsvAim));
         alternatedRounds("PDF export of the chosen results, against COPY", rounds, [&] { exportChosen(stub, out, true); },
                          copy, ratioAtMost(kPdfAim));
+        for (const bool pdf : {false, true})
+            for (const int clients : {1, 8, 64}) {
+                std::vector<ClientsFigure> figures;
+                for (int round = 0; round < rounds; ++round)
+                    figures.push_back(exportByClients(service.address(), out, clients, pdf));
+                std::sort(figures.begin(), figures.end(),
+                          [](const auto& a, const auto& b) { return a.rowsPerSecond < b.rowsPerSecond; });
+                const ClientsFigure& median = figures[figures.size() / 2];
+                int wrong = 0;
+                for (const auto& f : figures) wrong += f.wrong;
+                std::printf("%s export by %2d clients: median %.0f rows/s (%.0f-%.0f), call p50 %.1f ms p99 %.1f ms, "
+                            "%d rounds, %d wrong exports\n",
+                            pdf ? "PDF" : "CSV", clients, median.rowsPerSecond, figures.front().rowsPerSecond,
+                            figures.back().rowsPerSecond, median.p50Ms, median.p99Ms, rounds, wrong);
+            }
     }
     QSqlDatabase::removeDatabase("Scale");
     fs::remove_all(out);

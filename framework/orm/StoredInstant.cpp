@@ -14,21 +14,15 @@ namespace {
 
 const char* const kInstantFunction = "text_instant";
 
-// The body of the function: a text of utils::kStoredTimePattern on a day the calendar has (year 0
-// and days past the month's end are not), read with its offset, or as UTC without one. The casts
-// read such a text alike under every time zone and date style, and none of them can fail on it.
+// The body of the function: NULL for a text outside utils::kStoredTimePattern (which holds the
+// calendar as well), else the text read with its offset, or as UTC ("Z" added) without one. Such a
+// text reads alike under every time zone and date style, and the cast cannot fail on it. One
+// match and one cast, in PL/pgSQL: its calls cost less than those of an SQL function the planner
+// cannot inline, and a STRICT one with this body it does not inline.
 QString functionBody() {
-    const QString year = QStringLiteral("substr($1, 1, 4)::int");
-    const QString month = QStringLiteral("substr($1, 6, 2)::int");
-    const QString daysInMonth =
-        QStringLiteral("CASE %2 WHEN 2 THEN CASE WHEN %1 % 4 = 0 AND (%1 % 100 <> 0 OR %1 % 400 = 0) THEN 29 ELSE 28 END "
-                       "WHEN 4 THEN 30 WHEN 6 THEN 30 WHEN 9 THEN 30 WHEN 11 THEN 30 ELSE 31 END")
-            .arg(year, month);
-    return QStringLiteral("SELECT CASE WHEN $1 !~ '^(?:%1)$' THEN NULL "
-                          "WHEN substr($1, 1, 4) = '0000' OR substr($1, 9, 2)::int > %2 THEN NULL "
-                          "WHEN translate(substr($1, 20), '.0123456789', '') = '' THEN $1::timestamp AT TIME ZONE 'UTC' "
-                          "ELSE $1::timestamptz END")
-        .arg(QString::fromLatin1(utils::kStoredTimePattern), daysInMonth);
+    return QStringLiteral("BEGIN RETURN CASE WHEN $1 ~ '^(?:%1)$' THEN (CASE WHEN ltrim(substr($1, 20), '.0123456789') = '' "
+                          "THEN $1 || 'Z' ELSE $1 END)::timestamptz END; END")
+        .arg(QString::fromLatin1(utils::kStoredTimePattern));
 }
 
 bool failed(const QSqlQuery& query, QString* error) {
@@ -67,7 +61,7 @@ bool replaceAndReindex(QSqlDatabase& db, const QString& body, QString* error) {
         if (error) *error = QString::fromLatin1(kInstantFunction) + ": " + db.lastError().text();
         return false;
     }
-    bool ok = query.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE sql "
+    bool ok = query.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1(text) RETURNS timestamptz LANGUAGE plpgsql "
                                         "IMMUTABLE STRICT PARALLEL SAFE AS $$%2$$")
                              .arg(QString::fromLatin1(kInstantFunction), body));
     // The names come from the catalogue, quoted there.

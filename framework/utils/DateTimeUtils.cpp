@@ -1,10 +1,11 @@
 #include "DateTimeUtils.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 
 #include <mutex>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <ctime>
@@ -15,14 +16,69 @@
 
 namespace korvane::utils {
 
+// Years from 0001; February 29 in the years divisible by 4 but not by 100, and by 400.
 const char* const kStoredTimePattern =
-    "([0-9]{4})-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])[T ]([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])"
-    "(\\.[0-9]+)?(Z|([+-])((?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
+    "(?:(?:[1-9][0-9]{3}|0[1-9][0-9]{2}|00[1-9][0-9]|000[1-9])-"
+    "(?:(?:0[13578]|1[02])-(?:0[1-9]|[12][0-9]|3[01])|(?:0[469]|11)-(?:0[1-9]|[12][0-9]|30)|02-(?:0[1-9]|1[0-9]|2[0-8]))"
+    "|(?:[0-9]{2}(?:0[48]|[2468][048]|[13579][26])|(?:0[48]|[2468][048]|[13579][26])00)-02-29)"
+    "[T ](?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]+)?"
+    "(?:Z|[+-](?:(?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
 
 namespace {
 
-// The groups of kStoredTimePattern.
-enum StoredTimeGroup { kYear = 1, kMonth, kDay, kHour, kMinute, kSecond, kFraction, kZone, kSign, kOffset };
+// Reads a stored time text left to right by kStoredTimePattern's grammar, without a regular
+// expression or a copy: exports read one per row. Every reader gives -1 (or nothing) for a text
+// that does not follow the grammar there; only ASCII digits count.
+struct StoredTimeCursor {
+    const QString& text;
+    int at = 0;
+
+    bool atEnd() const { return at == text.size(); }
+    bool skip(char16_t c) {
+        if (at >= text.size() || text[at].unicode() != c) return false;
+        ++at;
+        return true;
+    }
+    int digit() const {
+        const char16_t c = at < text.size() ? text[at].unicode() : u'\0';
+        return c >= u'0' && c <= u'9' ? c - u'0' : -1;
+    }
+    int digits(int count) {
+        int value = 0;
+        for (int i = 0; i < count; ++i, ++at) {
+            const int d = digit();
+            if (d < 0) return -1;
+            value = value * 10 + d;
+        }
+        return value;
+    }
+    // Milliseconds of an optional ".digits" (further digits dropped), 0 without one.
+    int fraction() {
+        if (!skip(u'.')) return 0;
+        int value = 0;
+        int count = 0;
+        for (; digit() >= 0; ++at, ++count)
+            if (count < 3) value = value * 10 + digit();
+        if (count == 0) return -1;
+        for (; count < 3; ++count) value *= 10;
+        return value;
+    }
+    // Minutes east of UTC of an optional "Z", "+hh", "+hhmm" or "+hh:mm" (or "-") of at most 14
+    // hours, 0 without one.
+    std::optional<int> zone() {
+        if (atEnd() || skip(u'Z')) return 0;
+        const bool west = skip(u'-');
+        if (!west && !skip(u'+')) return std::nullopt;
+        const int hours = digits(2);
+        int minutes = 0;
+        if (hours >= 0 && !atEnd()) {
+            skip(u':');
+            minutes = digits(2);
+        }
+        if (hours < 0 || hours > 14 || minutes < 0 || minutes > 59 || (hours == 14 && minutes != 0)) return std::nullopt;
+        return (west ? -1 : 1) * (hours * 60 + minutes);
+    }
+};
 
 std::mutex displayLocaleMutex;
 QLocale& chosenDisplayLocale() {
@@ -77,22 +133,26 @@ QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightS
 }
 
 QDateTime storedTimeInstant(const QString& text) {
-    static const QRegularExpression grammar(
-        QRegularExpression::anchoredPattern(QLatin1String(kStoredTimePattern)));
-    const QRegularExpressionMatch match = grammar.match(text);
-    if (!match.hasMatch()) return {};
-    const auto number = [&match](int group) { return match.capturedRef(group).toInt(); };
-    const QDate date(number(kYear), number(kMonth), number(kDay));
+    StoredTimeCursor cursor{text};
+    const int year = cursor.digits(4);
+    const bool dateRead = cursor.skip(u'-');
+    const int month = cursor.digits(2);
+    const bool monthRead = cursor.skip(u'-');
+    const int day = cursor.digits(2);
+    const bool separated = cursor.skip(u'T') || cursor.skip(u' ');
+    const int hour = cursor.digits(2);
+    const bool hourRead = cursor.skip(u':');
+    const int minute = cursor.digits(2);
+    const bool minuteRead = cursor.skip(u':');
+    const int second = cursor.digits(2);
+    if (!dateRead || !monthRead || !separated || !hourRead || !minuteRead) return {};
+    if (std::min({year, month, day, hour, minute, second}) < 0 || hour > 23 || minute > 59 || second > 59) return {};
+    const QDate date(year, month, day);
     if (!date.isValid()) return {};  // also the year 0, which the calendar lacks
-    const QString milliseconds = match.captured(kFraction).mid(1, 3).leftJustified(3, QLatin1Char('0'));
-    const QTime time(number(kHour), number(kMinute), number(kSecond), milliseconds.toInt());
-    int offsetMinutes = 0;
-    if (match.capturedLength(kSign) > 0) {
-        const QStringRef offset = match.capturedRef(kOffset);  // "hh", "hhmm" or "hh:mm"
-        offsetMinutes = offset.left(2).toInt() * 60 + (offset.size() > 2 ? offset.right(2).toInt() : 0);
-        if (match.capturedRef(kSign) == QLatin1String("-")) offsetMinutes = -offsetMinutes;
-    }
-    return QDateTime(date, time, Qt::UTC).addSecs(-60 * offsetMinutes);
+    const int milliseconds = cursor.fraction();
+    const std::optional<int> offsetMinutes = cursor.zone();
+    if (milliseconds < 0 || !offsetMinutes || !cursor.atEnd()) return {};
+    return QDateTime(date, QTime(hour, minute, second, milliseconds), Qt::UTC).addSecs(-60 * *offsetMinutes);
 }
 
 QString utcIsoDateTime(const QDateTime& instant) {

@@ -39,9 +39,10 @@ QTimeZone clockTimeZone(const QString& timeZoneId, bool daylightSavingTime, cons
 QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId, bool daylightSavingTime);
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 
-// The grammar of a stored time text, unanchored: date, "T" or a blank, time to the second with
-// an optional fraction, then "Z", an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14
-// hours, or nothing. The database reads stored texts by the same grammar.
+// The grammar of a stored time text, unanchored and without capturing groups: a date the calendar
+// has from the year 1 on, "T" or a blank, time to the second with an optional fraction, then "Z",
+// an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14 hours, or nothing. The database
+// reads stored texts by the same grammar.
 extern const char* const kStoredTimePattern;
 
 // The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without

@@ -146,6 +146,32 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantReadsTheGrammarAndNothingElse) {
     }
 }
 
+// The reader and the pattern the database checks accept the same texts: every text one edit away
+// from a few of each form and of the calendar's edges (a character replaced by one of the
+// grammar's, dropped or doubled).
+TEST_F(DateTimeUtilsTest, StoredTimeInstantAcceptsWhatThePatternMatches) {
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QLatin1String(kStoredTimePattern)));
+    const QString alphabet = QStringLiteral("0123456789-:T Z+.x");
+    int accepted = 0;
+    for (const char* seed : {"2024-02-29T13:07:09", "1999-12-31 23:59:59.5Z", "2024-03-05T13:07:00.250+14:00",
+                             "2024-03-05T13:07:00-1359", "2024-03-05T13:07:00+05", "2000-02-29 00:00:00",
+                             "1900-02-28T00:00:00", "2023-04-30T00:00:00", "0004-02-29T00:00:00Z", "0400-02-29T00:00:00Z",
+                             "0001-01-01T00:00:00"}) {
+        const QString text = QString::fromLatin1(seed);
+        QStringList variants{text};
+        for (int i = 0; i < text.size(); ++i) {
+            variants << QString(text).remove(i, 1) << QString(text).insert(i, text[i]);
+            for (const QChar c : alphabet) variants << QString(text).replace(i, 1, c);
+        }
+        for (const QString& variant : variants) {
+            const bool read = storedTimeInstant(variant).isValid();
+            EXPECT_EQ(read, pattern.match(variant).hasMatch()) << variant.toStdString();
+            accepted += read;
+        }
+    }
+    EXPECT_GT(accepted, 100);
+}
+
 TEST_F(DateTimeUtilsTest, FormatIsoTimestampAsUtcConvertsWithTheWrittenOffset) {
     const std::pair<const char*, const char*> cases[] = {
         {"2024-03-05T15:07:00+0200", "2024-03-05 13:07:00 UTC"},
