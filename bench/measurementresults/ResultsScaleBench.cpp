@@ -107,12 +107,18 @@ mpb::ResultFilters everyResult() {
     return filters;
 }
 
-void exportChosen(Stub& stub, const fs::path& directory, bool pdf) {
+// The export of every stored result into the folder, as CSV or PDF.
+mpb::ResultsList exportRequest(const fs::path& directory, bool pdf) {
     mpb::ResultsList request;
     request.mutable_resultsavepath()->set_path(directory.string());
     request.set_reportfilename(pdf ? "Pdf_" : "Csv_");
     request.set_generated_by_user("bench");
     *request.mutable_stored_results() = everyResult();
+    return request;
+}
+
+void exportChosen(Stub& stub, const fs::path& directory, bool pdf) {
+    const mpb::ResultsList request = exportRequest(directory, pdf);
     grpc::ClientContext context;
     proto::korvane::ds::status::RequestStatus status;
     const auto call = pdf ? &Stub::ExportReportPDF : &Stub::ExportReportCSV;
@@ -161,11 +167,7 @@ ClientsFigure exportByClients(const std::string& address, const fs::path& out, i
             fs::create_directories(directory);
             auto stub = grpc::korvane::vex::measurementresults::MeasurementResultsService::NewStub(
                 korvane::utils::grpc::makeClientChannel(address));
-            mpb::ResultsList request;
-            request.mutable_resultsavepath()->set_path(directory.string());
-            request.set_reportfilename(pdf ? "Pdf_" : "Csv_");
-            request.set_generated_by_user("bench");
-            *request.mutable_stored_results() = everyResult();
+            const mpb::ResultsList request = exportRequest(directory, pdf);
             grpc::ClientContext context;
             proto::korvane::ds::status::RequestStatus status;
             const auto call = pdf ? &Stub::ExportReportPDF : &Stub::ExportReportCSV;
