@@ -312,8 +312,8 @@ protected:
 
     // After an accept that went out unanswered, on a sensor that calibrates itself: once its
     // deadline has passed while the sensor still waits for an accept (waitsForAccept asks it), the
-    // accept did not land and never will; true after failing the transfer, so that a retry accepts
-    // anew, notTaken dropping what was kept for it.
+    // accept did not land and never will; true once the transfer is entered anew to accept again
+    // (writeAgainAfterLostWrite), notTaken dropping what was kept for it.
     bool acceptNeverLanded(ContextT& run, const std::function<bool()>& waitsForAccept,
                            const std::function<void()>& notTaken) {
         const auto until = run.getUnansweredWriteAt();
@@ -322,7 +322,7 @@ protected:
             return false;
         }
         notTaken();
-        return unansweredWriteNotShown(run);
+        return writeAgainAfterLostWrite(run);
     }
 
     // What the transfer makes of where the sensor's records hold the run's own after its write:
