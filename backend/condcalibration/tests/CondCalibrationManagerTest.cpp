@@ -1,11 +1,14 @@
 // The conductivity manager on a real database and a sensor manager over loopback HTTP: the
-// transfer's writes and what a retry repeats, the settings versions and the stored results.
+// transfer's writes and what a retry repeats (over the service on a loopback channel too), the
+// settings versions and the stored results.
 #include "EntityTables.h"
 #include "FakeSensorManager.h"
 #include "LiveParameter.h"
 
 #include "calibration/tests/TestMachine.h"
 #include "condcalibration/CondCalibrationManager.h"
+#include "condcalibration/CondCalibrationServiceImpl.h"
+#include "grpcserver/GrpcHost.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
@@ -17,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <google/protobuf/empty.pb.h>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
 
 #include <algorithm>
 #include <thread>
@@ -405,16 +411,48 @@ TEST_F(CondManagerTest, AddedResultsAreStoredOnceWithTheCallback) {
     EXPECT_EQ(storedResults(), 1);
 }
 
-// The record write refused (404), then, on Retry, held past the client's deadline and refused
-// when it lands (412): the kept-results pass drops the result once the write can no longer land.
-// The next Retry writes the result again, and it is stored once under the record the sensor
-// then shows; what the backend answers became of it is the retry's keep, stored.
+// Over the service on a loopback channel: the record write refused (404), then, on Retry, held
+// past the client's deadline and refused when it lands (412): the kept-results pass drops the
+// result once the write can no longer land. The next Retry writes the result again, and it is
+// stored once under the record the sensor then shows; what the backend answers became of it is
+// the retry's keep, stored.
 TEST_F(CondManagerTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainAndStoresItOnce) {
+    using Stub = grpc::korvane::condcalibration::CondCalibrationService::Stub;
     QTemporaryDir keptDir;
     manager = std::make_shared<CondCalibrationManager>(
         settingsDb, calibrationDb, sensors,
         std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
         CondStepTiming{std::chrono::milliseconds(2), 179}, keptDir.path().toStdString());
+    grpcserver::GrpcHost host(grpcserver::GrpcHostSettings{"Cond calibration test"});
+    host.addService(std::make_shared<CondCalibrationServiceImpl>(manager, false));
+    ASSERT_TRUE(host.initialize());
+    const auto stub =
+        grpc::korvane::condcalibration::CondCalibrationService::NewStub(
+            ::grpc::CreateChannel(host.address(), ::grpc::InsecureChannelCredentials()));
+    const auto command = [&](::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const google::protobuf::Empty&,
+                                                         RequestStatus*)) {
+        ::grpc::ClientContext context;
+        RequestStatus answer;
+        EXPECT_TRUE(((*stub).*rpc)(&context, google::protobuf::Empty(), &answer).ok());
+        return answer.successfull();
+    };
+    const auto served = [&] {
+        ::grpc::ClientContext context;
+        condpb::CondCalibrationStatusResponse answer;
+        EXPECT_TRUE(stub->GetCurrentCondCalibrationStatus(&context, google::protobuf::Empty(), &answer).ok());
+        return answer;
+    };
+    const auto fate = [&] {
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        ::grpc::ClientContext context;
+        cal::KeptResultFatesResponse told;
+        EXPECT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
+        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
+    };
+    const auto ends = [&](cal::State state, std::chrono::seconds timeout) {
+        return within(timeout, [&] { return served().current_state() == state; });
+    };
     // Another client's record in force; the run's (cal-9) is listed once its third write came in.
     const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
     fake.setRouteBody("/condCalibration/cal-8", 200,
@@ -424,40 +462,33 @@ TEST_F(CondManagerTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgain
         return posts("/condCalibration") >= 3 ? std::vector<std::string>{"cal-9", "cal-8"}
                                               : std::vector<std::string>{"cal-8"};
     };
-    const auto fate = [&] {
-        cal::KeptResultFatesRequest asked;
-        asked.set_sensor_id(kSensorId);
-        cal::KeptResultFatesResponse told;
-        manager->GetKeptCalibrationResultFates(asked, told);
-        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
-    };
     ASSERT_NO_FATAL_FAILURE(runToResult());
 
     fake.setRouteBody("/condCalibration", 404, "Sensor not connected");
-    ASSERT_TRUE(run(&CondCalibrationManager::TransferCondCalibrationResult).successfull());
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
-    EXPECT_EQ(status().current_status_message(),
+    ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
+    EXPECT_EQ(served().current_status_message(),
               "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
 
     // Held past the client's time-out (2 s), then refused as past its deadline.
     fake.setRouteBody("/condCalibration", 412, "past its deadline");
     fake.stallTarget(written, std::chrono::milliseconds(3000));
-    ASSERT_TRUE(run(&CondCalibrationManager::RetryTransferCondCalibrationResult).successfull());
-    ASSERT_TRUE(within(std::chrono::seconds(10), [&] { return status().current_state() == cal::kTransferring_ResultTransferFailed; }));
-    EXPECT_NE(status().current_status_message().find("whether it took it is asked again"), std::string::npos)
-        << status().current_status_message();
+    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
+    EXPECT_NE(served().current_status_message().find("whether it took it is asked again"), std::string::npos)
+        << served().current_status_message();
     EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return fate() == "NOT_TAKEN"; })) << fate();
     EXPECT_EQ(storedResults(), 0);
 
     fake.setRouteBody("/condCalibration", 200, "{}");
     fake.stallTarget(written, std::chrono::milliseconds(0));
-    ASSERT_TRUE(run(&CondCalibrationManager::RetryTransferCondCalibrationResult).successfull());
-    ASSERT_TRUE(within(std::chrono::seconds(10), [&] { return status().current_state() == cal::kSucceeded; }))
-        << status().current_status_message();
+    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kSucceeded, std::chrono::seconds(10))) << served().current_status_message();
     EXPECT_EQ(posts("/condCalibration"), 3);
     EXPECT_EQ(storedResults(), 1);
     EXPECT_EQ(scalar("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), "cal-9");
     EXPECT_EQ(fate(), "STORED");
+    host.uninitialize();
 }
 
 }  // namespace
