@@ -3,11 +3,15 @@
 // a two-point calibration runs on the touch screen to its result bar and report; the backend then
 // holds the result and the sensor's device setting links it. The BOD calibration, with no BOD probe
 // connected, says why its selection is empty and Back leaves it. A run cancelled after Start stores
-// nothing. Taps through xdotool, the screen read from the X server.
+// nothing. With user management and the audit trail on and a user logged in, a Cancel while
+// korvane-ledgerd is stopped leaves the screen drawing and answering taps: the page says the
+// cancel is owed, Back leaves it, and the cancel lands once the backend goes on. Taps through
+// xdotool, the screen read from the X server.
 #include "frontend/app/tests/SimulatorControl.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenProbe.h"
 #include "ServiceStack.h"
+#include "TrailOnStack.h"
 #include "clients/PhCalibrationServiceClient.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 
@@ -20,7 +24,10 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <QScopeGuard>
+
 #include <cmath>
+#include <csignal>
 #include <set>
 #include <unistd.h>
 
@@ -257,6 +264,42 @@ private slots:
                                       status.current_state() == calibration::kCancelled),
                                  20000);
         QCOMPARE(phResults(), before);
+    }
+
+    // Last: it switches user management and the audit trail on.
+    void cancelWithTheBackendStopped() {
+        namespace test = korvane::frontend::test;
+        const std::string target = stack().ledgerdTarget().toStdString();
+        QVERIFY(test::switchTrailOnWithAdministrator(target, "admin1", "secret-1"));
+        panelui->stop();
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        QVERIFY2(test::logInByTaps("admin1", "secret-1"), qPrintable(panelui->output().right(3000)));
+        openPhCalibration("stopped");
+        tap(kFooterRight, "stopped-start");
+        QVERIFY(!waitForText("Rinse", 30000, "stopped-initialized").isEmpty());
+
+        stack().suspendLedgerd();
+        const auto resumed = qScopeGuard([&] { stack().resumeLedgerd(); });
+        QElapsedTimer clock;
+        clock.start();
+        test::tap(kFooterLeft);
+        // The page draws meanwhile and tells the cancel it owes.
+        QVERIFY2(!waitForText("Not cancelled yet", 8000, "stopped-cancel-owed").isEmpty(),
+                 qPrintable(panelui->output().right(3000)));
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        // Taps are answered: Back (left of Cancel) leaves the page while the backend is still stopped.
+        tap(kFooterLeft, "stopped-back");
+        QVERIFY2(!waitForText("Calibration methods", 10000, "stopped-methods", kHeader).isEmpty(),
+                 "Back did not leave the page");
+        QVERIFY(stack().ledgerd().stopped());
+
+        stack().resumeLedgerd();
+        korvane::clients::PhCalibrationServiceClient ph(target);
+        phcal::PhCalibrationStatusResponse status;
+        QTRY_VERIFY_WITH_TIMEOUT(ph.GetCurrentPhCalibrationStatus(&status) &&
+                                     status.current_state() == calibration::kCancelled,
+                                 30000);
+        shot("stopped-after-resume");
     }
 };
 

@@ -50,6 +50,39 @@ struct Comments : korvane::sensor::ICalibrationHistoryComments {
     QString condCalibrationComment() const override { return "cond history"; }
 };
 
+// The audit service's fake, which a test may hold: an entry sent meanwhile waits unanswered.
+//
+// Threads: the controller's trail thread sends and waits; the test holds and releases.
+struct HoldableAuditTrailClient : fakes::AuditTrailClient {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
+    int waiting = 0;
+
+    void hold() {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = true;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held = false;
+        }
+        released.notify_all();
+    }
+    int entriesWaiting() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return waiting;
+    }
+    bool LogAuditTrail(const audit::AuditTrail& request, proto::korvane::ds::status::RequestStatus* response) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++waiting;
+        released.wait(lock, [&] { return !held; });
+        --waiting;
+        return fakes::AuditTrailClient::LogAuditTrail(request, response);
+    }
+};
+
 // One kind's controller on the fake backend, with a connected sensor "s1", a user manager
 // (optionally "anna" logged in with audit entries on) and the kind's setting controller.
 struct Rig {
@@ -222,6 +255,11 @@ struct Rig {
         reply.mutable_data()->PackFrom(result);
     }
     bool poll() { return controller->fetchBackendData(false); }
+    // The audit entries stored so far, once those the controller handed off are sent.
+    const std::vector<audit::AuditTrail>& entries() {
+        controller->waitForTrailEntries();
+        return auditClient->entries;
+    }
     bool invoke(const char* method, const QString& sensor = {}) {
         bool result = false;
         const bool called = sensor.isNull()
@@ -286,7 +324,7 @@ struct Rig {
     fixtures::FakeCalibrationRunBackend backend;
     std::shared_ptr<fakes::UserManagementClient> userClient;
     std::unique_ptr<UserMangementController> users;
-    std::shared_ptr<fakes::AuditTrailClient> auditClient = std::make_shared<fakes::AuditTrailClient>();
+    std::shared_ptr<HoldableAuditTrailClient> auditClient = std::make_shared<HoldableAuditTrailClient>();
     Comments comments;
     sensors::SensorListService service;
     sensors::SensorListController list;

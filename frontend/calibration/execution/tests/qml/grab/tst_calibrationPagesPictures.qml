@@ -476,6 +476,57 @@ CalibrationPagesTestBed {
         }
         function test_transferStored(data) { test_transferCut(data) }
 
+        // A failed transfer whose result the backend no longer holds: the conductivity page says
+        // so with Cancel alone (no Repeat that could not store it), in English and in German (the
+        // controller's text in each language, as it sets it); Repeat comes back with a failure the
+        // backend can still repeat.
+        function test_conductivityResultGone_data() {
+            return [{ tag: "en", language: "en_US", cancel: "Cancel",
+                      said: "Result not saved: the backend found that the sensor does not measure with the new calibration, "
+                            + "and the calibration history does not hold it. The sensor's calibration information shows the "
+                            + "calibration in force. No repeat can store it: Cancel, then start the calibration again." },
+                    { tag: "de", language: "de_DE", cancel: "Abbrechen",
+                      said: "Ergebnis nicht gespeichert: Das Backend hat festgestellt, dass der Sensor nicht mit der neuen "
+                            + "Kalibrierung misst, und die Kalibrierhistorie enthält sie nicht. Die Kalibrierinformationen des "
+                            + "Sensors zeigen die geltende Kalibrierung. Keine Wiederholung kann es speichern: Abbrechen, dann "
+                            + "die Kalibrierung neu starten." }]
+        }
+        function test_conductivityResultGone(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml",
+                                  { "sensor": bed.sensor("Conductivity") })
+            bed.cond.state = "STATE_STEP_IN_PROGRESS"
+            bed.cond.error_message = "Sensor Communication Timeout"
+            bed.cond.state = "STATE_STEP_FAILED"
+            verify(findChild(page, "footerRepeat").visible)
+            bed.cond.error_message = data.said
+            bed.cond.resultGone = true
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            verify(!findChild(page, "footerRepeat").visible)
+            compare(findChild(page, "footerCancel").text, data.cancel)
+            verify(findChild(page, "footerCancel").visible)
+            save("ConductivityCalibrationPreView_result_gone-" + data.tag, { "texts": [data.cancel] })
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The automatic conductivity page shows the sensor's own temperature compensation.
+        function test_conductivityOwnCompensation_data() {
+            return [{ tag: "nonlinear", comp: "Non-linear", shown: "nLF" },
+                    { tag: "linear", comp: "Linear", shown: "lin" },
+                    { tag: "none", comp: "None", shown: "off" }]
+        }
+        function test_conductivityOwnCompensation(data) {
+            bed.cond.temp_comp = data.comp
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml",
+                                  { "sensor": bed.sensor("Conductivity") })
+            verify(page.automatic)
+            compare(findChild(page, "condAutoTempComp").valueText, data.shown)
+            save("ConductivityCalibrationPreView_auto_compensation-" + data.tag, { "texts": [data.shown] })
+            bed.cond.temp_comp = "Linear"
+        }
+
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {
             return [{ tag: "en", language: "en_US", text: "The sensors' values are not current; waiting for new readings." },
