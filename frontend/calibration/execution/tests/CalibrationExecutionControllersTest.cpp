@@ -1734,8 +1734,8 @@ private slots:
         rig.running();
         QCOMPARE(rig.entries().size(), std::size_t(1));
         rig.endRunOnCancel();
-        rig.auditClient->hold();
-        const auto release = qScopeGuard([&] { rig.auditClient->release(); });
+        rig.auditClient->held.hold();
+        const auto release = qScopeGuard([&] { rig.auditClient->held.release(); });
         const auto idCalls = [&] {
             return int(std::count(rig.userClient->calls.begin(), rig.userClient->calls.end(),
                                   "GetIdsOfSpecificUserByUserName"));
@@ -1743,15 +1743,14 @@ private slots:
         const int idsAsked = idCalls();
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(rig.settle([&] {
-            if (kind == "Cond") return rig.controller->resetController();
-            return QMetaObject::invokeMethod(rig.controller.get(), "resetControllerAndLogEvent");
-        }));
+        rig.resetAndLog();
         QVERIFY2(clock.elapsed() < 2000, "the cancel waited for the audit entry");
+        QVERIFY(!rig.controller->callPending());
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QCOMPARE(rig.book->count("Cancel"), 1);
-        QCOMPARE(rig.auditClient->entriesWaiting(), 1);
+        QCOMPARE(rig.auditClient->held.waiting(), 1);
         QCOMPARE(idCalls(), idsAsked);
-        rig.auditClient->release();
+        rig.auditClient->held.release();
         const std::vector<audit::AuditTrail>& entries = rig.entries();
         QCOMPARE(entries.size(), std::size_t(2));
         QCOMPARE(entries[0].detailslist().detailskeyvaluelist(4).value(), std::string("started"));

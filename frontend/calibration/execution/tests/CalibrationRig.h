@@ -4,6 +4,7 @@
 // manager and the kind's setting controller, shared by the controllers' tests.
 #include "FakeCalibrationRunServices.h"
 #include "SettledCall.h"
+#include "HeldAnswer.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -55,30 +56,11 @@ struct Comments : korvane::sensor::ICalibrationHistoryComments {
 // Threads: the controller's trail thread sends and waits; the test holds and releases.
 struct HoldableAuditTrailClient : fakes::AuditTrailClient {
     std::mutex mutex;
-    std::condition_variable released;
-    bool held = false;
-    int waiting = 0;
+    korvane::testsupport::HeldAnswer held{mutex};
 
-    void hold() {
-        std::lock_guard<std::mutex> lock(mutex);
-        held = true;
-    }
-    void release() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            held = false;
-        }
-        released.notify_all();
-    }
-    int entriesWaiting() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return waiting;
-    }
     bool LogAuditTrail(const audit::AuditTrail& request, proto::korvane::ds::status::RequestStatus* response) override {
         std::unique_lock<std::mutex> lock(mutex);
-        ++waiting;
-        released.wait(lock, [&] { return !held; });
-        --waiting;
+        held.waitWhileHeld(lock);
         return fakes::AuditTrailClient::LogAuditTrail(request, response);
     }
 };
