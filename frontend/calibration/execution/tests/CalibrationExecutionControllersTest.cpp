@@ -769,6 +769,26 @@ private slots:
         QVERIFY(!rig.controller->resultStoredShown());
     }
 
+    // A failed transfer whose result the backend has already dropped is said so at once, not
+    // first as one that Repeat may still store.
+    void failedTransferSaysTheKnownFateAtOnce() {
+        Rig rig("Cond");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->add_fates();
+            kept->set_sensor_id("s1");
+            kept->set_fate(calibration::KeptResultFate::NOT_TAKEN);
+        }
+        rig.running();
+        rig.setStatus(9, 13, 6);
+        QVERIFY(rig.poll());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller->resultGone(), 1000);
+        QVERIFY2(rig.controller->errorMessage().startsWith("Result not saved: the backend found that the sensor does "
+                                                           "not measure with the new calibration"),
+                 qPrintable(rig.controller->errorMessage()));
+        QVERIFY(!rig.controller->errorMessage().contains("Repeat stores it"));
+    }
+
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
     // as before, not ended (its cancel refused), stored, or not known yet; a run only opened is
     // ended without a word. The notice reads the run's note, which the run wrote from its first step.
