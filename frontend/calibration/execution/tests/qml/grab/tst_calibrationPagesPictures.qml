@@ -527,6 +527,32 @@ CalibrationPagesTestBed {
             bed.cond.temp_comp = "Linear"
         }
 
+        // An oxygen step that failed, repeated, and a run that then succeeds: the controller drops
+        // the failure's text once the run goes on, and the page ends on its own words beside the
+        // result, in English and in German.
+        function test_o2SucceededAfterRepeat_data() {
+            return [{ tag: "en", language: "en_US", failed: "Calibration failed: maximum number of attempts reached.",
+                      finished: "Calibration finished" },
+                    { tag: "de", language: "de_DE", failed: "Kalibrierung fehlgeschlagen: max. Anzahl Versuche erreicht.",
+                      finished: "Kalibrierung beendet" }]
+        }
+        function test_o2SucceededAfterRepeat(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.error_message = data.failed
+            bed.o2.state = "STATE_STEP_FAILED"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.failed)
+            bed.o2.error_message = ""
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.state = "STATE_SUCCEEDED"
+            closeReports(page)
+            compare(status.text, data.finished)
+            save("O2CalibrationPreView_succeeded_after_repeat-" + data.tag, { "texts": [data.finished] })
+            verify(_catalogue.use("en_US"))
+        }
+
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {
             return [{ tag: "en", language: "en_US", text: "The sensors' values are not current; waiting for new readings." },
