@@ -267,7 +267,9 @@ CalibrationPagesTestBed {
                     { tag: "result-en", language: "en_US", operation: "finalizeAndGenerateResults", pending: "Fetching the result: waiting for the backend to answer." },
                     { tag: "result-de", language: "de_DE", operation: "finalizeAndGenerateResults", pending: "Das Ergebnis wird abgerufen: warte auf Antwort des Backends." },
                     { tag: "settings-en", language: "en_US", operation: "fetchCondSensorSettings", pending: "Reading the sensor's settings: waiting for the backend to answer." },
-                    { tag: "settings-de", language: "de_DE", operation: "fetchCondSensorSettings", pending: "Die Sensoreinstellungen werden gelesen: warte auf Antwort des Backends." }]
+                    { tag: "settings-de", language: "de_DE", operation: "fetchCondSensorSettings", pending: "Die Sensoreinstellungen werden gelesen: warte auf Antwort des Backends." },
+                    { tag: "cancel-en", language: "en_US", operation: "resetController", pending: "Cancelling the calibration: waiting for the backend to answer." },
+                    { tag: "cancel-de", language: "de_DE", operation: "resetController", pending: "Die Kalibrierung wird abgebrochen: warte auf Antwort des Backends." }]
         }
         function test_phCallPending(data) {
             verify(_catalogue.use(data.language))
