@@ -30,6 +30,12 @@ using namespace calibration_state;
 bool isErrorEndState(int state) {
     return state == kStepFailed || state == kResultTransferFailed || state == kFailed || state == kCancelled;
 }
+// The states of a failure the run can move on from (a repeat, a retry, a new start).
+bool isFailureState(int state) { return state == kStepFailed || state == kResultTransferFailed || state == kFailed; }
+// The run goes on (or has ended well): no failure stands.
+bool isGoingOnState(int state) {
+    return state == kSucceeded || (state >= kInitialized && state <= kTransferringResult && state != kStepFailed);
+}
 
 constexpr int kStatusMaxIterationReached = 5;
 constexpr int kStatusStepCompleted = 21;
@@ -66,6 +72,7 @@ CalibrationExecutionController::CalibrationExecutionController(
       deviceIdentityProvider(std::move(deviceIdentity)) {
     callThread.setMaxThreadCount(1);
     callThread.setExpiryTimeout(-1);
+    trailThread.setMaxThreadCount(1);
     connect(this, &BaseController::error_message_Changed, this, &CalibrationExecutionController::resultStoredShownChanged);
     connect(&pollWatcher, &QFutureWatcher<Polled>::finished, this, [this] {
         // A poll overtaken by a fetch or a stopped timer is dropped.
@@ -115,6 +122,12 @@ void CalibrationExecutionController::setQmlPage(TlEnums::QmlPageTypeInUi value) 
     if (m_qmlPage == value) return;
     m_qmlPage = value;
     emit qmlPageChanged();
+}
+
+void CalibrationExecutionController::setResultGone(bool value) {
+    if (m_resultGone == value) return;
+    m_resultGone = value;
+    emit resultGoneChanged();
 }
 
 void CalibrationExecutionController::setRunLost(bool value) {
@@ -250,7 +263,13 @@ void CalibrationExecutionController::watchStoppedRun() {
     watchedAt = callGeneration;
     watchedSettled = false;
     const int generation = callGeneration;
-    QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
+    // A failed transfer's result is asked for at once: its text says what the backend knows of it.
+    const int firstAsk = backendStatus.state == kResultTransferFailed ? 0 : kStoppedRunAskMs;
+    QTimer::singleShot(firstAsk, this, [this, generation] { askStoppedRun(generation); });
+}
+
+QString CalibrationExecutionController::startAgainText() const {
+    return tr("T_Result_gone_start_again_", "No repeat can store it: Cancel, then start the calibration again.");
 }
 
 QString CalibrationExecutionController::failedTransferFateText(CutRunFate fate) const {
@@ -267,12 +286,14 @@ QString CalibrationExecutionController::failedTransferFateText(CutRunFate fate) 
         return tr("T_Result_not_taken_after_failed_transfer_",
                   "Result not saved: the backend found that the sensor does not measure with the new calibration, "
                   "and the calibration history does not hold it. The sensor's calibration information shows the "
-                  "calibration in force.");
+                  "calibration in force.") +
+               " " + startAgainText();
     case CutRunFate::SetAside:
         return tr("T_Result_set_aside_after_failed_transfer_",
                   "Result not saved: the result the backend kept could not be read and was set aside for service; it "
                   "is not in the calibration history. The sensor's calibration information shows the calibration in "
-                  "force.");
+                  "force.") +
+               " " + startAgainText();
     case CutRunFate::NotTaken:
     case CutRunFate::NotKnownYet:
     case CutRunFate::Unreadable: break;
@@ -309,6 +330,7 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
                 // Only a stored result is said in the page's normal style.
                 storedNotice = isStoredFate(fate) ? text : QString();
                 setError(true, text);
+                setResultGone(fate == CutRunFate::Dropped || fate == CutRunFate::SetAside);
             }
             QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
         });
@@ -443,6 +465,7 @@ void CalibrationExecutionController::showStatusError() {
 void CalibrationExecutionController::waitForPoll() {
     pollWatcher.waitForFinished();
     callThread.waitForDone();
+    trailThread.waitForDone();
 }
 
 CalibrationExecutionController::Polled CalibrationExecutionController::poll(const FollowUpCall& followUp) {
@@ -574,6 +597,8 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
     lastRunState = backendStatus.state;
     backendStatus = takeStatus(*reply);
     fetchFailureCount = 0;
+    // A failure the run has moved on from is past: its text goes.
+    if (isFailureState(lastRunState) && isGoingOnState(backendStatus.state)) resetError();
     applyBackendState();
 
     polledFollowUp = polled.followUp;
@@ -590,6 +615,8 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
 
 void CalibrationExecutionController::applyBackendState() {
     const States& s = traits.states;
+    // The result's fate belongs to the failed transfer that the backend still holds.
+    if (backendStatus.state != kResultTransferFailed) setResultGone(false);
     switch (backendStatus.state) {
     case kIdle:
         if (runInBackend) loseRun();
@@ -770,6 +797,7 @@ bool CalibrationExecutionController::resetController() {
     runInBackend = false;
     ++runGeneration;
     setRunLost(false);
+    setResultGone(false);
     setState(traits.states.idle);
     resetError();
     backendStatus = {};
@@ -920,11 +948,19 @@ void CalibrationExecutionController::logCalibrationEvent(const char* event, cons
                                                          const google::protobuf::Message& description) {
     if (!userManagement || !auditTrailClient()) return;
     common::ItemVersionUuidPair user;
-    if (!userManagement->currentUserUuidPair(user)) return;
+    // The user's ids as the interface holds them: the GUI thread asks the backend nothing.
+    if (!userManagement->loggedInUserUuidPair(user)) return;
     std::map<std::string, std::string> details = calibrationSettingAuditDetails();
     details["Status"] = status;
     details["Sensor ID"] = m_calibratedSensorSerial.toStdString();
-    logProductAuditTrail(user, description, event, CALIBRATION_AUDIT_ITEM, details);
+    const proto::korvane::ds::audittrail::AuditTrail entry =
+        productAuditEntry(user, description, event, CALIBRATION_AUDIT_ITEM, details);
+    // A backend that does not answer holds neither the page nor the run's calls.
+    QtConcurrent::run(&trailThread, [client = auditTrailClient(), entry, event = std::string(event)] {
+        proto::korvane::ds::status::RequestStatus reply;
+        if (!client->LogAuditTrail(entry, &reply) || !reply.successfull())
+            logWarning() << "The calibration audit entry \"" << event << "\" was not stored.";
+    });
 }
 
 // ---- the run
@@ -1051,6 +1087,8 @@ void CalibrationExecutionController::stepSent(const CallOutcome& outcome, const 
 
 bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
     logTrace() << logName("repeatCalibration");
+    // A result the backend no longer holds: only a new run calibrates.
+    if (m_resultGone) return false;
     if (!beginCall("repeatCalibration")) return false;
     // Judged on the backend's state now: the last one the page saw may be out of date.
     send<Reply>([this] { return fetchCalibrationStatus(); },
@@ -1069,7 +1107,7 @@ void CalibrationExecutionController::repeatAsked(const Reply& reply, const std::
     const int st = backendStatus.state;
     // The run went on without a repeat (a call that outlived its deadline went through): the
     // page follows it again, without the error of before.
-    const bool goneOn = st == kSucceeded || (st >= kInitialized && st <= kTransferringResult && st != kStepFailed);
+    const bool goneOn = isGoingOnState(st);
     if (goneOn) resetError();
     applyBackendState();
     if (st == kResultTransferFailed || st == kStepFailed) {
@@ -1096,11 +1134,9 @@ void CalibrationExecutionController::repeatAsked(const Reply& reply, const std::
 
 void CalibrationExecutionController::repeatSent(const CallOutcome& outcome) {
     if (!outcome.transport) {
-        setState(traits.states.communicationError);
-        stopFetchBackendDataTimer();
-        setError(true, tr("T_Communication_Error_Failed_to_repeat_calibration_",
-                            "Communication Error: Failed to repeat calibration."));
-        endCall(false);
+        // No answer within the call's deadline: the backend may have taken the repeat all the
+        // same and still be at it. Its status tells.
+        fetchAsync([this](bool fetched) { repeatUnanswered(fetched); });
         return;
     }
     if (!outcome.successful) {
@@ -1116,6 +1152,25 @@ void CalibrationExecutionController::repeatSent(const CallOutcome& outcome) {
         startFetchBackendDataTimer(traits.repeatInterval, false, false, false);
         endCall(true);
     });
+}
+
+// fetched: the backend answered its status after a repeat it did not answer; the fetch has
+// shown that status (a failure the run still stands in with its own text).
+void CalibrationExecutionController::repeatUnanswered(bool fetched) {
+    if (!fetched) {
+        setState(traits.states.communicationError);
+        stopFetchBackendDataTimer();
+        setError(true, tr("T_Communication_Error_Failed_to_repeat_calibration_",
+                          "Communication Error: Failed to repeat calibration."));
+        endCall(false);
+        return;
+    }
+    logWarning() << traits.logPrefix << " The repeat was not answered in time; the backend's state is "
+                 << backendStatus.state << ".";
+    if (isGoingOnState(backendStatus.state) && backendStatus.state != kSucceeded)
+        startFetchBackendDataTimer(traits.repeatInterval, false, false, false);
+    // A lost run keeps its message; a failure the backend still holds is offered again.
+    endCall(!m_runLost && backendStatus.state != kIdle);
 }
 
 // The restart of a failed run: its initialization, then its first step, inside the repeat.

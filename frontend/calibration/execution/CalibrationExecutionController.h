@@ -37,14 +37,16 @@ using CalibrationDeviceIdentity = std::function<QPair<QString, QString>()>;
 // cancel, reset, repeat and recovery, and the calibration audit entries. A kind supplies its
 // calls, its request and result fields and its own error rows.
 //
-// Threads: the GUI thread; the owned one-thread callThread pool runs the user's calls, and the
-// status poll runs on the global pool under pollWatcher. The other controllers are only pointed
-// to. No lock: every answer is taken back on the GUI thread.
+// Threads: the GUI thread; the owned one-thread callThread pool runs the user's calls, the owned
+// one-thread trailThread pool sends the audit entries in order, and the status poll runs on the
+// global pool under pollWatcher. The other controllers are only pointed to. No lock: every answer
+// is taken back on the GUI thread.
 class CalibrationExecutionController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
     Q_PROPERTY(bool runLost READ runLost NOTIFY runLostChanged FINAL)
     Q_PROPERTY(bool resultStoredShown READ resultStoredShown NOTIFY resultStoredShownChanged FINAL)
+    Q_PROPERTY(bool resultGone READ resultGone NOTIFY resultGoneChanged FINAL)
     Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(bool cancelOwed READ cancelOwed NOTIFY cancelOwedChanged FINAL)
@@ -158,6 +160,9 @@ public:
     // The error text says that the backend stored the result of a failed transfer: no failure,
     // shown in the page's normal style.
     bool resultStoredShown() const { return !storedNotice.isEmpty() && errorMessage() == storedNotice; }
+    // The backend no longer holds the result of the failed transfer (dropped or set aside): no
+    // retry can write it, only a new run.
+    bool resultGone() const { return m_resultGone; }
     // A call the user started is out; its end comes with callFinished. One call at a time:
     // the operations refuse another one meanwhile, reset and cancel replace it.
     bool callPending() const { return m_callPending; }
@@ -185,6 +190,8 @@ public:
     void endRunLeftOpen(std::function<void(const LeftOpen&)> done, const QString& sensorId = {}, int since = -1);
     // Counts the user's calls (each start, reset, cancel, read) so far.
     int userCalls() const { return callGeneration; }
+    // Waits until the audit entries handed to the trail's thread so far are sent (or failed).
+    void waitForTrailEntries() { trailThread.waitForDone(); }
     // Notes each run of this kind from its first step to its end in notes, under kind.
     void setRunNotes(std::shared_ptr<CalibrationRunNotes> notes, const QString& kind);
     // What the backend knows became of this kind's kept results (true when it answered and
@@ -222,6 +229,7 @@ signals:
     void state_Changed();
     void runLostChanged();
     void resultStoredShownChanged();
+    void resultGoneChanged();
     void callPendingChanged();
     void cancelOwedChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
@@ -404,6 +412,7 @@ private:
     // The backend's status a repeat asked for (null: no answer), and the repeat it allows.
     void repeatAsked(const Reply& reply, const std::function<bool()>& restart);
     void repeatSent(const CallOutcome& outcome);
+    void repeatUnanswered(bool fetched);
     void restartFinished(bool accepted);
     void askForRunLeftOpen(std::function<void(const LeftOpen&)> done, int tries, int generation,
                            const QString& sensorId);
@@ -429,6 +438,8 @@ private:
     // The run's result transfer has begun: the sensor may hold its calibration.
     bool transferBegun = false;
     bool m_runLost = false;
+    bool m_resultGone = false;
+    void setResultGone(bool value);
     // The backend state the poll before the last one saw.
     int lastRunState = 0;
     void setRunLost(bool value);
@@ -448,6 +459,8 @@ private:
     // What the page says of a failed transfer's result once the backend settled it (stored or
     // not); empty while it is not settled.
     QString failedTransferFateText(CutRunFate fate) const;
+    // What the page says where no repeat can store the run's result.
+    QString startAgainText() const;
     static bool isStoredFate(CutRunFate fate) {
         return fate == CutRunFate::Stored || fate == CutRunFate::StoredElsewhereInForce;
     }
@@ -485,6 +498,8 @@ private:
     int polledAt = 0;
     // The user's calls: one thread, so one call out at a time, in order.
     QThreadPool callThread;
+    // The audit entries: sent off the GUI thread, one after the other in the order written.
+    QThreadPool trailThread;
     int callGeneration = 0;
     bool m_callPending = false;
     QString m_pendingOperation;

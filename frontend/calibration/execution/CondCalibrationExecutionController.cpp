@@ -120,9 +120,8 @@ bool CondCalibrationExecutionController::automaticProcedure() const {
     return m_autoCalibSupported && setting().calibtype() == condcal::COND_CALIB_AUTO;
 }
 
-QString CondCalibrationExecutionController::tempComp() const {
-    return automaticProcedure() ? QStringLiteral("Linear") : m_tempComp;
-}
+// The sensor's own compensation, whichever procedure calibrates it.
+QString CondCalibrationExecutionController::tempComp() const { return m_tempComp; }
 QString CondCalibrationExecutionController::refTemp() const {
     return automaticProcedure() ? QStringLiteral("25") : m_refTemp;
 }

@@ -71,7 +71,8 @@ public:
     bool autoCalibSupported() const { return m_autoCalibSupported; }
     double manualConductanceValue() const { return m_manualConductance; }
     void setManualConductanceValue(double value);
-    // The automatic procedure reads "Linear" and "25"; otherwise the sensor's stored texts.
+    // The sensor's stored compensation ("Linear", "Non-linear", "None"); its reference
+    // temperature, "25" in the automatic procedure (the standard's).
     QString tempComp() const;
     void setTempComp(const QString& value);
     QString refTemp() const;

@@ -155,11 +155,20 @@ void BaseController::logProductAuditTrail(const proto::korvane::ds::common::Item
                                           const std::map<std::string, std::string>& details,
                                           const google::protobuf::Message* descriptionOverride) {
     if (!auditClient) return;
-    audit::AuditTrail entry = entryFor(user, item, details);
-    entry.set_product_event(productEvent);
-    entry.mutable_description()->PackFrom(descriptionOverride ? *descriptionOverride : description);
+    const audit::AuditTrail entry =
+        productAuditEntry(user, descriptionOverride ? *descriptionOverride : description, productEvent, item, details);
     proto::korvane::ds::status::RequestStatus status;
     auditClient->LogAuditTrail(entry, &status);
+}
+
+audit::AuditTrail BaseController::productAuditEntry(const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                                                    const google::protobuf::Message& description,
+                                                    const std::string& productEvent, const std::string& item,
+                                                    const std::map<std::string, std::string>& details) {
+    audit::AuditTrail entry = entryFor(user, item, details);
+    entry.set_product_event(productEvent);
+    entry.mutable_description()->PackFrom(description);
+    return entry;
 }
 
 }  // namespace korvane::frontend

@@ -53,6 +53,10 @@ public:
                               const google::protobuf::Message& description, const std::string& productEvent,
                               const std::string& item, const std::map<std::string, std::string>& details,
                               const google::protobuf::Message* descriptionOverride = nullptr);
+    // The entry logProductAuditTrail sends, for a caller that sends it off the GUI thread.
+    static proto::korvane::ds::audittrail::AuditTrail productAuditEntry(
+        const proto::korvane::ds::common::ItemVersionUuidPair& user, const google::protobuf::Message& description,
+        const std::string& productEvent, const std::string& item, const std::map<std::string, std::string>& details);
 
 public slots:
     virtual void onLanguageChanged();

@@ -689,7 +689,8 @@ private slots:
 
     // A run waiting at a failed transfer (Repeat or Cancel) follows the backend without a tap: the
     // result its settle stores meanwhile is said to be stored (and with which calibration the
-    // sensor measures), and a backend started again meanwhile loses the run at once.
+    // sensor measures), one it dropped or set aside is said gone with Cancel alone, and a backend
+    // started again meanwhile loses the run at once.
     void failedTransferFollowsTheBackend_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
@@ -702,15 +703,17 @@ private slots:
         QTest::newRow("cond, refused store, stored behind another") << "Cond" << 15 << elsewhere;
         QTest::newRow("oxygen, sensor cut off, stored") << "O2" << 13 << stored;
         QTest::newRow("pH, backend started again") << "Ph" << 15 << QString();
+        const QString startAgain = " No repeat can store it: Cancel, then start the calibration again.";
         QTest::newRow("turbidity, refused store, not taken")
             << "Turb" << 15
             << "Result not saved: the backend found that the sensor does not measure with the new calibration, and "
                "the calibration history does not hold it. The sensor's calibration information shows the calibration "
-               "in force.";
+               "in force." + startAgain;
         QTest::newRow("oxygen, refused store, set aside")
             << "O2" << 15
             << "Result not saved: the result the backend kept could not be read and was set aside for service; it is "
-               "not in the calibration history. The sensor's calibration information shows the calibration in force.";
+               "not in the calibration history. The sensor's calibration information shows the calibration in force." +
+                   startAgain;
     }
     void failedTransferFollowsTheBackend() {
         QFETCH(QString, kind);
@@ -747,16 +750,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
         QVERIFY(!rig.controller->runLost());
         if (!stored) {
-            // A result not stored is no success; the page keeps waiting for Repeat or Cancel.
+            // A result not stored is no success, and gone: no repeat is sent, only Cancel and a new run.
             QVERIFY(!rig.controller->resultStoredShown());
             QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+            QVERIFY(rig.controller->resultGone());
+            QVERIFY(!rig.repeat());
+            QCOMPARE(rig.book->count("RetryTransfer"), 0);
+            QCOMPARE(rig.controller->errorMessage(), then);
+            QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+            QVERIFY(!rig.controller->resultGone());
             return;
         }
+        QVERIFY(!rig.controller->resultGone());
         // Said in the page's normal style, until another text takes its place.
         QVERIFY(rig.controller->resultStoredShown());
         rig.setStatus(0);
         QTRY_VERIFY_WITH_TIMEOUT(rig.controller->runLost(), 5000);
         QVERIFY(!rig.controller->resultStoredShown());
+    }
+
+    // A failed transfer whose result the backend has already dropped is said so at once, not
+    // first as one that Repeat may still store.
+    void failedTransferSaysTheKnownFateAtOnce() {
+        Rig rig("Cond");
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            auto* kept = rig.keptFates->add_fates();
+            kept->set_sensor_id("s1");
+            kept->set_fate(calibration::KeptResultFate::NOT_TAKEN);
+        }
+        rig.running();
+        rig.setStatus(9, 13, 6);
+        QVERIFY(rig.poll());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller->resultGone(), 1000);
+        QVERIFY2(rig.controller->errorMessage().startsWith("Result not saved: the backend found that the sensor does "
+                                                           "not measure with the new calibration"),
+                 qPrintable(rig.controller->errorMessage()));
+        QVERIFY(!rig.controller->errorMessage().contains("Repeat stores it"));
     }
 
     // At the interface's start, each cut run is said as the backend knows it: ended with the sensor
@@ -1464,10 +1494,12 @@ private slots:
             rig.book->refused.insert(call.toStdString());
             QVERIFY(!rig.repeat());
             QCOMPARE(rig.controller->errorMessage(), QString("Calibration failed: repeat not possible."));
+            // A repeat that got no answer: the backend's status tells, and it still holds the failure.
             rig.book->down.insert(call.toStdString());
-            QVERIFY(!rig.repeat());
-            QCOMPARE(rig.controller->state(), QString("STATE_INTERNAL_COMMUNICATION_ERROR"));
-            QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to repeat calibration."));
+            QVERIFY(rig.repeat());
+            QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+            QVERIFY2(!rig.controller->errorMessage().startsWith("Communication Error"),
+                     qPrintable(rig.controller->errorMessage()));
         }
     }
 
@@ -1649,13 +1681,13 @@ private slots:
             Rig rig(kind, false);
             rig.running();
             rig.resetAndLog();
-            QCOMPARE(rig.auditClient->entries.size(), std::size_t(0));
+            QCOMPARE(rig.entries().size(), std::size_t(0));
         }
         Rig rig(kind, true);
         rig.controller->setCalibratedSensorSerial("SER-1");
         rig.running();
-        QCOMPARE(rig.auditClient->entries.size(), std::size_t(1));
-        const audit::AuditTrail started = rig.auditClient->entries[0];
+        QCOMPARE(rig.entries().size(), std::size_t(1));
+        const audit::AuditTrail started = rig.entries()[0];
         QCOMPARE(started.product_event(), std::string("Calibration Started"));
         QCOMPARE(started.item(), std::string("Calibration"));
         QCOMPARE(started.useruuidpair().itemuuid(), std::string("u-anna"));
@@ -1680,11 +1712,11 @@ private slots:
         rig.setStatus(4);
         rig.poll();
         rig.resetAndLog();
-        QCOMPARE(rig.auditClient->entries.size(), std::size_t(1));
+        QCOMPARE(rig.entries().size(), std::size_t(1));
         rig.running();
         rig.resetAndLog();
-        QCOMPARE(rig.auditClient->entries.size(), std::size_t(3));
-        const audit::AuditTrail& aborted = rig.auditClient->entries[2];
+        QCOMPARE(rig.entries().size(), std::size_t(3));
+        const audit::AuditTrail& aborted = rig.entries()[2];
         QCOMPARE(aborted.product_event(), std::string("Calibration Finished"));
         QCOMPARE(aborted.detailslist().detailskeyvaluelist(4).value(), std::string("aborted"));
         vexaudit::AuditTrailCalibrationFinished abortedDescription;
@@ -1696,7 +1728,7 @@ private slots:
         rig.poll();
         rig.setResult(storedResult(kind == "Ph" ? 1 : kind == "O2" ? 2 : kind == "Cond" ? 3 : 4));
         QVERIFY(rig.finalize());
-        const audit::AuditTrail& ready = rig.auditClient->entries.back();
+        const audit::AuditTrail& ready = rig.entries().back();
         QCOMPARE(ready.product_event(), std::string("Calibration Finished"));
         QCOMPARE(ready.detailslist().detailskeyvaluelist(4).value(), std::string("ready"));
         vexaudit::AuditTrailCalibrationFinished readyDescription;
@@ -1706,6 +1738,143 @@ private slots:
         QCOMPARE(rig.controller->currentCalibratedSensorUuid(), QString("known-s1"));
         QCOMPARE(rig.controller->currentCalibratedSensorCaliVerId(), QString("result-1-v1"));
         QCOMPARE(rig.controller->qmlPage(), TlEnums::QmlPageTypeInUi::KCalibrationPage);
+    }
+
+    // A Cancel of a logged-in user's run while the audit service does not answer: the GUI thread
+    // asks the backend nothing for the user's ids and does not wait for the entry. The cancel
+    // reaches the backend at once; the entry is stored once the service answers, in its order.
+    void trailEntryLeavesTheGuiThreadFree_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void trailEntryLeavesTheGuiThreadFree() {
+        QFETCH(QString, kind);
+        Rig rig(kind, true);
+        rig.controller->setCalibratedSensorSerial("SER-1");
+        rig.running();
+        QCOMPARE(rig.entries().size(), std::size_t(1));
+        rig.endRunOnCancel();
+        rig.auditClient->held.hold();
+        const auto release = qScopeGuard([&] { rig.auditClient->held.release(); });
+        const auto idCalls = [&] {
+            return int(std::count(rig.userClient->calls.begin(), rig.userClient->calls.end(),
+                                  "GetIdsOfSpecificUserByUserName"));
+        };
+        const int idsAsked = idCalls();
+        QElapsedTimer clock;
+        clock.start();
+        rig.resetAndLog();
+        QVERIFY2(clock.elapsed() < 2000, "the cancel waited for the audit entry");
+        QVERIFY(!rig.controller->callPending());
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.auditClient->held.waiting(), 1);
+        QCOMPARE(idCalls(), idsAsked);
+        rig.auditClient->held.release();
+        const std::vector<audit::AuditTrail>& entries = rig.entries();
+        QCOMPARE(entries.size(), std::size_t(2));
+        QCOMPARE(entries[0].detailslist().detailskeyvaluelist(4).value(), std::string("started"));
+        QCOMPARE(entries[1].detailslist().detailskeyvaluelist(4).value(), std::string("aborted"));
+        QCOMPARE(entries[1].useruuidpair().itemuuid(), std::string("u-anna"));
+        QCOMPARE(entries[1].useruuidpair().versionuuid(), entries[0].useruuidpair().versionuuid());
+        QVERIFY(!entries[1].useruuidpair().versionuuid().empty());
+    }
+
+    // A repeat the backend does not answer within the call's deadline: the page reads the
+    // backend's status and follows it (the repeat still at work, or the failure it still holds);
+    // only a backend that answers nothing is a communication error.
+    void unansweredRepeatFollowsTheBackend_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("failedIn");    // the failure repeated: 4 a step, 9 a transfer
+        QTest::addColumn<int>("backendNow");  // the backend's state once the call's deadline passed; -1 no answer
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Cond transfer, still writing") << "Cond" << 9 << 8 << "STATE_STEP_IN_PROGRESS" << "";
+        QTest::newRow("Cond transfer, stored") << "Cond" << 9 << 10 << "STATE_SUCCEEDED" << "";
+        QTest::newRow("Cond transfer, still failed")
+            << "Cond" << 9 << 9 << "STATE_STEP_FAILED" << "Sensor Communication Timeout";
+        QTest::newRow("Cond transfer, no answer")
+            << "Cond" << 9 << -1 << "STATE_INTERNAL_COMMUNICATION_ERROR"
+            << "Communication Error: Failed to repeat calibration.";
+        QTest::newRow("O2 step, measuring again") << "O2" << 4 << 3 << "STATE_STEP_IN_PROGRESS" << "";
+    }
+    void unansweredRepeatFollowsTheBackend() {
+        QFETCH(QString, kind);
+        QFETCH(int, failedIn);
+        QFETCH(int, backendNow);
+        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(failedIn, 13, 7);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
+        const std::string command = failedIn == 9 ? "RetryTransfer" : "Repeat";
+        rig.book->hold(command);
+        const auto release = qScopeGuard([&] { rig.book->release(command); });
+        QSignalSpy finished(rig.controller.get(), &CalibrationExecutionController::callFinished);
+        QVERIFY(rig.invoke("repeatCalibration"));
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count(command) == 1; }, 5000));
+        if (backendNow >= 0) {
+            rig.setStatus(backendNow, backendNow == failedIn ? 13 : 0, backendNow == failedIn ? 7 : 0);
+        } else {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.book->down.insert("Status");
+        }
+        QVERIFY(rig.controller->callPending());
+        // The call's own deadline passes first.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 12000);
+        QCOMPARE(rig.controller->state(), shown);
+        if (text.isEmpty())
+            QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        else
+            QVERIFY2(rig.controller->errorMessage().startsWith(text), qPrintable(rig.controller->errorMessage()));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(1).toBool(), backendNow >= 0);
+        QCOMPARE(rig.controller->isFetchBackendDataTimerActive(), backendNow == 8 || backendNow == 3);
+        if (backendNow != 8 && backendNow != 3) return;
+        // The held call ends; the page goes on with the backend to the run's end.
+        rig.book->release(command);
+        rig.setStatus(10);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_SUCCEEDED"), 5000);
+        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+    }
+
+    // A repeat the backend takes after a failed step: the failure's text goes once the run goes on
+    // and stays gone to its end, whether the repeat's answer or a poll sees it first.
+    void failureTextGoesWhenTheRunGoesOn_data() {
+        QTest::addColumn<QString>("kind");
+        addKindRows();
+    }
+    void failureTextGoesWhenTheRunGoesOn() {
+        QFETCH(QString, kind);
+        Rig rig(kind);
+        rig.running();
+        rig.setStatus(4, 5);
+        QVERIFY(rig.poll());
+        QVERIFY(rig.controller->hasError());
+        QVERIFY(!rig.controller->errorMessage().isEmpty());
+        rig.book->hold("Repeat");
+        const auto release = qScopeGuard([&] { rig.book->release("Repeat"); });
+        QVERIFY(rig.invoke("repeatCalibration"));
+        QVERIFY(QTest::qWaitFor([&] { return rig.book->count("Repeat") == 1; }, 5000));
+        rig.setStatus(3);
+        rig.book->release("Repeat");
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(rig.controller->state(), QString("STATE_STEP_IN_PROGRESS"));
+        QCOMPARE(rig.controller->errorMessage(), QString());
+        rig.setStatus(10);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_SUCCEEDED"), 5000);
+        QCOMPARE(rig.controller->errorMessage(), QString());
+
+        // The backend went on from a failure the page saw, with no repeat of the page's.
+        rig.running();
+        rig.setStatus(4, 5);
+        QVERIFY(rig.poll());
+        QVERIFY(!rig.controller->errorMessage().isEmpty());
+        rig.setStatus(3);
+        QVERIFY(rig.poll());
+        QCOMPARE(rig.controller->errorMessage(), QString());
     }
 
     // A comment update that fails answers false with its reason and empties both ids; the
@@ -1944,6 +2113,7 @@ private slots:
     }
 
     // Conductivity requests by the cell's support and the setting's type.
+    // What each procedure sends, and the compensation shown: always the sensor's own.
     void conductivityRequestRules_data() {
         QTest::addColumn<bool>("supported");
         QTest::addColumn<int>("type");
@@ -1955,7 +2125,7 @@ private slots:
         QTest::addColumn<QString>("refTemp");
         QTest::newRow("automatic") << true << int(condcal::COND_CALIB_AUTO) << int(condcal::COND_CALIB_AUTO)
                                    << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_LIN)
-                                   << "Generate" << "Linear" << "25";
+                                   << "Generate" << "Non-linear" << "25";
         QTest::newRow("manual setting") << true << int(condcal::COND_CALIB_MANUAL) << int(condcal::COND_CALIB_MANUAL)
                                         << int(condcal::COND_CALIB_STANDARD_1413) << int(condcal::COND_CALIB_TEMP_COMP_OFF)
                                         << "Manual" << "Non-linear" << "20";

@@ -3,12 +3,18 @@
 // a two-point calibration runs on the touch screen to its result bar and report; the backend then
 // holds the result and the sensor's device setting links it. The BOD calibration, with no BOD probe
 // connected, says why its selection is empty and Back leaves it. A run cancelled after Start stores
-// nothing. Taps through xdotool, the screen read from the X server.
+// nothing. With user management and the audit trail on and a user logged in, a conductivity
+// Cancel (which writes the "aborted" entry) while korvane-ledgerd is stopped leaves the screen
+// drawing and answering taps: the page says the cancel is owed, Back leaves it, and the cancel
+// lands once the backend goes on. Taps through
+// xdotool, the screen read from the X server.
 #include "frontend/app/tests/SimulatorControl.h"
 #include "PaneluiUnderTest.h"
 #include "ScreenProbe.h"
 #include "ServiceStack.h"
+#include "TrailOnStack.h"
 #include "clients/PhCalibrationServiceClient.h"
+#include "frontend/clients/CondCalibrationServiceClient.h"
 #include "frontend/clients/SensorSettingsSerivceClient.h"
 
 #include <QDir>
@@ -20,7 +26,10 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <QScopeGuard>
+
 #include <cmath>
+#include <csignal>
 #include <set>
 #include <unistd.h>
 
@@ -45,6 +54,10 @@ const QRect kHomeSensorTemperature(0, 220, 400, 80);
 const QPoint kFooterRight(924, 510), kFooterLeft(748, 510), kReportBack(932, 512);
 // The filled green of a finished measuring cup.
 const QColor kCupGreen(0x6C, 0xC0, 0x4A);
+// The status line, the red of an error text in it, and the footer's rightmost button.
+const QRect kStatusLine(0, 368, 1024, 110);
+const QColor kErrorRed(0xBF, 0x0D, 0x3E);
+const QRect kFooterRightButton(844, 484, 160, 52);
 
 struct TextLine {
     QString text;
@@ -151,7 +164,8 @@ private slots:
     void initTestCase() {
         QString why;
         stackHolder = ServiceStack::startWhenFree(
-            why, true, SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25"}});
+            why, true,
+            SimulatedHardware{QString(), false, {"A1=ph:" + QString::number(millivoltsAt(4.01)) + ":25", "A2=cond:1413:25"}});
         QVERIFY2(stackHolder, qPrintable(why));
         panelui = std::make_unique<PaneluiUnderTest>(QStringLiteral(KORVANE_PANELUI));
         QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
@@ -257,6 +271,53 @@ private slots:
                                       status.current_state() == calibration::kCancelled),
                                  20000);
         QCOMPARE(phResults(), before);
+    }
+
+    // Last: it switches user management and the audit trail on.
+    void cancelWithTheBackendStopped() {
+        namespace test = korvane::frontend::test;
+        const std::string target = stack().ledgerdTarget().toStdString();
+        QVERIFY(test::switchTrailOnWithAdministrator(target, "admin1", "secret-1"));
+        panelui->stop();
+        QVERIFY2(panelui->start(stack().paneluiEnvironment()), qPrintable(panelui->output()));
+        QVERIFY2(test::logInByTaps("admin1", "secret-1"), qPrintable(panelui->output().right(3000)));
+        // The conductivity page writes the "aborted" entry inside its Cancel.
+        startCalibration("Default conductivity-Cal", "stopped");
+        QVERIFY2(!waitForText("Calibration", 20000, "stopped-page", kHeader).isEmpty(), "the page did not open");
+        tap(kFooterRight, "stopped-start");
+        QVERIFY(!waitForText("Rinse", 30000, "stopped-initialized").isEmpty());
+
+        stack().suspendLedgerd();
+        const auto resumed = qScopeGuard([&] { stack().resumeLedgerd(); });
+        QElapsedTimer clock;
+        clock.start();
+        test::tap(kFooterLeft);
+        // The page draws meanwhile: it says the cancel waits, then (in red, which tesseract does
+        // not read) that it is owed, with Cancel again beside Back.
+        QVERIFY2(!waitForText("Cancelling the calibration", 4000, "stopped-cancelling").isEmpty(),
+                 qPrintable(panelui->output().right(3000)));
+        const auto owedShown = [&] {
+            const QImage screen = shot("stopped-cancel-owed");
+            if (test::pixelsOf(screen, kStatusLine, kErrorRed, 30) < 500) return false;
+            for (const TextLine& line : readLines(screen))
+                if (line.text.contains("Cancel") && kFooterRightButton.contains(line.box.center())) return true;
+            return false;
+        };
+        QVERIFY2(test::eventually(owedShown, 15000), qPrintable(panelui->output().right(3000)));
+        qInfo() << "the owed cancel was told" << clock.elapsed() << "ms after the tap";
+        // Taps are answered: Back (left of Cancel) leaves the page while the backend is still stopped.
+        tap(kFooterLeft, "stopped-back");
+        QVERIFY2(!waitForText("Calibration methods", 10000, "stopped-methods", kHeader).isEmpty(),
+                 "Back did not leave the page");
+        QVERIFY(stack().ledgerd().stopped());
+
+        stack().resumeLedgerd();
+        CondCalibrationServiceClient cond(target);
+        proto::korvane::ds::condcal::CondCalibrationStatusResponse status;
+        QTRY_VERIFY_WITH_TIMEOUT(cond.GetCurrentCondCalibrationStatus(&status) &&
+                                     status.current_state() == calibration::kCancelled,
+                                 30000);
+        shot("stopped-after-resume");
     }
 };
 

@@ -4,6 +4,7 @@
 // manager and the kind's setting controller, shared by the controllers' tests.
 #include "FakeCalibrationRunServices.h"
 #include "SettledCall.h"
+#include "HeldAnswer.h"
 #include "frontend/calibration/execution/CondCalibrationExecutionController.h"
 #include "frontend/calibration/execution/O2CalibrationExecutionController.h"
 #include "frontend/calibration/execution/PhCalibrationExecutionController.h"
@@ -48,6 +49,20 @@ namespace {
 struct Comments : korvane::sensor::ICalibrationHistoryComments {
     QString o2CalibrationComment() const override { return "o2 history"; }
     QString condCalibrationComment() const override { return "cond history"; }
+};
+
+// The audit service's fake, which a test may hold: an entry sent meanwhile waits unanswered.
+//
+// Threads: the controller's trail thread sends and waits; the test holds and releases.
+struct HoldableAuditTrailClient : fakes::AuditTrailClient {
+    std::mutex mutex;
+    korvane::testsupport::HeldAnswer held{mutex};
+
+    bool LogAuditTrail(const audit::AuditTrail& request, proto::korvane::ds::status::RequestStatus* response) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        held.waitWhileHeld(lock);
+        return fakes::AuditTrailClient::LogAuditTrail(request, response);
+    }
 };
 
 // One kind's controller on the fake backend, with a connected sensor "s1", a user manager
@@ -222,6 +237,11 @@ struct Rig {
         reply.mutable_data()->PackFrom(result);
     }
     bool poll() { return controller->fetchBackendData(false); }
+    // The audit entries stored so far, once those the controller handed off are sent.
+    const std::vector<audit::AuditTrail>& entries() {
+        controller->waitForTrailEntries();
+        return auditClient->entries;
+    }
     bool invoke(const char* method, const QString& sensor = {}) {
         bool result = false;
         const bool called = sensor.isNull()
@@ -286,7 +306,7 @@ struct Rig {
     fixtures::FakeCalibrationRunBackend backend;
     std::shared_ptr<fakes::UserManagementClient> userClient;
     std::unique_ptr<UserMangementController> users;
-    std::shared_ptr<fakes::AuditTrailClient> auditClient = std::make_shared<fakes::AuditTrailClient>();
+    std::shared_ptr<HoldableAuditTrailClient> auditClient = std::make_shared<HoldableAuditTrailClient>();
     Comments comments;
     sensors::SensorListService service;
     sensors::SensorListController list;

@@ -431,6 +431,13 @@ bool UserMangementController::currentUserUuidPair(common::ItemVersionUuidPair& p
     return auditTrailActive;
 }
 
+bool UserMangementController::loggedInUserUuidPair(common::ItemVersionUuidPair& pair) const {
+    const um::User& user = auditTrailActive && currentEntry ? currentEntry->user() : defaultUser;
+    pair.set_itemuuid(user.header().itemuuid());
+    pair.set_versionuuid(user.header().itemversionuuid());
+    return auditTrailActive;
+}
+
 void UserMangementController::ReceiveStatusInfoResponsee(QVariantMap& result,
                                                          const proto::korvane::ds::status::RequestStatus& status) const {
     logTrace() << "ReceiveStatusInfoResponsee fun called";

@@ -102,6 +102,9 @@ public:
 
     // Fills the pair with the acting user and tells whether the audit trail is active.
     bool currentUserUuidPair(proto::korvane::ds::common::ItemVersionUuidPair& pair) const;
+    // The same without asking the backend: the ids of the logged-in user's record as this
+    // interface holds it. For the GUI thread, which must not wait on the backend.
+    bool loggedInUserUuidPair(proto::korvane::ds::common::ItemVersionUuidPair& pair) const;
     void setAuditTrailEnabled(bool active) { auditTrailActive = active; }
 
 public slots:

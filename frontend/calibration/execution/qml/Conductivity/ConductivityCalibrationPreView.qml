@@ -70,7 +70,10 @@ GenericCalibrationView {
         void (temperatureUtil ? temperatureUtil.temperatureUnit : "")
         return temperatureUtil ? temperatureUtil.celsiusTextWithUnit(String(celsius)) : String(celsius) + " \u00B0C"
     }
-    function tempCompText(value) { return value === "None" ? qsTr("T_off", "off") : value === "Linear" ? "lin" : "nLF" }
+    // The sensor's own compensation; nothing while its settings are not read.
+    function tempCompText(value) {
+        return value === "" ? "" : value === "None" ? qsTr("T_off", "off") : value === "Linear" ? "lin" : "nLF"
+    }
     function setStatusBar(disabled) {
         if (typeof statusBarView !== "undefined" && statusBarView && statusBarView.disableStatusBar)
             statusBarView.disableStatusBar(disabled)
@@ -236,7 +239,7 @@ GenericCalibrationView {
     ObjectModel {
         id: condCalibModelQuellon
         KeyValueText { keyText: qsTr("T_Type_of_calibration", "infisubm#Type of calibration:"); valueText: qsTr("T_auto", "infisubm#auto") }
-        KeyValueText { keyText: qsTr("T_Temp_comp", "infisubm#Temp. compensation:"); valueText: qsTr("T_lin", "infisubm#lin") }
+        KeyValueText { objectName: "condAutoTempComp"; keyText: qsTr("T_Temp_comp", "infisubm#Temp. compensation:"); valueText: root.tempCompText(root.tempComp) }
         KeyValueText { keyText: qsTr("T_Tref", "infisubm#Tref"); valueText: root.temperatureText("25") }
         KeyValueText { keyText: qsTr("T_Standard", "infisubm#Standard:"); valueText: "1413 µS/cm" }
     }

@@ -215,6 +215,17 @@ void SessionTests::actingUserPair() {
     QVERIFY(controller->currentUserUuidPair(pair));
     QCOMPARE(pair.itemuuid(), std::string("u-tech1"));
     QCOMPARE(pair.versionuuid(), std::string("v-tech1"));
+    // The same ids from the record the interface holds, with the backend not answering.
+    backend.users->transportUp = false;
+    proto::korvane::ds::common::ItemVersionUuidPair held;
+    QVERIFY(controller->loggedInUserUuidPair(held));
+    QCOMPARE(held.itemuuid(), std::string("u-tech1"));
+    QCOMPARE(held.versionuuid(), std::string("v-tech1"));
+    controller->setAuditTrailEnabled(false);
+    QVERIFY(!controller->loggedInUserUuidPair(held));
+    QCOMPARE(held.itemuuid(), UserMangementController::defaultUserUuid().toStdString());
+    controller->setAuditTrailEnabled(true);
+    backend.users->transportUp = true;
     // The rules' entry is written before the change, whatever its outcome.
     backend.users->updatePolicyAccepted = false;
     controller->updateRegistrationRules("u-tech1", false, "OFF", "3", "60_SEC");

@@ -267,7 +267,9 @@ CalibrationPagesTestBed {
                     { tag: "result-en", language: "en_US", operation: "finalizeAndGenerateResults", pending: "Fetching the result: waiting for the backend to answer." },
                     { tag: "result-de", language: "de_DE", operation: "finalizeAndGenerateResults", pending: "Das Ergebnis wird abgerufen: warte auf Antwort des Backends." },
                     { tag: "settings-en", language: "en_US", operation: "fetchCondSensorSettings", pending: "Reading the sensor's settings: waiting for the backend to answer." },
-                    { tag: "settings-de", language: "de_DE", operation: "fetchCondSensorSettings", pending: "Die Sensoreinstellungen werden gelesen: warte auf Antwort des Backends." }]
+                    { tag: "settings-de", language: "de_DE", operation: "fetchCondSensorSettings", pending: "Die Sensoreinstellungen werden gelesen: warte auf Antwort des Backends." },
+                    { tag: "cancel-en", language: "en_US", operation: "resetController", pending: "Cancelling the calibration: waiting for the backend to answer." },
+                    { tag: "cancel-de", language: "de_DE", operation: "resetController", pending: "Die Kalibrierung wird abgebrochen: warte auf Antwort des Backends." }]
         }
         function test_phCallPending(data) {
             verify(_catalogue.use(data.language))
@@ -475,6 +477,83 @@ CalibrationPagesTestBed {
             return rows
         }
         function test_transferStored(data) { test_transferCut(data) }
+
+        // A failed transfer whose result the backend no longer holds: the conductivity page says
+        // so with Cancel alone (no Repeat that could not store it), in English and in German (the
+        // controller's text in each language, as it sets it); Repeat comes back with a failure the
+        // backend can still repeat.
+        function test_conductivityResultGone_data() {
+            return [{ tag: "en", language: "en_US", cancel: "Cancel",
+                      said: "Result not saved: the backend found that the sensor does not measure with the new calibration, "
+                            + "and the calibration history does not hold it. The sensor's calibration information shows the "
+                            + "calibration in force. No repeat can store it: Cancel, then start the calibration again." },
+                    { tag: "de", language: "de_DE", cancel: "Abbrechen",
+                      said: "Ergebnis nicht gespeichert: Das Backend hat festgestellt, dass der Sensor nicht mit der neuen "
+                            + "Kalibrierung misst, und die Kalibrierhistorie enthält sie nicht. Die Kalibrierinformationen des "
+                            + "Sensors zeigen die geltende Kalibrierung. Keine Wiederholung kann es speichern: Abbrechen, dann "
+                            + "die Kalibrierung neu starten." }]
+        }
+        function test_conductivityResultGone(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml",
+                                  { "sensor": bed.sensor("Conductivity") })
+            bed.cond.state = "STATE_STEP_IN_PROGRESS"
+            bed.cond.error_message = "Sensor Communication Timeout"
+            bed.cond.state = "STATE_STEP_FAILED"
+            verify(findChild(page, "footerRepeat").visible)
+            bed.cond.error_message = data.said
+            bed.cond.resultGone = true
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            verify(!findChild(page, "footerRepeat").visible)
+            compare(findChild(page, "footerCancel").text, data.cancel)
+            verify(findChild(page, "footerCancel").visible)
+            save("ConductivityCalibrationPreView_result_gone-" + data.tag, { "texts": [data.cancel] })
+            verify(_catalogue.use("en_US"))
+        }
+
+        // The automatic conductivity page shows the sensor's own temperature compensation.
+        function test_conductivityOwnCompensation_data() {
+            return [{ tag: "nonlinear", comp: "Non-linear", shown: "nLF" },
+                    { tag: "linear", comp: "Linear", shown: "lin" },
+                    { tag: "none", comp: "None", shown: "off" }]
+        }
+        function test_conductivityOwnCompensation(data) {
+            bed.cond.temp_comp = data.comp
+            const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml",
+                                  { "sensor": bed.sensor("Conductivity") })
+            verify(page.automatic)
+            compare(findChild(page, "condAutoTempComp").valueText, data.shown)
+            save("ConductivityCalibrationPreView_auto_compensation-" + data.tag, { "texts": [data.shown] })
+            bed.cond.temp_comp = "Linear"
+        }
+
+        // An oxygen step that failed, repeated, and a run that then succeeds: the controller drops
+        // the failure's text once the run goes on, and the page ends on its own words beside the
+        // result, in English and in German.
+        function test_o2SucceededAfterRepeat_data() {
+            return [{ tag: "en", language: "en_US", failed: "Calibration failed: maximum number of attempts reached.",
+                      finished: "Calibration finished" },
+                    { tag: "de", language: "de_DE", failed: "Kalibrierung fehlgeschlagen: max. Anzahl Versuche erreicht.",
+                      finished: "Kalibrierung beendet" }]
+        }
+        function test_o2SucceededAfterRepeat(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.error_message = data.failed
+            bed.o2.state = "STATE_STEP_FAILED"
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.failed)
+            bed.o2.error_message = ""
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.state = "STATE_SUCCEEDED"
+            closeReports(page)
+            compare(status.text, data.finished)
+            save("O2CalibrationPreView_succeeded_after_repeat-" + data.tag, { "texts": [data.finished] })
+            verify(_catalogue.use("en_US"))
+        }
 
         // The manual conductivity Accept on a value that is not current, in English and in German.
         function test_conductivityManualNotCurrent_data() {
