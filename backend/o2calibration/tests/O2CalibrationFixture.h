@@ -90,7 +90,10 @@ public:
     vex::VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) override {
         const vex::VexApiStatus read = VexSensorManagerApiClient::FetchLyrRuntimeSettings(id, out);
         std::lock_guard<std::mutex> lock(historyMutex);
-        if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) out.capSerial = capFitted;
+        if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) {
+            capOfTheSensor = out.capSerial;
+            out.capSerial = capFitted;
+        }
         if (read == vex::VexApiStatus::kSuccess && capWithheldReads > 0) {
             --capWithheldReads;
             out.capSerial.clear();
@@ -103,10 +106,17 @@ public:
         capFitted = serial;
     }
 
+    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, which it
+    // compares with what it was sent.
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
-        return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
+        dto::LyrRuntimeSettingsDto sent = in;
+        {
+            std::lock_guard<std::mutex> lock(historyMutex);
+            if (!capFitted.empty() && sent.capSerial == capFitted) sent.capSerial = capOfTheSensor;
+        }
+        return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, sent);
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
                                                 tessaro::vex::Deadline deadline = std::nullopt) override {
@@ -133,6 +143,7 @@ private:
     std::mutex historyMutex;
     std::map<std::string, dto::CalibrationListDto> heldHistories;
     std::string capFitted;
+    std::string capOfTheSensor;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";

@@ -421,6 +421,8 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
     if (HasFatalFailure()) return;
     const auto listBefore = calibrationList();
     const std::string cutDirectory = dir + "/o2-restore";
+    // This backend is away while the cut run works on the sensor: its restorer does not look on.
+    startManager(dir + "/away");
     {
         testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
                                         {baseUrl(), kSensorId, cutDirectory, "transfer"});
