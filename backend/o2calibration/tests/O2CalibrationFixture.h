@@ -3,6 +3,7 @@
 // The oxygen calibration service over a real loopback channel, on korvane-sim and
 // korvane-probelinkd, storing into a database of its own.
 #include "CalibrationStack.h"
+#include "testsupport/ServiceProcess.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -16,6 +17,7 @@
 #include "dto/SensorManagerRecords.h"
 
 #include <atomic>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <cstdio>
@@ -208,6 +210,23 @@ protected:
                                                            static_cast<float>(kTemperature)));
         return expected;
     }
+
+#ifdef KORVANE_O2_CUT_RUN_PATH
+    // A run of its own process (a backend) on the sensor, keeping what it restores in
+    // restoreDirectory, killed in its step once the step's settings are on the sensor or, with
+    // toTransfer, once its transfer failed after the sensor took the record.
+    void killRunOfItsOwn(const std::string& restoreDirectory, bool toTransfer = false) {
+        std::vector<std::string> arguments{baseUrl(), kSensorId, restoreDirectory};
+        if (toTransfer) arguments.push_back("transfer");
+        testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}}, arguments);
+        const char* stage = toTransfer ? "IN_TRANSFER" : "IN_STEP";
+        ASSERT_TRUE(eventually([&] { return run.text().find(stage) != std::string::npos; }, toTransfer ? 90s : 30s))
+            << run.text();
+        if (!toTransfer) ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s));
+        ::kill(run.pid(), SIGKILL);
+        run.wait();
+    }
+#endif
 
     static o2pb::O2CalibrationInitRequest initRequest(o2pb::CalibrationProcedure procedure, double reference = 0.0) {
         o2pb::O2CalibrationInitRequest request;

@@ -4,11 +4,8 @@
 #include "O2CalibrationFixture.h"
 
 #include "o2calibration/SavedRuntimeSettingsStore.h"
-#include "testsupport/ServiceProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace korvane::o2cal::test {
 namespace {
@@ -71,16 +68,6 @@ protected:
             return state == cal::kCancelled || state == cal::kFailed;
         }, 20s)) << describe();
     }
-
-    // A run of its own process, killed in its step with the step's settings on the sensor.
-    void killInTheStep(const std::string& restoreDirectory) {
-        testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
-                                        {baseUrl(), kSensorId, restoreDirectory});
-        ASSERT_TRUE(eventually([&] { return run.text().find("IN_STEP") != std::string::npos; }, 30s)) << run.text();
-        ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s));
-        ::kill(run.pid(), SIGKILL);
-        run.wait();
-    }
 };
 
 TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
@@ -126,7 +113,7 @@ TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
             break;
         case End::BackendKilled: {
             const std::string restore = dir + "/ledgerd-restore";
-            killInTheStep(restore);
+            killRunOfItsOwn(restore);
             if (HasFatalFailure()) return;
             happenSince(c.since);
             startManager(restore);
