@@ -2,6 +2,7 @@
 
 #include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/LyrRunRecord.h"
+#include "o2calibration/RunSettingsWriteBack.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "logging/Logger.h"
@@ -29,7 +30,21 @@ namespace {
 constexpr double kMinSlopeAdjust = 0.90;
 constexpr double kMaxSlopeAdjust = 1.10;
 constexpr double kMaxT90 = 300.0;
-constexpr const char* kNotRestored = "The settings a cut calibration left for the sensor were not restored: ";
+// How the user is told of the run: cut (settled after it, by the restorer or the next run) or
+// at its own end.
+struct Words {
+    std::string calibration;  // "The calibration cut during its transfer"
+    std::string notRestored;  // "The settings … were not restored: "
+    std::string changed;      // "The settings … changed"
+};
+Words wordsFor(bool cut) {
+    if (cut) {
+        return {"The calibration cut during its transfer", "The settings a cut calibration left for the sensor were not restored: ",
+                "The settings a cut calibration changed"};
+    }
+    return {"The calibration", "The settings of before the calibration were not restored: ",
+            "The settings the calibration changed"};
+}
 
 Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto::LyrRuntimeSettingsDto& now) {
     Settlement settled{Settlement::Outcome::Dropped, std::move(notice)};
@@ -43,7 +58,8 @@ Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto:
 Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          const dto::LyrRuntimeSettingsDto& now, const std::string& calId, bool inForce,
                          dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates) {
+                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates,
+                         const Words& words) {
     proto::korvane::ds::calibration::CalibrationResult result = record.result();
     o2pb::LyrCalibrationResult info;
     result.calib_data().UnpackTo(&info);
@@ -79,33 +95,34 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     if (fates && !fates->recordFate(result, sensor::KeptResultFates::Fate::STORED, !inForce)) return {};
     if (otherCap) {
         return dropped(kept::Unrestored::OTHER_CAP,
-                       "The calibration cut during its transfer is stored: the sensor had taken it. " +
-                           (kNotRestored + ("they were kept for cap \"" + details.sensor_cap_serial() +
+                       words.calibration + " is stored: the sensor had taken it. " +
+                           (words.notRestored + ("they were kept for cap \"" + details.sensor_cap_serial() +
                                             "\", the sensor has cap \"" + now.capSerial + "\".")),
                        now);
     }
     if (!inForce) {
         return {Settlement::Outcome::Stored,
-                "The calibration cut during its transfer is stored: the sensor had taken it. The sensor now holds "
+                words.calibration + " is stored: the sensor had taken it. The sensor now holds "
                 "a calibration made elsewhere, and its settings follow that one."};
     }
     return {Settlement::Outcome::Stored,
-            "The calibration cut during its transfer is stored: the sensor had taken it."};
+            words.calibration + " is stored: the sensor had taken it."};
 }
 
 // Why kept settings cannot go onto the sensor as it is now (another cap, values out of range);
 // empty when they can, Unreachable while the sensor withholds its cap.
-std::optional<Settlement> unfit(const dto::LyrRuntimeSettingsDto& kept, const dto::LyrRuntimeSettingsDto& now) {
+std::optional<Settlement> unfit(const dto::LyrRuntimeSettingsDto& kept, const dto::LyrRuntimeSettingsDto& now,
+                                const Words& words) {
     if (now.capSerial != kept.capSerial) {
         // A sensor that withholds its cap (a new one being read) is asked again later.
         if (capWithheld(now)) return Settlement{};
         return dropped(kept::Unrestored::OTHER_CAP,
-                       kNotRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" +
+                       words.notRestored + ("they were kept for cap \"" + kept.capSerial + "\", the sensor has cap \"" +
                                        now.capSerial + "\"."),
                        now);
     }
     if (const std::string why = outOfSensorRange(kept); !why.empty()) {
-        return dropped(kept::Unrestored::OUT_OF_RANGE, kNotRestored + why, now);
+        return dropped(kept::Unrestored::OUT_OF_RANGE, words.notRestored + why, now);
     }
     return std::nullopt;
 }
@@ -113,33 +130,64 @@ std::optional<Settlement> unfit(const dto::LyrRuntimeSettingsDto& kept, const dt
 // The kept settings under the calibration made elsewhere that is in force instead of the run's:
 // its slope adjustment with them.
 Settlement followInForce(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
-                         const dto::LyrRuntimeSettingsDto& now) {
+                         const dto::LyrRuntimeSettingsDto& now, const Words& words) {
     const auto following = followingCalibrationInForce(sensor, vex::toLyrRuntimeSettingsDto(record.settings()));
     if (!following) return {};
-    if (auto refused = unfit(*following, now)) return *refused;
+    if (auto refused = unfit(*following, now, words)) return *refused;
     // Refused: asked again, never the settings of before the run over the calibration in force.
     if (sensor.SetLyrRuntimeSettings(*following) != vex::VexApiStatus::kSuccess) return {};
     std::ostringstream notice;
-    notice << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
+    notice << words.calibration << " was not stored: the sensor now holds a calibration made "
               "elsewhere. Its settings follow that one (slope adjustment "
            << following->slopeAdjust << ", t90 " << following->t90 << " s).";
     return {Settlement::Outcome::Restored, notice.str()};
 }
 
+// The kept settings are back whole.
+std::string restoredNotice(const dto::LyrRuntimeSettingsDto& kept, const Words& words) {
+    std::ostringstream notice;
+    notice << words.changed << " are restored (slope adjustment " << kept.slopeAdjust << ", t90 " << kept.t90 << " s).";
+    return notice.str();
+}
+
+// What the cut run wrote back off the sensor, as far as the sensor still holds it: the kept values
+// in place of the run's (never a slope adjustment onto a cap fitted since); what was set since
+// stays.
+Settlement putBackWritten(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
+                          const dto::LyrRuntimeSettingsDto& kept, const dto::LyrRuntimeSettingsDto& now,
+                          const Words& words) {
+    // A sensor that withholds its cap (a new one being read) is asked again later.
+    if (now.capSerial != kept.capSerial && capWithheld(now)) return {};
+    if (const std::string why = outOfSensorRange(kept); !why.empty()) {
+        return dropped(kept::Unrestored::OUT_OF_RANGE, words.notRestored + why, now);
+    }
+    const WriteBack back = writeBackOf(kept, record.written(), now);
+    if (back.write && sensor.SetLyrRuntimeSettings(back.settings) != vex::VexApiStatus::kSuccess) {
+        return {Settlement::Outcome::WriteRefused, ""};
+    }
+    if (back.write && back.settings.capSerial == kept.capSerial && back.settings.slopeAdjust == kept.slopeAdjust &&
+        back.settings.t90 == kept.t90) {
+        return {Settlement::Outcome::Restored, restoredNotice(kept, words)};
+    }
+    return {Settlement::Outcome::Restored,
+            words.changed + (back.write ? " are restored where the sensor still held them. " : " are not written back. ") +
+                back.told};
+}
+
 // The kept settings back, when they fit the sensor now.
 Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& record, const dto::LyrRuntimeSettingsDto& now,
-                       const std::string& newest) {
+                       const std::string& newest, const Words& words) {
     const dto::LyrRuntimeSettingsDto kept = vex::toLyrRuntimeSettingsDto(record.settings());
-    if (auto refused = unfit(kept, now)) return *refused;
+    if (record.has_written()) return putBackWritten(sensor, record, kept, now, words);
+    // A record of an earlier release does not say what its run wrote: the kept settings go back
+    // whole, onto their cap and calibration only.
+    if (auto refused = unfit(kept, now, words)) return *refused;
     if (record.has_calibration_in_force() && newest != record.calibration_in_force()) {
-        return dropped(kept::Unrestored::CALIBRATED_SINCE, kNotRestored + std::string("the sensor was calibrated since."),
+        return dropped(kept::Unrestored::CALIBRATED_SINCE, words.notRestored + "the sensor was calibrated since.",
                        now);
     }
     if (sensor.SetLyrRuntimeSettings(kept) != vex::VexApiStatus::kSuccess) return {Settlement::Outcome::WriteRefused, ""};
-    std::ostringstream notice;
-    notice << "The settings a cut calibration changed are restored (slope adjustment "
-           << kept.slopeAdjust << ", t90 " << kept.t90 << " s).";
-    return {Settlement::Outcome::Restored, notice.str()};
+    return {Settlement::Outcome::Restored, restoredNotice(kept, words)};
 }
 
 }  // namespace
@@ -159,7 +207,9 @@ std::string outOfSensorRange(const dto::LyrRuntimeSettingsDto& settings) {
 
 Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates) {
+                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates,
+                         bool cut) {
+    const Words words = wordsFor(cut);
     dto::LyrRuntimeSettingsDto now;
     dto::CalibrationListDto list;
     if (sensor.FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess ||
@@ -182,17 +232,17 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         std::string calId;
         switch (findOwnLyrRecord(sensor, info.lyr_calibration_details(), calId)) {
             case calib::SensorHolding::kHeld:
-                return completeTaken(sensor, record, now, calId, true, results, onStored, fates);
+                return completeTaken(sensor, record, now, calId, true, results, onStored, fates, words);
             case calib::SensorHolding::kTaken:
-                return completeTaken(sensor, record, now, calId, false, results, onStored, fates);
+                return completeTaken(sensor, record, now, calId, false, results, onStored, fates, words);
             case calib::SensorHolding::kUnknown: return {};
             case calib::SensorHolding::kNotHeld:
                 if (writeMayLand) return {};
-                return notTaken() ? followInForce(sensor, record, now) : Settlement{};
+                return notTaken() ? followInForce(sensor, record, now, words) : Settlement{};
         }
     }
     if (writeMayLand) return {};
-    return notTaken() ? restoreKept(sensor, record, now, newest) : Settlement{};
+    return notTaken() ? restoreKept(sensor, record, now, newest, words) : Settlement{};
 }
 
 }  // namespace korvane::o2cal

@@ -51,16 +51,19 @@ std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& set
 // result's slope adjustment when it is in force, or the slope adjustment of the calibration made
 // elsewhere that is in force since; with another cap fitted since, it is stored all the same and
 // the settings are left as they are (Dropped, OTHER_CAP). One the sensor did not take leaves the kept settings with the
-// slope adjustment of the calibration in force. Otherwise the kept settings go back when they
-// fit: the same cap, values within the sensor's ranges, and the calibration in force when they
-// were kept still in force. results may be null (nothing stored:
+// slope adjustment of the calibration in force. Otherwise, when the record notes what its run
+// wrote, only the values the sensor still holds of those go back (writeBackOf: never a slope
+// adjustment onto another cap, nothing someone set since); a record of an earlier release puts
+// the kept settings back when they fit: the same cap, values within the sensor's ranges, and the
+// calibration in force when they were kept still in force. results may be null (nothing stored:
 // a taken result stays Unreachable); onStored is called with the sensor id after a store. What
 // became of a kept result (stored, with whether a calibration made elsewhere is in force, or not
 // taken) is recorded in fates (when given) before the settlement is done; a fate that could not
-// be recorded leaves it Unreachable, so that it is settled again.
+// be recorded leaves it Unreachable, so that it is settled again. cut: the notice speaks of a
+// cut run (settled after it); otherwise of the run that settles it at its own end.
 Settlement settleKeptRun(core::lib::measurement::vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,
                          const std::function<void(const std::string&)>& onStored,
-                         SavedRuntimeSettingsStore* fates);
+                         SavedRuntimeSettingsStore* fates, bool cut = true);
 
 }  // namespace korvane::o2cal

@@ -84,8 +84,9 @@ void KeptSettingsRestorer::settle(const std::string& id) {
     }
     if (settled.done()) {
         logging::logWarning() << "KeptSettingsRestorer: " << id << ": " << settled.notice;
-        store->remove(id);
+        // Told before the record goes: whoever finds it gone finds the notice.
         store->addNotice(id, settled.notice);
+        store->remove(id);
         retryAt.erase(id);
         return;
     }

@@ -179,6 +179,7 @@ void O2CalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(O2
 // The kept record tells whoever settles it that the sensor may take the result still.
 void O2CalibrationStateMachine::noteUnansweredWrite(O2CalStateMachineContext& run) {
     if (!savedSettingsStore || !owning) return;
+    std::lock_guard<std::mutex> guard(sensorWrites);
     KeptO2Calibration record = keptRecord;
     record.set_unanswered_write_at(sensor::KeptResultFates::now());
     if (savedSettingsStore->save(run.getInitRequest()->sensorid(), record).empty()) keptRecord = record;
@@ -186,7 +187,14 @@ void O2CalibrationStateMachine::noteUnansweredWrite(O2CalStateMachineContext& ru
 
 bool O2CalibrationStateMachine::writeTransferSettings(O2CalStateMachineContext& run, vex::VexLyrSensor& sensor,
                                                       const dto::LyrRuntimeSettingsDto& settings) {
+    std::unique_lock<std::mutex> guard(sensorWrites);
+    if (const std::string why = noteWrite(run, settings); !why.empty()) {
+        guard.unlock();
+        failTransfer(run, cal::kFailed_InternalError, kTransferFailed + "Failed to keep the sensor settings: " + why);
+        return false;
+    }
     const vex::VexApiStatus code = sensor.SetLyrRuntimeSettings(settings);
+    guard.unlock();
     if (code == vex::VexApiStatus::kSuccess) return true;
     failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to set sensor settings.", code);
     return false;

@@ -138,6 +138,8 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
                 keptRecord = left.record;
                 // The cut run's result was not taken (else it would have been completed).
                 keptRecord.clear_result();
+                // What the cut run wrote is what this run's end may find and put back.
+                if (keptRecord.has_written()) written = keptRecord.written();
                 own(sensorId);
                 return std::make_shared<const dto::LyrRuntimeSettingsDto>(vex::toLyrRuntimeSettingsDto(left.record.settings()));
             }
@@ -169,6 +171,8 @@ std::shared_ptr<const dto::LyrRuntimeSettingsDto> O2CalibrationStateMachine::set
     KeptO2Calibration record;
     *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(*settings);
     record.set_calibration_in_force(calibrations.payload.empty() ? std::string() : calibrations.payload.front());
+    // Nothing written yet; noted before each write.
+    record.mutable_written();
     // Replaces what was there (a settled record, a mark the user's settings answered).
     if (const std::string why = savedSettingsStore->save(sensorId, record); !why.empty()) {
         refuseInitialization(run, cal::kFailed_InternalError, failed + "Failed to keep the sensor settings: " + why);
@@ -198,6 +202,7 @@ void O2CalibrationStateMachine::own(const std::string& sensorId) {
 
 bool O2CalibrationStateMachine::keepResult(O2CalStateMachineContext& run, const cal::CalibrationResult& result) {
     if (!savedSettingsStore || !owning) return true;
+    std::lock_guard<std::mutex> guard(sensorWrites);
     KeptO2Calibration record = keptRecord;
     *record.mutable_result() = result;
     const auto request = run.getInitRequest();
@@ -238,37 +243,70 @@ void O2CalibrationStateMachine::runStepTask(const StepRun& step) {
     if (checkSensorConnection(*run, step)) executeCalibrationStep(*run, step);
 }
 
-bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run) {
+bool O2CalibrationStateMachine::restoreSavedSettings(O2CalStateMachineContext& run, bool atEnd) {
     std::lock_guard<std::mutex> guard(sensorWrites);
-    return writeBackLocked(run);
+    return writeBackLocked(run, atEnd);
 }
 
-bool O2CalibrationStateMachine::writeBackLocked(O2CalStateMachineContext& run) {
+bool O2CalibrationStateMachine::writeBackLocked(O2CalStateMachineContext& run, bool atEnd) {
     const auto saved = run.getRuntimeSettings();
-    const auto sensor = run.getSensor();
-    bool landed = true;
-    if (saved && sensor) {
-        // Settings go back only onto the cap they were read from.
-        landed = capChanged ? putBackStepT90(run, *saved)
-                            : sensor->SetLyrRuntimeSettings(*saved) == vex::VexApiStatus::kSuccess;
-    }
+    const bool landed = !saved || !run.getSensor() || putBackRunSettings(run, *saved, atEnd);
     if (landed) writeBackOwed = false;
     return landed;
 }
 
+bool O2CalibrationStateMachine::putBackRunSettings(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& saved,
+                                                   bool atEnd) {
+    // Nothing of the run's went out: what the sensor holds is not the run's.
+    if (!anyWritten(written)) return true;
+    const auto tell = [&](const std::string& told) {
+        if (!atEnd) return;
+        const std::string message = run.getStatusMessage();
+        // A failure's own words stay, a cap change's are said again with what was found.
+        run.setStatusMessage(message.empty() || capChanged ? texts.name + ": " + told : message + "\n" + told);
+    };
+    const auto sensor = run.getSensor();
+    dto::LyrRuntimeSettingsDto now;
+    if (sensor->FetchLyrRuntimeSettings(now) == vex::VexApiStatus::kSuccess && !capWithheld(now)) {
+        const WriteBack back = writeBackOf(saved, written, now);
+        if (!back.write || sensor->SetLyrRuntimeSettings(back.settings) == vex::VexApiStatus::kSuccess) {
+            logging::logInformation() << logPrefix() << back.told;
+            tell(back.told);
+            return true;
+        }
+    }
+    tell("The sensor did not answer: the settings the run changed are settled as soon as it does.");
+    return false;
+}
+
+std::string O2CalibrationStateMachine::noteWrite(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& settings) {
+    WrittenSettings noted = written;
+    if (!noteWritten(noted, settings)) return {};
+    if (savedSettingsStore && owning) {
+        KeptO2Calibration record = keptRecord;
+        *record.mutable_written() = noted;
+        if (std::string why = savedSettingsStore->save(run.getInitRequest()->sensorid(), record); !why.empty()) {
+            return why;
+        }
+        keptRecord = record;
+    }
+    written = noted;
+    return {};
+}
+
 bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
     const auto request = run.getInitRequest();
-    if (!savedSettingsStore || !owning || !request) return restoreSavedSettings(run);
+    if (!savedSettingsStore || !owning || !request) return restoreSavedSettings(run, true);
     const auto claim = savedSettingsStore->claim(request->sensorid());
     bool settled = false;
     if (keptRecord.has_result()) {
         std::lock_guard<std::mutex> guard(sensorWrites);
         const Settlement end = settleKeptRun(*run.getSensor(), keptRecord, calibrationDb.get(), onResultStored,
-                                                 savedSettingsStore.get());
+                                             savedSettingsStore.get(), false);
         run.setStatusMessage(texts.name + ": " +
                              (end.done() ? end.notice
-                                         : "The sensor may keep the calibration cut during its transfer: it is settled "
-                                           "as soon as the sensor and the database answer."));
+                                         : "The sensor may keep the calibration: it is settled as soon as the sensor "
+                                           "and the database answer."));
         if (end.outcome == Settlement::Outcome::Dropped) {
             // The sensor keeps settings that are not its own: they wait for the user, as the restorer's would.
             const bool marked = markUnrestored(*savedSettingsStore, request->sensorid(),
@@ -279,7 +317,7 @@ bool O2CalibrationStateMachine::endRun(O2CalStateMachineContext& run) {
         }
         settled = end.done();
     } else {
-        settled = restoreSavedSettings(run);
+        settled = restoreSavedSettings(run, true);
     }
     if (settled) savedSettingsStore->remove(request->sensorid());
     // What stays is the restorer's now.
@@ -291,9 +329,13 @@ vex::VexApiStatus O2CalibrationStateMachine::writeStepSettings(O2CalStateMachine
                                                                const dto::LyrRuntimeSettingsDto& settings) {
     std::lock_guard<std::mutex> guard(sensorWrites);
     if (step.cancelled()) return vex::VexApiStatus::kFailed;
+    if (const std::string why = noteWrite(run, settings); !why.empty()) {
+        logging::logError() << logPrefix() << "The step's settings are not written: they could not be kept (" << why
+                            << ").";
+        return vex::VexApiStatus::kFailed;
+    }
     // The step's settings replace whatever a failed step still owed; its end writes back again.
     writeBackOwed = false;
-    stepWritten = true;
     return run.getSensor()->SetLyrRuntimeSettings(settings);
 }
 
@@ -303,7 +345,7 @@ constexpr const char* kCancelRestoreFailed = "O2 Calibration cancelled: Failed t
 
 void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateMachineContext& run) {
     // The step can be repeated: what is kept on disk stays until the run ends.
-    if (restoreSavedSettings(run)) return;
+    if (restoreSavedSettings(run, false)) return;
     logging::logError() << logPrefix()
                         << "O2 Calibration step failed: Failed to restore sensor settings. (VEX Manager communication error)";
     // Owed until it lands, a new step writes its own or the run's end writes it back.
@@ -318,16 +360,27 @@ void O2CalibrationStateMachine::State_Calibrating_StepFailed_EnterCb(O2CalStateM
 
 void O2CalibrationStateMachine::retryOwedWriteBack(const StepRun& task) {
     const auto run = getContext();
-    for (;;) {
-        std::this_thread::sleep_for(timing.writeBackRetryInterval);
+    auto pause = timing.writeBackRetryInterval;
+    for (bool told = false;; told = true) {
+        const auto next = std::chrono::steady_clock::now() + pause;
+        while (std::chrono::steady_clock::now() < next) {
+            if (task.cancelled()) return;
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                next - std::chrono::steady_clock::now(), std::chrono::milliseconds(100)));
+        }
         // The state is read before sensorWrites is taken: the hooks take it under the machine's mutex.
         if (task.cancelled() || getCurrentState() != cal::kCalibrating_StepFailed) return;
         std::lock_guard<std::mutex> guard(sensorWrites);
         if (!writeBackOwed) return;
-        if (writeBackLocked(*run)) {
+        if (writeBackLocked(*run, false)) {
             logging::logInformation() << logPrefix() << "The settings of the failed step's sensor are written back.";
             return;
         }
+        if (!told) {
+            logging::logWarning() << logPrefix()
+                                  << "The sensor still does not take the settings back; they are tried again less often.";
+        }
+        pause = std::min(pause * 2, timing.writeBackRetryLongest);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "calibration/KindStateMachine.h"
 #include "o2calibration/O2CalStateMachineContext.h"
+#include "o2calibration/RunSettingsWriteBack.h"
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 #include "sensorclient/VexApiStatus.h"
 
@@ -31,8 +32,10 @@ struct O2StepTiming {
     // the pause between the reads.
     int capReads = 4;
     std::chrono::milliseconds capReadInterval{500};
-    // The pause before a write-back the sensor did not take at a failed step is tried again.
+    // The pause before a write-back the sensor did not take at a failed step is tried again; it
+    // doubles after each try up to writeBackRetryLongest.
     std::chrono::milliseconds writeBackRetryInterval{1000};
+    std::chrono::milliseconds writeBackRetryLongest{30000};
     std::chrono::milliseconds bodPollInterval{1000};
     int bodMaxPolls = 180;
     int bodIdlePolls = 10;
@@ -45,14 +48,15 @@ struct OxygenReading {
 };
 
 // Calibrates an optical oxygen sensor's slope adjustment by iteration against air pressure (or
-// a reference value in adjust mode). The runtime settings read at initialisation are written
-// back on every unsuccessful end and, with the new slope adjustment, at the transfer; a cap
-// fitted during the run ends it, and only the step's t90 goes back onto that cap. The check
+// a reference value in adjust mode). An unsuccessful end reads the sensor and puts back, of the
+// runtime settings read at initialisation, what still holds a value the run wrote (never a slope
+// adjustment onto a cap fitted since); the transfer writes them with the new slope adjustment; a
+// cap fitted during the run ends it. The check
 // and the BOD-probe run derive from it and replace single steps. Always held by std::shared_ptr.
 // Threads. The step task writes step settings; the end and replaced-run hooks, on the event or
 // transition thread, write the saved settings back; a write-back a failed step could not make
-// is tried again on a pool task ("WriteBackTask") until it lands, a new step starts or the run
-// ends. Ownership: the sensor manager and the calibration store are shared. Locks: sensorWrites
+// is tried again on a pool task ("WriteBackTask"), at growing pauses, until it lands, a new step
+// starts or the run ends. Ownership: the sensor manager and the calibration store are shared. Locks: sensorWrites
 // serialises the writes of runtime settings to the sensor, so that a restore never runs beside
 // a step's write; it is taken under the machine's mutex, never the other way round.
 class O2CalibrationStateMachine : public calib::KindStateMachine<O2CalStateMachineContext> {
@@ -150,23 +154,26 @@ protected:
     void failStep(O2CalStateMachineContext& run, const StepRun& step, Status status, const std::string& reason);
     // Writes runtime settings for the step unless it has been cancelled; the restore hooks
     // wait for a write in flight, so nothing of a finished step reaches the sensor after them.
+    // What goes out is noted first (noteWrite).
     core::lib::measurement::vex::VexApiStatus writeStepSettings(O2CalStateMachineContext& run, const StepRun& step,
                                                                 const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
-    // The saved runtime settings back to the sensor (onto another cap found since, only the t90
-    // the step set: putBackStepT90); false only when the write failed.
-    bool restoreSavedSettings(O2CalStateMachineContext& run);
+    // The saved runtime settings back to the sensor as far as it still holds what the run wrote
+    // (putBackRunSettings); false when the sensor did not answer or refused the write. atEnd: the
+    // run's status says what was found and written.
+    bool restoreSavedSettings(O2CalStateMachineContext& run, bool atEnd);
     // restoreSavedSettings with sensorWrites held; a write-back that lands is no longer owed.
-    bool writeBackLocked(O2CalStateMachineContext& run);
-    // Onto the cap fitted since: the saved t90 in place of the step's, when the run wrote the
-    // step's and no one changed it since; the slope adjustment is left to a calibration of that
-    // cap. The run's status says what the sensor holds. False when the sensor did not answer (or
-    // withholds its cap). Caller holds sensorWrites.
-    bool putBackStepT90(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& saved);
+    bool writeBackLocked(O2CalStateMachineContext& run, bool atEnd);
+    // Reads the sensor and writes what writeBackOf finds to put back. Caller holds sensorWrites.
+    bool putBackRunSettings(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& saved,
+                            bool atEnd);
+    // Notes the settings about to go out as the run's, on disk too while the run keeps its record;
+    // empty, or why they could not be kept (then they must not go out). Caller holds sensorWrites.
+    std::string noteWrite(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
     // Ends the step's run on a cap found on the sensor that is not the one of the initialisation.
     void failOnCapChange(O2CalStateMachineContext& run, const StepRun& step);
     // Ends the run on another cap (to kFailed, kFailed_SensorCapChanged, failedText and the
-    // reason), in the step's generation when given. Its end puts back only the step's t90
-    // (putBackStepT90), or settles a result the sensor took before the cap changed.
+    // reason), in the step's generation when given. Its end puts back only the t90 the run set
+    // (putBackRunSettings), or settles a result the sensor took before the cap changed.
     void endOnCapChange(O2CalStateMachineContext& run, const std::string& failedText,
                         std::optional<Generation> generation = std::nullopt);
     // Tries the write-back of a failed step again until it lands (WriteBackTask).
@@ -224,16 +231,17 @@ private:
 
     std::mutex sensorWrites;
     std::shared_ptr<SavedRuntimeSettingsStore> savedSettingsStore;
-    // The run found another cap on the sensor than the one it read at initialisation.
+    // The run ended on another cap than the one it read at initialisation.
     std::atomic<bool> capChanged{false};
-    // A step's settings were written (or went out) since the initialisation (under sensorWrites).
-    bool stepWritten = false;
+    // What the run's writes of runtime settings sent, landed or not (under sensorWrites).
+    WrittenSettings written;
     // The failed step's write-back did not land yet (under sensorWrites).
     bool writeBackOwed = false;
     // Set once the record is kept, until the run is done with it; ownedSensor names its sensor.
     std::atomic<bool> owning{false};
     std::string ownedSensor;
-    // What is kept on disk for the run (hooks only, under the machine's mutex).
+    // What is kept on disk for the run (hooks under the machine's mutex; its written part and its
+    // saves, under sensorWrites).
     KeptO2Calibration keptRecord;
     std::string refusal;
     bool claimed = false;

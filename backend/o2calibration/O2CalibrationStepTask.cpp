@@ -116,34 +116,6 @@ void O2CalibrationStateMachine::endOnCapChange(O2CalStateMachineContext& run, co
     }
 }
 
-bool O2CalibrationStateMachine::putBackStepT90(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& saved) {
-    // Nothing of the run's reached the sensor: what it holds is not the run's.
-    if (!stepWritten) return true;
-    const auto sensor = run.getSensor();
-    const auto unanswered = [&] {
-        run.setStatusMessage(texts.name + ": Sensor cap change detected. The sensor did not answer: the t90 the run "
-                                          "changed is settled as soon as it does.");
-        return false;
-    };
-    dto::LyrRuntimeSettingsDto now;
-    if (sensor->FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess || capWithheld(now)) return unanswered();
-    std::ostringstream told;
-    told << texts.name << ": Sensor cap change detected (cap \"" << saved.capSerial << "\" at the start, \""
-         << now.capSerial << "\" now). ";
-    // Changed since by someone else: theirs stays.
-    if (std::fabs(now.t90 - kStepT90) < 0.05) {
-        dto::LyrRuntimeSettingsDto putBack = now;
-        putBack.t90 = saved.t90;
-        if (sensor->SetLyrRuntimeSettings(putBack) != vex::VexApiStatus::kSuccess) return unanswered();
-        now = putBack;
-    }
-    told << "The sensor has t90 " << now.t90 << " s and slope adjustment " << now.slopeAdjust
-         << "; the slope adjustment of the cap now fitted is set by its calibration.";
-    logging::logWarning() << logPrefix() << told.str();
-    run.setStatusMessage(told.str());
-    return true;
-}
-
 std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTemperature(O2CalStateMachineContext& run,
                                                                                           const StepRun& step,
                                                                                           const LiveDataPtr& liveData) {

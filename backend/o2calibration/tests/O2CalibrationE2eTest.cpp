@@ -111,14 +111,8 @@ protected:
         ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturated * 1.03) + ",temperature=25"), "ok\n");
         setRuntimeSettings(kSlopeBefore, kT90Before);
         cutDirectory = dir + "/ledgerd-restore";
-        {
-            testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
-                                            {baseUrl(), kSensorId, cutDirectory});
-            ASSERT_TRUE(eventually([&] { return run.text().find("IN_STEP") != std::string::npos; }, 30s)) << run.text();
-            ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s));
-            ::kill(run.pid(), SIGKILL);
-            run.wait();
-        }
+        killRunOfItsOwn(cutDirectory);
+        if (HasFatalFailure()) return;
         // The killed run wrote nothing back.
         const auto left = runtimeSettings();
         ASSERT_DOUBLE_EQ(left.t90, 180.0);

@@ -3,6 +3,7 @@
 // The oxygen calibration service over a real loopback channel, on korvane-sim and
 // korvane-probelinkd, storing into a database of its own.
 #include "CalibrationStack.h"
+#include "testsupport/ServiceProcess.h"
 
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbO2CalibrationManagement.h"
@@ -16,6 +17,7 @@
 #include "dto/SensorManagerRecords.h"
 
 #include <atomic>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <cstdio>
@@ -90,7 +92,10 @@ public:
     vex::VexApiStatus FetchLyrRuntimeSettings(Id id, dto::LyrRuntimeSettingsDto& out) override {
         const vex::VexApiStatus read = VexSensorManagerApiClient::FetchLyrRuntimeSettings(id, out);
         std::lock_guard<std::mutex> lock(historyMutex);
-        if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) out.capSerial = capFitted;
+        if (read == vex::VexApiStatus::kSuccess && !capFitted.empty()) {
+            capOfTheSensor = out.capSerial;
+            out.capSerial = capFitted;
+        }
         if (read == vex::VexApiStatus::kSuccess && capWithheldReads > 0) {
             --capWithheldReads;
             out.capSerial.clear();
@@ -103,10 +108,17 @@ public:
         capFitted = serial;
     }
 
+    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, which it
+    // compares with what it was sent.
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
-        return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, in);
+        dto::LyrRuntimeSettingsDto sent = in;
+        {
+            std::lock_guard<std::mutex> lock(historyMutex);
+            if (!capFitted.empty() && sent.capSerial == capFitted) sent.capSerial = capOfTheSensor;
+        }
+        return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, sent);
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
                                                 tessaro::vex::Deadline deadline = std::nullopt) override {
@@ -133,6 +145,7 @@ private:
     std::mutex historyMutex;
     std::map<std::string, dto::CalibrationListDto> heldHistories;
     std::string capFitted;
+    std::string capOfTheSensor;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";
@@ -197,6 +210,23 @@ protected:
                                                            static_cast<float>(kTemperature)));
         return expected;
     }
+
+#ifdef KORVANE_O2_CUT_RUN_PATH
+    // A run of its own process (a backend) on the sensor, keeping what it restores in
+    // restoreDirectory, killed in its step once the step's settings are on the sensor or, with
+    // toTransfer, once its transfer failed after the sensor took the record.
+    void killRunOfItsOwn(const std::string& restoreDirectory, bool toTransfer = false) {
+        std::vector<std::string> arguments{baseUrl(), kSensorId, restoreDirectory};
+        if (toTransfer) arguments.push_back("transfer");
+        testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}}, arguments);
+        const char* stage = toTransfer ? "IN_TRANSFER" : "IN_STEP";
+        ASSERT_TRUE(eventually([&] { return run.text().find(stage) != std::string::npos; }, toTransfer ? 90s : 30s))
+            << run.text();
+        if (!toTransfer) ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s));
+        ::kill(run.pid(), SIGKILL);
+        run.wait();
+    }
+#endif
 
     static o2pb::O2CalibrationInitRequest initRequest(o2pb::CalibrationProcedure procedure, double reference = 0.0) {
         o2pb::O2CalibrationInitRequest request;

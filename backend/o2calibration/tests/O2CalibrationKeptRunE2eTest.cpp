@@ -8,14 +8,12 @@
 #include "calibrationdata/LeftCalibrationResults.h"
 #include "o2calibration/SavedRuntimeSettingsStore.h"
 #include "sensors/SensorConversions.h"
-#include "testsupport/ServiceProcess.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -421,13 +419,10 @@ TEST_F(O2CalibrationKept, ABackendKilledInTheTransferStoresTheResultTheSensorToo
     if (HasFatalFailure()) return;
     const auto listBefore = calibrationList();
     const std::string cutDirectory = dir + "/o2-restore";
-    {
-        testsupport::ServiceProcess run(KORVANE_O2_CUT_RUN_PATH, dir, {{"HOME", dir}},
-                                        {baseUrl(), kSensorId, cutDirectory, "transfer"});
-        ASSERT_TRUE(eventually([&] { return run.text().find("IN_TRANSFER") != std::string::npos; }, 90s)) << run.text();
-        ::kill(run.pid(), SIGKILL);
-        run.wait();
-    }
+    // This backend is away while the cut run works on the sensor: its restorer does not look on.
+    startManager(dir + "/away");
+    killRunOfItsOwn(cutDirectory, true);
+    if (HasFatalFailure()) return;
     ASSERT_EQ(calibrationList().size(), listBefore.size() + 1);
     ASSERT_EQ(SavedRuntimeSettingsStore(cutDirectory).sensors(), std::vector<std::string>{kSensorId});
     startManager(cutDirectory);
@@ -484,6 +479,10 @@ TEST_F(O2CalibrationKept, ACapFittedBeforeTheRetryEndsTheRunAndStoresWhatTheSens
     EXPECT_EQ(status().current_status(), cal::kFailed_SensorCapChanged) << describe();
     EXPECT_FALSE(command(&Stub::RetryTransferO2CalibrationResult));
     expectFate(cal::KeptResultFate::STORED, false);
+    // Said of this run, which was not cut.
+    EXPECT_TRUE(eventually([&] { return status().current_status_message().find("is stored") != std::string::npos; }, 5s))
+        << describe();
+    EXPECT_EQ(status().current_status_message().find("cut"), std::string::npos) << describe();
     ASSERT_TRUE(storedResult().has_value());
     const auto details = lyrResultOf(*storedResult()).lyr_calibration_details();
     EXPECT_EQ(details.sensor_cap_serial(), capBefore);

@@ -208,6 +208,18 @@ TEST_F(RuntimeSettingsTest, BodProbeCapCodesAreCheckedAndPersisted) {
               "invalid capCoeffs");
 }
 
+// Settings read for one cap are refused onto another; settings that name no cap are the fitted one's.
+TEST_F(RuntimeSettingsTest, OxygenSettingsNamingAnotherCapAreRefused) {
+    addSensor("o3", 3, 0x7001).cap.capSerial = "CAP-NEW";
+    storeRuntimeSettings("o3", parsed(R"({"slopeAdjust":0.97,"t90":45,"capSerial":"CAP-NEW"})"));
+    EXPECT_EQ(jsonError([&] { storeRuntimeSettings("o3", parsed(R"({"slopeAdjust":1.05,"t90":60,"capSerial":"CAP-OLD"})")); }),
+              "wrong cap data");
+    storeRuntimeSettings("o3", parsed(R"({"slopeAdjust":1.0,"t90":180,"capSerial":""})"));
+    JsonDocument d;
+    runtimeSettingsJson("o3", d);
+    EXPECT_NE(toCompactJson(d).find(R"("slopeAdjust":1.0,"t90":180.0)"), std::string::npos) << toCompactJson(d);
+}
+
 TEST_F(RuntimeSettingsTest, OxygenValuesAreHeldInSinglePrecision) {
     addSensor("o2", 3, 0x7001);
     storeRuntimeSettings("o2", parsed(R"({"slopeAdjust":0.95,"t90":20})"));
