@@ -116,6 +116,32 @@ void DeviceSettingsTests::firstReadLeftForLater() {
     QVERIFY(dateTime->count("GetClockTimeUTC") > clockReads);
 }
 
+// Settings the backend does not answer are not the factory's: the clock shows nothing, also at the
+// minute's tick, and once the backend answers it shows in the instrument's zone and format.
+void DeviceSettingsTests::unansweredSettingsShowNoClockUntilAnswered() {
+    UserSide user;
+    auto settings = std::make_shared<settingsfakes::SettingsClient>();
+    auto dateTime = std::make_shared<settingsfakes::DateTimeClient>();
+    dateTime->settings = settings.get();
+    settings->dateTime.set_timezone("Europe/Berlin");
+    settings->dateTime.set_daylightsavingtime(true);
+    settings->dateTime.set_timeformat("24");
+    settings->readOk = false;
+    DateTimeController controller(nullptr, user.controller.get(), user.audit, settings, dateTime,
+                                  DateTimeController::FirstRead::Later);
+    QVERIFY(!controller.fetchBackendData(true));
+    controller.readDateTime();
+    QVERIFY(!controller.isBackendDataFetched());
+    QVERIFY(controller.hour().isEmpty());
+    QVERIFY(controller.ampm().isEmpty());
+
+    settings->readOk = true;
+    QTRY_VERIFY_WITH_TIMEOUT(controller.isBackendDataFetched(), 3 * DateTimeController::kSettingsRetryMs);
+    QCOMPARE(controller.timeZone(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(controller.hour(), QStringLiteral("14"));
+    QVERIFY(controller.ampm().isEmpty());
+}
+
 void DeviceSettingsTests::dateBefore2024AndPadding() {
     Clock clock("UTC");
     clock.dateTime->setClock("2023-12-31 22:15:00");
