@@ -152,6 +152,21 @@ TestCase {
         }
     }
 
+    // The page over the home screen while the backend has not said whether a log-in is needed.
+    function test_backendWaitPage_data() {
+        return [{ tag: "en", language: "en_US", suffix: "", texts: ["Waiting for the backend", "the backend does not answer."] },
+                { tag: "de", language: "de_DE", suffix: "-de", texts: ["Warte auf das Backend", "Das Backend antwortet nicht."] }]
+    }
+    function test_backendWaitPage(data) {
+        verify(_catalogue.use(data.language))
+        try {
+            show("qrc:/core/features/session/qml/BackendWaitView.qml")
+            save("user_management", "backendWait" + data.suffix, null, { "texts": data.texts })
+        } finally {
+            verify(_catalogue.use("en_US"))
+        }
+    }
+
     // With the audit trail on the switch refuses switching off and asks before switching on.
     function test_switchWithTheTrailOn_data() {
         return [{ tag: "off-en", language: "en_US", on: true, name: "userManagementSwitchOffRefused",
