@@ -127,13 +127,16 @@ private:
             // Without the backend nobody works: the page that waits for it stands over the tiles,
             // the clock stays empty instead of showing a made-up time, and a tap where the
             // drawer's tile lies opens nothing.
-            const QRect page(0, 0, 1024, 552);
-            QTRY_VERIFY_WITH_TIMEOUT(korvane::frontend::test::lineWith("Waiting for the backend", grabScreen("e2e-waiting"), page).y() >= 0, 20000);
+            const auto waiting = [](const QString& shot) {
+                return korvane::frontend::test::lineWith("Waiting for the backend", grabScreen(shot),
+                                                         QRect(0, 0, 1024, 552)).y() >= 0;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(waiting("e2e-waiting"), 20000);
             QVERIFY(bluePixels(grabScreen("e2e-waiting"), grid) < 2000);
             QVERIFY(!showsTheDate(grabScreen("e2e-no-clock")));
             QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
             QTest::qWait(1000);
-            QVERIFY(korvane::frontend::test::lineWith("Waiting for the backend", grabScreen("e2e-waiting-tapped"), page).y() >= 0);
+            QVERIFY(waiting("e2e-waiting-tapped"));
         } else if (checkScreen) {
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
             const int home = bluePixels(grabScreen("e2e-home"), grid);
