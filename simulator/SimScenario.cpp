@@ -68,6 +68,9 @@ bool parseCourse(const QJsonValue& json, Course& course, std::string& error) {
     return true;
 }
 
+// mbar around 200 mbar.
+constexpr double kSettledOxygenSpread = 0.02;
+
 bool validSlotKey(const std::string& key) {
     return key.size() == 2 && (key[0] == 'A' || key[0] == 'B') && (key[1] == '1' || key[1] == '2');
 }
@@ -80,9 +83,12 @@ bool DefaultSensor(const std::string& kind, SensorSpec& spec) {
     if (kind == "ph") spec.value = noise(0.0, 0.2);
     else if (kind == "orp") spec.value = noise(220.0, 0.5);
     else if (kind == "cond") spec.value = noise(1413.0, 1.0);
-    else if (kind == "oxygen") spec.value = noise(200.0, 0.3);
+    // A settled optical oxygen sensor: its spread (0.01 %) stays well inside what a calibration
+    // accepts (0.05 %), so the first attempt after the slope's correction passes; a noisier course
+    // is a scenario file's "noise" course.
+    else if (kind == "oxygen") spec.value = noise(200.0, kSettledOxygenSpread);
     else if (kind == "turbidity") spec.value = noise(1.5, 0.05);
-    else if (kind == "bod" || kind == "oxygen2") spec.value = noise(200.0, 0.3);
+    else if (kind == "bod" || kind == "oxygen2") spec.value = noise(200.0, kSettledOxygenSpread);
     else if (kind == "ralvik") spec.value = noise(4456.0, 2.0);  // nA: 200 mbar at 22.28 nA/mbar
     else if (kind == "central") spec.value = constant(0);
     else return false;

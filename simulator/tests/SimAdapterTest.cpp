@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -178,6 +180,34 @@ TEST(SimScenario, CoursesAndFaultsFromAFile) {
     EXPECT_FALSE(LoadScenarioFile(dir + "/missing.json", bad, error));
     EXPECT_FALSE(ParseSlotOption("C1=ph", bad, error));
     EXPECT_FALSE(ParseSlotOption("A1=laser", bad, error));
+    std::filesystem::remove_all(dir);
+}
+
+// The default oxygen kinds read as a settled sensor does: any two readings lie closer than the
+// oxygen calibration's acceptance band (0.05 %), so a slope corrected on one reading is accepted on
+// the next; a scenario's "noise" course still gives a noisier one.
+TEST(SimScenario, DefaultOxygenReadingsStayInsideTheCalibrationBand) {
+    for (const char* kind : {"oxygen", "bod", "oxygen2"}) {
+        SensorSpec spec;
+        ASSERT_TRUE(DefaultSensor(kind, spec)) << kind;
+        double low = spec.value.valueAt(0), high = low;
+        for (int second = 1; second < 2000; ++second) {
+            low = std::min(low, spec.value.valueAt(second));
+            high = std::max(high, spec.value.valueAt(second));
+        }
+        EXPECT_LT(high / low, 1.0005) << kind << ": " << low << " to " << high;
+    }
+    Scenario scenario;
+    std::string error;
+    char pattern[] = "/tmp/korvane-scenario.XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    std::ofstream(dir + "/s.json") << R"({"slots": {"A1": {"kind": "oxygen",
+        "value": {"course": "noise", "value": 200, "amplitude": 0.3}}}})";
+    ASSERT_TRUE(LoadScenarioFile(dir + "/s.json", scenario, error)) << error;
+    double spread = 0;
+    for (int second = 0; second < 200; ++second)
+        spread = std::max(spread, std::abs(scenario.slots.at("A1").value.valueAt(second) - 200.0));
+    EXPECT_GT(spread, 0.1);
     std::filesystem::remove_all(dir);
 }
 

@@ -65,6 +65,19 @@ TEST_F(O2Calibration, InSaturatedAirConvergesOnTheSlopeOfReadingAndAirPressureAn
     expectStoredSlope(1.2);
 }
 
+// The simulator's own oxygen sensor, as the stack on simulated hardware starts it: its first
+// calibration in saturated air passes, with the slope of its reading and the air pressure.
+TEST_F(O2Calibration, OfTheSimulatorsDefaultSensorPassesAtTheFirstTry) {
+    startService(R"({"slots": {"A1": {"kind": "oxygen", "serial": "O1"}}})", kSensorId);
+    if (HasFatalFailure()) return;
+    sensor = std::dynamic_pointer_cast<vex::VexLyrSensor>(sensors->GetSensor(kSensorId));
+    ASSERT_TRUE(sensor);
+    setRuntimeSettings(1.0, 30.0);
+    ASSERT_TRUE(initialize(initRequest(o2pb::O2CALIB_PROCEDURE_DOSAT)).successfull());
+    runToStoredResult();
+    expectStoredSlope(200.0 / saturatedPartialPressure());
+}
+
 TEST_F(O2Calibration, InAdjustModeConvergesOnTheReferenceValue) {
     startBackend(200.0);
     // A reference 10 % below what 200 mbar give calls for the slope 1.1.

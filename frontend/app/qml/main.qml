@@ -144,14 +144,38 @@ ApplicationWindow {
             mainApplicationWindow.pushLoginPage()
         }
 
-        Component.onCompleted: {
-            isLoggedOut = true
-            statusBarView.disableStatusBar(true)
+        // Until the backend has said whether user management is on and who the users are, nobody
+        // works: a page that says so stands over the home screen, and the first screen is decided
+        // once it has answered.
+        function decideFirstScreen(atStart) {
             const users = CoreControllers.userManagement
+            if (!((users ? users.accessKnown : undefined) ?? true)) {
+                if (baseStackView.depth === 0) {
+                    baseStackViewPopup.open()
+                    baseStackView.push("qrc:/core/features/session/qml/BackendWaitView.qml")
+                }
+                return
+            }
+            baseStackView.clear()
             if (((users ? users.enabled : undefined) ?? false) && (users && users.users ? users.users.numberOfUsers : 0) > 0)
                 mainApplicationWindow.pushLoginPage()
             else
-                handleUserManagementDisabled(true)
+                handleUserManagementDisabled(atStart)
+        }
+
+        Component.onCompleted: {
+            isLoggedOut = true
+            statusBarView.disableStatusBar(true)
+            decideFirstScreen(true)
+        }
+
+        Connections {
+            target: CoreControllers.userManagement
+            ignoreUnknownSignals: true
+            function onAccessKnownChanged() {
+                if (CoreControllers.userManagement.accessKnown)
+                    mainWindow.decideFirstScreen(false)
+            }
         }
 
         ConfirmationPopup {

@@ -1,7 +1,8 @@
 // The real korvane-panelui as a process, alone and beside the real services (korvane-ledgerd
 // running or not): readiness only with the main view, a single instance, SIGTERM ending it with
-// 0, the home screen in the X server's frame buffer with the clock filled in after it, the system
-// drawer opened by a tap, and a build without the main-window tree ending with 255; and the stack's
+// 0, the home screen in the X server's frame buffer with the clock filled in after it and the
+// system drawer opened by a tap, or without the backend a page that waits for it and lets nobody
+// work, and a build without the main-window tree ending with 255; and the stack's
 // programs going on while nobody reads their output. Runs under a private X server.
 #include "ServiceStack.h"
 #include "frontend/app/tests/InstrumentClock.h"
@@ -121,18 +122,26 @@ private:
         QVERIFY(QString::fromUtf8(second.readAllStandardError())
                     .contains("Error: Another instance of korvane-panelui is already running."));
 
-        if (checkScreen) {
-            const QRect grid(404, 47, 545, 485);
+        const QRect grid(404, 47, 545, 485);
+        if (checkScreen && !clockRead) {
+            // Without the backend nobody works: the page that waits for it stands over the tiles,
+            // the clock stays empty instead of showing a made-up time, and a tap where the
+            // drawer's tile lies opens nothing.
+            const auto waiting = [](const QString& shot) {
+                return korvane::frontend::test::lineWith("Waiting for the backend", grabScreen(shot),
+                                                         QRect(0, 0, 1024, 552)).y() >= 0;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(waiting("e2e-waiting"), 20000);
+            QVERIFY(bluePixels(grabScreen("e2e-waiting"), grid) < 2000);
+            QVERIFY(!showsTheDate(grabScreen("e2e-no-clock")));
+            QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
+            QTest::qWait(1000);
+            QVERIFY(waiting("e2e-waiting-tapped"));
+        } else if (checkScreen) {
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-home"), grid) > 2000, 10000);
             const int home = bluePixels(grabScreen("e2e-home"), grid);
-            // The clock is read after the first frame and then fills in; with nothing to read it
-            // stays empty instead of showing a made-up time.
-            if (clockRead) {
-                QTRY_VERIFY_WITH_TIMEOUT(showsTheDate(grabScreen("e2e-clock")), 10000);
-            } else if (stack) {
-                QTest::qWait(1000);
-                QVERIFY(!showsTheDate(grabScreen("e2e-no-clock")));
-            }
+            // The clock is read after the first frame and then fills in.
+            QTRY_VERIFY_WITH_TIMEOUT(showsTheDate(grabScreen("e2e-clock")), 10000);
             QProcess::execute("xdotool", {"mousemove", "471", "114", "click", "1"});
             // The drawer's grid covers the home tiles; only its own few icons are blue.
             QTRY_VERIFY_WITH_TIMEOUT(bluePixels(grabScreen("e2e-system-drawer"), grid) < home / 2, 10000);

@@ -2,6 +2,7 @@
 
 #include "frontend/core/features/settings/TimeZoneList.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "frontend/core/services/AnswerProbe.h"
 #include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
 
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 using korvane::logging::logError;
+using korvane::logging::logInformation;
 using proto::korvane::ds::appsettings::DateTimeSettings;
 using proto::korvane::ds::status::RequestStatus;
 namespace audit = proto::korvane::ds::audittrail;
@@ -203,6 +205,8 @@ QString DateTimeController::currentDateTimeIso() {
 }
 
 void DateTimeController::readDateTime() {
+    // Shown only in the instrument's own zone and formats.
+    if (settingsClient && !isBackendDataFetched()) return;
     const Snapshot now = currentDateTime();
     const QDateTime& local = now.local;
     // A clock that could not be read (its service restarting) leaves the last reading shown
@@ -253,10 +257,17 @@ void DateTimeController::updateDateTime() {
 
 bool DateTimeController::fetchBackendData(bool) {
     try {
+        DateTimeSettingsResponse reply;
+        if (settingsClient && !(settingsClient->GetDateTimeSettings(&reply) && reply.status().successfull())) {
+            // Zone and formats not known: the clock keeps what it shows (nothing before the first read).
+            logInformation() << "DateTimeController: the date and time settings are not known yet, asked again.";
+            askSettingsAgainLater();
+            return false;
+        }
         DateTimeSettings record;
         {
             std::lock_guard<std::mutex> lock(cacheMutex);
-            if (settingsClient) settingsClient->GetDateTimeSettings(&settingsCache);
+            if (settingsClient) settingsCache = reply;
             record = settingsCache.datetimesettings();
         }
         setTimeZone(QString::fromStdString(record.timezone()));
@@ -270,12 +281,26 @@ bool DateTimeController::fetchBackendData(bool) {
             lastSynchronisation = QString::fromStdString(ntp.timelastsynch());
         }
         setTimeFormatIndex(korvane::utils::timeFormatIndex(hourFormat));
+        setIsBackendDataFetched(true);
         readDateTime();
     } catch (const std::exception& error) {
         logError() << "DateTimeController::fetchDateTimeSettings error " << error.what() << "!";
+        setIsBackendDataFetched(true);
     }
-    setIsBackendDataFetched(true);
     return true;
+}
+
+void DateTimeController::askSettingsAgainLater() {
+    if (!settingsProbe) {
+        settingsProbe = new korvane::frontend::AnswerProbe(
+            this, kSettingsRetryMs,
+            [client = settingsClient] {
+                DateTimeSettingsResponse reply;
+                return client->GetDateTimeSettings(&reply) && reply.status().successfull();
+            },
+            [this] { fetchBackendData(true); });
+    }
+    settingsProbe->start();
 }
 
 void DateTimeController::onLanguageChanged() {

@@ -17,9 +17,13 @@
 #include <vector>
 
 class UserMangementController;
+namespace korvane::frontend {
+class AnswerProbe;
+}
 
 // The clock in the configured zone and formats, its settings record, the time server and the
-// zone list. The clock and every exchanged time are UTC; the zone applies on screen only.
+// zone list. The clock and every exchanged time are UTC; the zone applies on screen only. The
+// clock shows nothing until the settings have been read; an unanswered read is asked again.
 //
 // Threads: the GUI thread; the time-server switch and address change run on the global pool
 // under their watchers. The clients and the settings are shared. Locks: cacheMutex guards the
@@ -48,6 +52,8 @@ public:
     // Whether the constructor reads the settings and the clock, or leaves that to a later
     // fetchBackendData (the texts stay empty until then).
     enum class FirstRead { InConstructor, Later };
+    // An unanswered read of the settings is asked again this often, off the GUI thread.
+    static constexpr int kSettingsRetryMs = 2000;
 
     DateTimeController(QObject* parent, UserMangementController* userManagement,
                        std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
@@ -162,6 +168,8 @@ private:
     // Sends the cached record after `modify`, reads it back; true when the backend stored it.
     bool writeSettings(const std::function<void(proto::korvane::ds::appsettings::DateTimeSettings&)>& modify);
     void readBack();
+    // Reads the settings again once the backend answers them.
+    void askSettingsAgainLater();
     // The audit entry of a change: the time after it, the time before it where there is one, and
     // the comment.
     void logDateTimeChange(proto::korvane::ds::audittrail::EventType event, const QString& comment,
@@ -186,6 +194,7 @@ private:
     QFutureWatcher<bool> switchWatcher;
     QFutureWatcher<bool> addressWatcher;
     QTimer* minuteTick = nullptr;
+    korvane::frontend::AnswerProbe* settingsProbe = nullptr;  // child, made at the first unanswered read
 
     QString m_hour, m_minute, m_sec, m_ampm, m_date, m_month, m_year, m_timeZone, m_ntpServerName, m_monthAbrev;
     int m_timeFormatIndex = 0;

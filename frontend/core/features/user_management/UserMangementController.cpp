@@ -7,6 +7,7 @@
 #include "frontend/constants/DefaultUser.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
+#include "frontend/core/services/AnswerProbe.h"
 #include "logging/Logger.h"
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 namespace common = proto::korvane::ds::common;
 namespace um = proto::korvane::ds::usermanagement;
 namespace audit = proto::korvane::ds::audittrail;
+using korvane::logging::logInformation;
 using korvane::logging::logTrace;
 
 const QString& UserMangementController::defaultUserUuid() {
@@ -52,9 +54,11 @@ UserMangementController::UserMangementController(
     usersModel = std::make_shared<UserListModel>();
     rolesModel = std::make_shared<RoleListModel>();
     permissionModel = std::make_shared<PermissionListModel>();
-    if (firstRead == FirstRead::Everything) {
+    if (!client) {
+        m_accessKnown = true;
+    } else if (firstRead == FirstRead::Everything) {
         fetchBackendData(false);
-    } else if (client) {
+    } else {
         readAccess();
     }
 }
@@ -88,23 +92,55 @@ void UserMangementController::readRules() {
     policiesObject->applyLocalPasswordRules(unpacked<um::LocalPasswordRulesPolicy>(reply));
 }
 
-void UserMangementController::readAccess() {
-    if (settings) {
-        korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
-        settings->GetUserManagementSettings(&response);
-        m_enabled = response.usermanagementsettings().enabled();
-    }
+bool UserMangementController::readAccess() {
+    korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
+    const bool switchRead =
+        !settings || (settings->GetUserManagementSettings(&response) && response.status().successfull());
+    const bool wasEnabled = m_enabled;
+    if (switchRead && settings) m_enabled = response.usermanagementsettings().enabled();
     common::GenericResponse reply;
     client->GetASpecificUser(idOf(defaultUserUuid().toStdString()), &reply);
     defaultUser = unpacked<um::User>(reply);
     currentEntry.reset();
-    reloadUserList();
+    const bool known = reloadUserList() && switchRead;
+    if (!known) {
+        if (m_accessKnown) return false;
+        logInformation() << "UserMangementController: user management not known yet, the backend does not answer.";
+        askAccessAgainLater();
+        return false;
+    }
+    const bool firstKnown = !m_accessKnown;
+    m_accessKnown = true;
+    if (m_enabled != wasEnabled) emit enabledChanged();
+    if (firstKnown) emit accessKnownChanged();
+    return true;
 }
 
-void UserMangementController::reloadUserList() {
+void UserMangementController::askAccessAgainLater() {
+    if (!accessProbe) {
+        accessProbe = new korvane::frontend::AnswerProbe(
+            this, kAccessRetryMs,
+            [settings = settings, client = client] {
+                if (!settings) {
+                    common::UniqueIDListResponse ids;
+                    return client->GetAllUsers(&ids) && ids.status().successfull();
+                }
+                korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
+                return settings->GetUserManagementSettings(&response) && response.status().successfull();
+            },
+            [this] {
+                if (!readAccess()) return;
+                logInformation() << "UserMangementController: the backend answers user management at last.";
+                readRulesAndRoles();
+            });
+    }
+    accessProbe->start();
+}
+
+bool UserMangementController::reloadUserList() {
     logTrace() << "reloadUserList() fun called !";
     common::UniqueIDListResponse ids;
-    client->GetAllUsers(&ids);
+    const bool listed = client->GetAllUsers(&ids) && ids.status().successfull();
     std::vector<um::User> users;
     for (const std::string& uuid : ids.uuids()) {
         if (uuid.find(defaultUserUuid().toStdString()) != std::string::npos) continue;
@@ -115,6 +151,7 @@ void UserMangementController::reloadUserList() {
     }
     usersModel->setUsers(users, client);
     logTrace() << "reloadUserList() fun finished !";
+    return listed;
 }
 
 void UserMangementController::refreshUserList() {

@@ -17,6 +17,9 @@
 #include <string>
 
 class IAuditTrailManagementServiceClient;
+namespace korvane::frontend {
+class AnswerProbe;
+}
 namespace korvane::clients {
 class IApplicationSettingsServiceClient;
 class IUsermanagementServiceClient;
@@ -25,6 +28,10 @@ class IUsermanagementServiceClient;
 // The interface's one controller of users, roles and the login: switches user management on and
 // off, logs users in and out, changes passwords, keeps the logged-in user and names the acting
 // user of every audit-trail entry.
+// Until the backend has answered whether user management is on and which users there are,
+// accessKnown is false (enabled then says nothing) and the settings are asked for again every
+// kAccessRetryMs off the GUI thread; the first answer reads the users, rules and roles again on
+// it. GUI thread only, but for that probe; the models and the policies object are owned.
 class UserMangementController : public korvane::frontend::BaseController {
     Q_OBJECT
     Q_PROPERTY(UserListModel* users READ users CONSTANT)
@@ -34,6 +41,7 @@ class UserMangementController : public korvane::frontend::BaseController {
     Q_PROPERTY(QString currentUser READ currentUser NOTIFY currentUserChanged)
     Q_PROPERTY(QString currentUserUuid READ currentUserUuid NOTIFY currentUserUuidChanged)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool accessKnown READ accessKnown NOTIFY accessKnownChanged)
 
 public:
     // The acting user while nobody is logged in.
@@ -57,6 +65,8 @@ public:
     QString currentUser() const { return m_currentUser; }
     QString currentUserUuid() const { return m_currentUserUuid; }
     bool enabled() const { return m_enabled; }
+    bool accessKnown() const { return m_accessKnown; }
+    static constexpr int kAccessRetryMs = 2000;
     void setEnabled(bool enabled);
     std::shared_ptr<UserAdapter> currentUserAdapter() const { return currentEntry; }
 
@@ -114,6 +124,7 @@ signals:
     void currentUserChanged();
     void currentUserUuidChanged();
     void enabledChanged();
+    void accessKnownChanged();
 
 private:
     QVariantMap setLocked(const QString& id, bool locked);
@@ -122,8 +133,10 @@ private:
     bool readRole(const std::string& uuid, proto::korvane::ds::usermanagement::Role& role) const;
     void stampEditor(proto::korvane::ds::common::VersionHeader& header) const;
     void readRules();
-    void readAccess();
-    void reloadUserList();
+    // True when the backend answered the switch and the user list.
+    bool readAccess();
+    void askAccessAgainLater();
+    bool reloadUserList();
     void reloadRoleList();
     void reloadPermissionList();
     // Nobody logged in: no name, the default user's UUID, no entry.
@@ -147,6 +160,8 @@ private:
     QString m_currentUser;
     QString m_currentUserUuid;
     bool m_enabled = false;
+    bool m_accessKnown = false;
+    korvane::frontend::AnswerProbe* accessProbe = nullptr;  // child, made at the first unanswered read
     bool auditTrailActive = false;
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;
     std::shared_ptr<korvane::clients::IApplicationSettingsServiceClient> settings;

@@ -42,6 +42,22 @@ struct Clock {
     std::unique_ptr<DateTimeController> controller;
 };
 
+// Berlin, summer time on, 24 hours, read only when asked.
+struct LaterClock {
+    LaterClock() {
+        dateTime->settings = settings.get();
+        settings->dateTime.set_timezone("Europe/Berlin");
+        settings->dateTime.set_daylightsavingtime(true);
+        settings->dateTime.set_timeformat("24");
+        settings->dateTime.set_dateformat("0");
+    }
+    UserSide user;
+    std::shared_ptr<settingsfakes::SettingsClient> settings = std::make_shared<settingsfakes::SettingsClient>();
+    std::shared_ptr<settingsfakes::DateTimeClient> dateTime = std::make_shared<settingsfakes::DateTimeClient>();
+    DateTimeController controller{nullptr, user.controller.get(), user.audit, settings, dateTime,
+                                  DateTimeController::FirstRead::Later};
+};
+
 ZoneInfo zone(const char* id, int offset, const char* name = "Some Time", std::vector<qint64> transitionsAt = {}) {
     ZoneInfo info;
     info.id = id;
@@ -85,16 +101,10 @@ void DeviceSettingsTests::berlinClock() {
 // fetch, which fills every text at once; a language switch before it reads nothing, after it the
 // clock again.
 void DeviceSettingsTests::firstReadLeftForLater() {
-    UserSide user;
-    auto settings = std::make_shared<settingsfakes::SettingsClient>();
-    auto dateTime = std::make_shared<settingsfakes::DateTimeClient>();
-    dateTime->settings = settings.get();
-    settings->dateTime.set_timezone("Europe/Berlin");
-    settings->dateTime.set_daylightsavingtime(true);
-    settings->dateTime.set_timeformat("24");
-    settings->dateTime.set_dateformat("0");
-    DateTimeController controller(nullptr, user.controller.get(), user.audit, settings, dateTime,
-                                  DateTimeController::FirstRead::Later);
+    LaterClock clock;
+    auto& settings = clock.settings;
+    auto& dateTime = clock.dateTime;
+    DateTimeController& controller = clock.controller;
     controller.onLanguageChanged();
     QCOMPARE(settings->count("GetDateTimeSettings"), 0);
     QCOMPARE(dateTime->count("GetClockTimeUTC") + dateTime->count("GetStatusOfConfiguredNTPServer"), 0);
@@ -114,6 +124,26 @@ void DeviceSettingsTests::firstReadLeftForLater() {
     const int clockReads = dateTime->count("GetClockTimeUTC");
     controller.onLanguageChanged();
     QVERIFY(dateTime->count("GetClockTimeUTC") > clockReads);
+}
+
+// Settings the backend does not answer are not the factory's: the clock shows nothing, also at the
+// minute's tick, and once the backend answers it shows in the instrument's zone and format.
+void DeviceSettingsTests::unansweredSettingsShowNoClockUntilAnswered() {
+    LaterClock clock;
+    auto& settings = clock.settings;
+    DateTimeController& controller = clock.controller;
+    settings->readOk = false;
+    QVERIFY(!controller.fetchBackendData(true));
+    controller.readDateTime();
+    QVERIFY(!controller.isBackendDataFetched());
+    QVERIFY(controller.hour().isEmpty());
+    QVERIFY(controller.ampm().isEmpty());
+
+    settings->readOk = true;
+    QTRY_VERIFY_WITH_TIMEOUT(controller.isBackendDataFetched(), 3 * DateTimeController::kSettingsRetryMs);
+    QCOMPARE(controller.timeZone(), QStringLiteral("Europe/Berlin"));
+    QCOMPARE(controller.hour(), QStringLiteral("14"));
+    QVERIFY(controller.ampm().isEmpty());
 }
 
 void DeviceSettingsTests::dateBefore2024AndPadding() {

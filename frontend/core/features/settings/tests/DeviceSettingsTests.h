@@ -16,6 +16,7 @@ private slots:
     void berlinClock_data();
     void berlinClock();
     void firstReadLeftForLater();
+    void unansweredSettingsShowNoClockUntilAnswered();
     void dateBefore2024AndPadding();
     void minuteTimerAlignsToFullMinute();
     void settingsChangedCarriesUtcInstant();

@@ -213,11 +213,12 @@ BaseView {
         width: parent.width
         contentHeight: fields.height + 20
         clip: true
+        // Close enough that the password, the last field a new user needs, shows above the footer
+        // on the panel.
         Column {
             id: fields
             x: 40
-            y: 10
-            spacing: 6
+            spacing: 0
             SessionField {
                 id: nameField
                 objectName: "userNameField"
@@ -250,6 +251,7 @@ BaseView {
                 id: roleControl
                 objectName: "roleSelection"
                 width: root.width - 80
+                height: 64
                 enabled: !root.roleFixed
                 opacity: enabled ? 1.0 : 0.5
                 captionText: qsTr("T_Role_name_", "drodoti#Role name")

@@ -87,7 +87,7 @@ GenericSubViewAreaWindow {
         Column {
             x: AppStyle.genericSubViewAreaWindow.leftMargin
             width: root.formWidth
-            // Tight enough that a logger's total time and interval show whole above the footer.
+            // Tight enough that a logger's settings show whole above the footer.
             readonly property int choiceHeight: 60
             topPadding: 6
             bottomPadding: 20
@@ -235,34 +235,39 @@ GenericSubViewAreaWindow {
                 currentId: root.valueOf("unit", "")
                 onIdSelected: root.write("unit", id)
             }
-            ModuleNumberField {
-                objectName: "totalTimeField"
+            // Side by side: the logger's interval and its number of points show above the footer.
+            Row {
+                objectName: "continuousFields"
                 visible: root.showsContinuous
-                contentWidth: parent.width
-                title: qsTr("T_Total_Time", "Total Time")
-                viewName: root.inputViewName
-                titleView: qsTr("T_Enter_Total_Time", "Enter Total Time (1-99999)")
-                minimum: 1; maximum: 99999; fallback: 1
-                value: root.valueOf("totalTime", 0)
-                onNumberApplied: root.write("totalTime", number)
-            }
-            ModuleNumberField {
-                objectName: "measuringIntervalField"
-                visible: root.showsContinuous
-                contentWidth: parent.width
-                title: qsTr("T_Measuring_Interval", "Measuring Interval")
-                viewName: root.inputViewName
-                titleView: qsTr("T_Enter_Measuring_Interval", "Enter Measuring Interval (1-9999)")
-                minimum: 1; maximum: 9999; fallback: 1
-                value: root.valueOf("measuringInterval", 0)
-                onNumberApplied: root.write("measuringInterval", number)
-            }
-            GenericTextReadOnlyControl {
-                objectName: "measuringPointsText"
-                visible: root.showsContinuous
-                contentWidth: parent.width
-                title: qsTr("T_Measuring_Points", "Measuring Points")
-                contentText: root.hasMeasuredValue ? String(root.measuredValue.measuringPoints) : "0"
+                width: parent.width
+                spacing: 20
+                readonly property int fieldWidth: (width - 2 * spacing) / 3
+                ModuleNumberField {
+                    objectName: "totalTimeField"
+                    contentWidth: parent.fieldWidth
+                    title: qsTr("T_Total_Time", "Total Time")
+                    viewName: root.inputViewName
+                    titleView: qsTr("T_Enter_Total_Time", "Enter Total Time (1-99999)")
+                    minimum: 1; maximum: 99999; fallback: 1
+                    value: root.valueOf("totalTime", 0)
+                    onNumberApplied: root.write("totalTime", number)
+                }
+                ModuleNumberField {
+                    objectName: "measuringIntervalField"
+                    contentWidth: parent.fieldWidth
+                    title: qsTr("T_Measuring_Interval", "Measuring Interval")
+                    viewName: root.inputViewName
+                    titleView: qsTr("T_Enter_Measuring_Interval", "Enter Measuring Interval (1-9999)")
+                    minimum: 1; maximum: 9999; fallback: 1
+                    value: root.valueOf("measuringInterval", 0)
+                    onNumberApplied: root.write("measuringInterval", number)
+                }
+                GenericTextReadOnlyControl {
+                    objectName: "measuringPointsText"
+                    contentWidth: parent.fieldWidth
+                    title: qsTr("T_Measuring_Points", "Measuring Points")
+                    contentText: root.hasMeasuredValue ? String(root.measuredValue.measuringPoints) : "0"
+                }
             }
         }
     }

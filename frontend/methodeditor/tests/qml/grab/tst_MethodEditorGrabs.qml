@@ -141,8 +141,8 @@ Item {
                                                                   "Min Waiting Time (s)", "Drift (mV/min)"] })
         }
 
-        // The logger's measured value as it opens, its conductivity modes and the total time's
-        // number pad, in both languages.
+        // The logger's measured value as it opens, all of it above the footer, its conductivity
+        // modes and the total time's number pad, in both languages.
         function test_loggerEditor_data() {
             return [{ tag: "en", language: "en_US", total: "Total Time", mode: "Resistivity (\u03A9) [\u03A9\u00B7cm]",
                       pad: "Measured Value 1" },
@@ -164,7 +164,11 @@ Item {
             save(window, "loggerEditorStart_" + data.tag, { "texts": [data.total] })
             const total = findChild(window, "totalTimeField")
             const footer = window.footer.mapToItem(top, 0, 0)
-            verify(total.mapToItem(top, 0, total.height).y <= footer.y, "the total time above the footer")
+            for (const name of ["totalTimeField", "measuringIntervalField", "measuringPointsText"]) {
+                const field = findChild(window, name)
+                verify(field.visible, name)
+                verify(field.mapToItem(top, 0, field.height).y <= footer.y, name + " above the footer")
+            }
             const mode = findChild(window, "modeChoice")
             mode.selectionPopup.open()
             tryCompare(mode.selectionPopup, "opened", true)

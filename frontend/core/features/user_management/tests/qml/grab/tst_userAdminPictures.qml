@@ -130,15 +130,21 @@ TestCase {
 
     // The first administrator keeps the password it is given: its editor asks for no temporary one.
     function test_firstAdministratorPasswordEditor_data() {
-        return [{ tag: "en", language: "en_US", suffix: "", title: "Enter user password" },
-                { tag: "de", language: "de_DE", suffix: "-de", title: "Benutzerpasswort eingeben" }]
+        return [{ tag: "en", language: "en_US", suffix: "", title: "Enter user password", caption: "Password" },
+                { tag: "de", language: "de_DE", suffix: "-de", title: "Benutzerpasswort eingeben", caption: "Passwort" }]
     }
     function test_firstAdministratorPasswordEditor(data) {
         const saved = users.users
         users.users = _fixture.users([])
         verify(_catalogue.use(data.language))
+        // As high as the panel's page area above the status bar.
+        window.height = 552
         try {
             const form = show("qrc:/core/features/user_management/qml/AddUser.qml")
+            const footer = findChild(form, "applyButton")
+            verify(form.passwordField.mapToItem(null, 0, form.passwordField.height).y <= footer.mapToItem(null, 0, 0).y,
+                   "the password above the footer")
+            save("user_management", "addFirstAdministrator" + data.suffix, null, { "texts": [data.caption] })
             const field = form.passwordField.field
             mouseClick(field, 100, field.height - 20)
             tryCompare(field.textEditPopup, "opened", true)
@@ -149,6 +155,22 @@ TestCase {
         } finally {
             verify(_catalogue.use("en_US"))
             users.users = saved
+            window.height = 600
+        }
+    }
+
+    // The page over the home screen while the backend has not said whether a log-in is needed.
+    function test_backendWaitPage_data() {
+        return [{ tag: "en", language: "en_US", suffix: "", texts: ["Waiting for the backend", "the backend does not answer."] },
+                { tag: "de", language: "de_DE", suffix: "-de", texts: ["Warte auf das Backend", "Das Backend antwortet nicht."] }]
+    }
+    function test_backendWaitPage(data) {
+        verify(_catalogue.use(data.language))
+        try {
+            show("qrc:/core/features/session/qml/BackendWaitView.qml")
+            save("user_management", "backendWait" + data.suffix, null, { "texts": data.texts })
+        } finally {
+            verify(_catalogue.use("en_US"))
         }
     }
 
