@@ -40,10 +40,12 @@ QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 
 // The grammar of a stored time text, unanchored and without capturing groups: a date the calendar
-// has from the year 1 on, "T" or a blank, time to the second with an optional fraction, then "Z",
+// has from the year 1 on, "T" or a blank, time to the second with an optional fraction of at most
+// kStoredFractionDigits digits (the database's precision, which it reads without rounding), then "Z",
 // an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14 hours, or nothing. The database
 // reads stored texts by the same grammar.
 extern const char* const kStoredTimePattern;
+inline constexpr int kStoredFractionDigits = 6;
 
 // The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without
 // one was written on the instrument's clock, which runs in UTC. Invalid for a text outside the
