@@ -323,7 +323,7 @@ TEST_F(LedgerdStart, StartsAndListsTheTrailOverTimesOfAnyLength) {
         ::kill(backend->handle.id(), SIGTERM);
         EXPECT_EQ(backend->wait(), 0);
     }
-    EXPECT_EQ(queryText("SELECT count(*) FROM pg_indexes WHERE indexdef LIKE '%text_instant%'").toInt(), 4);
+    EXPECT_EQ(queryText("SELECT count(*) FROM pg_indexes WHERE indexdef LIKE '%text_instant%'").toInt(), 5);
 }
 
 TEST_F(LedgerdStart, RecordsSensorSchemaOneAndRefusesAStartWithoutIt) {
