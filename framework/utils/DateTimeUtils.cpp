@@ -172,7 +172,11 @@ QString utcIsoDateTime(const QDateTime& instant) {
 QString toUtcIsoDateTime(const QString& isoDateTime) {
     if (const auto utc = writtenInUtc(isoDateTime)) return *utc;
     const QDateTime instant = storedTimeInstant(isoDateTime);
-    return instant.isValid() ? utcIsoDateTime(instant) : QStringLiteral("Invalid datetime");
+    if (!instant.isValid()) return QStringLiteral("Invalid datetime");
+    // At the calendar's ends UTC falls outside the years a stored text holds: the text as written
+    // names the instant then.
+    const int year = instant.toUTC().date().year();
+    return year < 1 || year > 9999 ? isoDateTime : utcIsoDateTime(instant);
 }
 
 void setDisplayLocale(const QLocale& locale) {

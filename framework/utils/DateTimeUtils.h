@@ -56,8 +56,8 @@ QDateTime storedTimeInstant(const QString& text);
 // and a sign before the first.
 QString utcIsoDateTime(const QDateTime& instant);
 
-// A stored time text (see storedTimeInstant) in the form of utcIsoDateTime; "Invalid datetime"
-// when it does not read.
+// A stored time text (see storedTimeInstant) in the form of utcIsoDateTime, or as given where its
+// instant in UTC falls before the year 1 or after 9999; "Invalid datetime" when it does not read.
 QString toUtcIsoDateTime(const QString& isoDateTime);
 
 // 0 for the twelve-hour clock (12), 1 for every other hour format.

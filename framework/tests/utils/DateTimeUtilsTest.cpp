@@ -87,13 +87,17 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
         {"2024-01-31T14:60:00Z", "Invalid datetime"},
         {"2024-01-31T14:25:3xZ", "Invalid datetime"},
         {"0000-01-01T00:00:00Z", "Invalid datetime"},
-        // Years keep at least four digits and a sign before the first.
+        // Every text written reads again: at the calendar's ends, where UTC has no such text, the
+        // text stays as written.
         {"0100-02-03T04:05:06.999Z", "0100-02-03T04:05:06+00:00"},
-        {"0001-01-01T00:30:00+01:00", "-0001-12-31T23:30:00+00:00"},
-        {"9999-12-31T23:30:00-01:00", "10000-01-01T00:30:00+00:00"},
+        {"0001-01-01T00:30:00+01:00", "0001-01-01T00:30:00+01:00"},
+        {"9999-12-31T23:30:00-01:00", "9999-12-31T23:30:00-01:00"},
+        {"9999-12-31T23:30:00+01:00", "9999-12-31T22:30:00+00:00"},
     };
     for (const auto& [input, expected] : cases) {
-        EXPECT_EQ(toUtcIsoDateTime(input).toStdString(), expected) << input;
+        const QString written = toUtcIsoDateTime(input);
+        EXPECT_EQ(written.toStdString(), expected) << input;
+        if (written != "Invalid datetime") EXPECT_TRUE(storedTimeInstant(written).isValid()) << input;
     }
 }
 
