@@ -7,7 +7,7 @@
 
 #include "constants/UserManagementDefaults.h"
 #include "logging/Logger.h"
-#include "utils/ProtoJsonReader.h"
+#include "calibration/ClientResultCheck.h"
 
 #include <functional>
 #include <memory>
@@ -111,9 +111,10 @@ public:
         const std::string& user = request.header().createdbyuseruuid();
         if (!actingUserMayAnswer(*actingUser, user, constants::PERMISSION_START_CAL_NAME, response)) return;
         typename K::ResultInfo info;
-        if (const auto read = utils::readProtoJson(request.resultjsonstd(), info); !read) {
-            logging::logWarning() << operation << " jsonToProto conversion failed!";
+        if (const std::string refusal = clientResultRefusal(request.resultjsonstd(), info); !refusal.empty()) {
+            logging::logWarning() << operation << " jsonToProto conversion failed! " << refusal;
             response.mutable_status()->set_successfull(false);
+            response.mutable_status()->mutable_error()->set_text(refusal);
             return;
         }
         try {

@@ -11,6 +11,7 @@ const std::vector<LookupIndex>& lookupIndexes() {
         {"t_ApplicationSettings_version", "ApplicationSettings_id"},
         {"t_audit_trail", "relationship_with_user"},
         {"t_audit_trail", "relationship_with_user_version"},
+        {"t_audit_trail", "ts_at", true},
         {"t_CalibrationResults_version", "Item_id"},
         {"t_CalibrationResults", "relationship_with_known_device"},
         {"t_CalibrationResults", "sensor_internal_calibration_id"},

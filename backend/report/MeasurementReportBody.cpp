@@ -1,5 +1,6 @@
 // Body rows, tables and single cells of the report writer.
 #include "report/MeasurementReportPDFDoc.h"
+#include "datastructures/ShortenedTexts.h"
 
 #include "logging/Logger.h"
 #include "report/ReportTextFit.h"
@@ -107,9 +108,12 @@ void MeasurementReportPDFDoc::StartTable(const std::vector<std::string>& titles,
         const HPDF_Font regular = LoadRegularFont();
         // What a text needs: its own width on one line, or within the character limit when it
         // is cut to that (a wrapped text may use all the width it gets).
+        // A wrapped text is measured no further than any table is wide (the page's text layer
+        // takes no text of its length).
         const auto need = [&](const std::string& value, HPDF_Font font) {
             std::string text = PrintableText(value.empty() ? "-" : value);
-            if (!wrapped && Utf8Length(text) > maxTableCellChars) text = TrimString(text, maxTableCellChars);
+            const std::size_t measured = wrapped ? maxMeasuredTableChars : maxTableCellChars;
+            if (Utf8Length(text) > measured) text = TrimString(text, measured);
             return textWidths.width(font, tableFontSize, text) + 2 * cellPadding;
         };
         std::vector<float> needs(columns);
@@ -213,10 +217,23 @@ void MeasurementReportPDFDoc::AddWrappedTableRowWithData(const std::vector<std::
         std::size_t maxLines = 1;
         while (TableRowsFor(maxLines + 1) <= pageRows) ++maxLines;
         std::size_t tallest = 1;
-        for (auto& lines : cellLines) {
+        for (std::size_t index = 0; index < cellLines.size(); ++index) {
+            auto& lines = cellLines[index];
             if (lines.size() > maxLines) {
-                lines.resize(maxLines);
-                lines.back() += "...";
+                // A shortened text keeps the marker that names its stored length.
+                const std::size_t column = index + firstTableColumn;
+                const std::string& value = values[column];
+                const std::size_t marker = datastructures::shortenedMarkerAt(value);
+                std::vector<std::string> ending;
+                if (marker != std::string::npos)
+                    ending = WrappedCellLines(value.substr(marker + 1), static_cast<int>(column), font);
+                if (ending.size() >= maxLines) ending.clear();
+                lines.resize(maxLines - ending.size());
+                const float width = static_cast<float>(TableCellWidth(static_cast<int>(column)) - 2 * cellPadding);
+                lines.back() = ShortenToWidth(lines.back() + "...", width, [&](const std::string& text) {
+                    return textWidths.width(font, tableFontSize, text);
+                });
+                lines.insert(lines.end(), ending.begin(), ending.end());
             }
             tallest = std::max(tallest, lines.size());
         }

@@ -240,6 +240,8 @@ private:
     const pdf::Rgb strokeColour = {0.8627f, 0.8745f, 0.8941f};
     const pdf::Rgb fillColour = {0.945f, 0.949f, 0.957f};
     const std::size_t maxTableCellChars = 18;
+    // More characters than any table's width holds at the table's font size.
+    const std::size_t maxMeasuredTableChars = 1000;
     std::string author = "Author";
     std::string deviceName = "Default_Device";
     std::string serialNumber = "Default_Serial";

@@ -7,6 +7,7 @@
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
 #include "logging/Logger.h"
+#include "orm/StoredInstant.h"
 #include "settings/AuditTrailStaysOn.h"
 #include "settings/RestoredUsers.h"
 #include "settings/TrailMerge.h"
@@ -91,6 +92,22 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
         person.userName = q.value(2).toString().toStdString();
     }
     return person;
+}
+
+// The number of trail entries of `db` whose time names no instant; nothing when that cannot be
+// read. A database without the trail holds none.
+std::optional<qlonglong> unreadableTrailTimes(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec("SELECT to_regclass('t_audit_trail') IS NOT NULL") || !q.next()) return std::nullopt;
+    if (!q.value(0).toBool()) return 0;
+    QString error;
+    if (!orm::ensureInstantFunction(db, &error)) {
+        logging::logError() << "SystemImportRestore: " << error.toStdString();
+        return std::nullopt;
+    }
+    if (!q.exec("SELECT count(*) FROM t_audit_trail WHERE " + orm::instantOf("ts_at") + " IS NULL") || !q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong();
 }
 
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
@@ -238,6 +255,13 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
         // Unreadable counts as off: a database whose users nobody can log in as.
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
         liveTrailOn = auditTrailCountsAsOn(liveStore);
+        const std::optional<qlonglong> unreadable =
+            restoredClone.db() ? unreadableTrailTimes(*restoredClone.db()) : std::nullopt;
+        if (unreadable != qlonglong(0)) {
+            if (unreadable)
+                logging::logError() << "SystemImportRestore: " << *unreadable << " restored trail entries name no time";
+            return refuseKept(unreadable ? TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT : TRAIL_NOT_KEPT_REFUSAL_TEXT);
+        }
         if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;
             restoredStore.GetAuditTrailSettings(&trail);

@@ -18,6 +18,8 @@ inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     constants::IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF;
 inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
     "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
+inline constexpr const char* TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT =
+    "The audit trail of the export holds entries whose time cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
@@ -37,6 +39,8 @@ inline constexpr const char* RESTORE_CUT_TEXT =
 // - the import's own entry (its user, the file's name, the approvers) follows as the next number.
 // With the live trail off a restored database whose trail is off goes live as restored; one whose
 // trail counts as on (and user management on) holds both trails and the import's entry as above.
+// A restored trail holding an entry whose time names no instant is refused whatever the trails are:
+// no ranged list would show that entry.
 class SystemImportRestore {
 public:
     using Request = proto::korvane::ds::datatransfer::DataImportRequest;

@@ -2,6 +2,7 @@
 
 #include "audittrail/AuditDetails.h"
 #include "constants/ApprovalRefusalTexts.h"
+#include "datastructures/ShortenedTexts.h"
 
 #include <utility>
 #include <vector>
@@ -22,6 +23,13 @@ at::AuditTrail userManagementEntry(at::EventType event) {
     entry.set_item(ITEM);
     entry.set_comments("-");
     return entry;
+}
+
+// The client's operation text as the trail holds it: past MAX_OPERATION_BYTES shortened, with its
+// length, so that the entry always fits the trail.
+std::string operationOnTrail(const std::string& operation) {
+    return operation.size() > MAX_OPERATION_BYTES ? datastructures::shortenedText(operation, MAX_OPERATION_BYTES)
+                                                  : operation;
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::
     const bool held = !approver.itemUuid.empty();
     std::vector<std::pair<std::string, std::string>> details{
         {"Status", "failed"}, {"User ID", held ? approver.typedName : audittrail::UNKNOWN_USER_NAME}};
-    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operationOnTrail(operation));
     details.emplace_back("Reason", reason);
     if (held) {
         entry.mutable_useruuidpair()->set_itemuuid(approver.itemUuid);
@@ -65,7 +73,7 @@ at::AuditTrail userBlockedEntry(const um::User& blocked, const std::string& oper
                                                              {"Full User Name", blocked.fullname()},
                                                              {"User ID", blocked.header().name()},
                                                              {"User UUID", blocked.header().itemuuid()}};
-    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operation);
+    if (!operation.empty()) details.emplace_back(OPERATION_KEY, operationOnTrail(operation));
     details.emplace_back("Comment", "-");
     audittrail::setDetailsShownInOrder(entry, details);
     proto::korvane::ds::common::ItemVersionUuidPair version;

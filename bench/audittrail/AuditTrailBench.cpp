@@ -22,6 +22,7 @@
 #include "audittrail/AuditTrailManagementServiceImpl.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/DbStatus.h"
+#include "dbschema/LookupIndexes.h"
 #include "grpcserver/GrpcHost.h"
 #include "logging/Logger.h"
 
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     korvane::logging::Logger::instance().initialize("auditbench", logDirectory.path(), false, Poco::Message::PRIO_DEBUG,
                                                     Poco::Message::PRIO_WARNING, "10 M", "2", logDirectory.path(), "");
     BenchDatabase database("audit_trail_bench");
+    // The trail's indexes as korvane-ledgerd makes them at start, which every entry also writes.
+    if (!korvane::tessaro::dblayer::ensureLookupIndexes(database.connection())) return 1;
     auto connection = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(database.connection(), "AuditBench"));
     if (!connection->open()) return 1;
     auto layer = std::make_shared<korvane::dblayer::DbAuditTrail>(std::move(connection));

@@ -16,7 +16,8 @@ const char* const kInstantFunction = "text_instant";
 
 // The body of the function: NULL for a text outside utils::kStoredTimePattern (which holds the
 // calendar as well), else the text read with its offset, or as UTC ("Z" added) without one. Such a
-// text reads alike under every time zone and date style, and the cast cannot fail on it. One
+// text reads alike under every time zone and date style, and, its fraction bounded, the cast
+// cannot fail on it: no row's text stops a statement or an index build over the function. One
 // match and one cast, in PL/pgSQL: its calls cost less than those of an SQL function the planner
 // cannot inline, and a STRICT one with this body it does not inline.
 QString functionBody() {

@@ -16,12 +16,13 @@
 
 namespace korvane::utils {
 
-// Years from 0001; February 29 in the years divisible by 4 but not by 100, and by 400.
+// Years from 0001; February 29 in the years divisible by 4 but not by 100, and by 400. A fraction
+// holds at most kStoredFractionDigits digits.
 const char* const kStoredTimePattern =
     "(?:(?:[1-9][0-9]{3}|0[1-9][0-9]{2}|00[1-9][0-9]|000[1-9])-"
     "(?:(?:0[13578]|1[02])-(?:0[1-9]|[12][0-9]|3[01])|(?:0[469]|11)-(?:0[1-9]|[12][0-9]|30)|02-(?:0[1-9]|1[0-9]|2[0-8]))"
     "|(?:[0-9]{2}(?:0[48]|[2468][048]|[13579][26])|(?:0[48]|[2468][048]|[13579][26])00)-02-29)"
-    "[T ](?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]+)?"
+    "[T ](?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]{1,6})?"
     "(?:Z|[+-](?:(?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
 
 namespace {
@@ -52,14 +53,15 @@ struct StoredTimeCursor {
         }
         return value;
     }
-    // Milliseconds of an optional ".digits" (further digits dropped), 0 without one.
+    // Milliseconds of an optional ".digits" (digits after the third dropped), 0 without one; -1
+    // for none or more than kStoredFractionDigits digits.
     int fraction() {
         if (!skip(u'.')) return 0;
         int value = 0;
         int count = 0;
         for (; digit() >= 0; ++at, ++count)
             if (count < 3) value = value * 10 + digit();
-        if (count == 0) return -1;
+        if (count == 0 || count > kStoredFractionDigits) return -1;
         for (; count < 3; ++count) value *= 10;
         return value;
     }
@@ -170,7 +172,11 @@ QString utcIsoDateTime(const QDateTime& instant) {
 QString toUtcIsoDateTime(const QString& isoDateTime) {
     if (const auto utc = writtenInUtc(isoDateTime)) return *utc;
     const QDateTime instant = storedTimeInstant(isoDateTime);
-    return instant.isValid() ? utcIsoDateTime(instant) : QStringLiteral("Invalid datetime");
+    if (!instant.isValid()) return QStringLiteral("Invalid datetime");
+    // At the calendar's ends UTC falls outside the years a stored text holds: the text as written
+    // names the instant then.
+    const int year = instant.toUTC().date().year();
+    return year < 1 || year > 9999 ? isoDateTime : utcIsoDateTime(instant);
 }
 
 void setDisplayLocale(const QLocale& locale) {

@@ -40,10 +40,12 @@ QDateTime dateTimeInTimeZone(const QDateTime& instant, const QString& timeZoneId
 QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightSavingTime);
 
 // The grammar of a stored time text, unanchored and without capturing groups: a date the calendar
-// has from the year 1 on, "T" or a blank, time to the second with an optional fraction, then "Z",
+// has from the year 1 on, "T" or a blank, time to the second with an optional fraction of at most
+// kStoredFractionDigits digits (the database's precision, which it reads without rounding), then "Z",
 // an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14 hours, or nothing. The database
 // reads stored texts by the same grammar.
 extern const char* const kStoredTimePattern;
+inline constexpr int kStoredFractionDigits = 6;
 
 // The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without
 // one was written on the instrument's clock, which runs in UTC. Invalid for a text outside the
@@ -54,8 +56,8 @@ QDateTime storedTimeInstant(const QString& text);
 // and a sign before the first.
 QString utcIsoDateTime(const QDateTime& instant);
 
-// A stored time text (see storedTimeInstant) in the form of utcIsoDateTime; "Invalid datetime"
-// when it does not read.
+// A stored time text (see storedTimeInstant) in the form of utcIsoDateTime, or as given where its
+// instant in UTC falls before the year 1 or after 9999; "Invalid datetime" when it does not read.
 QString toUtcIsoDateTime(const QString& isoDateTime);
 
 // 0 for the twelve-hour clock (12), 1 for every other hour format.

@@ -5,14 +5,36 @@
 #include <google/protobuf/stubs/common.h>
 #include <google/protobuf/util/json_util.h>
 
+#include <mutex>
+
 namespace korvane::utils {
 
 namespace {
 
+// True on a thread while protobuf's reader runs for readProtoJson, whose result reports a failed
+// check of the reader: that check's log line is dropped there.
+thread_local bool reading = false;
+google::protobuf::LogHandler* earlierHandler = nullptr;
+
+void logUnlessReported(google::protobuf::LogLevel level, const char* file, int line, const std::string& message) {
+    if (reading && level == google::protobuf::LOGLEVEL_FATAL) return;
+    if (earlierHandler) earlierHandler(level, file, line, message);
+}
+
+void installLogHandler() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { earlierHandler = google::protobuf::SetLogHandler(&logUnlessReported); });
+}
+
 std::string protobufRead(std::string_view text, google::protobuf::Message& message, UnknownFields unknown) {
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = unknown == UnknownFields::Ignore;
+    installLogHandler();
     // The library is built with exceptions: its fatal checks throw rather than abort.
+    struct Reading {
+        Reading() { reading = true; }
+        ~Reading() { reading = false; }
+    } scope;
     try {
         const auto status = google::protobuf::util::JsonStringToMessage(
             google::protobuf::StringPiece(text.data(), text.size()), &message, options);

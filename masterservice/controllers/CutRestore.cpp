@@ -114,7 +114,8 @@ bool CutRestore::cleanAtStart() {
     if (!dbutils::recoverInterruptedSwap(*provider, live)) return false;
     if (provider->databaseExists(temp)) {
         logging::logWarning() << "CutRestore: dropping " << temp.toStdString() << ", left by a cut restore";
-        if (!provider->dropDatabase(temp)) return false;
+        // A restore program the kill left behind may still hold it.
+        if (!provider->terminateConnections(temp) || !provider->dropDatabase(temp)) return false;
     }
     if (!marked) return true;
     if (const auto marker = readMarker()) {

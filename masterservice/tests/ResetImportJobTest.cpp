@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace korvane;
@@ -362,12 +364,14 @@ TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
         Left left;
         bool told;
         bool byTheNextRestore = false;
+        bool stillHeld = false;  // a session of the killed restore still on the temporary database
     };
     for (const Case& c : {Case{"cutBeforeTheSwap", Left::MarkerAndTemporary, true},
                           Case{"cutAfterTheRestoredWentLive", Left::MarkerOfALiveThatWasReplaced, false},
                           Case{"temporaryWithoutMarker", Left::TemporaryOnly, false},
                           Case{"unreadableMarker", Left::UnreadableMarker, false},
-                          Case{"toldByTheNextRestore", Left::MarkerAndTemporary, true, true}}) {
+                          Case{"toldByTheNextRestore", Left::MarkerAndTemporary, true, true},
+                          Case{"heldByTheKilledRestore", Left::MarkerAndTemporary, true, false, true}}) {
         SCOPED_TRACE(c.name);
         dbtest::ScratchDatabase system("ms_cut");
         const std::string temporary = system.name + "_temp";
@@ -398,12 +402,23 @@ TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
             createDatabase(temporary, "('half restored')");
         }
         const QString entries = queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail");
+        std::optional<QSqlDatabase> holder;
+        if (c.stillHeld) {
+            holder = testsupport::openConnection(testsupport::PgServer::fromEnvironment(),
+                                                 QString::fromStdString(temporary), "ms_cut_holder");
+            ASSERT_TRUE(holder->isOpen());
+        }
 
         if (c.byTheNextRestore) {
             EXPECT_TRUE(cut.begin(request));
             cut.end();
         } else {
             EXPECT_TRUE(cut.cleanAtStart());
+        }
+        if (holder) {
+            holder->close();
+            holder.reset();
+            QSqlDatabase::removeDatabase("ms_cut_holder");
         }
         EXPECT_FALSE(databaseExists(temporary));
         EXPECT_FALSE(QFileInfo::exists(markerPath));

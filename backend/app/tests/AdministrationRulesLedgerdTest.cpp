@@ -21,6 +21,7 @@
 #include "korvane_datatransfer_service.grpc.pb.h"
 #include "korvane_usermanagement_service.grpc.pb.h"
 #include "serviceinit/NamedMutex.h"
+#include "usermanagement/ApprovalTrail.h"
 #include "usermanagement/ManagerStatus.h"
 
 #include <QString>
@@ -291,15 +292,17 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
     ASSERT_TRUE(role.status().successfull()) << role.ShortDebugString();
     user("bearer", role.itemversionuuidpair().itemuuid());
     const std::string victim = user("victim", korvane::constants::ROLE_ADMIN_ID);
+    user("talkative", korvane::constants::ROLE_ADMIN_ID);
     korvane::testsupport::enableLedgerdUserManagement(channel, importer);
     ASSERT_TRUE(switchTrail(true, importer).successfull());
 
-    const auto approve = [&](const std::string& name, const std::string& password) {
+    const auto approve = [&](const std::string& name, const std::string& password,
+                             const std::string& operation = "System database import") {
         um::ApproverCredentials request;
         request.mutable_credentials()->set_username(name);
         request.mutable_credentials()->set_password_plantext(password);
         request.add_permission_names(korvane::constants::PERMISSION_DATA_SYSTEM_IMPORT_NAME);
-        request.set_operation("System database import");
+        request.set_operation(operation);
         request.add_excluded_user_uuids(" " + importer + " ");
         return unaryCall(*users, &Users::AuthenticateApprover, request);
     };
@@ -364,6 +367,38 @@ TEST_F(AdministrationRulesOverLedgerd, EveryRefusedApprovalIsWrittenIntoTheTrail
         ASSERT_TRUE(block.description().UnpackTo(&version));
         EXPECT_EQ(QUuid::fromString(QString::fromStdString(version.itemuuid())),
                   QUuid::fromString(QString::fromStdString(victim)));
+    }
+
+    // Whatever operation text a client sends, each refusal and the block are written, the text
+    // bounded with its length; one at the bound stays whole.
+    const std::string atTheBound(korvane::usermanagement::MAX_OPERATION_BYTES, 'o');
+    const std::string umlauts = [] {
+        std::string text;
+        for (int i = 0; i < 1024 * 1024; ++i) text += "\xc3\xa4";
+        return text;
+    }();
+    const struct {
+        const std::string& operation;
+        std::string shown;
+    } operations[] = {
+        {atTheBound, atTheBound},
+        {huge, std::string(korvane::usermanagement::MAX_OPERATION_BYTES, 'n') + " [shortened: 3145728 bytes stored]"},
+        {umlauts, umlauts.substr(0, korvane::usermanagement::MAX_OPERATION_BYTES) + " [shortened: 2097152 bytes stored]"},
+    };
+    for (const auto& o : operations) {
+        SCOPED_TRACE(o.operation.size());
+        const size_t before = trailEntries().size();
+        const RequestStatus reply = approve("talkative", "Wrong-1", o.operation);
+        EXPECT_EQ(korvane::usermanagement::extendedStatusOf(reply), um::kInvalidCredentials);
+        const auto entries = trailEntries();
+        const bool blocks = &o == &operations[2];  // the third wrong password
+        ASSERT_EQ(entries.size(), before + (blocks ? 2 : 1));
+        EXPECT_EQ(detail(entries.back(), "Operation"), o.shown);
+        EXPECT_EQ(detail(entries.back(), "Reason"), APPROVAL_WRONG_CREDENTIALS);
+        if (blocks) {
+            EXPECT_EQ(detail(entries[before], "Status"), "blocked");
+            EXPECT_EQ(detail(entries[before], "Operation"), o.shown);
+        }
     }
 
     storeSetting("AuditTrailSettings", "{\"auditTrailActive\":false}");

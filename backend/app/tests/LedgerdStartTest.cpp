@@ -297,6 +297,35 @@ TEST_F(LedgerdStart, CreatesAndMigratesItsDatabaseThenStartsAgainAtTarget) {
     EXPECT_EQ(calibrationRows(), rows);
 }
 
+// A database as a restore of an older release's export leaves it: no instant function or index,
+// and a result and a trail entry whose times hold a fraction of 150 digits. Every start makes the
+// indexes over them, and the trail lists its sound entries in any range.
+TEST_F(LedgerdStart, StartsAndListsTheTrailOverTimesOfAnyLength) {
+    ASSERT_EQ(runUntilReady(), 0);
+    const QString time = "2026-01-04T01:00:01." + QString(150, QLatin1Char('0'));
+    queryText("DROP FUNCTION text_instant(text) CASCADE");
+    queryText("INSERT INTO t_MeasurementResults_version (MeasurementResults_version_id, edited_at_ts) "
+              "VALUES ('long', :key)", time);
+    queryText("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+              "description, comment) VALUES ('long', 1000, :key, 'item', 'Login', '', '', '')", time);
+    ASSERT_EQ(queryText("SELECT count(*) FROM t_audit_trail WHERE ts_at = :key", time), "1");
+    for (int round = 0; round < 2; ++round) {
+        auto backend = start();
+        ASSERT_TRUE(waitUntilReady(*backend)) << backend->text();
+        auto audit = ::grpc::korvane::audittrail::AuditTrailManagement::NewStub(::grpc::CreateChannel(
+            "localhost:" + std::to_string(backend->reportedPort()), ::grpc::InsecureChannelCredentials()));
+        proto::korvane::ds::audittrail::AuditTrailFilters range;
+        range.set_datato("2100-01-01T00:00:00Z");
+        ::grpc::ClientContext context;
+        proto::korvane::ds::audittrail::UniqueAuditTrailListResponse listed;
+        ASSERT_TRUE(audit->GetFilterAuditTrails(&context, range, &listed).ok());
+        EXPECT_TRUE(listed.status().successfull()) << listed.status().error().text();
+        ::kill(backend->handle.id(), SIGTERM);
+        EXPECT_EQ(backend->wait(), 0);
+    }
+    EXPECT_EQ(queryText("SELECT count(*) FROM pg_indexes WHERE indexdef LIKE '%text_instant%'").toInt(), 5);
+}
+
 TEST_F(LedgerdStart, RecordsSensorSchemaOneAndRefusesAStartWithoutIt) {
     ASSERT_EQ(runUntilReady(), 0);
     EXPECT_EQ(queryText("SELECT version FROM t_SensorSchema_info"), "1");

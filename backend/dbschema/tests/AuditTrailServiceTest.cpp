@@ -425,6 +425,35 @@ TEST_F(AuditTrailService, TimesWithoutAnOffsetAreUtcWhateverTheZones) {
     ::tzset();
 }
 
+// Rows whose times no reader takes (a fraction longer than the database's own reader takes, a
+// day the calendar lacks) stop no list: every range lists the sound rows and each such row reads
+// on its own; a bound of such a length is refused as one that names no instant.
+TEST_F(AuditTrailService, ATimeOfAnyLengthStopsNoList) {
+    const QString zeros(150, QLatin1Char('0'));
+    insertRow("S", 1, "2026-01-04T01:00:00Z", "Login", "sound");
+    insertRow("F", 2, "2026-01-04T01:00:01." + zeros, "Login", "long fraction");
+    insertRow("G", 3, "2026-01-04T01:00:02." + zeros + zeros + "+01:00", "Login", "longer fraction");
+    insertRow("D", 4, "2026-02-30T01:00:04Z", "Login", "no such day");
+    const auto listed = [this](const std::string& from, const std::string& to) {
+        at::AuditTrailFilters filters;
+        filters.set_datafrom(from);
+        filters.set_datato(to);
+        filters.set_sortbyid(true);
+        filters.set_ascsort(true);
+        ::grpc::ClientContext context;
+        at::UniqueAuditTrailListResponse reply;
+        EXPECT_TRUE(stub->GetFilterAuditTrails(&context, filters, &reply).ok());
+        std::vector<std::string> ids;
+        for (const auto& u : reply.uniqueaudittrail()) ids.push_back(u.uuid());
+        return std::make_pair(reply.status().successfull(), ids);
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(listed("2026-01-04T00:00:00Z", "2026-01-04T23:59:59Z"), std::make_pair(true, Ids{"S"}));
+    EXPECT_EQ(listed("", "2027-01-01T00:00:00Z"), std::make_pair(true, Ids{"S"}));
+    EXPECT_EQ(listed("2026-01-04T00:00:00." + zeros.toStdString() + "Z", "").first, false);
+    for (const char* id : {"F", "G", "D"}) EXPECT_TRUE(read(id).status().successfull()) << id;
+}
+
 // Rows stored out of their numbers' order: without a flag the list is the order of logging,
 // and entries of equal keys follow their numbers in the sort's direction.
 TEST_F(AuditTrailService, EntriesOfEqualKeysFollowTheirNumbers) {

@@ -107,8 +107,26 @@ TEST_F(LookupIndexes, AStartRebuildsTheInstantIndexesOfAnEarlierFunction) {
     EXPECT_EQ(firstValue(*db, fileOfIndex), rebuiltFile);
 }
 
+// An imported database without the function or its indexes, whose rows hold times of every
+// length: the start makes both, and the long texts read as no instant.
+TEST_F(LookupIndexes, AStartBuildsTheInstantIndexesOverTimesOfAnyLength) {
+    const QString fraction(150, QLatin1Char('0'));
+    ASSERT_EQ(firstValue(*db, "DROP FUNCTION text_instant(text) CASCADE; "
+                              "INSERT INTO t_MeasurementResults (MeasurementResults_id, created_at_ts) VALUES "
+                              "('long', '2026-01-04T01:00:01." + fraction + "'), ('longer', '2026-01-04T01:00:01." +
+                                  fraction + fraction + "Z'), ('sound', '2026-01-04T01:00:01.000000'), ('empty', '')"),
+              "");
+    QString error;
+    ASSERT_TRUE(tessaro::dblayer::ensureLookupIndexes(*db, &error)) << error.toStdString();
+    EXPECT_EQ(firstValue(*db, "SET enable_seqscan TO off; SELECT string_agg(MeasurementResults_id, ',') FROM "
+                              "t_MeasurementResults WHERE text_instant(created_at_ts) < '2027-01-01Z'"),
+              "sound");
+    EXPECT_EQ(firstValue(*db, "SELECT count(*) FROM t_MeasurementResults WHERE text_instant(created_at_ts) IS NULL"),
+              "3");
+}
+
 // The database reads a text as the services do, on a session in New York: the same instant, or
-// none, and never an error.
+// none, and never an error, also for fractions and texts of any length.
 TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
     const char* const texts[] = {
         "2024-03-05T13:07:00", "2024-03-05T13:07:00Z", "2024-03-05T13:07:00.250+01:00", "2024-03-05T14:07:00+0100",
@@ -119,17 +137,30 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
         "", "yesterday", "2024-03-05", "2024-03-05T13:07:00+01:00Z", "2024-03-05T13:07:00+24:00",
         "2024-03-05T13:07:00+14:01", "2024-03-05T13:07:00+01:60", "2024-03-05T13:07:00+01:00:30",
         "2024-03-05T13:07:00junk", "2024-03-05T24:00:00", "2023-02-29T00:00:00", "1900-02-29T00:00:00",
-        "2024-04-31T00:00:00", "0000-01-01T00:00:00Z", "2024-03-05T13:07:00,5", "now"};
+        "2024-04-31T00:00:00", "0000-01-01T00:00:00Z", "2024-03-05T13:07:00,5", "now",
+        "2024-03-05T13:07:00.999999", "2024-03-05T23:59:59.999999-05", "2024-03-05T13:07:00.9999995"};
+    QStringList all;
+    for (const char* text : texts) all << QString::fromLatin1(text);
+    // Fractions of every length up to well past what the database's own reader takes, bare and
+    // before each form of offset, and a word as long.
+    for (int digits : {1, 3, 5, 6, 7, 9, 20, 140, 150, 151, 160, 1000, 100000})
+        for (const char* offset : {"", "Z", "+05:30", "-0800", "+14"})
+            all << "2026-01-04T01:00:01." + QString(digits, QLatin1Char(digits % 2 ? '9' : '0')) + offset;
+    all << "2026-01-04T01:00:01" + QString(200, QLatin1Char('Z')) << QString(100000, QLatin1Char('1'));
     QSqlQuery q(*db);
     ASSERT_TRUE(q.exec("SET TimeZone TO 'America/New_York'"));
-    for (const char* text : texts) {
-        ASSERT_TRUE(q.prepare("SELECT extract(epoch FROM text_instant(?)) * 1000"));
-        q.addBindValue(QString::fromLatin1(text));
-        ASSERT_TRUE(q.exec() && q.next()) << text << ": " << q.lastError().text().toStdString();
-        const QDateTime instant = utils::storedTimeInstant(QString::fromLatin1(text));
-        EXPECT_EQ(q.value(0).isNull(), !instant.isValid()) << text;
-        if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << text;
+    int read = 0;
+    for (const QString& text : all) {
+        const std::string shown = text.left(60).toStdString() + " (" + std::to_string(text.size()) + ")";
+        ASSERT_TRUE(q.prepare("SELECT floor(extract(epoch FROM text_instant(?)) * 1000)"));
+        q.addBindValue(text);
+        ASSERT_TRUE(q.exec() && q.next()) << shown << ": " << q.lastError().text().toStdString();
+        const QDateTime instant = utils::storedTimeInstant(text);
+        EXPECT_EQ(q.value(0).isNull(), !instant.isValid()) << shown;
+        if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << shown;
+        read += instant.isValid();
     }
+    EXPECT_EQ(read, 41);
     EXPECT_EQ(firstValue(*db, "SELECT text_instant(NULL) IS NULL"), "true");
 }
 

@@ -1,12 +1,18 @@
 #include "PhCalibrationFixture.h"
 
+#include "calibration/ClientResultCheck.h"
+#include "grpcserver/GrpcHost.h"
+#include "korvane_phcalibration_service.grpc.pb.h"
 #include "phcalibration/PhCalibrationManager.h"
+#include "phcalibration/PhCalibrationServiceImpl.h"
 #include "usermanagement/ActingUserCheck.h"
 #include "usermanagement/ManagerStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <QUuid>
+
+#include <grpcpp/create_channel.h>
 
 namespace korvane::phcal::test {
 namespace {
@@ -99,6 +105,76 @@ TEST_F(PhManagerTest, AddNewResultWithBadJsonStoresNothing) {
     EXPECT_EQ(added, 1);
     EXPECT_EQ(response.calibrationresult().methodname(), "pH HMK Calibration");
     EXPECT_EQ(response.calibrationresult().header().version(), "1");
+}
+
+// Over the service on loopback: a result whose numbers are no finite numbers, whose texts hold a
+// NUL, whose times name no instant, that is too long or does not read is refused with its reason
+// and stores nothing; the sound one beside them is stored and read back.
+TEST_F(PhManagerTest, AClientsResultIsStoredOnlyWhenEveryReaderCanShowIt) {
+    auto host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"pH results test"});
+    host->addService(std::make_shared<phCalibrationServiceImpl>(manager, false));
+    ASSERT_TRUE(host->initialize());
+    auto stub = grpc::korvane::phcalibration::PhCalibrationService::NewStub(
+        ::grpc::CreateChannel(host->address(), ::grpc::InsecureChannelCredentials()));
+    int added = 0;
+    manager->onCalibrationResultAdded = [&](const std::string&) { ++added; };
+    const auto add = [&](const std::string& json) {
+        proto::korvane::ds::phcal::AddPhCalibrationResult request;
+        request.set_sensor_uniqueid(kSensorId);
+        request.set_resultjsonstd(json);
+        ::grpc::ClientContext context;
+        proto::korvane::ds::phcal::PhCalibrationResultResponse reply;
+        EXPECT_TRUE(stub->AddNewPhCalibrationResult(&context, request, &reply).ok());
+        return reply;
+    };
+    const auto payload = [](const std::string& members) {
+        return R"({"payloadType":"ph","payload":{"dSlope":-58.1,"dOffset":2.5,"completedAt":"2026-01-04T01:00:00+0000",)" +
+               members + R"("buffersetName":"Set 1"}})";
+    };
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const struct {
+        std::string json;
+        const char* reason;  // the start of the refusal's text
+    } cases[] = {
+        {payload(R"("dSlope":"NaN",)"), "The result's payload.dSlope is no finite number."},
+        {payload(R"("dOffset":"-Infinity",)"), "The result's payload.dOffset is no finite number."},
+        {payload(R"("measurements":[{"dRawValue":"Infinity"}],)"), "The result's payload.measurements.dRawValue is no"},
+        {payload("\"comment\":\"a\\u0000b\","), "The result's payload.comment holds a NUL character."},
+        {payload(R"("completedAt":"2026-13-40T25:61:61",)"), "The result's payload.completedAt names no instant"},
+        {payload(R"("completedAt":"yesterday",)"), "The result's payload.completedAt names no instant"},
+        {payload(R"("comment":")" + std::string(calib::MAX_RESULT_JSON_BYTES, 'c') + "\","), "The result holds "},
+        {R"({"payload":{"dSlope":NaN}})", "The result does not read: "},
+        {R"({"payload":{"dSlope":1e999}})", "The result does not read: "},
+        {R"({"payload":{"device":{"@type":"type.googleapis.com/google.protobuf.Duration","value":"1s","x":1}}})",
+         "The result does not read: "},
+        {R"({"payload":)" + deep + "}", "The result does not read: "},
+        {"", "The result does not read: "},
+    };
+    for (const auto& c : cases) {
+        const auto reply = add(c.json);
+        EXPECT_FALSE(reply.status().successfull()) << c.json.substr(0, 120);
+        EXPECT_EQ(reply.status().error().text().rfind(c.reason, 0), 0u)
+            << c.json.substr(0, 120) << ": " << reply.status().error().text().substr(0, 200);
+        EXPECT_GT(reply.status().error().text().size(), std::string("The result does not read: ").size());
+    }
+    EXPECT_EQ(added, 0);
+
+    const auto stored = add(payload(R"("measurements":[{"dRawValue":-12.5,"dRefPhValue":7.0}],"comment":"fine",)"));
+    ASSERT_TRUE(stored.status().successfull()) << stored.status().error().text();
+    EXPECT_EQ(added, 1);
+    proto::korvane::ds::common::UniqueID id;
+    id.set_uuid(stored.calibrationresult().header().itemuuid());
+    ::grpc::ClientContext context;
+    proto::korvane::ds::common::GenericResponse read;
+    ASSERT_TRUE(stub->GetASpecificCalibrationResult(&context, id, &read).ok());
+    EXPECT_TRUE(read.status().successfull());
+    cal::CalibrationResult result;
+    ASSERT_TRUE(read.data().UnpackTo(&result));
+    proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+    ASSERT_TRUE(result.calib_data().UnpackTo(&info));
+    EXPECT_EQ(info.payload().dslope(), -58.1);
+    EXPECT_EQ(info.payload().buffersetname(), "Set 1");
+    host->uninitialize();
 }
 
 // A new version counts the item's stored versions; the answer is the request with only the new

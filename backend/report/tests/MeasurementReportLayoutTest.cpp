@@ -379,3 +379,35 @@ TEST_F(MeasurementReportLayoutTest, ATableDrawnWhileItIsAddedLooksAsOneDrawnAtSa
 }
 
 }  // namespace
+
+// The trail's wrapped table with unbroken words far wider than any cell in every column: each
+// word is broken within its cell, a cell too tall for a page ends in "...", a shortened text
+// keeps its marker, and the document is written, again and again.
+TEST_F(MeasurementReportLayoutTest, AWrappedTableBreaksUnbrokenWordsOfAnyLength) {
+    const std::vector<std::string> titles = {"No.", "Time (UTC)", "User", "Item", "Event", "Description", "Comment"};
+    const std::string umlauts = repeat("\xc3\xa4", 100000);
+    const std::string marker = " [shortened: 3145728 bytes stored]";
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "2026-01-04T01:00:00+00:00", "anna", "Item", "Login", "Status: ok", "-"},
+        std::vector<std::string>(7, umlauts),
+        {"3", "2026-01-04T01:00:00+00:00", repeat("W", 300), "Item", "Login", repeat("x", 50000) + marker,
+         repeat("\xc3\xa4", 400) + marker},
+        {"4", "2026-01-04T01:00:02+00:00", "bert", "Item", "Logout", "Status: ok", "last"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        auto document = newDocument("Audit Trail");
+        document->InitiatePdfReport();
+        document->AddSpaceRow(3);
+        document->StartTable(titles, rows, true);
+        for (const auto& row : rows) document->AddWrappedTableRowData(row, false);
+        document->FillPageWithSpaceRows();
+        document->GenerateBeutifyPdf(path("words.pdf"));
+        ASSERT_FALSE(document->HasError()) << log();
+    }
+    const std::vector<PdfWord> words = readWords(path("words.pdf"));
+    EXPECT_EQ(findWords(words, "last").size(), 1u);
+    EXPECT_EQ(findWords(words, "[shortened:").size(), 2u);
+    EXPECT_EQ(findWords(words, "3145728").size(), 2u);
+    EXPECT_GE(words.back().page, 3);
+    for (const PdfWord& word : words) EXPECT_LE(word.xMax, 574.5) << word.text.substr(0, 20) << " on page " << word.page;
+}

@@ -338,6 +338,30 @@ const std::string ANN_EDITED = "{aaaaaaaa-0000-4000-a000-0000000000e1}";
 
 std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(n, 12, 10, QChar('0')).toStdString(); }
 
+// A restored trail holding an entry whose time names no instant (no ranged list would show it) is
+// refused with its reason whatever the live trail is, and the live trail records the refusal
+// while it is on; one whose times all read goes live.
+TEST(SystemImportRestoreSettings, ARestoredTrailWithATimeThatNamesNoInstantIsRefused) {
+    const std::string fraction(150, '0');
+    const std::string times[] = {"2026-01-04T01:00:01." + fraction, "2026-01-04T01:00:01.1234567Z",
+                                 "2026-01-04T01:00:02+24:00", "2026-02-30T01:00:04Z", "", "yesterday"};
+    for (const bool liveTrailOn : {true, false}) {
+        for (const std::string& time : times) {
+            Pair db;
+            setSettings(db.live->database(), liveTrailOn, true);
+            insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00.123456Z", "sound");
+            insertEntry(db.restored->database(), entryId(2), 2, time.c_str(), "unreadable");
+            EXPECT_FALSE(db.apply(ANN, korvane::applicationsettings::TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT))
+                << time.substr(0, 40);
+            EXPECT_EQ(trailOf(db.restored->database()).size(), 2u) << "untouched";
+            EXPECT_EQ(trailOf(db.live->database()).size(), liveTrailOn ? 1u : 0u) << time.substr(0, 40);
+        }
+    }
+    Pair db;
+    insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00.123456Z", "sound");
+    EXPECT_TRUE(db.apply(ANN));
+}
+
 // Ann's role was changed after the export, which gave her a version the export lacks; Bob came
 // after the export. Ann's entries stay hers; Bob's name the trail's readers show as their user
 // from what the details of his recorded.

@@ -87,13 +87,17 @@ TEST_F(DateTimeUtilsTest, ToUtcIsoDateTimeConvertsWithTheWrittenOffset) {
         {"2024-01-31T14:60:00Z", "Invalid datetime"},
         {"2024-01-31T14:25:3xZ", "Invalid datetime"},
         {"0000-01-01T00:00:00Z", "Invalid datetime"},
-        // Years keep at least four digits and a sign before the first.
+        // Every text written reads again: at the calendar's ends, where UTC has no such text, the
+        // text stays as written.
         {"0100-02-03T04:05:06.999Z", "0100-02-03T04:05:06+00:00"},
-        {"0001-01-01T00:30:00+01:00", "-0001-12-31T23:30:00+00:00"},
-        {"9999-12-31T23:30:00-01:00", "10000-01-01T00:30:00+00:00"},
+        {"0001-01-01T00:30:00+01:00", "0001-01-01T00:30:00+01:00"},
+        {"9999-12-31T23:30:00-01:00", "9999-12-31T23:30:00-01:00"},
+        {"9999-12-31T23:30:00+01:00", "9999-12-31T22:30:00+00:00"},
     };
     for (const auto& [input, expected] : cases) {
-        EXPECT_EQ(toUtcIsoDateTime(input).toStdString(), expected) << input;
+        const QString written = toUtcIsoDateTime(input);
+        EXPECT_EQ(written.toStdString(), expected) << input;
+        if (written != "Invalid datetime") EXPECT_TRUE(storedTimeInstant(written).isValid()) << input;
     }
 }
 
@@ -105,6 +109,7 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantReadsTheGrammarAndNothingElse) {
         {"2024-03-31T02:30:00", "2024-03-31 02:30:00.000"},  // a local gap that night, not in UTC
         {"2024-03-05 13:07:00", "2024-03-05 13:07:00.000"},
         {"2024-03-05T13:07:00.1239", "2024-03-05 13:07:00.123"},
+        {"2024-03-05T13:07:00.999999Z", "2024-03-05 13:07:00.999"},
         {"2024-03-05T13:07:00.5+01:00", "2024-03-05 12:07:00.500"},
         {"2024-03-05T14:07:00+0100", "2024-03-05 13:07:00.000"},
         {"2024-03-05T08:07:00-05", "2024-03-05 13:07:00.000"},
@@ -130,6 +135,7 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantReadsTheGrammarAndNothingElse) {
         {"2024-03-05T13:07:00Z\n", ""},
         {"2024-03-05T13:07:00.", ""},
         {"2024-03-05T13:07:00,5", ""},
+        {"2024-03-05T13:07:00.1234567", ""},  // finer than the database keeps
         {" 2024-03-05T13:07:00", ""},
         {"2024-03-05T24:00:00", ""},
         {"2024-03-05T23:59:60", ""},
@@ -154,7 +160,7 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantAcceptsWhatThePatternMatches) {
     const QString alphabet = QStringLiteral("0123456789-:T Z+.x");
     int accepted = 0;
     for (const char* seed : {"2024-02-29T13:07:09", "1999-12-31 23:59:59.5Z", "2024-03-05T13:07:00.250+14:00",
-                             "2024-03-05T13:07:00-1359", "2024-03-05T13:07:00+05", "2000-02-29 00:00:00",
+                             "2024-03-05T13:07:00-1359", "2024-03-05T13:07:00+05", "2024-03-05T13:07:00.123456Z", "2000-02-29 00:00:00",
                              "1900-02-28T00:00:00", "2023-04-30T00:00:00", "0004-02-29T00:00:00Z", "0400-02-29T00:00:00Z",
                              "0001-01-01T00:00:00"}) {
         const QString text = QString::fromLatin1(seed);

@@ -35,6 +35,21 @@ TEST(ProtoJsonReader, ProtobufsFatalCheckThrows) {
                  google::protobuf::FatalException);
 }
 
+// The contained check is told in the read's result alone: protobuf's log line of it is dropped,
+// while one outside the reader still reaches the log.
+TEST(ProtoJsonReader, TheContainedCheckWritesNoLogLine) {
+    google::protobuf::Option message;
+    ::testing::internal::CaptureStderr();
+    const auto read = utils::readProtoJson(option("{" + kInt32 + ", \"value\": 1, \"b\": 2}"), message);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(read.why.find("CHECK failed"), std::string::npos) << read.why;
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW((void)google::protobuf::util::JsonStringToMessage(option("{" + kInt32 + ", \"value\": 1, \"b\": 2}"),
+                                                                   &message),
+                 google::protobuf::FatalException);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("CHECK failed"), std::string::npos);
+}
+
 TEST(ProtoJsonReader, ReadsStrictJsonAndRefusesEveryOtherTextWithTheMessageCleared) {
     const struct {
         const char* name;

@@ -26,10 +26,12 @@ constexpr std::array<const char*, 3> SECRET_NAME_PARTS{"password", "secret", "to
 constexpr std::array<const char*, 4> ONE_TIME_CODE_NAMES{"otp", "one_time_code", "onetimecode", "otp_code"};
 // Fields whose names contain a secret word but that hold a rule, not a secret.
 constexpr std::array<const char*, 1> NOT_SECRET_NAMES{"password_validity"};
-// The Base64 secret and its enciphered form of the secret-encryption calls travel in these.
-constexpr std::array<const char*, 2> SECRET_FULL_NAMES{
+// The Base64 secret and its enciphered form of the secret-encryption calls travel in these, and
+// the name typed at a log-in or approval (a password typed into the name field lands there).
+constexpr std::array<const char*, 3> SECRET_FULL_NAMES{
     "proto.korvane.ds.common.GenericStrDataRequest.data",
     "proto.korvane.ds.common.GenericStrDataResponse.data",
+    "proto.korvane.ds.usermanagement.UserCredentials.username",
 };
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }

@@ -14,7 +14,8 @@ namespace korvane::utils::grpc {
 inline const std::string MASKED_VALUE = "***";
 
 // True for a text field that holds a password, API secret, token, one-time code or share
-// credential, judged by its name (or, for the secret-encryption envelopes, its full name).
+// credential, judged by its name (or, for the secret-encryption envelopes and the typed log-in
+// name, its full name).
 bool isSecretField(const google::protobuf::FieldDescriptor& field);
 
 // True when a message of this type can carry a secret: it has a secret field, an Any field

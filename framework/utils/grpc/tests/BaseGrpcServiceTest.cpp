@@ -147,7 +147,8 @@ TEST_F(GrpcLoggingTest, DebugLogShowsRequestAndReplyWithEverySecretMasked) {
     EXPECT_NE(log.find("\"password_hash\": \"***\""), std::string::npos);
     EXPECT_NE(log.find("\"password\": \"***\""), std::string::npos);
     EXPECT_NE(log.find("\"raw_secret\": \"***\""), std::string::npos);
-    EXPECT_NE(log.find("\"username\": \"anna\""), std::string::npos);
+    EXPECT_NE(log.find("\"username\": \"***\""), std::string::npos) << "the name typed with the password";
+    EXPECT_NE(log.find("\"username\": \"LAB/anna\""), std::string::npos) << "a share's account";
     EXPECT_NE(log.find("\"fullname\": \"Anna Berg\""), std::string::npos);
     EXPECT_NE(log.find("\"connectionName\": \"Lab archive\""), std::string::npos);
     EXPECT_NE(log.find("\"@type\": \"type.googleapis.com/proto.korvane.ds.usermanagement.UserCredentials\""),

@@ -30,6 +30,7 @@ TEST(PayloadMasking, SecretFieldsAreKnownByName) {
     EXPECT_TRUE(isSecretField(field(proto::korvane::ds::apiaccess::ValidateApiAccessRequest::descriptor(), "secret")));
     EXPECT_TRUE(isSecretField(field(proto::korvane::ds::apiaccess::ApiAccessInfoResponse::descriptor(), "raw_secret")));
     EXPECT_TRUE(isSecretField(field(proto::korvane::ds::common::GenericStrDataRequest::descriptor(), "data")));
+    EXPECT_TRUE(isSecretField(field(um::UserCredentials::descriptor(), "username")));  // typed at a log-in
 
     EXPECT_FALSE(isSecretField(field(um::User::descriptor(), "has_to_change_password")));  // a flag
     EXPECT_FALSE(isSecretField(field(um::LocalPasswordRulesPolicy::descriptor(), "password_validity")));
@@ -69,5 +70,5 @@ TEST(PayloadMasking, MasksNestedRepeatedAndPackedSecrets) {
     const auto masked = unpackAny<um::UserCredentials>(policy->policy());
     ASSERT_TRUE(masked);
     EXPECT_EQ(masked->password_plantext(), "***");
-    EXPECT_EQ(masked->username(), "anna");
+    EXPECT_EQ(masked->username(), "***");
 }

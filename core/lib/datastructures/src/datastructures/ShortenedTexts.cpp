@@ -82,19 +82,23 @@ std::size_t savedAt(const std::vector<Text>& texts, std::size_t cap) {
 
 }  // namespace
 
+std::size_t shortenedMarkerAt(const std::string& text) {
+    const auto at = text.rfind(MARKER_START);
+    if (at == std::string::npos || text.size() <= at + MARKER_START.size() + MARKER_END.size() ||
+        text.compare(text.size() - MARKER_END.size(), MARKER_END.size(), MARKER_END) != 0)
+        return std::string::npos;
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(at + MARKER_START.size());
+    const auto last = text.end() - static_cast<std::ptrdiff_t>(MARKER_END.size());
+    return std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; }) ? at : std::string::npos;
+}
+
 std::string shortenedText(const std::string& text, std::size_t keep) {
     std::string body = text;
     std::string stored = std::to_string(text.size());
     // A text shortened before keeps the stored length its marker names.
-    if (const auto at = text.rfind(MARKER_START); at != std::string::npos &&
-        text.size() > at + MARKER_START.size() + MARKER_END.size() &&
-        text.compare(text.size() - MARKER_END.size(), MARKER_END.size(), MARKER_END) == 0) {
-        const std::string number =
-            text.substr(at + MARKER_START.size(), text.size() - MARKER_END.size() - at - MARKER_START.size());
-        if (std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            body.resize(at);
-            stored = number;
-        }
+    if (const auto at = shortenedMarkerAt(text); at != std::string::npos) {
+        stored = text.substr(at + MARKER_START.size(), text.size() - MARKER_END.size() - at - MARKER_START.size());
+        body.resize(at);
     }
     keep = std::min(keep, body.size());
     while (keep > 0 && keep < body.size() && (static_cast<unsigned char>(body[keep]) & 0xC0) == 0x80) --keep;

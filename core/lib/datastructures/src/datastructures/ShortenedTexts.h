@@ -12,6 +12,10 @@ namespace korvane::datastructures {
 // keeps the length its marker names.
 std::string shortenedText(const std::string& text, std::size_t keep);
 
+// Where the marker of shortenedText ending the text starts (its leading blank); npos when the
+// text ends in none.
+std::size_t shortenedMarkerAt(const std::string& text);
+
 // Makes the message's serialized size at most limit by cutting its longest texts (also those of
 // messages packed in an Any whose type this process links) to one common length, each in the form
 // of shortenedText; map keys stay whole. A message that fits is left as it is; false, and the
