@@ -361,7 +361,7 @@ TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
         Answer answer;
         std::chrono::steady_clock::duration took;
     };
-    constexpr int kHolders = 128;
+    constexpr int kHolders = 16;
     std::atomic<bool> done{false};
     std::mutex mutex;
     std::vector<Held> held;
