@@ -6,6 +6,7 @@
 #include "logging/Logger.h"
 #include "restkit/Middlewares.h"
 #include "restkit/PocoHttpServer.h"
+#include "restkit/RepeatedWarnings.h"
 #include "restkit/RouteListing.h"
 
 #include <Poco/String.h>
@@ -121,6 +122,7 @@ void GatewayRestServer::stop() {
     if (!inner) return;
     inner->stop();
     inner.reset();
+    restkit::RepeatedWarnings::instance().flush();
     logging::logInformation() << "Gateway: HTTP server stopped";
 }
 

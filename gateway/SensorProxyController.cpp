@@ -2,6 +2,7 @@
 
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
+#include "restkit/RepeatedWarnings.h"
 #include "restkit/UpstreamProxy.h"
 
 #include <Poco/DateTimeFormatter.h>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <iterator>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace korvane::gateway {
 
@@ -33,6 +36,10 @@ bool isLiveDataRead(const restkit::Request& request) {
     return request.method == "GET" && path.rfind("/api/v1/sensors/", 0) == 0 && path.size() > suffix.size() &&
            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+
+// The sensor manager's own headers, which its callers set (the time a write has left): a
+// client's are not passed on.
+const std::vector<std::string_view> CLIENT_WITHHELD = {"Korvane-Deadline", "Korvane-Time-Left"};
 
 // How long a request of a route without a time-out may wait for a slot.
 constexpr std::chrono::milliseconds UNTIMED_SLOT_WAIT(5000);
@@ -96,7 +103,7 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
                                              const restkit::RequestContext& caller) const {
     // A route without an upstream is a fault of the configuration, not of the sensor manager.
     if (baseUrl.empty()) {
-        restkit::proxyRequest(request, response, {baseUrl, timeoutMs}, caller, request.path);
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, {}, &CLIENT_WITHHELD}, caller, request.path);
         return true;
     }
     // The wait for a slot counts in the exchange's time-out.
@@ -112,7 +119,7 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         }
     }
     try {
-        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since}, caller, request.path);
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD}, caller, request.path);
         return true;
     } catch (const Poco::Net::MessageException& e) {
         refuseUnanswered(request, response, 502, "upstream_malformed",
@@ -134,22 +141,41 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
     return false;
 }
 
+// What held a refused request, in the words of its answer.
+std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, const std::string& target) const {
+    const std::string places = std::to_string(upstreamShare->limits().waiters) + " waiting places";
+    switch (refused.refusal()) {
+    case UpstreamSlots::Refusal::Displaced:
+        return "Its place among the sensor manager's " + places + " went to a request for another target while " +
+               target + " held more of them";
+    case UpstreamSlots::Refusal::NoPlace:
+        return "All " + places + " for the sensor manager are taken, by requests for " + target + " as many as any";
+    default:
+        break;
+    }
+    const std::string underWay = refused.targetFull()
+                                     ? std::to_string(refused.underWay()) + " requests for " + target
+                                     : "all its " + std::to_string(refused.underWay()) + " exchanges";
+    return "No exchange with the sensor manager came free for " + target + " within " + std::to_string(timeoutMs) +
+           " ms: it had " + underWay + " under way";
+}
+
 void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
                                       const UpstreamSlots::Slot& refused, const std::string& target) const {
-    const std::string underWay =
-        std::to_string(refused.underWay()) + " requests" + (refused.targetFull() ? " for " + target : "");
-    logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> 503, " << underWay
-                          << " under way at " << baseUrl;
+    const std::string cause = busyCause(refused, target);
+    restkit::repeatedWarning(logPrefix + ": busy") << logPrefix << ": " << request.method << " " << request.path
+                                                   << " -> 503 from " << baseUrl << ": " << cause;
     response.status = 503;
     response.headers["Retry-After"] = "1";
-    response.json(restkit::errorBody("upstream_busy", "The sensor manager has " + underWay + " under way; try again later."));
+    response.json(restkit::errorBody("upstream_busy", cause + "; try again later."));
 }
 
 void TokenProxyController::refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,
                                             const std::string& code, const std::string& detail,
                                             const Poco::Exception& cause) const {
-    logging::logWarning() << logPrefix << ": " << request.method << " " << request.path << " -> " << status << ", "
-                          << baseUrl << " did not answer: " << cause.displayText();
+    restkit::repeatedWarning(logPrefix + ": " + code) << logPrefix << ": " << request.method << " " << request.path
+                                                      << " -> " << status << ", " << baseUrl
+                                                      << " did not answer: " << cause.displayText();
     response.status = status;
     response.json(restkit::errorBody(code, detail));
 }
@@ -163,7 +189,8 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
         }
     }
     if (caller.subject.empty()) {
-        logging::logWarning() << logPrefix << ": unauthorized request " << request.method << " " << request.path;
+        restkit::repeatedWarning(logPrefix + ": unauthorized")
+            << logPrefix << ": unauthorized request " << request.method << " " << request.path;
         response.status = 401;
         response.json(restkit::errorBody("unauthorized"));
         return;

@@ -35,10 +35,12 @@ bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times
 // (the bound of the whole exchange), 503 when it could not be reached or closed the connection
 // without an answer, 502 ("upstream_malformed") when its answer was malformed, cut off or too
 // long, the reason in the JSON body. With slots, a request is forwarded only in one of the
-// upstream's slots, counted to the sensor its path names (else to its path), and answered 503
-// ("upstream_busy") when none comes to it within the time-out, in which the wait counts: an
-// upstream that holds its answers holds no worker of another route, and a sensor whose reads it
-// holds leaves slots to the other sensors and the lists.
+// upstream's slots, counted to the sensor its path names (else to its path); it waits for one
+// within the time-out, in which the wait counts, and is answered 503 ("upstream_busy", the
+// detail naming what held it) when none came to it by then or its waiting place went to another
+// target's request: an upstream that holds its answers holds no worker of another route, and a
+// sensor whose reads it holds leaves slots to the other sensors and the lists. The sensor
+// manager's own request headers (Korvane-Deadline, Korvane-Time-Left) are not taken from clients.
 class TokenProxyController : public restkit::RestController {
 public:
     TokenProxyController(std::string logPrefix, std::string baseUrl, int32_t timeoutMs,
@@ -57,6 +59,7 @@ private:
     // False, the response saying so, when the upstream did not answer.
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                            const restkit::RequestContext& caller) const;
+    std::string busyCause(const UpstreamSlots::Slot& refused, const std::string& target) const;
     void refuseBusy(const restkit::Request& request, restkit::Response& response, const UpstreamSlots::Slot& refused,
                     const std::string& target) const;
     void refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,

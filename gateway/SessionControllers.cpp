@@ -3,6 +3,7 @@
 #include "gateway/AccessStates.h"
 #include "gateway/dto/GatewayDtos.h"
 #include "logging/Logger.h"
+#include "restkit/RepeatedWarnings.h"
 
 namespace korvane::gateway {
 
@@ -42,7 +43,7 @@ std::optional<AuthResult> AuthController::check(const restkit::Request& request,
     const LoginThrottle::Verdict verdict = throttle->admit(request.peerHost, retryAfter, tookSlot);
     if (verdict != LoginThrottle::Verdict::Go) {
         const bool wait = verdict == LoginThrottle::Verdict::Wait;
-        logging::logWarning() << "Auth: login " << (wait ? "of a client that keeps failing" : "beyond those being checked of failing clients")
+        restkit::repeatedWarning("Auth: login refused") << "Auth: login " << (wait ? "of a client that keeps failing" : "beyond those being checked of failing clients")
                               << " refused, retry after " << retryAfter << " s";
         response.headers["Retry-After"] = std::to_string(retryAfter);
         refuse(response, wait ? 429 : 503, wait ? "too_many_requests" : "busy");
@@ -67,11 +68,11 @@ void AuthController::post(const restkit::Request& request, restkit::Response& re
     dto::LoginRequest login;
     std::string problem;
     if (!util::json::JsonUtil::fromJsonString(login, request.body, &problem)) {
-        logging::logWarning() << "Auth: malformed login request: " << problem;
+        restkit::repeatedWarning("Auth: malformed login request") << "Auth: malformed login request: " << problem;
         return refuse(response, 400, "invalid_input_json", problem);
     }
     if (login.api_access.empty()) {
-        logging::logWarning() << "Auth: login request missing api_access.";
+        restkit::repeatedWarning("Auth: login request missing api_access") << "Auth: login request missing api_access.";
         return refuse(response, 400, "invalid_input", "api_access is required");
     }
     const std::optional<AuthResult> verdict = check(request, login.api_access, response);
@@ -103,7 +104,7 @@ SessionController::SessionController(std::shared_ptr<const jwt::JwtService> serv
 void SessionController::post(const restkit::Request& request, restkit::Response& response) {
     const auto token = jwtService->verify(request.headers.get("Authorization", ""));
     if (!token) {
-        logging::logWarning() << "Session: introspection rejected (invalid or missing token)";
+        restkit::repeatedWarning("Session: introspection rejected") << "Session: introspection rejected (invalid or missing token)";
         return refuse(response, 401, "invalid_token");
     }
     dto::IntrospectResponse body;

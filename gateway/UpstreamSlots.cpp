@@ -25,7 +25,7 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
         ++target.taken;
         return Slot(this, entry);
     }
-    if (!placeToWait(entry)) return refuse(entry);
+    if (!placeToWait(entry)) return refuse(entry, Refusal::NoPlace);
     const auto self = std::make_shared<Waiter>();
     self->ticket = ++arrivals;
     target.queue.push_back(self);
@@ -38,7 +38,7 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
         target.queue.erase(std::find(target.queue.begin(), target.queue.end(), self));
         --waiting;
     }
-    return refuse(entry);
+    return refuse(entry, self->state == Waiter::State::Displaced ? Refusal::Displaced : Refusal::TimedOut);
 }
 
 // A place among the waiters: a free one, or that of the latest waiter of the target with the
@@ -57,11 +57,11 @@ bool UpstreamSlots::placeToWait(Targets::iterator entry) {
     return true;
 }
 
-UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry) {
+UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry, Refusal why) {
     const bool targetFull = entry->second.taken > 0;
     const int underWay = targetFull ? entry->second.taken : taken;
     forgetIdle(entry);
-    return Slot(targetFull, underWay);
+    return Slot(why, targetFull, underWay, waiting);
 }
 
 void UpstreamSlots::give(Targets::iterator entry) {

@@ -19,9 +19,10 @@ namespace korvane::gateway {
 // none, so that a target whose answers are held never holds the last slots. When no slot is
 // free for it a request waits, at most until its deadline; a slot given back goes to the
 // waiting target with the fewest under way (the longest waiting of them first). Waiting places
-// are bounded: when all are taken, a request of a target with fewer waiting takes the place of
-// the latest waiter of the target with the most, which is refused; otherwise it is refused at
-// once, so that no other route's worker waits on the upstream's behalf.
+// are bounded (each holds a worker; there are enough for the connections a busy instrument
+// serves): when all are taken, a request of a target with fewer waiting takes the place of the
+// latest waiter of the target with the most, which is refused; otherwise it is refused at once,
+// so that no other route's worker waits on the upstream's behalf.
 //
 // Threads: the gateway's request workers. Locks: mutex guards the counts, the targets and the
 // waiters; each waiter is woken by its own condition when it is given a slot or its place, a
@@ -33,7 +34,15 @@ public:
     struct Settings {
         int exchanges = 10;  // exchanges under way at the same time, in all
         int reserve = 2;     // left free by a target with one under way, for targets with none
-        int waiters = 56;    // requests waiting for a slot at the same time, in all
+        int waiters = 256;   // requests waiting for a slot at the same time, in all
+    };
+
+    // Why a request got no slot.
+    enum class Refusal {
+        None,        // it has one
+        TimedOut,    // none came to it before its deadline
+        Displaced,   // its place went to a request of a target with fewer waiting
+        NoPlace,     // every waiting place was taken, by its own target's requests the most
     };
 
 private:
@@ -57,7 +66,8 @@ public:
     class Slot {
     public:
         Slot(Slot&& other) noexcept
-            : owner(other.owner), target(other.target), ofTarget(other.ofTarget), busy(other.busy) {
+            : owner(other.owner), target(other.target), ofTarget(other.ofTarget), busy(other.busy),
+              why(other.why), waited(other.waited) {
             other.owner = nullptr;
         }
         Slot(const Slot&) = delete;
@@ -66,20 +76,26 @@ public:
         ~Slot();
         explicit operator bool() const { return owner != nullptr; }
 
-        // Of a refused request: whether its target had exchanges under way (else none, and the
-        // upstream's slots held), and how many of those were under way.
+        // Of a refused request: why, whether its target had exchanges under way (else none, and
+        // the upstream's slots held), how many of those were under way, and how many requests
+        // were waiting in all.
+        Refusal refusal() const { return why; }
         bool targetFull() const { return ofTarget; }
         int underWay() const { return busy; }
+        int waiting() const { return waited; }
 
     private:
         friend class UpstreamSlots;
         Slot(UpstreamSlots* owner, Targets::iterator target) : owner(owner), target(target) {}
-        Slot(bool targetFull, int underWay) : ofTarget(targetFull), busy(underWay) {}
+        Slot(Refusal why, bool targetFull, int underWay, int waiting)
+            : ofTarget(targetFull), busy(underWay), why(why), waited(waiting) {}
 
         UpstreamSlots* owner = nullptr;
         Targets::iterator target{};
         bool ofTarget = false;
         int busy = 0;
+        Refusal why = Refusal::None;
+        int waited = 0;
     };
 
     UpstreamSlots();
@@ -92,7 +108,7 @@ public:
 private:
     bool mayTake(const Target& target) const;
     bool placeToWait(Targets::iterator target);
-    Slot refuse(Targets::iterator target);
+    Slot refuse(Targets::iterator target, Refusal why);
     void give(Targets::iterator target);
     void handOut(Woken& woken);
     void forgetIdle(Targets::iterator target);

@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
         .setDebugLogLevel(6)
         .setLogLevel(6)
         .setConsoleLogging(true)
-        .setPurgeAge("90 days")
+        // A bound on the files kept, whatever their age: what a client provokes is summarised,
+        // but the storage must not fill with the gateway's logs whatever happens.
+        .setPurgeCount("8")
         .setSingleInstance(true)
         .setReadyMarker(true)
         .setDefaultConfigFile(korvane::gateway::DEFAULT_CONFIG_PATH);

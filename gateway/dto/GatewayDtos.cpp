@@ -10,6 +10,14 @@ void LoginRequest::toJson(JsonValue& target, JsonAllocator& allocator) const {
 }
 bool LoginRequest::fromJson(const JsonValue& object, JsonErrors& errors) {
     if (!readString(object, "api_access", api_access, errors, true) || !errors.isEmpty()) return false;
+    // A secret given twice is no one secret: readers differ in which of them they take.
+    int given = 0;
+    for (const auto& member : object.GetObject())
+        if (member.name == "api_access") ++given;
+    if (given > 1) {
+        errors.addFieldError("api_access", "given more than once");
+        return false;
+    }
     // The secret is compared whole: a NUL character inside it does not end it.
     const JsonValue& secret = object["api_access"];
     api_access.assign(secret.GetString(), secret.GetStringLength());

@@ -3,6 +3,7 @@
 #include "httpserver/PlainHead.h"
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
+#include "restkit/RepeatedWarnings.h"
 
 #include <Poco/NumberParser.h>
 #include <Poco/String.h>
@@ -93,13 +94,13 @@ public:
         }
         const auto token = service->check(value.substr(7));
         if (!token) {
-            logging::logWarning() << "restkit.JwtAuth: token verification failed";
+            repeatedWarning("restkit.JwtAuth: token verification failed") << "restkit.JwtAuth: token verification failed";
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
         const TokenStanding standing = check ? check(*token) : TokenStanding::Honoured;
         if (standing == TokenStanding::Withdrawn) {
-            logging::logWarning() << "restkit.JwtAuth: token no longer honoured for subject=" << token->subject();
+            repeatedWarning("restkit.JwtAuth: token no longer honoured") << "restkit.JwtAuth: token no longer honoured for subject=" << token->subject();
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
@@ -143,14 +144,14 @@ bool RbacMiddleware::before(Request&, Response& response, RequestContext& contex
     if (!context.route || !context.route->authRequired) return true;
     if (!context.authenticated) {
         unauthorized(response, REALM_CHALLENGE);
-        logging::logWarning() << "restkit.rbac: unauthorized: missing authentication";
+        repeatedWarning("restkit.rbac: unauthorized") << "restkit.rbac: unauthorized: missing authentication";
         return false;
     }
     for (const auto& role : context.route->requiredRoles) {
         if (std::find(context.roles.begin(), context.roles.end(), role) == context.roles.end()) {
             response.status = 403;
             response.json(errorBody("forbidden"));
-            logging::logWarning() << "restkit.rbac: forbidden: missing required roles";
+            repeatedWarning("restkit.rbac: forbidden") << "restkit.rbac: forbidden: missing required roles";
             return false;
         }
     }

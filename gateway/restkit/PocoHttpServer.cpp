@@ -16,7 +16,9 @@ namespace korvane::restkit {
 
 namespace {
 
-constexpr int LISTEN_BACKLOG = 64;
+// Connections not yet accepted: room for the clients a busy instrument serves connecting at once
+// (one refused at a full backlog tries again only a second later).
+constexpr int LISTEN_BACKLOG = 512;
 
 class Handler final : public Poco::Net::HTTPRequestHandler {
 public:

@@ -2,6 +2,7 @@
 
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
+#include "restkit/RepeatedWarnings.h"
 
 #include <Poco/Exception.h>
 #include <Poco/String.h>
@@ -96,7 +97,7 @@ bool Router::match(const std::vector<Piece>& pieces, std::size_t piece, const st
 bool Router::route(Request& request, const std::string& method, const CompiledRoute*& selected,
                    Response& response) const {
     if (unsafePath(request.path)) {
-        logging::logWarning() << "restkit.router: 400 for " << request.method << " unsafe path";
+        repeatedWarning("restkit.router: 400 unsafe path") << "restkit.router: 400 for " << request.method << " unsafe path";
         response.status = 400;
         response.json(errorBody("bad_request"));
         return false;
@@ -114,12 +115,12 @@ bool Router::route(Request& request, const std::string& method, const CompiledRo
         allowed.push_back(methodName(candidate.method));
     }
     if (!allowed.empty()) {
-        logging::logWarning() << "restkit.router: 405 for " << request.method << " " << request.path;
+        repeatedWarning("restkit.router: 405") << "restkit.router: 405 for " << request.method << " " << request.path;
         response.status = 405;
         response.headers["Allow"] = Poco::cat(std::string(", "), allowed.begin(), allowed.end());
         response.json(errorBody("method_not_allowed"));
     } else {
-        logging::logWarning() << "restkit.router: 404 for " << request.method << " " << request.path;
+        repeatedWarning("restkit.router: 404") << "restkit.router: 404 for " << request.method << " " << request.path;
         response.status = 404;
         response.json(errorBody("not_found"));
     }
@@ -156,7 +157,7 @@ void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerRes
     bool headOnly = false;
     try {
         if (!readRequest(in, maxBodyBytes, request)) {
-            logging::logWarning() << "restkit.router: 413 body too large for " << in.getURI();
+            repeatedWarning("restkit.router: 413") << "restkit.router: 413 body too large for " << in.getURI();
             response.status = 413;
             response.json(errorBody("payload_too_large"));
         } else {
@@ -167,12 +168,12 @@ void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerRes
             headOnly = head;
         }
     } catch (const MalformedRequest& e) {
-        logging::logWarning() << "restkit.router: 400 malformed request: " << e.what();
+        repeatedWarning("restkit.router: 400 malformed") << "restkit.router: 400 malformed request: " << e.what();
         headOnly = false;
         response.status = 400;
         response.json(errorBody("bad_request"));
     } catch (const BodyTimeout& e) {
-        logging::logWarning() << "restkit.router: 408 for " << in.getURI() << ": " << e.what();
+        repeatedWarning("restkit.router: 408") << "restkit.router: 408 for " << in.getURI() << ": " << e.what();
         headOnly = false;
         response.status = 408;
         response.headers["Connection"] = "close";

@@ -75,7 +75,14 @@ void UpstreamHead::read(std::string_view head) {
     bool lengthSeen = false;
     for (const auto& [name, value] : parsed) {
         parsedFields.emplace_back(name, value);
+        // A body coded otherwise than in chunks could not be handed on as it came (the coding
+        // is the connection's), nor its end be told but by the connection's.
+        if (httpserver::sameName(name, "Transfer-Encoding") && !httpserver::sameName(value, "chunked"))
+            throw Poco::Net::MessageException("upstream answer with the transfer coding '" + value +
+                                              "', not chunked alone");
         if (!httpserver::sameName(name, "Content-Length")) continue;
+        if (digitsValue(value) < 0)
+            throw Poco::Net::MessageException("invalid Content-Length '" + value + "' in the upstream's answer");
         if (lengthSeen && value != length)
             throw Poco::Net::MessageException("Content-Length fields of the upstream's answer disagree");
         length = value;

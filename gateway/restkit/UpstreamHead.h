@@ -18,8 +18,9 @@ namespace korvane::restkit {
 class UpstreamHead {
 public:
     // Takes the head's bytes up to and with its empty line. Throws what Poco's parser throws, and
-    // MessageException for a status that is no three digits from 100 to 599 or for
-    // Content-Length fields that disagree.
+    // MessageException for a status that is no three digits from 100 to 599, for a
+    // Content-Length that is not digits alone or Content-Length fields that disagree, and for a
+    // Transfer-Encoding other than "chunked" alone.
     void read(std::string_view bytes);
 
     int status() const { return plain ? split.status : parsed.getStatus(); }

@@ -41,6 +41,12 @@ bool forwarded(std::string_view name) {
                         [&](std::string_view entry) { return httpserver::sameName(name, entry); });
 }
 
+bool withheld(const ProxyTarget& target, std::string_view name) {
+    return target.withheld && std::any_of(target.withheld->begin(), target.withheld->end(), [&](std::string_view entry) {
+               return httpserver::sameName(name, entry);
+           });
+}
+
 // Host, port and path of a base URL, parsed once per thread while the URL stays the same.
 struct Upstream {
     std::string url;
@@ -450,7 +456,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     bool hostSet = false, lengthSet = false;
     const std::string length = std::to_string(request.body.size());
     for (const auto& [name, value] : request.headers) {
-        if (!forwarded(name)) continue;
+        if (!forwarded(name) || withheld(target, name)) continue;
         if (Poco::icompare(name, "Host") == 0) {
             appendHeader(bytes, name, host);
             hostSet = true;
@@ -491,9 +497,10 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     }
     const UpstreamHead& answer = session->head();
     response.status = static_cast<int32_t>(answer.status());
-    // Hop-by-hop headers belong to the upstream connection, not to the caller's.
+    // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
+    // on whole and de-chunked, with a length of its own.
     for (const auto& [name, value] : answer.fields())
-        if (forwarded(name)) response.headers[std::string(name)] = value;
+        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logDebug() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";

@@ -26,6 +26,9 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
 
 using namespace std::chrono_literals;
 using korvane::testsupport::PgServer;
@@ -111,6 +114,43 @@ protected:
         Poco::StreamCopier::copyToString(session.receiveResponse(response), reply.body);
         reply.status = response.getStatus();
         return reply;
+    }
+    // Readers on kept-alive connections, each sending `request` with the token for `seconds`: the
+    // count of each status, and of answers of 200 without `expected` in their body.
+    std::map<int, long> readers(int count, const std::string& target, const std::string& token,
+                                std::chrono::seconds seconds, const std::string& expected = {}) {
+        std::mutex mutex;
+        std::map<int, long> statuses;
+        std::vector<std::thread> threads;
+        const auto until = std::chrono::steady_clock::now() + seconds;
+        for (int r = 0; r < count; ++r)
+            threads.emplace_back([&] {
+                std::map<int, long> own;
+                Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(gatewayPort));
+                session.setKeepAlive(true);
+                session.setTimeout(Poco::Timespan(20, 0));
+                while (std::chrono::steady_clock::now() < until) {
+                    Poco::Net::HTTPRequest request("GET", target, Poco::Net::HTTPMessage::HTTP_1_1);
+                    request.setKeepAlive(true);
+                    request.set("Authorization", "Bearer " + token);
+                    Poco::Net::HTTPResponse response;
+                    std::string body;
+                    try {
+                        session.sendRequest(request);
+                        Poco::StreamCopier::copyToString(session.receiveResponse(response), body);
+                    } catch (const Poco::Exception&) {
+                        ++own[-1];  // no answer
+                        session.reset();
+                        continue;
+                    }
+                    const int status = response.getStatus();
+                    ++own[status == 200 && body.find(expected) == std::string::npos ? 0 : status];
+                }
+                std::lock_guard<std::mutex> lock(mutex);
+                for (const auto& [status, n] : own) statuses[status] += n;
+            });
+        for (auto& thread : threads) thread.join();
+        return statuses;
     }
     static std::string tokenOf(const std::string& body) {
         const std::string key = "\"access_token\":\"";
@@ -309,6 +349,63 @@ TEST_F(GatewayE2e, ATokenIsAServerFailureWhilePostgresIsDownAndReadsAgainAfter) 
     ASSERT_TRUE(cluster->restart());
     EXPECT_TRUE(eventually([&] { return (answer = read()).status == 200; }, 10s))
         << answer.status << " " << answer.body << ledgerd->output();
+}
+
+// Many clients reading one route of the real sensor manager at once are all answered: they wait
+// for their turn rather than being turned away.
+TEST_F(GatewayE2e, ManyReadersOfOneRouteAreAllAnswered) {
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    const aa::CreateApiAccessResponse created = createSecret();
+    const std::string token = tokenOf(http("POST", "/api/auth", "{\"api_access\":\"" + created.raw_secret() + "\"}").body);
+    ASSERT_FALSE(token.empty()) << portald->output();
+    ASSERT_TRUE(eventually([&] { return http("GET", "/api/v1/sensors", "", token).body.find("PH1") != std::string::npos; }, 20s));
+    const std::map<int, long> statuses = readers(128, "/api/v1/sensors", token, 4s, "PH1");
+    ASSERT_TRUE(statuses.count(200)) << portald->output();
+    EXPECT_GT(statuses.at(200), 128);
+    EXPECT_EQ(statuses.size(), 1u) << "503: " << (statuses.count(503) ? statuses.at(503) : 0)
+                                   << ", without the sensor: " << (statuses.count(0) ? statuses.at(0) : 0)
+                                   << ", no answer: " << (statuses.count(-1) ? statuses.at(-1) : 0);
+}
+
+// A client that keeps sending a token the gateway refuses, on many connections, writes a bounded
+// log: the first refusal at once, the rest as counts that add up to every refusal; a warning of
+// another kind meanwhile is written at once.
+TEST_F(GatewayE2e, ARefusedTokenOnManyConnectionsWritesItsCountNotALineEach) {
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    const std::string logFile = home + "/korvane-portald.log";
+    const auto sizeBefore = std::filesystem::file_size(logFile);
+    const std::string forged = "eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiJ4In0.c2ln";
+    std::thread other([&] {
+        std::this_thread::sleep_for(1s);
+        EXPECT_EQ(http("GET", "/api/none").status, 404);
+    });
+    const std::map<int, long> statuses = readers(16, "/api/v1/sensors", forged, 4s);
+    other.join();
+    ASSERT_EQ(statuses.size(), 1u);
+    const long refused = statuses.at(401);
+    EXPECT_GT(refused, 1000);
+    portald->signal(SIGTERM);  // writes the counts not yet written
+    ASSERT_EQ(portald->waitExit(10s), 0);
+
+    std::ifstream in(logFile);
+    in.seekg(static_cast<std::streamoff>(sizeBefore));  // this run's part
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_LT(std::filesystem::file_size(logFile) - sizeBefore, 64u * 1024) << refused << " refusals";
+    long written = 0, lines = 0;
+    std::string seen;
+    const std::regex counted(R"(restkit\.JwtAuth: token verification failed(?: \((\d+) times? in the last 10 s\))?\n)");
+    for (std::sregex_iterator it(log.begin(), log.end(), counted), end; it != end; ++it) {
+        ++lines;
+        seen += it->str();
+        written += (*it)[1].matched ? std::stol((*it)[1].str()) : 1;
+    }
+    EXPECT_EQ(written, refused) << seen;
+    EXPECT_LE(lines, 4) << seen;
+    EXPECT_NE(log.find("restkit.router: 404 for GET /api/none"), std::string::npos);
 }
 
 }  // namespace

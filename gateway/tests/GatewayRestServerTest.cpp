@@ -314,7 +314,7 @@ TEST_F(GatewayServer, ABusyHealthyRouteAnswersEveryReader) {
     for (auto& route : config.routes) route.required_roles.clear();
     start(config);
     const std::string bearer = "Bearer " + login("good");
-    constexpr int kReaders = 16, kReads = 40;
+    constexpr int kReaders = 128, kReads = 10;
     std::vector<std::future<std::map<int, int>>> readers;
     for (int r = 0; r < kReaders; ++r)
         readers.push_back(std::async(std::launch::async, [&] {
@@ -412,8 +412,10 @@ TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
             EXPECT_EQ(answer.status, 503) << answer.body;
             EXPECT_EQ(error, "upstream_busy");
             // As many as were under way for it when the wait ended: at most those it may take.
-            EXPECT_TRUE(std::regex_match(detail, std::regex("The sensor manager has [1-8] requests for "
-                                                            "/api/v1/sensors/P1 under way; try again later\\.")))
+            EXPECT_TRUE(std::regex_match(detail, std::regex("No exchange with the sensor manager came free for "
+                                                            "/api/v1/sensors/P1 within 1500 ms: it had [1-8] "
+                                                            "requests for /api/v1/sensors/P1 under way; try "
+                                                            "again later\\.")))
                 << detail;
         }
     }

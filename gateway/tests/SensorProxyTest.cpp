@@ -58,10 +58,17 @@ TEST_F(SensorProxy, TheTokensIdentityTravelsUpstreamInBothControllers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        const Answer answer = gateway.send("GET", c.target, "", {{"Authorization", c.authorization}, {"X-User-Id", "forged"}});
+        // The time a write has left is the sensor manager's callers' to say, not a client's.
+        const Answer answer = gateway.send("GET", c.target, "",
+                                           {{"Authorization", c.authorization},
+                                            {"X-User-Id", "forged"},
+                                            {"Korvane-Deadline", "2027-01-04T05:00:00.000Z"},
+                                            {"korvane-time-left", "60000"}});
         EXPECT_EQ(answer.status, 200);
         EXPECT_EQ(answer.body, std::string("upstream saw ") + c.target);
         const auto seen = upstream.seen().back();
+        EXPECT_FALSE(seen.headers.has("Korvane-Deadline"));
+        EXPECT_FALSE(seen.headers.has("Korvane-Time-Left"));
         EXPECT_EQ(seen.headers.get("X-User-Id", ""), c.user);
         EXPECT_EQ(seen.headers.get("X-User-Roles", "absent"), c.roles);
         EXPECT_EQ(seen.headers.get("Authorization", ""), c.authorization);
@@ -340,6 +347,51 @@ TEST_F(SensorProxy, AMalformedAnswerIsABadGatewayWithItsReason) {
     }
     EXPECT_EQ(read("plain").body, "ok");
     EXPECT_EQ(upstream.connections(), 1 + 5);  // each malformed answer's connection was closed
+}
+
+// An answer framed oddly goes on whole with the length of what is sent, or is refused at once
+// with its reason: chunks beside a length that would cut them or outlast them, a length that is
+// not digits alone, a coding other than chunks.
+TEST_F(SensorProxy, AnOddlyFramedAnswerGoesOnWholeWithItsOwnLengthOrIsRefusedAtOnce) {
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const std::string chunks = "5\r\n\"answ\r\n8\r\ner body\"\r\n0\r\n\r\n";
+    CannedUpstream upstream({
+        {"/api/v1/sensors/short", {chunkedHead + "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n" + chunks}},
+        {"/api/v1/sensors/long", {chunkedHead + "Content-Length: 500\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks}},
+        {"/api/v1/sensors/signed", {"HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nok"}},
+        {"/api/v1/sensors/gzip", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + chunks}},
+    });
+    KitServer gateway({proxyRoute<gateway::SensorProxyController>("/api/v1/sensors{*}", upstream.url(), 5000)});
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;    // the whole body, of a 200
+        const char* reason;  // in the detail, of a 502
+    };
+    const Case cases[] = {
+        {"short", 200, "\"answer body\"", ""},
+        {"long", 200, "\"answer body\"", ""},
+        {"signed", 502, "", "invalid Content-Length '+2'"},
+        {"gzip", 502, "", "transfer coding 'gzip, chunked'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = std::chrono::steady_clock::now();
+        const Answer answer =
+            gateway.send("GET", std::string("/api/v1/sensors/") + c.name, "", {{"Authorization", bearer("u-1", {})}});
+        EXPECT_LT(std::chrono::steady_clock::now() - at, std::chrono::seconds(1));
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        if (c.status == 200) {
+            EXPECT_EQ(answer.body, c.body);
+            EXPECT_EQ(answer.head.getContentLength64(), static_cast<Poco::Int64>(answer.body.size()));
+            EXPECT_FALSE(answer.head.getChunkedTransferEncoding());
+            continue;
+        }
+        rapidjson::Document parsed;
+        ASSERT_FALSE(parsed.Parse(answer.body.c_str()).HasParseError()) << answer.body;
+        EXPECT_STREQ(parsed["error"].GetString(), "upstream_malformed");
+        EXPECT_NE(std::string(parsed["detail"].GetString()).find(c.reason), std::string::npos) << answer.body;
+    }
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ TEST_F(SessionControllers, MalformedLoginsAreAnswered400) {
         {"[]", "invalid_input_json", "JSON root must be an object"},
         {"{\"api_access\":5}", "invalid_input_json", "field 'api_access': expected string"},
         {"{\"api_access\":\"\"}", "invalid_input", "api_access is required"},
+        // Readers differ in which of two members they take: the backend would check the other.
+        {"{\"api_access\":\"good\",\"api_access\":\"other\"}", "invalid_input_json", "field 'api_access': given more than once"},
         {"not json", "invalid_input_json", "JSON parse error: "},
         {"", "invalid_input_json", "JSON parse error: "},
         {std::string(5000, '[') + std::string(5000, ']'), "invalid_input_json", "JSON parse error: nested deeper than 64 levels"},

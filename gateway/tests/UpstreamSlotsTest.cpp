@@ -104,6 +104,7 @@ TEST(UpstreamSlots, AHeldTargetLeavesSlotsAndWaitingPlacesToOthers) {
     const UpstreamSlots::Slot displaced = second.get();
     EXPECT_LT(UpstreamSlots::Clock::now() - at, 5s);
     EXPECT_FALSE(displaced);
+    EXPECT_EQ(displaced.refusal(), UpstreamSlots::Refusal::Displaced);
     EXPECT_TRUE(displaced.targetFull());
     EXPECT_EQ(displaced.underWay(), 1);
     settle();
@@ -113,6 +114,62 @@ TEST(UpstreamSlots, AHeldTargetLeavesSlotsAndWaitingPlacesToOthers) {
     EXPECT_EQ(first.wait_for(100ms), std::future_status::timeout);  // A keeps the reserve free
     hung.reset();
     EXPECT_TRUE(first.get());
+}
+
+// Many readers of the default settings, each taking a slot, holding it for a moment and giving it
+// back, beside readers of a target whose exchanges never end: a healthy target's readers are all
+// served within their time-out, alone or sharing; a hung target's waiters are refused at their
+// deadline (its share taken and no wait outlasting the bound) while the others go on at once.
+TEST(UpstreamSlots, ReadersOfHealthyTargetsAreAllServedBesideAHungOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> healthy;  // target, readers
+        int hungWaiters;                                    // readers of a target holding its share
+    };
+    const std::vector<Case> cases = {
+        {"one target alone", {{"A", 128}}, 0},
+        {"two targets share", {{"A", 64}, {"B", 64}}, 0},
+        {"the most connections served", {{"A", 200}, {"B", 56}}, 0},
+        {"a hung target beside", {{"B", 16}, {"L", 16}}, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpstreamSlots slots;
+        const auto limits = slots.limits();
+        std::list<UpstreamSlots::Slot> hung;
+        std::vector<std::future<UpstreamSlots::Slot>> hungWaiters;
+        if (c.hungWaiters > 0) {
+            for (int i = 0; i < limits.exchanges - limits.reserve; ++i) hung.push_back(slots.take("H", in(0ms)));
+            for (const auto& slot : hung) ASSERT_TRUE(slot);
+            for (int i = 0; i < c.hungWaiters; ++i)
+                hungWaiters.push_back(std::async(std::launch::async, [&] { return slots.take("H", in(1500ms)); }));
+            settle();
+        }
+        std::vector<std::future<std::pair<bool, std::chrono::steady_clock::duration>>> readers;
+        for (const auto& [target, count] : c.healthy)
+            for (int r = 0; r < count; ++r)
+                readers.push_back(std::async(std::launch::async, [&slots, name = target] {
+                    const auto at = UpstreamSlots::Clock::now();
+                    bool served = true;
+                    for (int read = 0; read < 5; ++read) {
+                        const UpstreamSlots::Slot slot = slots.take(name, in(5000ms));
+                        served = served && slot;
+                        std::this_thread::sleep_for(2ms);  // the exchange
+                    }
+                    return std::make_pair(served, UpstreamSlots::Clock::now() - at);
+                }));
+        for (auto& reader : readers) {
+            const auto [served, took] = reader.get();
+            EXPECT_TRUE(served);
+            if (c.hungWaiters > 0) EXPECT_LT(took, 1000ms);  // not behind the hung target's waiters
+        }
+        for (auto& waiter : hungWaiters) {
+            const UpstreamSlots::Slot refused = waiter.get();
+            EXPECT_FALSE(refused);
+            EXPECT_EQ(refused.refusal(), UpstreamSlots::Refusal::TimedOut);
+            EXPECT_EQ(refused.underWay(), limits.exchanges - limits.reserve);
+        }
+    }
 }
 
 }  // namespace
