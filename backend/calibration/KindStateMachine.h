@@ -21,15 +21,22 @@
 
 namespace korvane::calib {
 
+// The history's result of the result's item; none when it holds none or cannot be read.
+inline std::shared_ptr<proto::korvane::ds::calibration::CalibrationResult> storedResultOf(
+    dblayer::DbCalibrationManagement& calibrationDb, const proto::korvane::ds::calibration::CalibrationResult& result) {
+    proto::korvane::ds::common::UniqueID item;
+    item.set_uuid(result.header().itemuuid());
+    auto found = std::make_shared<proto::korvane::ds::calibration::CalibrationResult>();
+    proto::korvane::ds::status::RequestStatus status;
+    calibrationDb.GetASpecificCalibrationResult(item, found.get(), &status);
+    if (!status.successfull() || found->header().itemuuid() != result.header().itemuuid()) return nullptr;
+    return found;
+}
+
 // Whether the history holds the result's item.
 inline bool isResultStored(dblayer::DbCalibrationManagement& calibrationDb,
                            const proto::korvane::ds::calibration::CalibrationResult& result) {
-    proto::korvane::ds::common::UniqueID item;
-    item.set_uuid(result.header().itemuuid());
-    proto::korvane::ds::calibration::CalibrationResult found;
-    proto::korvane::ds::status::RequestStatus status;
-    calibrationDb.GetASpecificCalibrationResult(item, &found, &status);
-    return status.successfull() && found.header().itemuuid() == result.header().itemuuid();
+    return storedResultOf(calibrationDb, result) != nullptr;
 }
 
 // The words a kind's run speaks with: its name ("pH Calibration", "BOD Calibration", ...) begins
@@ -262,6 +269,23 @@ protected:
         return true;
     }
 
+    // After an unanswered write that can no longer land and that the sensor does not show: the
+    // write is due again, and the transfer is entered anew at once to make it (keeping the result
+    // again first), so that the Retry that found it lost writes it. False otherwise.
+    bool writeAgainAfterLostWrite(ContextT& run) {
+        const auto until = run.getUnansweredWriteAt();
+        if (!until || std::chrono::steady_clock::now() < *until) return false;
+        run.setUnansweredWriteAt(std::nullopt);
+        run.setResultSentToSensor(false);
+        run.setSensorCalibrationIdle(false);
+        run.clearStatus();
+        logging::logWarning() << texts.logPrefix
+                              << "the sensor did not take the calibration write that went unanswered; it is written "
+                                 "again.";
+        TransitionToAsync(proto::korvane::ds::calibration::kTransferring_TransferringResult);
+        return true;
+    }
+
     // The record that has a sensor which calibrates itself accept its calibration as the run's user's.
     template <typename DetailsDto>
     static DetailsDto acceptRecord(const ContextT& run) {
@@ -288,8 +312,8 @@ protected:
 
     // After an accept that went out unanswered, on a sensor that calibrates itself: once its
     // deadline has passed while the sensor still waits for an accept (waitsForAccept asks it), the
-    // accept did not land and never will; true after failing the transfer, so that a retry accepts
-    // anew, notTaken dropping what was kept for it.
+    // accept did not land and never will; true once the transfer is entered anew to accept again
+    // (writeAgainAfterLostWrite), notTaken dropping what was kept for it.
     bool acceptNeverLanded(ContextT& run, const std::function<bool()>& waitsForAccept,
                            const std::function<void()>& notTaken) {
         const auto until = run.getUnansweredWriteAt();
@@ -298,7 +322,7 @@ protected:
             return false;
         }
         notTaken();
-        return unansweredWriteNotShown(run);
+        return writeAgainAfterLostWrite(run);
     }
 
     // What the transfer makes of where the sensor's records hold the run's own after its write:
@@ -315,6 +339,7 @@ protected:
             return false;
         }
         if (found == SensorHolding::kNotHeld) {
+            if (writeAgainAfterLostWrite(run)) return false;
             if (unansweredWriteNotShown(run)) return false;
             forget();
             endWithForeignCalibration(run, false);
@@ -337,18 +362,32 @@ protected:
                                                 : "this run's result is not stored."));
     }
 
-    // Ends the run whose record the sensor holds beside another that fits all the run wrote (its
-    // user, its second, ...): which one is the run's is not known, so none is stored as the run's.
-    // What was kept for it stays kept, not known yet.
-    void endWithRecordNotKnown(ContextT& run) {
+    // The run's record, which the sensor holds beside another that fits all the run wrote (its
+    // user, its second, ...), cannot be told from the sensor's list; what became of the run's
+    // kept result (kept) decides the end. Stored (the kept-results pass stored it while the run
+    // stood at a failed transfer, when the list still told it): it is the run's result, and true
+    // when the sensor's calibration in force is that record alone (inForceAlone asks of its id),
+    // the caller then ending the run as succeeded; otherwise the run ends with the calibration
+    // made elsewhere beside it. Not stored: none is stored as the run's, and what was kept for
+    // it stays kept, not known yet.
+    bool endWithRecordNotKnown(ContextT& run, const CalibrationResult& kept,
+                               const std::function<bool(const std::string&)>& inForceAlone) {
+        namespace cal = proto::korvane::ds::calibration;
+        if (const auto stored = storedResultOf(*calibrationDb, kept)) {
+            run.setResultPersisted(true);
+            run.setResult(stored);
+            if (inForceAlone(stored->sensor_calibration_internal_id())) return true;
+            endWithForeignCalibration(run, true);
+            return false;
+        }
         logging::logWarning() << texts.logPrefix
                               << "the sensor holds more than one calibration that fits the run's; none is stored as the "
                                  "run's.";
-        setStatusAndTransitionAsync(run, proto::korvane::ds::calibration::kFailed,
-                                    proto::korvane::ds::calibration::kCalib_Failed_ForeignCalibrationInSensor,
+        setStatusAndTransitionAsync(run, cal::kFailed, cal::kCalib_Failed_ForeignCalibrationInSensor,
                                     texts.name + " transfer ended: the sensor holds another calibration of the same "
                                                  "user and second as this run's; which one is this run's is not known, "
                                                  "so this run's result is not stored.");
+        return false;
     }
 
     // Stores the result, makes it the run's result and runs the stored-result hook; false after

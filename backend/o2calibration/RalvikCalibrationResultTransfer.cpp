@@ -7,6 +7,7 @@
 #include "dto/CalibrationRecords.h"
 #include "dto/RuntimeRecords.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace korvane::o2cal {
@@ -165,8 +166,11 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     bool ambiguous = false;
     const Holding found = findOwnRecord(*probe, kept, calId, details, ambiguous, &failed);
     if (ambiguous) {
-        endWithRecordNotKnown(run);
-        return false;
+        // The newest record, listed under no other's id.
+        const auto inForceAlone = [&list](const std::string& id) {
+            return id == list.payload.front() && std::count(list.payload.begin(), list.payload.end(), id) == 1;
+        };
+        return endWithRecordNotKnown(run, *accepted.toStore(""), inForceAlone);
     }
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", failed);

@@ -138,8 +138,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     bool ambiguous = false;
     const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, ambiguous, &failed);
     if (ambiguous) {
-        endWithRecordNotKnown(run);
-        return false;
+        return endWithRecordNotKnown(run, *result, [&calId](const std::string& id) { return id == calId; });
     }
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the calibration list.",

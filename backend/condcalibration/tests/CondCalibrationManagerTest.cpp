@@ -1,11 +1,14 @@
 // The conductivity manager on a real database and a sensor manager over loopback HTTP: the
-// transfer's writes and what a retry repeats, the settings versions and the stored results.
+// transfer's writes and what a retry repeats (over the service on a loopback channel too), the
+// settings versions and the stored results.
 #include "EntityTables.h"
 #include "FakeSensorManager.h"
 #include "LiveParameter.h"
 
 #include "calibration/tests/TestMachine.h"
 #include "condcalibration/CondCalibrationManager.h"
+#include "condcalibration/CondCalibrationServiceImpl.h"
+#include "grpcserver/GrpcHost.h"
 #include "dblayer/DbCalibrationManagement.h"
 #include "dblayer/DbCondCalibrationManagement.h"
 #include "sensors/VexSensorManager.h"
@@ -16,7 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <google/protobuf/empty.pb.h>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
 #include <algorithm>
+#include <thread>
 
 namespace korvane::condcal::test {
 namespace {
@@ -30,6 +39,16 @@ using RequestStatus = proto::korvane::ds::status::RequestStatus;
 constexpr char kSensorId[] = "3001-C7";
 constexpr char kUser[] = "{00000000-0000-4000-8000-000000000001}";
 constexpr char kSettingsBody[] = R"({"payload":{"isOnDefault":true,"sensorName":"C","measurementMode":"Conductivity"}})";
+
+// Polls the condition until it holds or the time is up.
+bool within(std::chrono::milliseconds timeout, const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 class UserManagementOff : public usermanagement::UserManagementSetting {
 public:
@@ -55,9 +74,11 @@ public:
     }
     vex::VexApiStatus FetchCalibrationList(dto::CalibrationListDto& out) override {
         ++listReads;
-        out.payload = {"cal-9", "cal-8"};
+        out.payload = listed ? listed() : std::vector<std::string>{"cal-9", "cal-8"};
         return vex::VexApiStatus::kSuccess;
     }
+    // The ids the list shows, newest first, when set before the run.
+    std::function<std::vector<std::string>()> listed;
     std::atomic<int> listReads{0};
     std::atomic<bool> askManager{false};  // the live data comes from the sensor manager over HTTP
     // What the scripted live data carry; onRead is set before the first step.
@@ -136,6 +157,15 @@ protected:
         ASSERT_TRUE(response.status().successfull());
         ASSERT_EQ(status().sensor_id(), kSensorId) << status().current_status_message();
     }
+    // An automatic run of one step up to its result, ready for the transfer.
+    void runToResult() {
+        initialize(condpb::COND_CALIB_AUTO);
+        ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
+        ASSERT_TRUE(run(&CondCalibrationManager::ContinueToNextCondCalibrationStep).successfull());
+        ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
+        ASSERT_TRUE(run(&CondCalibrationManager::GenerateCondCalibrationResult).successfull());
+    }
     int posts(const std::string& suffix) {
         const auto received = fake.server.received();
         return static_cast<int>(std::count_if(received.begin(), received.end(), [&](const auto& r) {
@@ -154,12 +184,7 @@ protected:
 
 // A failed settings read after the store fails the transfer; the retry repeats only that write.
 TEST_F(CondManagerTest, RetryAfterAFailedSettingsWriteRepeatsOnlyThatWrite) {
-    initialize(condpb::COND_CALIB_AUTO);
-    ASSERT_TRUE(run(&CondCalibrationManager::StartCondCalibration).successfull());
-    ASSERT_TRUE(reaches(cal::kCalibrating_StepCompleted)) << status().current_status_message();
-    ASSERT_TRUE(run(&CondCalibrationManager::ContinueToNextCondCalibrationStep).successfull());
-    ASSERT_TRUE(reaches(cal::kCalibrating_CalibrationCompleted));
-    ASSERT_TRUE(run(&CondCalibrationManager::GenerateCondCalibrationResult).successfull());
+    ASSERT_NO_FATAL_FAILURE(runToResult());
 
     fake.setRouteBody("/conductivity/settings", 500, "refused");
     ASSERT_TRUE(run(&CondCalibrationManager::TransferCondCalibrationResult).successfull());
@@ -384,6 +409,86 @@ TEST_F(CondManagerTest, AddedResultsAreStoredOnceWithTheCallback) {
     EXPECT_EQ(result.calib_type(), cal::kCond);
     EXPECT_EQ(result.methodname(), "Cond Calibration");
     EXPECT_EQ(storedResults(), 1);
+}
+
+// Over the service on a loopback channel: the record write refused (404), then, on Retry, held
+// past the client's deadline and refused when it lands (412): the kept-results pass drops the
+// result once the write can no longer land. The next Retry writes the result again, and it is
+// stored once under the record the sensor then shows; what the backend answers became of it is
+// the retry's keep, stored.
+TEST_F(CondManagerTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainAndStoresItOnce) {
+    using Stub = grpc::korvane::condcalibration::CondCalibrationService::Stub;
+    QTemporaryDir keptDir;
+    manager = std::make_shared<CondCalibrationManager>(
+        settingsDb, calibrationDb, sensors,
+        std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
+        CondStepTiming{std::chrono::milliseconds(2), 179}, keptDir.path().toStdString());
+    grpcserver::GrpcHost host(grpcserver::GrpcHostSettings{"Cond calibration test"});
+    host.addService(std::make_shared<CondCalibrationServiceImpl>(manager, false));
+    ASSERT_TRUE(host.initialize());
+    const auto stub =
+        grpc::korvane::condcalibration::CondCalibrationService::NewStub(
+            ::grpc::CreateChannel(host.address(), ::grpc::InsecureChannelCredentials()));
+    const auto command = [&](::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const google::protobuf::Empty&,
+                                                         RequestStatus*)) {
+        ::grpc::ClientContext context;
+        RequestStatus answer;
+        EXPECT_TRUE(((*stub).*rpc)(&context, google::protobuf::Empty(), &answer).ok());
+        return answer.successfull();
+    };
+    const auto served = [&] {
+        ::grpc::ClientContext context;
+        condpb::CondCalibrationStatusResponse answer;
+        EXPECT_TRUE(stub->GetCurrentCondCalibrationStatus(&context, google::protobuf::Empty(), &answer).ok());
+        return answer;
+    };
+    const auto fate = [&] {
+        cal::KeptResultFatesRequest asked;
+        asked.set_sensor_id(kSensorId);
+        ::grpc::ClientContext context;
+        cal::KeptResultFatesResponse told;
+        EXPECT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
+        return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
+    };
+    const auto ends = [&](cal::State state, std::chrono::seconds timeout) {
+        return within(timeout, [&] { return served().current_state() == state; });
+    };
+    // Another client's record in force; the run's (cal-9) is listed once its third write came in.
+    const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
+    fake.setRouteBody("/condCalibration/cal-8", 200,
+                      R"({"payloadType":"condCalibration","payload":{"calId":"cal-8","bDefault":false,"bValid":true,)"
+                      R"("cellConstant":0.47,"completedAt":"2020-01-01T00:00:00+0000","userName":"other"}})");
+    sensor->listed = [this] {
+        return posts("/condCalibration") >= 3 ? std::vector<std::string>{"cal-9", "cal-8"}
+                                              : std::vector<std::string>{"cal-8"};
+    };
+    ASSERT_NO_FATAL_FAILURE(runToResult());
+
+    fake.setRouteBody("/condCalibration", 404, "Sensor not connected");
+    ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
+    EXPECT_EQ(served().current_status_message(),
+              "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
+
+    // Held past the client's time-out (2 s), then refused as past its deadline.
+    fake.setRouteBody("/condCalibration", 412, "past its deadline");
+    fake.stallTarget(written, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
+    EXPECT_NE(served().current_status_message().find("whether it took it is asked again"), std::string::npos)
+        << served().current_status_message();
+    EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return fate() == "NOT_TAKEN"; })) << fate();
+    EXPECT_EQ(storedResults(), 0);
+
+    fake.setRouteBody("/condCalibration", 200, "{}");
+    fake.stallTarget(written, std::chrono::milliseconds(0));
+    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(ends(cal::kSucceeded, std::chrono::seconds(10))) << served().current_status_message();
+    EXPECT_EQ(posts("/condCalibration"), 3);
+    EXPECT_EQ(storedResults(), 1);
+    EXPECT_EQ(scalar("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), "cal-9");
+    EXPECT_EQ(fate(), "STORED");
+    host.uninitialize();
 }
 
 }  // namespace

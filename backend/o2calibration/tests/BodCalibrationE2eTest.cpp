@@ -117,6 +117,77 @@ TEST_F(BodCalibration, AnEmptyHistoryAfterTheAcceptFailsTheTransferWithoutASenso
     EXPECT_TRUE(storedCalibrationIds().empty());
 }
 
+// The run's history read after the accept fails; the kept-results pass stores the run's record
+// meanwhile; then another client accepts a point of the same user in the same second. The Retry
+// cannot tell the run's record from the other's, and ends as the history holds its result:
+// stored, the other client's calibration in force.
+TEST_F(BodCalibration, ARetryThatCannotTellItsRecordEndsWithWhatBecameOfItsKeptResult) {
+    startProbe();
+    ASSERT_FALSE(HasFatalFailure());
+    tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
+    const auto probeNewest = [&] {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(other.FetchCalibrationList(kBodSensorId, list), vex::VexApiStatus::kSuccess);
+        return list.payload.empty() ? std::string() : list.payload.front();
+    };
+    const auto probeHistory = [&] {
+        dto::CalibrationListDto list;
+        EXPECT_EQ(other.FetchCalibrationList(kBodSensorId, list), vex::VexApiStatus::kSuccess);
+        return list.payload;
+    };
+    const std::string before = probeNewest();
+    measurePoint(bodRequest(false));
+    ASSERT_FALSE(HasFatalFailure());
+    // The accept goes out; the history read after it fails.
+    client->bodBusy = true;
+    ASSERT_TRUE(command(&Stub::TransferO2CalibrationResult));
+    ASSERT_TRUE(eventually([&] { return probeNewest() != before; }, 30s));
+    const std::string own = probeNewest();
+    client->history = SwitchableSensorManagerClient::History::Failed;
+    client->bodBusy = false;
+    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed, 30s)) << describe();
+    EXPECT_EQ(status().current_status_message(),
+              "BOD Calibration FetchCalibrationList failed: Failed to FetchCalibrationList.");
+    client->history = SwitchableSensorManagerClient::History::Real;
+    ASSERT_TRUE(eventually([&] { return storedCalibrationIds() == std::vector<std::string>{own}; }, 30s));
+
+    // Another client's point, accepted as the same user in the same second.
+    dto::BodCalibrationDetailsDto ownRecord;
+    ASSERT_EQ(other.FetchBodCalibrationDetails(kBodSensorId, own, ownRecord), vex::VexApiStatus::kSuccess);
+    dto::BodCalibPointDto point;
+    point.calPoint = 1;
+    point.standardValue = 100.0;
+    ASSERT_EQ(other.PostBodCalibrationPoint(kBodSensorId, point), vex::VexApiStatus::kSuccess);
+    ASSERT_TRUE(eventually(
+        [&] {
+            dto::BodCalibStatusDto state;
+            return other.FetchBodCalibrationStatus(kBodSensorId, state) == vex::VexApiStatus::kSuccess &&
+                   state.state == "CALPOINT_DONE";
+        },
+        60s));
+    dto::BodCalibrationDetailsDto accept;
+    accept.completedAt = ownRecord.completedAt;
+    accept.userName = ownRecord.userName;
+    const std::size_t listed = probeHistory().size();
+    ASSERT_EQ(other.PostBodCalibrationDetails(kBodSensorId, accept), vex::VexApiStatus::kSuccess);
+    ASSERT_TRUE(eventually([&] { return probeHistory().size() > listed; }, 30s));
+    ASSERT_TRUE(eventually(
+        [&] {
+            dto::BodCalibStatusDto state;
+            return other.FetchBodCalibrationStatus(kBodSensorId, state) == vex::VexApiStatus::kSuccess &&
+                   state.state == "IDLE";
+        },
+        30s));
+
+    ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
+    ASSERT_TRUE(reaches(cal::kFailed, 30s)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kCalib_Stored_ForeignCalibrationInSensor) << describe();
+    EXPECT_EQ(status().current_status_message(),
+              "BOD Calibration transfer ended: the sensor now holds a calibration made elsewhere; this run's "
+              "calibration is in the history.");
+    EXPECT_EQ(storedCalibrationIds(), std::vector<std::string>{own});
+}
+
 TEST_F(BodCalibration, AnOpticalOxygenSensorIsRefused) {
     startProbe();
     ASSERT_FALSE(HasFatalFailure());

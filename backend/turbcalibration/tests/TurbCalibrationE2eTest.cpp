@@ -414,9 +414,9 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
 
 // An accept held on its way to the sensor manager: delivered within the deadline it names, it
 // lands and the run's retry stores it once; delivered after its deadline or never, the sensor
-// manager takes nothing, the run says so once the deadline has passed (the sensor still waiting
-// for an accept), and its next retry accepts anew. Either way the sensor's calibration in force
-// is the one row the run stored.
+// manager takes nothing, and the Retry after the deadline (the sensor still waiting for an
+// accept) accepts anew. Either way the sensor's calibration in force is the one row the run
+// stored.
 TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
     const struct {
         const char* name;
@@ -450,10 +450,8 @@ TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
             }
             std::this_thread::sleep_until(sent + calib::kRecordLandingTime);
             EXPECT_EQ(currentCalibrationId(), before);
-            // Past its deadline, with the sensor still waiting for an accept: it did not land.
-            ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
-            ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
-            EXPECT_NE(status().current_status_message().find("did not take"), std::string::npos) << describe();
+            // Past its deadline, with the sensor still waiting for an accept: it did not land, and
+            // this Retry accepts anew.
             ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
             ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
         }
