@@ -411,53 +411,80 @@ TEST_F(CondManagerTest, AddedResultsAreStoredOnceWithTheCallback) {
     EXPECT_EQ(storedResults(), 1);
 }
 
-// Over the service on a loopback channel: the record write refused (404), then, on Retry, held
-// past the client's deadline and refused when it lands (412): the kept-results pass drops the
-// result once the write can no longer land. The next Retry writes the result again, and it is
-// stored once under the record the sensor then shows; what the backend answers became of it is
-// the retry's keep, stored.
-TEST_F(CondManagerTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainAndStoresItOnce) {
+// The conductivity service on a loopback channel in front of a manager.
+class ServedCond {
+public:
     using Stub = grpc::korvane::condcalibration::CondCalibrationService::Stub;
-    QTemporaryDir keptDir;
-    manager = std::make_shared<CondCalibrationManager>(
-        settingsDb, calibrationDb, sensors,
-        std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
-        CondStepTiming{std::chrono::milliseconds(2), 179}, keptDir.path().toStdString());
-    grpcserver::GrpcHost host(grpcserver::GrpcHostSettings{"Cond calibration test"});
-    host.addService(std::make_shared<CondCalibrationServiceImpl>(manager, false));
-    ASSERT_TRUE(host.initialize());
-    const auto stub =
-        grpc::korvane::condcalibration::CondCalibrationService::NewStub(
+    using Command = ::grpc::Status (Stub::*)(::grpc::ClientContext*, const google::protobuf::Empty&, RequestStatus*);
+
+    explicit ServedCond(const std::shared_ptr<CondCalibrationManager>& manager)
+        : host(grpcserver::GrpcHostSettings{"Cond calibration test"}) {
+        host.addService(std::make_shared<CondCalibrationServiceImpl>(manager, false));
+        ready = host.initialize();
+        stub = grpc::korvane::condcalibration::CondCalibrationService::NewStub(
             ::grpc::CreateChannel(host.address(), ::grpc::InsecureChannelCredentials()));
-    const auto command = [&](::grpc::Status (Stub::*rpc)(::grpc::ClientContext*, const google::protobuf::Empty&,
-                                                         RequestStatus*)) {
+    }
+    ~ServedCond() { host.uninitialize(); }
+
+    bool command(Command rpc) {
         ::grpc::ClientContext context;
         RequestStatus answer;
         EXPECT_TRUE(((*stub).*rpc)(&context, google::protobuf::Empty(), &answer).ok());
         return answer.successfull();
-    };
-    const auto served = [&] {
+    }
+    condpb::CondCalibrationStatusResponse served() {
         ::grpc::ClientContext context;
         condpb::CondCalibrationStatusResponse answer;
         EXPECT_TRUE(stub->GetCurrentCondCalibrationStatus(&context, google::protobuf::Empty(), &answer).ok());
         return answer;
-    };
-    const auto fate = [&] {
+    }
+    // The one fate the backend answers for the sensor's kept results, by name.
+    std::string fate() {
         cal::KeptResultFatesRequest asked;
         asked.set_sensor_id(kSensorId);
         ::grpc::ClientContext context;
         cal::KeptResultFatesResponse told;
         EXPECT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
         return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
-    };
-    const auto ends = [&](cal::State state, std::chrono::seconds timeout) {
+    }
+    bool ends(cal::State state, std::chrono::seconds timeout) {
         return within(timeout, [&] { return served().current_state() == state; });
-    };
-    // Another client's record in force; the run's (cal-9) is listed once its third write came in.
+    }
+
+    bool ready = false;
+
+private:
+    grpcserver::GrpcHost host;
+    std::unique_ptr<Stub> stub;
+};
+
+class CondServedTest : public CondManagerTest {
+protected:
+    void SetUp() override {
+        CondManagerTest::SetUp();
+        manager = std::make_shared<CondCalibrationManager>(
+            settingsDb, calibrationDb, sensors,
+            std::make_shared<usermanagement::ActingUserCheck>(nullptr, std::make_shared<UserManagementOff>()),
+            CondStepTiming{std::chrono::milliseconds(2), 179}, keptDir.path().toStdString());
+        // Another client's record in force.
+        fake.setRouteBody("/condCalibration/cal-8", 200,
+                          R"({"payloadType":"condCalibration","payload":{"calId":"cal-8","bDefault":false,"bValid":true,)"
+                          R"("cellConstant":0.47,"completedAt":"2020-01-01T00:00:00+0000","userName":"other"}})");
+    }
+    QTemporaryDir keptDir;
+};
+
+// The record write refused (404), then, on Retry, held past the client's deadline and refused
+// when it lands (412): the result kept is dropped after each (by the run, then by the
+// kept-results pass once the write can no longer land), and each Retry writes it again. The last
+// one lands, and it is stored once under the record the sensor then shows; what the backend
+// answers became of it is the retry's keep, stored.
+TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainAndStoresItOnce) {
+    using Stub = ServedCond::Stub;
+    ServedCond service(manager);
+    ASSERT_TRUE(service.ready);
+    // The run's record (cal-9) is listed once its third write came in.
     const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
-    fake.setRouteBody("/condCalibration/cal-8", 200,
-                      R"({"payloadType":"condCalibration","payload":{"calId":"cal-8","bDefault":false,"bValid":true,)"
-                      R"("cellConstant":0.47,"completedAt":"2020-01-01T00:00:00+0000","userName":"other"}})");
     sensor->listed = [this] {
         return posts("/condCalibration") >= 3 ? std::vector<std::string>{"cal-9", "cal-8"}
                                               : std::vector<std::string>{"cal-8"};
@@ -465,30 +492,61 @@ TEST_F(CondManagerTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgain
     ASSERT_NO_FATAL_FAILURE(runToResult());
 
     fake.setRouteBody("/condCalibration", 404, "Sensor not connected");
-    ASSERT_TRUE(command(&Stub::TransferCondCalibrationResult));
-    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
-    EXPECT_EQ(served().current_status_message(),
+    ASSERT_TRUE(service.command(&Stub::TransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
+    EXPECT_EQ(service.served().current_status_message(),
               "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
+    // The refused write drops what was kept; the Retry keeps it again before it writes.
+    EXPECT_EQ(service.fate(), "NOT_TAKEN");
 
     // Held past the client's time-out (2 s), then refused as past its deadline.
     fake.setRouteBody("/condCalibration", 412, "past its deadline");
     fake.stallTarget(written, std::chrono::milliseconds(3000));
-    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
-    ASSERT_TRUE(ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
-    EXPECT_NE(served().current_status_message().find("whether it took it is asked again"), std::string::npos)
-        << served().current_status_message();
-    EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return fate() == "NOT_TAKEN"; })) << fate();
+    ASSERT_TRUE(service.command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
+    EXPECT_NE(service.served().current_status_message().find("whether it took it is asked again"), std::string::npos)
+        << service.served().current_status_message();
+    EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return service.fate() == "NOT_TAKEN"; })) << service.fate();
     EXPECT_EQ(storedResults(), 0);
 
     fake.setRouteBody("/condCalibration", 200, "{}");
     fake.stallTarget(written, std::chrono::milliseconds(0));
-    ASSERT_TRUE(command(&Stub::RetryTransferCondCalibrationResult));
-    ASSERT_TRUE(ends(cal::kSucceeded, std::chrono::seconds(10))) << served().current_status_message();
+    ASSERT_TRUE(service.command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kSucceeded, std::chrono::seconds(10))) << service.served().current_status_message();
     EXPECT_EQ(posts("/condCalibration"), 3);
     EXPECT_EQ(storedResults(), 1);
     EXPECT_EQ(scalar("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), "cal-9");
-    EXPECT_EQ(fate(), "STORED");
-    host.uninitialize();
+    EXPECT_EQ(service.fate(), "STORED");
+}
+
+// The one state of a failed transfer whose Retry cannot store the result: the sensor took the
+// write (answered), its record could not be read, and then it left the sensor's list. The
+// kept-results pass drops the result; the Retry writes nothing over the calibration in force and
+// ends the run saying its result is not stored.
+TEST_F(CondServedTest, ARetryAfterTheSensorLostTheRunsRecordEndsSayingItIsNotStored) {
+    using Stub = ServedCond::Stub;
+    ServedCond service(manager);
+    ASSERT_TRUE(service.ready);
+    std::atomic<bool> recordGone{false};
+    sensor->listed = [&recordGone] {
+        return recordGone ? std::vector<std::string>{"cal-8"} : std::vector<std::string>{"cal-9", "cal-8"};
+    };
+    fake.setRouteBody("/condCalibration/cal-9", 503, "busy");
+    ASSERT_NO_FATAL_FAILURE(runToResult());
+
+    ASSERT_TRUE(service.command(&Stub::TransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
+    EXPECT_EQ(service.served().current_status_message(), "Cond Calibration FetchCalibrationList failed.");
+    recordGone = true;
+    EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return service.fate() == "NOT_TAKEN"; })) << service.fate();
+
+    ASSERT_TRUE(service.command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kFailed, std::chrono::seconds(10))) << service.served().current_status_message();
+    EXPECT_EQ(service.served().current_status(), cal::kCalib_Failed_ForeignCalibrationInSensor);
+    EXPECT_NE(service.served().current_status_message().find("this run's result is not stored"), std::string::npos)
+        << service.served().current_status_message();
+    EXPECT_EQ(posts("/condCalibration"), 1);
+    EXPECT_EQ(storedResults(), 0);
 }
 
 }  // namespace

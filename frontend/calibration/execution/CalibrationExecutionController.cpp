@@ -124,12 +124,6 @@ void CalibrationExecutionController::setQmlPage(TlEnums::QmlPageTypeInUi value) 
     emit qmlPageChanged();
 }
 
-void CalibrationExecutionController::setResultGone(bool value) {
-    if (m_resultGone == value) return;
-    m_resultGone = value;
-    emit resultGoneChanged();
-}
-
 void CalibrationExecutionController::setRunLost(bool value) {
     if (m_runLost == value) return;
     m_runLost = value;
@@ -268,10 +262,6 @@ void CalibrationExecutionController::watchStoppedRun() {
     QTimer::singleShot(firstAsk, this, [this, generation] { askStoppedRun(generation); });
 }
 
-QString CalibrationExecutionController::startAgainText() const {
-    return tr("T_Result_gone_start_again_", "No repeat can store it: Cancel, then start the calibration again.");
-}
-
 QString CalibrationExecutionController::failedTransferFateText(CutRunFate fate) const {
     switch (fate) {
     case CutRunFate::Stored:
@@ -286,14 +276,12 @@ QString CalibrationExecutionController::failedTransferFateText(CutRunFate fate) 
         return tr("T_Result_not_taken_after_failed_transfer_",
                   "Result not saved: the backend found that the sensor does not measure with the new calibration, "
                   "and the calibration history does not hold it. The sensor's calibration information shows the "
-                  "calibration in force.") +
-               " " + startAgainText();
+                  "calibration in force.");
     case CutRunFate::SetAside:
         return tr("T_Result_set_aside_after_failed_transfer_",
                   "Result not saved: the result the backend kept could not be read and was set aside for service; it "
                   "is not in the calibration history. The sensor's calibration information shows the calibration in "
-                  "force.") +
-               " " + startAgainText();
+                  "force.");
     case CutRunFate::NotTaken:
     case CutRunFate::NotKnownYet:
     case CutRunFate::Unreadable: break;
@@ -330,7 +318,6 @@ void CalibrationExecutionController::askStoppedRun(int generation) {
                 // Only a stored result is said in the page's normal style.
                 storedNotice = isStoredFate(fate) ? text : QString();
                 setError(true, text);
-                setResultGone(fate == CutRunFate::Dropped || fate == CutRunFate::SetAside);
             }
             QTimer::singleShot(kStoppedRunAskMs, this, [this, generation] { askStoppedRun(generation); });
         });
@@ -615,8 +602,6 @@ bool CalibrationExecutionController::takeFetch(const Polled& polled) {
 
 void CalibrationExecutionController::applyBackendState() {
     const States& s = traits.states;
-    // The result's fate belongs to the failed transfer that the backend still holds.
-    if (backendStatus.state != kResultTransferFailed) setResultGone(false);
     switch (backendStatus.state) {
     case kIdle:
         if (runInBackend) loseRun();
@@ -797,7 +782,6 @@ bool CalibrationExecutionController::resetController() {
     runInBackend = false;
     ++runGeneration;
     setRunLost(false);
-    setResultGone(false);
     setState(traits.states.idle);
     resetError();
     backendStatus = {};
@@ -1087,8 +1071,6 @@ void CalibrationExecutionController::stepSent(const CallOutcome& outcome, const 
 
 bool CalibrationExecutionController::repeatFrame(const std::function<bool()>& restart) {
     logTrace() << logName("repeatCalibration");
-    // A result the backend no longer holds: only a new run calibrates.
-    if (m_resultGone) return false;
     if (!beginCall("repeatCalibration")) return false;
     // Judged on the backend's state now: the last one the page saw may be out of date.
     send<Reply>([this] { return fetchCalibrationStatus(); },

@@ -46,7 +46,6 @@ class CalibrationExecutionController : public BaseController {
     Q_PROPERTY(QString state READ state NOTIFY state_Changed FINAL)
     Q_PROPERTY(bool runLost READ runLost NOTIFY runLostChanged FINAL)
     Q_PROPERTY(bool resultStoredShown READ resultStoredShown NOTIFY resultStoredShownChanged FINAL)
-    Q_PROPERTY(bool resultGone READ resultGone NOTIFY resultGoneChanged FINAL)
     Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(bool cancelOwed READ cancelOwed NOTIFY cancelOwedChanged FINAL)
@@ -160,9 +159,6 @@ public:
     // The error text says that the backend stored the result of a failed transfer: no failure,
     // shown in the page's normal style.
     bool resultStoredShown() const { return !storedNotice.isEmpty() && errorMessage() == storedNotice; }
-    // The backend no longer holds the result of the failed transfer (dropped or set aside): no
-    // retry can write it, only a new run.
-    bool resultGone() const { return m_resultGone; }
     // A call the user started is out; its end comes with callFinished. One call at a time:
     // the operations refuse another one meanwhile, reset and cancel replace it.
     bool callPending() const { return m_callPending; }
@@ -229,7 +225,6 @@ signals:
     void state_Changed();
     void runLostChanged();
     void resultStoredShownChanged();
-    void resultGoneChanged();
     void callPendingChanged();
     void cancelOwedChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
@@ -438,8 +433,6 @@ private:
     // The run's result transfer has begun: the sensor may hold its calibration.
     bool transferBegun = false;
     bool m_runLost = false;
-    bool m_resultGone = false;
-    void setResultGone(bool value);
     // The backend state the poll before the last one saw.
     int lastRunState = 0;
     void setRunLost(bool value);
@@ -460,7 +453,6 @@ private:
     // not); empty while it is not settled.
     QString failedTransferFateText(CutRunFate fate) const;
     // What the page says where no repeat can store the run's result.
-    QString startAgainText() const;
     static bool isStoredFate(CutRunFate fate) {
         return fate == CutRunFate::Stored || fate == CutRunFate::StoredElsewhereInForce;
     }

@@ -44,9 +44,6 @@ GenericCalibrationBaseView {
     pendingOperation: (callTarget ? callTarget.pendingOperation : "") ?? ""
     // A Cancel that did not reach the backend: the page stays, says so and offers Cancel again.
     readonly property bool cancelOwed: (callTarget ? callTarget.cancelOwed : false) ?? false
-    // The backend no longer holds the failed transfer's result: no Repeat, only a new run.
-    readonly property bool resultGone: (callTarget ? callTarget.resultGone : false) ?? false
-    onResultGoneChanged: if (state === "STATE_STEP_FAILED") state_handler()
     statusBeforeBackendLoss: cancelOwed
     onCancelOwedChanged: if (state === "STATE_INTERNAL_COMMUNICATION_ERROR") state_handler()
     // What the page does once the backend has its cancel.
@@ -125,7 +122,7 @@ GenericCalibrationBaseView {
             revealTimer.start()
             return
         case "STATE_STEP_FAILED":
-            footerSet = resultGone ? ["Cancel"] : ["Repeat", "Cancel"]
+            footerSet = ["Repeat", "Cancel"]
             break
         case "STATE_CANCELLED":
             footerSet = ["Repeat", "Cancel"]

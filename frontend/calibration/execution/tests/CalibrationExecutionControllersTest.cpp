@@ -689,8 +689,9 @@ private slots:
 
     // A run waiting at a failed transfer (Repeat or Cancel) follows the backend without a tap: the
     // result its settle stores meanwhile is said to be stored (and with which calibration the
-    // sensor measures), one it dropped or set aside is said gone with Cancel alone, and a backend
-    // started again meanwhile loses the run at once.
+    // sensor measures), one it dropped or set aside is said not saved with Repeat still sending the
+    // retry (the backend keeps and writes the result again), and a backend started again meanwhile
+    // loses the run at once.
     void failedTransferFollowsTheBackend_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
@@ -703,17 +704,15 @@ private slots:
         QTest::newRow("cond, refused store, stored behind another") << "Cond" << 15 << elsewhere;
         QTest::newRow("oxygen, sensor cut off, stored") << "O2" << 13 << stored;
         QTest::newRow("pH, backend started again") << "Ph" << 15 << QString();
-        const QString startAgain = " No repeat can store it: Cancel, then start the calibration again.";
         QTest::newRow("turbidity, refused store, not taken")
             << "Turb" << 15
             << "Result not saved: the backend found that the sensor does not measure with the new calibration, and "
                "the calibration history does not hold it. The sensor's calibration information shows the calibration "
-               "in force." + startAgain;
+               "in force.";
         QTest::newRow("oxygen, refused store, set aside")
             << "O2" << 15
             << "Result not saved: the result the backend kept could not be read and was set aside for service; it is "
-               "not in the calibration history. The sensor's calibration information shows the calibration in force." +
-                   startAgain;
+               "not in the calibration history. The sensor's calibration information shows the calibration in force.";
     }
     void failedTransferFollowsTheBackend() {
         QFETCH(QString, kind);
@@ -750,18 +749,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rig.controller->errorMessage(), then, 5000);
         QVERIFY(!rig.controller->runLost());
         if (!stored) {
-            // A result not stored is no success, and gone: no repeat is sent, only Cancel and a new run.
+            // A result not stored is no success; Repeat sends the retry that writes it again.
             QVERIFY(!rig.controller->resultStoredShown());
             QCOMPARE(rig.controller->state(), QString("STATE_STEP_FAILED"));
-            QVERIFY(rig.controller->resultGone());
-            QVERIFY(!rig.repeat());
-            QCOMPARE(rig.book->count("RetryTransfer"), 0);
-            QCOMPARE(rig.controller->errorMessage(), then);
-            QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
-            QVERIFY(!rig.controller->resultGone());
+            QVERIFY(rig.repeat());
+            QCOMPARE(rig.book->count("RetryTransfer"), 1);
             return;
         }
-        QVERIFY(!rig.controller->resultGone());
         // Said in the page's normal style, until another text takes its place.
         QVERIFY(rig.controller->resultStoredShown());
         rig.setStatus(0);
@@ -782,10 +776,9 @@ private slots:
         rig.running();
         rig.setStatus(9, 13, 6);
         QVERIFY(rig.poll());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.controller->resultGone(), 1000);
-        QVERIFY2(rig.controller->errorMessage().startsWith("Result not saved: the backend found that the sensor does "
-                                                           "not measure with the new calibration"),
-                 qPrintable(rig.controller->errorMessage()));
+        QTRY_VERIFY2_WITH_TIMEOUT(rig.controller->errorMessage().startsWith("Result not saved: the backend found that the sensor does "
+                                                                   "not measure with the new calibration"),
+                                  qPrintable(rig.controller->errorMessage()), 1000);
         QVERIFY(!rig.controller->errorMessage().contains("Repeat stores it"));
     }
 
@@ -1789,14 +1782,17 @@ private slots:
         QTest::addColumn<int>("backendNow");  // the backend's state once the call's deadline passed; -1 no answer
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Cond transfer, still writing") << "Cond" << 9 << 8 << "STATE_STEP_IN_PROGRESS" << "";
-        QTest::newRow("Cond transfer, stored") << "Cond" << 9 << 10 << "STATE_SUCCEEDED" << "";
+        QTest::addColumn<int>("endsIn");  // where a run still at work ends: 10 stored, 9 its write failed again
+        QTest::newRow("Cond transfer, still writing") << "Cond" << 9 << 8 << "STATE_STEP_IN_PROGRESS" << "" << 10;
+        QTest::newRow("Cond transfer, writing again, failed again")
+            << "Cond" << 9 << 8 << "STATE_STEP_IN_PROGRESS" << "" << 9;
+        QTest::newRow("Cond transfer, stored") << "Cond" << 9 << 10 << "STATE_SUCCEEDED" << "" << 10;
         QTest::newRow("Cond transfer, still failed")
-            << "Cond" << 9 << 9 << "STATE_STEP_FAILED" << "Sensor Communication Timeout";
+            << "Cond" << 9 << 9 << "STATE_STEP_FAILED" << "Sensor Communication Timeout" << 9;
         QTest::newRow("Cond transfer, no answer")
             << "Cond" << 9 << -1 << "STATE_INTERNAL_COMMUNICATION_ERROR"
-            << "Communication Error: Failed to repeat calibration.";
-        QTest::newRow("O2 step, measuring again") << "O2" << 4 << 3 << "STATE_STEP_IN_PROGRESS" << "";
+            << "Communication Error: Failed to repeat calibration." << 9;
+        QTest::newRow("O2 step, measuring again") << "O2" << 4 << 3 << "STATE_STEP_IN_PROGRESS" << "" << 10;
     }
     void unansweredRepeatFollowsTheBackend() {
         QFETCH(QString, kind);
@@ -1804,6 +1800,7 @@ private slots:
         QFETCH(int, backendNow);
         QFETCH(QString, shown);
         QFETCH(QString, text);
+        QFETCH(int, endsIn);
         Rig rig(kind);
         rig.running();
         rig.setStatus(failedIn, 13, 7);
@@ -1835,9 +1832,20 @@ private slots:
         if (backendNow != 8 && backendNow != 3) return;
         // The held call ends; the page goes on with the backend to the run's end.
         rig.book->release(command);
-        rig.setStatus(10);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_SUCCEEDED"), 5000);
-        QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+        if (endsIn == 10) {
+            rig.setStatus(10);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_SUCCEEDED"), 5000);
+            QVERIFY2(!rig.controller->hasError(), qPrintable(rig.controller->errorMessage()));
+            return;
+        }
+        // The write made again fails again: its own text, and Repeat retries once more.
+        rig.setStatus(9, 13, 7);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->state(), QString("STATE_STEP_FAILED"), 5000);
+        QVERIFY2(rig.controller->errorMessage().startsWith("Sensor Communication Timeout"),
+                 qPrintable(rig.controller->errorMessage()));
+        QVERIFY(!rig.controller->isFetchBackendDataTimerActive());
+        QVERIFY(rig.repeat());
+        QCOMPARE(rig.book->count(command), 2);
     }
 
     // A repeat the backend takes after a failed step: the failure's text goes once the run goes on

@@ -478,22 +478,20 @@ CalibrationPagesTestBed {
         }
         function test_transferStored(data) { test_transferCut(data) }
 
-        // A failed transfer whose result the backend no longer holds: the conductivity page says
-        // so with Cancel alone (no Repeat that could not store it), in English and in German (the
-        // controller's text in each language, as it sets it); Repeat comes back with a failure the
-        // backend can still repeat.
-        function test_conductivityResultGone_data() {
-            return [{ tag: "en", language: "en_US", cancel: "Cancel",
+        // A failed transfer whose kept result the backend dropped: the conductivity page says the
+        // result is not saved and keeps Repeat (the backend's retry keeps and writes it again) beside
+        // Cancel, in English and in German (the controller's text in each language, as it sets it).
+        function test_conductivityResultNotSaved_data() {
+            return [{ tag: "en", language: "en_US", repeat: "Repeat", cancel: "Cancel",
                       said: "Result not saved: the backend found that the sensor does not measure with the new calibration, "
                             + "and the calibration history does not hold it. The sensor's calibration information shows the "
-                            + "calibration in force. No repeat can store it: Cancel, then start the calibration again." },
-                    { tag: "de", language: "de_DE", cancel: "Abbrechen",
+                            + "calibration in force." },
+                    { tag: "de", language: "de_DE", repeat: "Wiederholen", cancel: "Abbrechen",
                       said: "Ergebnis nicht gespeichert: Das Backend hat festgestellt, dass der Sensor nicht mit der neuen "
                             + "Kalibrierung misst, und die Kalibrierhistorie enthält sie nicht. Die Kalibrierinformationen des "
-                            + "Sensors zeigen die geltende Kalibrierung. Keine Wiederholung kann es speichern: Abbrechen, dann "
-                            + "die Kalibrierung neu starten." }]
+                            + "Sensors zeigen die geltende Kalibrierung." }]
         }
-        function test_conductivityResultGone(data) {
+        function test_conductivityResultNotSaved(data) {
             verify(_catalogue.use(data.language))
             const page = bed.open("qrc:/tessaro/qml/Calibration/Conductivity/ConductivityCalibrationPreView.qml",
                                   { "sensor": bed.sensor("Conductivity") })
@@ -502,14 +500,14 @@ CalibrationPagesTestBed {
             bed.cond.state = "STATE_STEP_FAILED"
             verify(findChild(page, "footerRepeat").visible)
             bed.cond.error_message = data.said
-            bed.cond.resultGone = true
             const status = findChild(page, "calibrationStatusText")
             compare(status.text, data.said)
             verify(!status.truncated)
-            verify(!findChild(page, "footerRepeat").visible)
+            verify(findChild(page, "footerRepeat").visible)
+            compare(findChild(page, "footerRepeat").text, data.repeat)
             compare(findChild(page, "footerCancel").text, data.cancel)
             verify(findChild(page, "footerCancel").visible)
-            save("ConductivityCalibrationPreView_result_gone-" + data.tag, { "texts": [data.cancel] })
+            save("ConductivityCalibrationPreView_result_not_saved-" + data.tag, { "texts": [data.repeat, data.cancel] })
             verify(_catalogue.use("en_US"))
         }
 

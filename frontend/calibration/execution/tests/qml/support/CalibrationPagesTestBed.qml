@@ -59,8 +59,6 @@ Item {
         property string pendingOperation: ""
         // A reset's cancel that did not reach the backend, sent again until it answers.
         property bool cancelOwed: false
-        // The backend no longer holds the failed transfer's result.
-        property bool resultGone: false
         signal callFinished(string operation, bool accepted)
         property string calibratedSensorSerial: ""
         property string calibratedSensorType: ""
@@ -297,7 +295,6 @@ Item {
             fake.error_message = ""
             fake.runLost = false
             fake.resultStoredShown = false
-            fake.resultGone = false
             fake.callPending = false
             fake.pendingOperation = ""
             fake.holdCalls = false
