@@ -34,7 +34,8 @@ public:
     explicit DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database);
     virtual ~DbMeasurementResultsManagement() = default;
 
-    // The item and its version "1", in one transaction.
+    // The item and its version "1", in one transaction; a result naming a log session that a stored
+    // result already names is not stored again, and the reply is the stored one.
     void AddNewMeasurementResult(const AddMeasurementResults& request, MeasurementResultsResponse* response,
                                  const QUuid& itemId, const QUuid& versionId);
     void GetASpecificMeasurementResult(const UniqueID& request, MeasurementResultsResponse* response);
@@ -74,6 +75,10 @@ private:
     // The list's statement without order and page; selected replaces its column list.
     static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
     static orm::Bindings filterBindings(const ResultFilters& filters);
+    // The item's current version into response, its outcome in response's status.
+    static void readResult(QSqlDatabase& db, const QString& itemUuid, MeasurementResultsResponse* response);
+    // The item of the stored result that names the log session; empty when none does.
+    static QSqlError resultOfLogSession(QSqlDatabase& db, const std::string& sessionUuid, QString& itemUuid);
 };
 
 }  // namespace korvane::dblayer
