@@ -166,12 +166,15 @@ BaseView {
         Column {
             id: rows
             property var rows: []
+            // The named rows keep within the page when notices above it take room.
+            readonly property int namedRows: rows.rows.filter(function(row) { return row.name !== "" }).length
+            readonly property int rowHeight: Math.min(56, Math.floor(pages.height / Math.max(1, namedRows)))
             Repeater {
                 model: rows.rows
                 delegate: Item {
                     objectName: "resultRow_" + index
                     width: pages.width
-                    height: 56
+                    height: rows.rowHeight
                     Rectangle {
                         visible: modelData.name !== ""
                         anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppStyle.componentBorderColor
