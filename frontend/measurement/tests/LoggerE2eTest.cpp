@@ -113,6 +113,37 @@ class LoggerE2eTest : public QObject {
     // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-logger-panelui.log", panelui.output()); }
 
+    // The interface started again in the language given (it takes the stored one when it starts);
+    // an empty text, or what failed.
+    QString restartInLanguage(const QString& language) {
+        korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::appsettings::LanguageSettingsResponse current;
+        if (!settings.GetLanguageSettings(&current)) return "the language settings could not be read";
+        auto chosen = current.languagesettings();
+        chosen.set_active_language(language.toStdString());
+        proto::korvane::ds::status::RequestStatus status;
+        if (!settings.UpdateLanguageSettings(chosen, &status) || !status.successfull())
+            return QString::fromStdString(status.DebugString());
+        panelui.stop();
+        if (!panelui.start(stack().paneluiEnvironment()) || !korvane::frontend::test::awaitHomeScreen())
+            return panelui.output();
+        return {};
+    }
+
+    // korvane-ledgerd started again on the address the interface calls; a start that got only
+    // part of it (the port taken on 127.0.0.1 meanwhile) is made again. An empty text, or what failed.
+    QString restartBackendOn(const QString& target) {
+        QString why;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!stack().restartLedgerd(why)) return why;
+            if (stack().ledgerdTarget() == target &&
+                grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
+                    ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2)))
+                return {};
+        }
+        return "korvane-ledgerd did not come back on " + target;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(storage.isValid());
@@ -388,17 +419,8 @@ private slots:
         // Read when the run is started.
         QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 20, why), qPrintable(why));
         if (language != "en_US") {
-            // The interface takes the stored language when it starts.
-            korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
-            proto::korvane::ds::appsettings::LanguageSettingsResponse current;
-            QVERIFY(settings.GetLanguageSettings(&current));
-            auto chosen = current.languagesettings();
-            chosen.set_active_language(language.toStdString());
-            proto::korvane::ds::status::RequestStatus status;
-            QVERIFY2(settings.UpdateLanguageSettings(chosen, &status) && status.successfull(), status.DebugString().c_str());
-            panelui.stop();
-            QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-            QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
+            const QString failed = restartInLanguage(language);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
         const QString sample = "E2E-CUT-" + language.left(2).toUpper();
         // Falling millivolts: a rising pH, a new value at every sample.
@@ -413,17 +435,9 @@ private slots:
         // Two sampling intervals and more.
         QTest::qWait(5000);
         screen.shot("cut-backend-lost");
-        // Back on the address the interface calls; a start that got only part of it (the port
-        // taken on 127.0.0.1 meanwhile) is made again.
         const QString target = stack().ledgerdTarget();
-        bool back = false;
-        for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
-            back = stack().ledgerdTarget() == target &&
-                   grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
-                       ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2));
-        }
-        QVERIFY2(back, qPrintable("korvane-ledgerd did not come back on " + target));
+        why = restartBackendOn(target);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QString words;
         QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("cut-running"), kScreen)).contains(cut); }, 15000),
                  qPrintable(words + "\n" + cutLog()));
@@ -522,16 +536,8 @@ private slots:
         QString why;
         QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 10, why), qPrintable(why));
         if (language != "en_US") {
-            korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
-            proto::korvane::ds::appsettings::LanguageSettingsResponse current;
-            QVERIFY(settings.GetLanguageSettings(&current));
-            auto chosen = current.languagesettings();
-            chosen.set_active_language(language.toStdString());
-            proto::korvane::ds::status::RequestStatus status;
-            QVERIFY2(settings.UpdateLanguageSettings(chosen, &status) && status.successfull(), status.DebugString().c_str());
-            panelui.stop();
-            QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-            QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
+            const QString failed = restartInLanguage(language);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
         const QString sample = "E2E-LOST-" + language.left(2).toUpper();
         QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5"), QString("ok\n"));
@@ -551,14 +557,8 @@ private slots:
         QVERIFY2((words = wordsIn(screen.shot("stop-lost-result"), kScreen)).contains(notInHistory),
                  qPrintable(words + "\n" + lostLog()));
 
-        bool back = false;
-        for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
-            back = stack().ledgerdTarget() == target &&
-                   grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
-                       ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2));
-        }
-        QVERIFY2(back, qPrintable("korvane-ledgerd did not come back on " + target));
+        why = restartBackendOn(target);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         // Within the channel's reconnection back-off and one resend.
         QVERIFY2(eventually([&] { return !(words = wordsIn(grabScreen(), kScreen)).contains(notInHistory); }, 40000),
                  qPrintable(words + "\n" + lostLog()));
