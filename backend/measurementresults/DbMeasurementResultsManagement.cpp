@@ -211,13 +211,10 @@ void DbMeasurementResultsManagement::AddNewMeasurementResult(const AddMeasuremen
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
         const MeasurementResults& m = request.measurementresults();
-        if (!m.measurementlogsessionuuid().empty()) {
-            QString stored;
-            QSqlError e = resultOfLogSession(db, m.measurementlogsessionuuid(), stored);
-            if (e.isValid()) return setStatusFromSqlError(e, status, "");
-            // Sent again after a reply that did not come: the run's one result.
-            if (!stored.isEmpty()) return readResult(db, stored, response);
-        }
+        ResultItem existing(itemId);
+        const QSqlError found = orm::fetch_by_id(existing, &db);
+        // The add sent again after a reply that did not come: the item stored then.
+        if (!found.isValid()) return readResult(db, textOf(itemId), response);
         ResultVersion version(versionId);
         fillVersion(version, m);
         QSqlError e = nextVersion(itemId, version, db);
@@ -262,13 +259,13 @@ void DbMeasurementResultsManagement::UpdateMeasurementResult(const MeasurementRe
 void DbMeasurementResultsManagement::GetASpecificMeasurementResult(const UniqueID& request,
                                                                    MeasurementResultsResponse* response) {
     runOperation(*this, response->mutable_status(),
-                 [&](QSqlDatabase& db) { readResult(db, QString::fromStdString(request.uuid()), response); });
+                 [&](QSqlDatabase& db) { readResult(db, request.uuid(), response); });
 }
 
-void DbMeasurementResultsManagement::readResult(QSqlDatabase& db, const QString& itemUuid,
+void DbMeasurementResultsManagement::readResult(QSqlDatabase& db, const std::string& itemUuid,
                                                 MeasurementResultsResponse* response) {
     RequestStatus* status = response->mutable_status();
-    ResultItem item(QUuid::fromString(itemUuid));
+    ResultItem item(uuidOf(itemUuid));
     QSqlError e = orm::fetch_by_id(item, &db);
     if (e.isValid()) return setStatusFromSqlError(e, status, "");
     ResultVersion version(uuidOf(item.getcurrent_version_id()));
@@ -283,17 +280,6 @@ void DbMeasurementResultsManagement::readResult(QSqlDatabase& db, const QString&
     status->set_successfull(true);
 }
 
-QSqlError DbMeasurementResultsManagement::resultOfLogSession(QSqlDatabase& db, const std::string& sessionUuid,
-                                                             QString& itemUuid) {
-    // The stored document names the session as the payload writer spells it.
-    const QString needle =
-        QStringLiteral("\"measurementLogSessionUuid\":\"%1\"").arg(QString::fromStdString(sessionUuid));
-    const QString sql =
-        "SELECT t_MeasurementResults.MeasurementResults_id FROM t_MeasurementResults JOIN t_MeasurementResults_version "
-        "ON t_MeasurementResults_version.MeasurementResults_version_id = t_MeasurementResults.current_version_id "
-        "WHERE strpos(t_MeasurementResults_version.results_value, :needle) > 0 LIMIT 1";
-    return orm::execute(db, sql, {{":needle", needle}}, [&](const QSqlQuery& q) { itemUuid = q.value(0).toString(); });
-}
 
 void DbMeasurementResultsManagement::DeleteMeasurementResult(const UniqueID& request, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {

@@ -34,8 +34,8 @@ public:
     explicit DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database);
     virtual ~DbMeasurementResultsManagement() = default;
 
-    // The item and its version "1", in one transaction; a result naming a log session that a stored
-    // result already names is not stored again, and the reply is the stored one.
+    // The item and its version "1", in one transaction; when the item is stored already (the add
+    // sent again), nothing is stored and the reply is the stored item.
     void AddNewMeasurementResult(const AddMeasurementResults& request, MeasurementResultsResponse* response,
                                  const QUuid& itemId, const QUuid& versionId);
     void GetASpecificMeasurementResult(const UniqueID& request, MeasurementResultsResponse* response);
@@ -76,9 +76,7 @@ private:
     static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
     static orm::Bindings filterBindings(const ResultFilters& filters);
     // The item's current version into response, its outcome in response's status.
-    static void readResult(QSqlDatabase& db, const QString& itemUuid, MeasurementResultsResponse* response);
-    // The item of the stored result that names the log session; empty when none does.
-    static QSqlError resultOfLogSession(QSqlDatabase& db, const std::string& sessionUuid, QString& itemUuid);
+    static void readResult(QSqlDatabase& db, const std::string& itemUuid, MeasurementResultsResponse* response);
 };
 
 }  // namespace korvane::dblayer
