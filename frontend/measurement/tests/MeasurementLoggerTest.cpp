@@ -708,6 +708,23 @@ private slots:
         QVERIFY(logger->resultPages().isEmpty());
     }
 
+    // A cancel whose close the backend does not take sends it again until it lands.
+    void aCancelledRunsCloseIsSentAgain() {
+        addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX"));
+        load(builder);
+        logger->startMeasurement("a");
+        logger->logSample();
+        logs.refuseUpdates = 2;
+        logger->cancelMeasurement();
+        QTRY_COMPARE_WITH_TIMEOUT(logs.updates.size(), std::size_t(1), 5000);
+        QCOMPARE(calls.all(), QStringList({"CreateLogSession", "AppendLogRecord", "UpdateLogSessionData:refused",
+                                           "UpdateLogSessionData:refused", "UpdateLogSessionData:ABORTED"}));
+        QVERIFY(results.added.empty());
+        QCOMPARE(logger->historyPendingMessage(), QString());
+    }
+
     void failedSession() {
         addSensor("a", smpb::CH_A_VEX);
         logs.createOk = false;
