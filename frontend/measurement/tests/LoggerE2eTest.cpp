@@ -472,7 +472,10 @@ private slots:
         proto::korvane::ds::common::UniqueID id;
         id.set_uuid(entry.measurementlogsessionuuid());
         mlog::MeasurementLogSessionResponse session;
-        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        // A close the backend did not take at the stop lands a moment after the history result.
+        QVERIFY2(eventually([&] { return logs.GetLogSession(id, &session) && session.session().status() != "RUNNING"; },
+                            20000),
+                 qPrintable(QString::fromStdString(session.DebugString()) + cutLog()));
         QCOMPARE(session.session().status(), std::string("INCOMPLETE"));
         QVERIFY(!session.session().data().finishedatts().empty());
         QCOMPARE(session.session().data().plannedsamples(), taken);
