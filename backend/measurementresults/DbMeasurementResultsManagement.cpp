@@ -211,6 +211,10 @@ void DbMeasurementResultsManagement::AddNewMeasurementResult(const AddMeasuremen
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
         const MeasurementResults& m = request.measurementresults();
+        ResultItem existing(itemId);
+        const QSqlError found = orm::fetch_by_id(existing, &db);
+        // The add sent again after a reply that did not come: the item stored then.
+        if (!found.isValid()) return readResult(db, textOf(itemId), response);
         ResultVersion version(versionId);
         fillVersion(version, m);
         QSqlError e = nextVersion(itemId, version, db);
@@ -254,23 +258,28 @@ void DbMeasurementResultsManagement::UpdateMeasurementResult(const MeasurementRe
 
 void DbMeasurementResultsManagement::GetASpecificMeasurementResult(const UniqueID& request,
                                                                    MeasurementResultsResponse* response) {
-    RequestStatus* status = response->mutable_status();
-    runOperation(*this, status, [&](QSqlDatabase& db) {
-        ResultItem item(uuidOf(request.uuid()));
-        QSqlError e = orm::fetch_by_id(item, &db);
-        if (e.isValid()) return setStatusFromSqlError(e, status, "");
-        ResultVersion version(uuidOf(item.getcurrent_version_id()));
-        e = orm::fetch_by_id(version, &db);
-        if (e.isValid()) return setStatusFromSqlError(e, status, "");
-        vex::ConvertPayloadJsonToMeasurementResults(version.getresults_value(), *response);
-        auto* stored = response->mutable_measurementresults();
-        stored->set_username(version.getusername());
-        stored->set_methodname(version.getmethod_name());
-        stored->set_sample_id(version.getsample_id());
-        fillHeader(*stored->mutable_header(), item, version);
-        status->set_successfull(true);
-    });
+    runOperation(*this, response->mutable_status(),
+                 [&](QSqlDatabase& db) { readResult(db, request.uuid(), response); });
 }
+
+void DbMeasurementResultsManagement::readResult(QSqlDatabase& db, const std::string& itemUuid,
+                                                MeasurementResultsResponse* response) {
+    RequestStatus* status = response->mutable_status();
+    ResultItem item(uuidOf(itemUuid));
+    QSqlError e = orm::fetch_by_id(item, &db);
+    if (e.isValid()) return setStatusFromSqlError(e, status, "");
+    ResultVersion version(uuidOf(item.getcurrent_version_id()));
+    e = orm::fetch_by_id(version, &db);
+    if (e.isValid()) return setStatusFromSqlError(e, status, "");
+    vex::ConvertPayloadJsonToMeasurementResults(version.getresults_value(), *response);
+    auto* stored = response->mutable_measurementresults();
+    stored->set_username(version.getusername());
+    stored->set_methodname(version.getmethod_name());
+    stored->set_sample_id(version.getsample_id());
+    fillHeader(*stored->mutable_header(), item, version);
+    status->set_successfull(true);
+}
+
 
 void DbMeasurementResultsManagement::DeleteMeasurementResult(const UniqueID& request, RequestStatus* status) {
     runOperation(*this, status, [&](QSqlDatabase& db) {

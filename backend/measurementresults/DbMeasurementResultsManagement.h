@@ -34,7 +34,8 @@ public:
     explicit DbMeasurementResultsManagement(std::unique_ptr<QSqlDatabase> database);
     virtual ~DbMeasurementResultsManagement() = default;
 
-    // The item and its version "1", in one transaction.
+    // The item and its version "1", in one transaction; when the item is stored already (the add
+    // sent again), nothing is stored and the reply is the stored item.
     void AddNewMeasurementResult(const AddMeasurementResults& request, MeasurementResultsResponse* response,
                                  const QUuid& itemId, const QUuid& versionId);
     void GetASpecificMeasurementResult(const UniqueID& request, MeasurementResultsResponse* response);
@@ -74,6 +75,8 @@ private:
     // The list's statement without order and page; selected replaces its column list.
     static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
     static orm::Bindings filterBindings(const ResultFilters& filters);
+    // The item's current version into response, its outcome in response's status.
+    static void readResult(QSqlDatabase& db, const std::string& itemUuid, MeasurementResultsResponse* response);
 };
 
 }  // namespace korvane::dblayer

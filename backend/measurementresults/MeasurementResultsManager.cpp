@@ -29,10 +29,25 @@ void MeasurementResultsManager::GetASpecificMeasurementResult(const Results::Uni
     results->GetASpecificMeasurementResult(request, &response);
 }
 
+namespace {
+
+// The items of log runs' results are named after their session.
+const QUuid kLogRunResults = QUuid::fromString(QStringLiteral("{6f1c2a4e-93d7-4b0e-a5c8-2e7b9d41f3a6}"));
+
+// One item per log session, so that a result sent again after a lost reply is not stored twice.
+QUuid newItemId(const proto::korvane::ds::measurement::MeasurementResults& result) {
+    const QString session = QString::fromStdString(result.measurementlogsessionuuid());
+    if (session.isEmpty()) return QUuid::createUuid();
+    const QUuid parsed = QUuid::fromString(session);
+    return QUuid::createUuidV5(kLogRunResults, parsed.isNull() ? session : parsed.toString());
+}
+
+}  // namespace
+
 void MeasurementResultsManager::AddNewMeasurementResult(const Results::AddMeasurementResults& request,
                                                         Results::MeasurementResultsResponse& response) {
     std::lock_guard<std::mutex> guard(mutex);
-    const QUuid itemId = QUuid::createUuid();
+    const QUuid itemId = newItemId(request.measurementresults());
     const QUuid versionId = QUuid::createUuid();
     results->AddNewMeasurementResult(request, &response, itemId, versionId);
 }

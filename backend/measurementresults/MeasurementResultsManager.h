@@ -43,6 +43,7 @@ public:
                               std::shared_ptr<CalibrationData> calibrationData);
 
     void GetASpecificMeasurementResult(const Results::UniqueID& request, Results::MeasurementResultsResponse& response);
+    // A log run's result is stored once: its item is named after its session.
     void AddNewMeasurementResult(const Results::AddMeasurementResults& request,
                                  Results::MeasurementResultsResponse& response);
     void UpdateMeasurementResult(const Results::MeasurementResults& request,

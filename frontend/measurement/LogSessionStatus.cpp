@@ -28,8 +28,15 @@ int plannedSamples(const proto::korvane::ds::measurementlog::MeasurementLogSessi
 
 }  // namespace
 
+bool readsAsCut(const QString& status) { return status == kIncomplete || status == kRunning; }
+
 QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records) {
-    if (QString::fromStdString(session.status()) != kIncomplete) return {};
+    const QString status = QString::fromStdString(session.status());
+    if (status == kRunning)
+        return QCoreApplication::translate("korvane::frontend::logsession", "T_Log_not_closed_holds_VAR1_samples",
+                                           "This log was not closed: it holds %1 samples.")
+            .arg(records);
+    if (status != kIncomplete) return {};
     return QCoreApplication::translate("korvane::frontend::logsession", "T_Log_cut_holds_VAR1_of_VAR2_samples",
                                        "This log was cut: it holds %1 of %2 samples.")
         .arg(records)

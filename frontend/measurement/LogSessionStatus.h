@@ -17,8 +17,12 @@ inline const QString kIncomplete = QStringLiteral("INCOMPLETE");
 // Cancelled by the user.
 inline const QString kAborted = QStringLiteral("ABORTED");
 
-// Empty unless the session is stored as incomplete; then, in the interface's language, that the
-// run was cut and how many of its samples the records hold.
+// A stored run whose records may lack samples: stored as incomplete, or still running, as a run
+// whose close has not reached the backend (the run is listed once stopped).
+bool readsAsCut(const QString& status);
+
+// Empty unless the session reads as cut; then, in the interface's language, that the run was cut
+// and how many of its samples the records hold, or that it was not closed.
 QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records);
 
 // A record's time after the session's start in seconds, as the log's files give it; none where

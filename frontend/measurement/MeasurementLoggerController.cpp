@@ -6,6 +6,7 @@
 #include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/LogSessionStatus.h"
+#include "frontend/measurement/LogSettlement.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
 #include "frontend/constants/SensorUnits.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
@@ -54,6 +55,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // manager's readings on in its own rhythm, a few milliseconds beside the sample time.
 constexpr int kSampleRetryMs = 20;
 constexpr qint64 kMaxSampleWaitMs = 1000;
+// How often what a stopped run owes the backend is sent again.
+constexpr int kSettlementRetryMs = 1000;
 
 std::string text(const QString& value) { return value.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
@@ -140,14 +143,16 @@ QString shownValueText(const QString& sensorType, const QString& mode, const QSt
     return QString::number(value, 'f', check.resolution);
 }
 
-// The start and end value of a measured value's page, as numbers and as shown.
+// The start and end value of a measured value's page, as numbers and as shown: the samples first
+// and last of the series, or those named.
 void addValues(QVariantMap& page, const QVector<double>& logged, const QString& sensorType, const QString& mode,
-               const QString& unit) {
-    if (logged.isEmpty()) return;
-    page.insert(QStringLiteral("startValue"), logged.first());
-    page.insert(QStringLiteral("endValue"), logged.last());
-    page.insert(QStringLiteral("startText"), shownValueText(sensorType, mode, unit, logged.first()));
-    page.insert(QStringLiteral("endText"), shownValueText(sensorType, mode, unit, logged.last()));
+               const QString& unit, int first = 0, int last = -1) {
+    if (last < 0) last = logged.size() - 1;
+    if (first < 0 || first > last || last >= logged.size()) return;
+    page.insert(QStringLiteral("startValue"), logged[first]);
+    page.insert(QStringLiteral("endValue"), logged[last]);
+    page.insert(QStringLiteral("startText"), shownValueText(sensorType, mode, unit, logged[first]));
+    page.insert(QStringLiteral("endText"), shownValueText(sensorType, mode, unit, logged[last]));
 }
 
 }  // namespace
@@ -162,9 +167,13 @@ MeasurementLoggerController::MeasurementLoggerController(
       methodClient(std::move(client)),
       exporter(exportController),
       logClient(std::make_shared<MeasurementLogServiceClient>(korvane::utils::grpc::backendTarget())),
-      resultsClient(std::make_unique<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget())),
+      resultsClient(std::make_shared<VexMeasurementResultsServiceClient>(korvane::utils::grpc::backendTarget())),
       snapshot(std::make_unique<korvane::sensor::SensorCalibrationSnapshot>()),
-      sampleRetry(new QTimer(this)) {
+      sampleRetry(new QTimer(this)),
+      settlement(std::make_unique<LogSettlement>(
+          logClient, resultsClient, kSettlementRetryMs,
+          [this](const QString& session, const mpb::MeasurementResults& result) { onOwedHistoryStored(session, result); },
+          nullptr)) {
     sampleRetry->setInterval(kSampleRetryMs);
     connect(sampleRetry, &QTimer::timeout, this, &MeasurementLoggerController::retryPendingSample);
     if (exporter && exporter->autoExportNotifier())
@@ -172,7 +181,10 @@ MeasurementLoggerController::MeasurementLoggerController(
                 SLOT(onAutoExportFinished(QVariantMap)));
 }
 
-MeasurementLoggerController::~MeasurementLoggerController() { stopLogWriter(); }
+MeasurementLoggerController::~MeasurementLoggerController() {
+    stopLogWriter();
+    settlement.reset();
+}
 
 bool MeasurementLoggerController::fetchBackendData(bool) { return true; }
 
@@ -187,7 +199,7 @@ void MeasurementLoggerController::setRunning(bool value) {
     emit measurementRunningChanged();
 }
 
-int MeasurementLoggerController::missedSamples() const { return samplesSkipped + failedAppends->load(); }
+int MeasurementLoggerController::missedSamples() const { return samplesSkipped + appends->failed.load(); }
 
 // The samples the run took so far; a sample still waiting for its reading is not counted yet.
 int MeasurementLoggerController::samplesSoFar() const { return samplesTaken - (samplePending ? 1 : 0); }
@@ -203,7 +215,7 @@ void MeasurementLoggerController::updateRunCut() {
 QString MeasurementLoggerController::runCutMessage() const {
     if (!cut) return {};
     const int skipped = samplesSkipped;
-    const int failed = failedAppends->load();
+    const int failed = appends->failed.load();
     QStringList causes;
     if (skipped == 1)
         causes << QCoreApplication::translate("korvane::frontend::MeasurementLoggerController",
@@ -511,8 +523,12 @@ void MeasurementLoggerController::startMeasurement(const QString& sensorUuid) {
     sampleRetry->stop();
     readings.clear();
     runStartMs = korvane::calculation::monotonicNowMs();
-    failedAppends = std::make_shared<std::atomic<int>>(0);
+    appends = std::make_shared<AppendOutcome>();
     updateRunCut();
+    if (!historyOwedFor.isEmpty()) {
+        historyOwedFor.clear();
+        emit historyPendingChanged();
+    }
     assignRunSampleId();
     setRunning(true);
 
@@ -660,9 +676,10 @@ double MeasurementLoggerController::storeSample() {
         entry.set_measuredvaluenumber(static_cast<int>(i) + 1);
         if (i == 0) first = reading;
     }
+    const int sample = sampleSeconds.size();
     sampleSeconds << double(korvane::calculation::monotonicNowMs() - runStartMs) / 1000.0;
     emit chartValuesChanged();
-    if (!sessionUuid.isEmpty()) postLogRecord(record);
+    if (!sessionUuid.isEmpty()) postLogRecord(record, sample);
     updateRunCut();
     return first;
 }
@@ -675,11 +692,20 @@ void MeasurementLoggerController::stopMeasurement(const QString&, int) {
         logWarning() << "MeasurementLoggerController::stopMeasurement - " << missedSamples() << " of " << samplesTaken
                      << " samples are missing, the run is stored as " << text(kSessionIncomplete);
     buildResultPages();
+    const QString session = sessionUuid;
     storeHistoryResult();
     closeLogSession(cut ? kSessionIncomplete : kSessionCompleted);
+    if (owedHistory || owedClose) {
+        logWarning() << "MeasurementLoggerController::stopMeasurement - session " << text(session)
+                     << " is owed its " << (owedHistory ? "history row" : "") << (owedHistory && owedClose ? " and " : "")
+                     << (owedClose ? "close" : "") << ", sent again until the backend takes it";
+        historyOwedFor = owedHistory ? session : QString();
+        settlement->owe({session, std::exchange(owedHistory, std::nullopt), std::exchange(owedClose, std::nullopt)});
+    }
     setRunning(false);
     // The count is now of the whole run.
     if (cut) emit runCutChanged();
+    emit historyPendingChanged();
     autoExportResult();
 }
 
@@ -687,7 +713,9 @@ void MeasurementLoggerController::cancelMeasurement() {
     samplePending = false;
     sampleRetry->stop();
     stopLogWriter();
+    const QString session = sessionUuid;
     closeLogSession(kSessionAborted);
+    if (owedClose) settlement->owe({session, std::nullopt, std::exchange(owedClose, std::nullopt)});
     resetController();
     releaseSensors(false);
     emit chartValuesChanged();
@@ -697,6 +725,7 @@ void MeasurementLoggerController::buildResultPages() {
     pages.clear();
     resultChart.clear();
     resultSeconds = toList(sampleSeconds);
+    const auto [first, last] = loggedSamples();
     for (const LoggedMeasuredValue& value : values) {
         QVariantMap page{{QStringLiteral("parameterType"), value.label},
                          {QStringLiteral("unit"), value.unit},
@@ -704,10 +733,10 @@ void MeasurementLoggerController::buildResultPages() {
                          {QStringLiteral("sensorType"),
                           value.sensor ? value.sensor->sensorType() : value.expectedSensorType}};
         addValues(page, value.values, value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
-                  value.loggedMode, value.unit);
-        if (!value.temperatures.isEmpty()) {
-            page.insert(QStringLiteral("startTemperature"), value.temperatures.first());
-            page.insert(QStringLiteral("endTemperature"), value.temperatures.last());
+                  value.loggedMode, value.unit, first, last);
+        if (first >= 0 && last < value.temperatures.size()) {
+            page.insert(QStringLiteral("startTemperature"), value.temperatures[first]);
+            page.insert(QStringLiteral("endTemperature"), value.temperatures[last]);
         }
         pages << page;
     }
@@ -774,12 +803,18 @@ void MeasurementLoggerController::openLogSession() {
     }
 }
 
-void MeasurementLoggerController::postLogRecord(const mlog::AppendLogRecordRequest& record) {
-    // Not sent again later: the backend stamps a record with the time it takes it.
-    auto append = [client = logClient, record, failed = failedAppends] {
+void MeasurementLoggerController::postLogRecord(const mlog::AppendLogRecordRequest& record, int sample) {
+    // Not sent again later: the backend stamps a record with the time it takes it. The records go
+    // one after another, so the last one taken is the latest.
+    auto append = [client = logClient, record, outcome = appends, sample] {
         proto::korvane::ds::status::RequestStatus reply;
-        if (client->AppendLogRecord(record, &reply) && reply.successfull()) return;
-        failed->fetch_add(1);
+        if (client->AppendLogRecord(record, &reply) && reply.successfull()) {
+            int none = -1;
+            outcome->firstStored.compare_exchange_strong(none, sample);
+            outcome->lastStored.store(sample);
+            return;
+        }
+        outcome->failed.fetch_add(1);
         logWarning() << "MeasurementLoggerController::postLogRecord - failed to append log record to session "
                      << record.sessionuuid() << ", the sample is missing from the run";
     };
@@ -787,14 +822,36 @@ void MeasurementLoggerController::postLogRecord(const mlog::AppendLogRecordReque
     else append();
 }
 
+// Called once the writer has sent every record.
+std::pair<int, int> MeasurementLoggerController::loggedSamples() const {
+    if (sessionUuid.isEmpty()) return {sampleSeconds.isEmpty() ? -1 : 0, int(sampleSeconds.size()) - 1};
+    return {appends->firstStored.load(), appends->lastStored.load()};
+}
+
 void MeasurementLoggerController::storeHistoryResult() {
     storedResults.Clear();
     stored = false;
+    historyOwedFor.clear();
     if (sessionUuid.isEmpty()) {
         logWarning() << "MeasurementLoggerController::storeHistoryResult - no open log session, "
                         "run will not appear in the measurement history";
         return;
     }
+    const mpb::AddMeasurementResults request = historyRequest();
+    mpb::MeasurementResultsResponse reply;
+    if (resultsClient->AddNewMeasurementResult(request, &reply) && reply.status().successfull()) {
+        storedResults = reply.measurementresults();
+        stored = true;
+    } else {
+        logWarning() << "MeasurementLoggerController::storeHistoryResult - failed to store history row for session "
+                     << text(sessionUuid);
+        owedHistory = request;
+    }
+}
+
+// The history result of the run: its values those of the samples the log holds.
+mpb::AddMeasurementResults MeasurementLoggerController::historyRequest() const {
+    const auto [first, last] = loggedSamples();
     const std::string storedAt = text(storedTimeNow());
     mpb::MeasurementResults results;
     if (userManagement) {
@@ -813,11 +870,11 @@ void MeasurementLoggerController::storeHistoryResult() {
         result.set_autoreadstarttime(sessionData.startedatts());
         result.set_autoreadendtime(storedAt);
         result.set_autoreadenddatetime(storedAt);
-        if (!value.values.isEmpty())
+        if (first >= 0 && last < value.values.size())
             result.set_measuredvalue(text(shownValueText(value.sensor ? value.sensor->sensorType() : value.expectedSensorType,
-                                                         value.loggedMode, value.unit, value.values.last())));
-        if (!value.temperatures.isEmpty())
-            result.set_measuredtemperature(text(QString::number(value.temperatures.last(), 'f', 1)));
+                                                         value.loggedMode, value.unit, value.values[last])));
+        if (first >= 0 && last < value.temperatures.size())
+            result.set_measuredtemperature(text(QString::number(value.temperatures[last], 'f', 1)));
         if (!value.sensor) {
             result.set_sensortype(text(value.expectedSensorType));
             continue;
@@ -830,15 +887,22 @@ void MeasurementLoggerController::storeHistoryResult() {
         snapshot->fetch(value.sensor->sensorUuid(), value.sensor->sensorType(), &result);
     }
     mpb::AddMeasurementResults request;
-    *request.mutable_measurementresults() = results;
-    mpb::MeasurementResultsResponse reply;
-    if (resultsClient->AddNewMeasurementResult(request, &reply) && reply.status().successfull()) {
-        storedResults = reply.measurementresults();
-        stored = true;
-    } else {
-        logWarning() << "MeasurementLoggerController::storeHistoryResult - failed to store history row for session "
-                     << text(sessionUuid);
-    }
+    *request.mutable_measurementresults() = std::move(results);
+    return request;
+}
+
+void MeasurementLoggerController::onOwedHistoryStored(const QString& session, const mpb::MeasurementResults& result) {
+    if (session.isEmpty() || session != historyOwedFor) return;
+    historyOwedFor.clear();
+    storedResults = result;
+    stored = true;
+    emit historyPendingChanged();
+}
+
+QString MeasurementLoggerController::historyPendingMessage() const {
+    if (historyOwedFor.isEmpty()) return {};
+    return QCoreApplication::translate("korvane::frontend::MeasurementLoggerController", "T_Log_not_in_history_yet",
+                                       "The run is not in the history yet: it is entered once the backend is back.");
 }
 
 void MeasurementLoggerController::closeLogSession(const QString& status) {
@@ -851,12 +915,14 @@ void MeasurementLoggerController::closeLogSession(const QString& status) {
     *request.mutable_data() = sessionData;
     request.set_status(text(status));
     proto::korvane::ds::status::RequestStatus reply;
-    if (logClient->UpdateLogSessionData(request, &reply) && reply.successfull())
+    if (logClient->UpdateLogSessionData(request, &reply) && reply.successfull()) {
         logInformation() << "MeasurementLoggerController::closeLogSession - session " << text(sessionUuid)
                          << " closed with status " << text(status);
-    else
+    } else {
         logWarning() << "MeasurementLoggerController::closeLogSession - failed to set session " << text(sessionUuid)
                      << " to status " << text(status);
+        owedClose = request;
+    }
     sessionUuid.clear();
 }
 

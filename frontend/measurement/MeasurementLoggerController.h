@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class MeasurementLogServiceClient;
@@ -35,6 +37,8 @@ class SensorCalibrationSnapshot;
 
 namespace korvane::frontend {
 
+class LogSettlement;
+
 // One measured value of a logger method and what a run logged of it.
 struct LoggedMeasuredValue {
     QString channel;
@@ -54,7 +58,9 @@ struct LoggedMeasuredValue {
 // records (appended on a writer thread), the history result and its automatic export. A sample
 // whose sensors' values are not current (read before the run's last sample or longer ago than the
 // limit, as after a stalled sensor manager or a lost backend) is left out; a run with samples left
-// out or not taken by the backend is stored as incomplete and said to be cut.
+// out or not taken by the backend is stored as incomplete and said to be cut. The stored result
+// names the first and last sample the log holds. A history result or a close the backend did not
+// take at the stop is owed to it and sent again off the GUI thread until it lands (LogSettlement).
 //
 // Threads: the GUI thread; the records of a run are sent on writerThread, owned from
 // startLogWriter until stopLogWriter drains and deletes it. The other controllers are only
@@ -78,6 +84,8 @@ class MeasurementLoggerController : public BaseController {
     Q_PROPERTY(QString sampleId READ sampleId NOTIFY sampleIdChanged FINAL)
     // Empty while every sample of the run was measured and stored; otherwise what is missing.
     Q_PROPERTY(QString runCutMessage READ runCutMessage NOTIFY runCutChanged FINAL)
+    // Empty unless the last stopped run's history result is still owed to the backend.
+    Q_PROPERTY(QString historyPendingMessage READ historyPendingMessage NOTIFY historyPendingChanged FINAL)
 
 public:
     using GenericMethodClient = korvane::tessaro::frontend::methodeditor::ITessaroGenericMethodServiceClient;
@@ -104,6 +112,7 @@ public:
     bool sampleIdEnteredManually() const { return sampleMode == SampleIdMode::Manual; }
     QString sampleId() const { return runSampleIdText; }
     QString runCutMessage() const;
+    QString historyPendingMessage() const;
 
     const std::vector<LoggedMeasuredValue>& measuredValues() const { return values; }
     QString logSessionUuid() const { return sessionUuid; }
@@ -138,6 +147,7 @@ signals:
     void sampleIdChanged();
     void autoExportFailed();
     void runCutChanged();
+    void historyPendingChanged();
     // A sample that waited for its reading past its tick was stored; value of measured value 1.
     void sampleLoggedLate(double value);
 
@@ -165,9 +175,13 @@ private:
     void startLogWriter();
     void stopLogWriter();
     void openLogSession();
-    void postLogRecord(const proto::korvane::ds::measurementlog::AppendLogRecordRequest& record);
+    void postLogRecord(const proto::korvane::ds::measurementlog::AppendLogRecordRequest& record, int sample);
+    // The first and last sample the log holds (all taken, without a session); -1 for none.
+    std::pair<int, int> loggedSamples() const;
+    proto::korvane::ds::measurement::AddMeasurementResults historyRequest() const;
     void storeHistoryResult();
     void closeLogSession(const QString& status);
+    void onOwedHistoryStored(const QString& session, const proto::korvane::ds::measurement::MeasurementResults& result);
     void autoExportResult();
     void recordAutoExportFailure(const QString& detail);
 
@@ -220,19 +234,31 @@ private:
     proto::korvane::ds::measurement::MeasurementResults storedResults;
     bool stored = false;
     QString autoExportError;
-    // Records of the run the backend did not take; counted on the writer thread.
-    std::shared_ptr<std::atomic<int>> failedAppends = std::make_shared<std::atomic<int>>(0);
+    // What the backend made of the run's records, counted on the writer thread: those it did not
+    // take, and the first and last sample (index in the series) it took.
+    struct AppendOutcome {
+        std::atomic<int> failed{0};
+        std::atomic<int> firstStored{-1};
+        std::atomic<int> lastStored{-1};
+    };
+    std::shared_ptr<AppendOutcome> appends = std::make_shared<AppendOutcome>();
+    // At the stop: what the backend did not take, handed to the settlement.
+    std::optional<proto::korvane::ds::measurement::AddMeasurementResults> owedHistory;
+    std::optional<proto::korvane::ds::measurementlog::UpdateLogSessionDataRequest> owedClose;
+    // The session of the last stopped run while its history result is owed.
+    QString historyOwedFor;
 
     UserMangementController* userManagement;
     QPointer<korvane::frontend::sensors::SensorListController> sensorList;
     std::shared_ptr<GenericMethodClient> methodClient;
     korvane::sensor::IAutomaticExport* exporter;
     std::shared_ptr<MeasurementLogServiceClient> logClient;
-    std::unique_ptr<VexMeasurementResultsServiceClient> resultsClient;
+    std::shared_ptr<VexMeasurementResultsServiceClient> resultsClient;
     std::unique_ptr<korvane::sensor::SensorCalibrationSnapshot> snapshot;
     QThread* writerThread = nullptr;
     QObject* writer = nullptr;
     QTimer* sampleRetry;
+    std::unique_ptr<LogSettlement> settlement;
 };
 
 }  // namespace korvane::frontend

@@ -14,6 +14,7 @@
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/AppConstants.h"
+#include "frontend/measurement/LogSessionStatus.h"
 #include "frontend/sensors/SensorListController.h"
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
@@ -236,14 +237,14 @@ bool ResultsController::amendCalibrationRecord(CalibrationResult& record) {
     return true;
 }
 
-// A logger run whose session was stored as incomplete; a session that does not answer marks nothing.
+// A logger run whose session reads as cut; a session that does not answer marks nothing.
 bool ResultsController::logStoredAsIncomplete(const ds::measurement::MeasurementResults& record) const {
     if (record.measurementlogsessionuuid().empty()) return false;
     UniqueID id;
     id.set_uuid(record.measurementlogsessionuuid());
     ds::measurementlog::MeasurementLogSessionResponse reply;
     if (!logClient->GetLogSession(id, &reply) || !reply.status().successfull()) return false;
-    return reply.session().status() == "INCOMPLETE";
+    return korvane::frontend::logsession::readsAsCut(QString::fromStdString(reply.session().status()));
 }
 
 void ResultsController::fillModelWithData() {

@@ -164,6 +164,27 @@ TEST_F(MeasurementResultsService, AddGetAndTwoUpdatesKeepTheCreationAndNameEachE
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_MeasurementResults_version"), "3");
 }
 
+// A logger run's result sent again (its first reply lost) is the one stored; another run's and a
+// result without a run are stored each time.
+TEST_F(MeasurementResultsService, ALogSessionHasOneResultHoweverOftenItIsSent) {
+    auto run = result("ada", "Data Logger", "LG1", U1);
+    run.set_measurementlogsessionuuid(U2);
+    const auto first = add(run);
+    run.mutable_result(0)->set_measuredvalue("7.55");
+    const auto again = add(run);
+    EXPECT_EQ(again.measurementresults().header().itemuuid(), first.measurementresults().header().itemuuid());
+    EXPECT_EQ(again.measurementresults().header().version(), "1");
+    EXPECT_EQ(again.measurementresults().result(0).measuredvalue(), "7.01");
+    EXPECT_EQ(again.measurementresults().measurementlogsessionuuid(), U2);
+
+    auto other = run;
+    other.set_measurementlogsessionuuid(U3);
+    EXPECT_NE(add(other).measurementresults().header().itemuuid(), first.measurementresults().header().itemuuid());
+    const auto plain = result("ada", "pH", "s1", U1);
+    EXPECT_NE(add(plain).measurementresults().header().itemuuid(), add(plain).measurementresults().header().itemuuid());
+    EXPECT_EQ(scalar(QString("SELECT count(*) FROM t_MeasurementResults")).toInt(), 4);
+}
+
 TEST_F(MeasurementResultsService, ADeleteIsWholeOrRolledBack) {
     ASSERT_EQ(runSql(db, "CREATE TRIGGER refuse_locked BEFORE DELETE ON t_MeasurementResults_version "
                          "FOR EACH ROW EXECUTE FUNCTION refuse_locked()"),

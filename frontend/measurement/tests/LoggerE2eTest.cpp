@@ -8,7 +8,8 @@
 // Taps through xdotool; words read with tesseract. A run of twenty seconds during which
 // korvane-ledgerd is killed and started again stores only what was measured and says it was cut,
 // on its result and when opened again from the history; so does one during which
-// korvane-probelinkd is stopped and continued, on a ramp that serves as a clock.
+// korvane-probelinkd is stopped and continued, on a ramp that serves as a clock. A run whose stop
+// finds no backend is entered in the history once the backend is back, and says so until then.
 #include "LoggerE2eSupport.h"
 #include "clients/ApplicationSettingsServiceClient.h"
 #include "frontend/app/tests/PaneluiUnderTest.h"
@@ -111,6 +112,37 @@ class LoggerE2eTest : public QObject {
 
     // The interface's output so far, kept beside the pictures; the failure message names the file.
     QString paneluiLog() { return korvane::frontend::test::keepPaneluiOutput("e2e-logger-panelui.log", panelui.output()); }
+
+    // The interface started again in the language given (it takes the stored one when it starts);
+    // an empty text, or what failed.
+    QString restartInLanguage(const QString& language) {
+        korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
+        proto::korvane::ds::appsettings::LanguageSettingsResponse current;
+        if (!settings.GetLanguageSettings(&current)) return "the language settings could not be read";
+        auto chosen = current.languagesettings();
+        chosen.set_active_language(language.toStdString());
+        proto::korvane::ds::status::RequestStatus status;
+        if (!settings.UpdateLanguageSettings(chosen, &status) || !status.successfull())
+            return QString::fromStdString(status.DebugString());
+        panelui.stop();
+        if (!panelui.start(stack().paneluiEnvironment()) || !korvane::frontend::test::awaitHomeScreen())
+            return panelui.output();
+        return {};
+    }
+
+    // korvane-ledgerd started again on the address the interface calls; a start that got only
+    // part of it (the port taken on 127.0.0.1 meanwhile) is made again. An empty text, or what failed.
+    QString restartBackendOn(const QString& target) {
+        QString why;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!stack().restartLedgerd(why)) return why;
+            if (stack().ledgerdTarget() == target &&
+                grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
+                    ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2)))
+                return {};
+        }
+        return "korvane-ledgerd did not come back on " + target;
+    }
 
 private slots:
     void initTestCase() {
@@ -387,17 +419,8 @@ private slots:
         // Read when the run is started.
         QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 20, why), qPrintable(why));
         if (language != "en_US") {
-            // The interface takes the stored language when it starts.
-            korvane::clients::ApplicationSettingsServiceClient settings(stack().ledgerdTarget().toStdString());
-            proto::korvane::ds::appsettings::LanguageSettingsResponse current;
-            QVERIFY(settings.GetLanguageSettings(&current));
-            auto chosen = current.languagesettings();
-            chosen.set_active_language(language.toStdString());
-            proto::korvane::ds::status::RequestStatus status;
-            QVERIFY2(settings.UpdateLanguageSettings(chosen, &status) && status.successfull(), status.DebugString().c_str());
-            panelui.stop();
-            QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
-            QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
+            const QString failed = restartInLanguage(language);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
         }
         const QString sample = "E2E-CUT-" + language.left(2).toUpper();
         // Falling millivolts: a rising pH, a new value at every sample.
@@ -412,17 +435,9 @@ private slots:
         // Two sampling intervals and more.
         QTest::qWait(5000);
         screen.shot("cut-backend-lost");
-        // Back on the address the interface calls; a start that got only part of it (the port
-        // taken on 127.0.0.1 meanwhile) is made again.
         const QString target = stack().ledgerdTarget();
-        bool back = false;
-        for (int attempt = 0; attempt < 3 && !back; ++attempt) {
-            QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
-            back = stack().ledgerdTarget() == target &&
-                   grpc::CreateChannel(target.toStdString(), grpc::InsecureChannelCredentials())
-                       ->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds(2));
-        }
-        QVERIFY2(back, qPrintable("korvane-ledgerd did not come back on " + target));
+        why = restartBackendOn(target);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QString words;
         QVERIFY2(eventually([&] { return (words = wordsIn(screen.shot("cut-running"), kScreen)).contains(cut); }, 15000),
                  qPrintable(words + "\n" + cutLog()));
@@ -457,7 +472,10 @@ private slots:
         proto::korvane::ds::common::UniqueID id;
         id.set_uuid(entry.measurementlogsessionuuid());
         mlog::MeasurementLogSessionResponse session;
-        QVERIFY(logs.GetLogSession(id, &session) && session.status().successfull());
+        // A close the backend did not take at the stop lands a moment after the history result.
+        QVERIFY2(eventually([&] { return logs.GetLogSession(id, &session) && session.session().status() != "RUNNING"; },
+                            20000),
+                 qPrintable(QString::fromStdString(session.DebugString()) + cutLog()));
         QCOMPARE(session.session().status(), std::string("INCOMPLETE"));
         QVERIFY(!session.session().data().finishedatts().empty());
         QCOMPARE(session.session().data().plannedsamples(), taken);
@@ -485,6 +503,108 @@ private slots:
         QVERIFY2(screen.shows(storedSaid, kScreen, "cut-stored-result"),
                  qPrintable(storedSaid + " not shown\n" + wordsIn(grabScreen(), kScreen)));
         QVERIFY(!wordsIn(grabScreen(), kScreen).contains(cut == "log was cut" ? "samples are missing" : "fehl"));
+        korvane::frontend::test::tapAndSettle(kResultBack);
+    }
+
+    // korvane-ledgerd killed three seconds before the end of a run of ten seconds and started
+    // again once the result screen shows: the result screen says the run is not in the history
+    // yet until the backend took it; then the history holds the run once, its result naming the
+    // last record stored, its session closed as incomplete, its row and the run opened again
+    // marked as cut; in English and in German.
+    void aRunWhoseStopFindsNoBackendIsEnteredOnceItIsBack_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("samplePage");
+        QTest::addColumn<QString>("logging");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("notInHistory");
+        QTest::addColumn<QString>("rowCut");
+        QTest::addColumn<QString>("storedCut");
+        QTest::newRow("en") << "en_US" << "sample ID" << "Logging" << "Results screen" << "not in the history yet"
+                            << "(cut)" << "log was cut: it holds %1 of %2 samples";
+        QTest::newRow("de") << "de_DE" << "Proben-ID" << "Aufzeichnung" << "Ergebnisse" << "noch nicht in der Historie"
+                            << "(unterbrochen)" << "%1 von %2 Messpunkten.";
+    }
+    void aRunWhoseStopFindsNoBackendIsEnteredOnceItIsBack() {
+        QFETCH(QString, language);
+        QFETCH(QString, samplePage);
+        QFETCH(QString, logging);
+        QFETCH(QString, result);
+        QFETCH(QString, notInHistory);
+        QFETCH(QString, rowCut);
+        QFETCH(QString, storedCut);
+        const auto lostLog = [&] {
+            return korvane::frontend::test::keepPaneluiOutput("e2e-logger-stop-lost-" + language + "-panelui.log",
+                                                              panelui.output());
+        };
+        QString why;
+        QVERIFY2(setDataLoggerTotalTime(stack().ledgerdTarget(), 10, why), qPrintable(why));
+        if (language != "en_US") {
+            const QString failed = restartInLanguage(language);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        }
+        const QString sample = "E2E-LOST-" + language.left(2).toUpper();
+        QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5"), QString("ok\n"));
+
+        QElapsedTimer run;
+        const QString failed = korvane::frontend::test::startLoggerRun(sample, screen, &run, {samplePage, logging});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed + "\n" + lostLog()));
+        // Between the samples of the seventh and the ninth second; the stop comes at the eleventh.
+        QTest::qWait(int(std::max<qint64>(0, 7500 - run.elapsed())));
+        const QString target = stack().ledgerdTarget();
+        stack().ledgerd().signal(SIGKILL);
+        QVERIFY(stack().ledgerd().waitForEnd(10000));
+        QString words;
+        QVERIFY2(eventually([&] { return (words = wordsIn(grabScreen(), kScreen)).contains(result); }, 30000),
+                 qPrintable(words + "\n" + lostLog()));
+        settleScreen();
+        QVERIFY2((words = wordsIn(screen.shot("stop-lost-result"), kScreen)).contains(notInHistory),
+                 qPrintable(words + "\n" + lostLog()));
+
+        why = restartBackendOn(target);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        // Within the channel's reconnection back-off and one resend.
+        QVERIFY2(eventually([&] { return !(words = wordsIn(grabScreen(), kScreen)).contains(notInHistory); }, 40000),
+                 qPrintable(words + "\n" + lostLog()));
+        screen.shot("stop-lost-entered");
+
+        const QRegularExpressionMatch counted =
+            QRegularExpression("stopMeasurement - (\\d+) of (\\d+) samples are missing").match(panelui.output());
+        QVERIFY2(counted.hasMatch(), qPrintable(lostLog()));
+        const int missed = counted.captured(1).toInt(), taken = counted.captured(2).toInt();
+        QVERIFY2(taken >= 4 && taken <= 6 && missed >= 1 && missed < taken,
+                 qPrintable(QString("%1 of %2").arg(missed).arg(taken)));
+        std::vector<ms::MeasurementResults> stored;
+        const auto ofRun = [&](const ms::MeasurementResults& r) { return r.sample_id() == sample.toStdString(); };
+        MeasurementLogServiceClient logs(target.toStdString());
+        proto::korvane::ds::common::UniqueID id;
+        mlog::MeasurementLogSessionResponse session;
+        // The close may land a moment after the history result.
+        QVERIFY2(eventually(
+                     [&] {
+                         stored = korvane::frontend::test::loggedResults(target);
+                         if (std::count_if(stored.begin(), stored.end(), ofRun) != 1) return false;
+                         id.set_uuid(std::find_if(stored.begin(), stored.end(), ofRun)->measurementlogsessionuuid());
+                         return logs.GetLogSession(id, &session) && session.session().status() == "INCOMPLETE";
+                     },
+                     20000),
+                 qPrintable(QString::fromStdString(session.DebugString()) + lostLog()));
+        const ms::MeasurementResults entry = *std::find_if(stored.begin(), stored.end(), ofRun);
+        QCOMPARE(session.session().data().plannedsamples(), taken);
+        mlog::MeasurementLogRecordListResponse records;
+        QVERIFY(logs.GetLogRecords(id, &records) && records.status().successfull());
+        QCOMPARE(records.records_size() + missed, taken);
+        QVERIFY(records.records_size() > 0);
+        const auto& last = records.records(records.records_size() - 1).data().values(0);
+        QCOMPARE(QString::fromStdString(entry.result(0).measuredvalue()), QString::number(last.value(), 'f', 3));
+
+        // The history marks the row, and the run opened again says it was cut.
+        korvane::frontend::test::tapAndSettle(kResultBack);
+        QVERIFY2(screen.tap(kHistoryTile, "stop-lost-history"), qPrintable(lostLog()));
+        QVERIFY2(screen.shows(rowCut, kScreen, "stop-lost-history-row"), qPrintable(wordsIn(grabScreen(), kScreen)));
+        QVERIFY2(screen.tapText(sample, kScreen, "stop-lost-history-open"), qPrintable(lostLog()));
+        const QString storedSaid = storedCut.arg(records.records_size()).arg(taken);
+        QVERIFY2(screen.shows(storedSaid, kScreen, "stop-lost-stored-result"),
+                 qPrintable(storedSaid + " not shown\n" + wordsIn(grabScreen(), kScreen)));
         korvane::frontend::test::tapAndSettle(kResultBack);
     }
 

@@ -117,8 +117,13 @@ public:
     }
     Status UpdateLogSessionData(ServerContext*, const mlog::UpdateLogSessionDataRequest* u,
                                 status::RequestStatus* r) override {
-        log.add("UpdateLogSessionData:" + QString::fromStdString(u->status()));
         std::lock_guard<std::mutex> lock(mutex);
+        if (refuseUpdates > 0) {
+            --refuseUpdates;
+            log.add("UpdateLogSessionData:refused");
+            return Status(grpc::StatusCode::UNAVAILABLE, "backend lost");
+        }
+        log.add("UpdateLogSessionData:" + QString::fromStdString(u->status()));
         updates.push_back(*u);
         r->set_successfull(true);
         return Status::OK;
@@ -142,6 +147,7 @@ public:
         appended.clear();
         refused.clear();
         appendOk = true;
+        refuseUpdates = 0;
         updates.clear();
         storedRecords.clear();
         stored.Clear();
@@ -152,6 +158,8 @@ public:
     bool createOk = true;
     bool recordsOk = true;
     bool appendOk = true;
+    // The next closes refused as by a lost backend.
+    int refuseUpdates = 0;
     std::vector<mlog::MeasurementLogSession> created;
     std::vector<mlog::AppendLogRecordRequest> appended;
     std::vector<mlog::AppendLogRecordRequest> refused;
@@ -165,8 +173,13 @@ public:
     explicit Results(CallLog& log) : log(log) {}
     Status AddNewMeasurementResult(ServerContext*, const mpb::AddMeasurementResults* a,
                                    mpb::MeasurementResultsResponse* r) override {
-        log.add("AddNewMeasurementResult");
         std::lock_guard<std::mutex> lock(mutex);
+        if (refuseAdds > 0) {
+            --refuseAdds;
+            log.add("AddNewMeasurementResult:refused");
+            return Status(grpc::StatusCode::UNAVAILABLE, "backend lost");
+        }
+        log.add("AddNewMeasurementResult");
         added.push_back(a->measurementresults());
         *r->mutable_measurementresults() = a->measurementresults();
         r->mutable_measurementresults()->mutable_header()->set_itemuuid("result-1");
@@ -175,6 +188,8 @@ public:
     }
     CallLog& log;
     std::mutex mutex;
+    // The next stores refused as by a lost backend.
+    int refuseAdds = 0;
     std::vector<mpb::MeasurementResults> added;
 };
 
@@ -340,6 +355,7 @@ private slots:
         {
             std::lock_guard<std::mutex> lock(results.mutex);
             results.added.clear();
+            results.refuseAdds = 0;
         }
         list = std::make_unique<sensors::SensorListController>(&service, 4, sensors::SensorListController::defaultHandler,
                                                                nullptr);
@@ -692,6 +708,23 @@ private slots:
         QVERIFY(logger->resultPages().isEmpty());
     }
 
+    // A cancel whose close the backend does not take sends it again until it lands.
+    void aCancelledRunsCloseIsSentAgain() {
+        addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX"));
+        load(builder);
+        logger->startMeasurement("a");
+        logger->logSample();
+        logs.refuseUpdates = 2;
+        logger->cancelMeasurement();
+        QTRY_COMPARE_WITH_TIMEOUT(logs.updates.size(), std::size_t(1), 5000);
+        QCOMPARE(calls.all(), QStringList({"CreateLogSession", "AppendLogRecord", "UpdateLogSessionData:refused",
+                                           "UpdateLogSessionData:refused", "UpdateLogSessionData:ABORTED"}));
+        QVERIFY(results.added.empty());
+        QCOMPARE(logger->historyPendingMessage(), QString());
+    }
+
     void failedSession() {
         addSensor("a", smpb::CH_A_VEX);
         logs.createOk = false;
@@ -790,6 +823,76 @@ private slots:
         QCOMPARE(logger->logSample(), 7.3);
         logger->stopMeasurement("a", 2);
         QCOMPARE(logs.updates.back().status(), std::string("COMPLETED"));
+    }
+
+    // A backend lost around the end of a run (the appends of the samples given refused, then the
+    // history store and the close refused as often as given): the result names the first and last
+    // sample the log holds, on the result screen too; the store and the close are sent again until
+    // they land, the store once, and until then the result screen says the run is not in the history.
+    void whatTheBackendDidNotTakeIsOwedUntilItLands_data() {
+        QTest::addColumn<QVector<int>>("refusedSamples");
+        QTest::addColumn<int>("refusedStores");
+        QTest::addColumn<int>("refusedCloses");
+        QTest::addColumn<QString>("startValue");
+        QTest::addColumn<QString>("endValue");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("back before the last sample") << QVector<int>{2} << 0 << 0 << "7.100" << "7.400" << "INCOMPLETE";
+        QTest::newRow("back between the last sample and the stop")
+            << QVector<int>{3, 4} << 0 << 0 << "7.100" << "7.200" << "INCOMPLETE";
+        QTest::newRow("back after the stop") << QVector<int>{3, 4} << 2 << 3 << "7.100" << "7.200" << "INCOMPLETE";
+        QTest::newRow("lost only at the stop") << QVector<int>{} << 1 << 1 << "7.100" << "7.400" << "COMPLETED";
+        QTest::newRow("the first sample not stored") << QVector<int>{1} << 1 << 0 << "7.200" << "7.400" << "INCOMPLETE";
+        QTest::newRow("no sample stored") << QVector<int>{1, 2, 3, 4} << 1 << 1 << "" << "" << "INCOMPLETE";
+    }
+    void whatTheBackendDidNotTakeIsOwedUntilItLands() {
+        QFETCH(QVector<int>, refusedSamples);
+        QFETCH(int, refusedStores);
+        QFETCH(int, refusedCloses);
+        QFETCH(QString, startValue);
+        QFETCH(QString, endValue);
+        QFETCH(QString, status);
+        auto a = addSensor("a", smpb::CH_A_VEX);
+        MethodBuilder builder;
+        builder.value(measuredValue("CHANNEL_1_VEX"));
+        load(builder);
+        logger->startMeasurement("a");
+        for (int sample = 1; sample <= 4; ++sample) {
+            logs.appendOk = !refusedSamples.contains(sample);
+            setReading(*a, 7.0 + 0.1 * sample);
+            QCOMPARE(logger->logSample(), 7.0 + 0.1 * sample);
+            QTRY_COMPARE(calls.all().filter("AppendLogRecord").size(), sample);
+        }
+        logs.appendOk = true;
+        logs.refuseUpdates = refusedCloses;
+        results.refuseAdds = refusedStores;
+        QSignalSpy pending(logger.get(), &MeasurementLoggerController::historyPendingChanged);
+        logger->stopMeasurement("a", 8);
+
+        const QVariantMap page = logger->resultPages().at(0).toMap();
+        QCOMPARE(page.value("startText").toString(), startValue);
+        QCOMPARE(page.value("endText").toString(), endValue);
+        // The chart keeps every sample measured.
+        QCOMPARE(logger->resultChartValues().size(), 4);
+        const QString notInHistory = "The run is not in the history yet: it is entered once the backend is back.";
+        QCOMPARE(logger->historyPendingMessage(), refusedStores > 0 ? notInHistory : QString());
+        QCOMPARE(logger->historyStored(), refusedStores == 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(results.added.size(), std::size_t(1), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(logs.updates.size(), std::size_t(1), 8000);
+        QTRY_COMPARE(logger->historyPendingMessage(), QString());
+        QVERIFY(logger->historyStored());
+        QCOMPARE(QString::fromStdString(results.added.at(0).result(0).measuredvalue()), endValue);
+        QCOMPARE(QString::fromStdString(logs.updates.at(0).status()), status);
+        QCOMPARE(logs.updates.at(0).data().plannedsamples(), 4);
+        QStringList stored;
+        for (const auto& record : logs.appended) stored << QString::number(record.data().values(0).value(), 'f', 3);
+        QCOMPARE(stored.isEmpty() ? QString() : stored.last(), endValue);
+        QCOMPARE(stored.isEmpty() ? QString() : stored.first(), startValue);
+        QCOMPARE(pending.count(), refusedStores > 0 ? 2 : 1);
+        // Nothing more is sent once both landed.
+        const int sent = calls.all().size();
+        QTest::qWait(1500);
+        QCOMPARE(calls.all().size(), sent);
     }
 
     // Each stored sample keeps the time it was taken after the run's start, left-out samples

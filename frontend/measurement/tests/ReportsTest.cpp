@@ -492,6 +492,8 @@ private slots:
         QTest::newRow("cut") << "INCOMPLETE" << 5 << "This log was cut: it holds 3 of 5 samples.";
         // Stored before the session kept the count: 90 minutes at 30 s.
         QTest::newRow("cut, no count") << "INCOMPLETE" << 0 << "This log was cut: it holds 3 of 180 samples.";
+        // Listed while its close has not reached the backend.
+        QTest::newRow("not closed") << "RUNNING" << 0 << "This log was not closed: it holds 3 samples.";
     }
     void aCutRunSaysSoOnItsPageAndInItsTable() {
         QFETCH(QString, status);
@@ -510,7 +512,7 @@ private slots:
         const QStringList rows = pageRows(controller, entryFor("log-1"));
         const QStringList top = notice.isEmpty() ? QStringList{"# Method data"} : QStringList{"# " + notice, "|", "# Method data"};
         QCOMPARE(rows.mid(0, top.size()), top);
-        QCOMPARE(rows.filter("cut").size(), notice.isEmpty() ? 0 : 1);
+        QCOMPARE(rows.filter(notice.isEmpty() ? QString("cut") : notice).size(), notice.isEmpty() ? 0 : 1);
         QVERIFY(rows.contains("Measurement points:|3"));
 
         mpb::ResultsList pdf, csv, json;

@@ -578,6 +578,11 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
         sample->set_our_sour_value(value);
         sample->set_time(time);
     }
+    // Listed while its close has not reached the backend; a closed whole run.
+    fixture.backend.results.add("unclosed").set_measurementlogsessionuuid("session-2");
+    fixture.backend.logs.statuses["session-2"] = "RUNNING";
+    fixture.backend.results.add("closed").set_measurementlogsessionuuid("session-3");
+    fixture.backend.logs.statuses["session-3"] = "COMPLETED";
     auto& controller = fixture.controller;
     controller.filterListByDate(range());
 
@@ -587,6 +592,8 @@ void ResultsControllerTest::rowInformationOfMeasurements() {
     QVERIFY(!controller.results()->adapterAt(0)->logCut());
     QVERIFY(controller.results()->adapterAt(1)->logCut());
     QVERIFY(!controller.results()->adapterAt(2)->logCut());
+    QVERIFY(controller.results()->adapterAt(3)->logCut());
+    QVERIFY(!controller.results()->adapterAt(4)->logCut());
     QCOMPARE(controller.getMeasurementLogSessionUuid(9), QString());
     QVERIFY(controller.getRidUridMeasurementData(0).isEmpty());
     const QVariantMap uptakeData = controller.getRidUridMeasurementData(2);

@@ -123,10 +123,30 @@ BaseView {
         color: AppStyle.componentErrorColor
     }
 
+    // A run whose history result the backend has not taken yet says so until it has.
+    Text {
+        id: historyPendingNotice
+        objectName: "historyPendingNotice"
+        readonly property string message: root.measurementHistory ? ""
+                                                                  : ((root.logger ? root.logger.historyPendingMessage : "") ?? "")
+        visible: message !== ""
+        anchors.top: cutNotice.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        height: visible ? implicitHeight + 8 : 0
+        wrapMode: Text.WordWrap
+        text: message
+        font.family: AppStyle.componentFontFamily
+        font.pixelSize: AppStyle.componentPixelSizeStd
+        color: AppStyle.componentErrorColor
+    }
+
     SwipeView {
         id: pages
         objectName: "resultPages"
-        anchors.top: cutNotice.bottom
+        anchors.top: historyPendingNotice.bottom
         anchors.bottom: footer.top
         width: parent.width
         clip: true
@@ -146,12 +166,15 @@ BaseView {
         Column {
             id: rows
             property var rows: []
+            // The named rows keep within the page when notices above it take room.
+            readonly property int namedRows: rows.rows.filter(function(row) { return row.name !== "" }).length
+            readonly property int rowHeight: Math.min(56, Math.floor(pages.height / Math.max(1, namedRows)))
             Repeater {
                 model: rows.rows
                 delegate: Item {
                     objectName: "resultRow_" + index
                     width: pages.width
-                    height: 56
+                    height: rows.rowHeight
                     Rectangle {
                         visible: modelData.name !== ""
                         anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppStyle.componentBorderColor
