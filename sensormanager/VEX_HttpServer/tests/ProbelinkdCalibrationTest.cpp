@@ -4,7 +4,6 @@
 #include "HttpClient.h"
 
 #include "VEX_HttpServer/ApiJson.h"
-#include "utils/WriteDeadline.h"
 
 #include <csignal>
 #include <regex>
@@ -163,31 +162,54 @@ TEST_F(ProbelinkdCalibration, ConductivityCellConstantsOutsideTheCellWindowAreRe
 }
 
 // Record writes that reach the sensor manager late, as one held on its way does: one within its
-// caller's deadline is stored; one past it, by a moment or by a minute, is refused and leaves the
-// sensor's calibration and history as they were.
-TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersDeadlineIsNeverApplied) {
+// caller's time left is stored; one that waited past it, by a moment or by seconds, is refused
+// and leaves the sensor's calibration and history as they were. Only the exact form of the time
+// left reads, named once; a wall-clock deadline is no longer taken.
+TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersTimeLeftIsNeverApplied) {
     const std::string id = "3001-C1";
+    const std::string stamp = "Korvane-Deadline: 2099-01-01T00:00:00.000Z";
     struct Case {
-        double cell;
-        std::chrono::milliseconds deadlineFromNow;
-        bool stored;
-    } cases[] = {{0.46, 5s, true}, {0.47, -1ms, false}, {0.48, 3s, true}, {0.49, -70s, false}, {0.455, -10s, false}};
+        const char* what;
+        std::vector<std::string> headers;
+        std::chrono::milliseconds held;
+        int status;
+    } cases[] = {
+        {"5 s left", {"Korvane-Time-Left: 5000"}, 0ms, 200},
+        {"none named", {}, 0ms, 200},
+        {"held past its 300 ms", {"Korvane-Time-Left: 300"}, 600ms, 412},
+        {"held within its 3 s", {"Korvane-Time-Left: 3000"}, 600ms, 200},
+        {"nothing left", {"Korvane-Time-Left: 0"}, 0ms, 412},
+        {"the largest", {"Korvane-Time-Left: 999999999"}, 0ms, 200},
+        {"a 0xFF byte before", {"Korvane-Time-Left: \xff" "5000"}, 0ms, 400},
+        {"a 0xFF byte after", {"Korvane-Time-Left: 5000\xff"}, 0ms, 400},
+        {"a space inside", {"Korvane-Time-Left: 50 00"}, 0ms, 400},
+        {"named twice", {"Korvane-Time-Left: 5000", "Korvane-Time-Left: 5000"}, 0ms, 400},
+        {"named twice, the first passed", {"Korvane-Time-Left: 0", "korvane-time-left: 5000"}, 0ms, 400},
+        {"ten digits", {"Korvane-Time-Left: 1000000000"}, 0ms, 400},
+        {"past 64 bits", {"Korvane-Time-Left: 99999999999999999999999"}, 0ms, 400},
+        {"negative", {"Korvane-Time-Left: -1"}, 0ms, 400},
+        {"a sign", {"Korvane-Time-Left: +5000"}, 0ms, 400},
+        {"a fraction", {"Korvane-Time-Left: 5000.5"}, 0ms, 400},
+        {"a leading zero", {"Korvane-Time-Left: 05000"}, 0ms, 400},
+        {"empty", {"Korvane-Time-Left:"}, 0ms, 400},
+        {"a wall-clock deadline", {stamp}, 0ms, 400},
+        {"a wall-clock deadline beside a time left", {"Korvane-Time-Left: 5000", stamp}, 0ms, 400},
+    };
+    double cell = 0.40;
     for (const auto& c : cases) {
+        cell += 0.002;
         const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
-        const auto reply =
-            httpRequest(port, "POST", "/api/v1/sensors/" + id + "/condCalibration", condCalibration(c.cell),
-                        {{korvane::utils::kDeadlineHeader,
-                          korvane::utils::deadlineText(std::chrono::system_clock::now() + c.deadlineFromNow)}});
-        EXPECT_EQ(reply.status, c.stored ? 200 : 412) << c.cell << ": " << reply.body;
-        if (c.stored) {
+        const int status = rawPost(port, "/api/v1/sensors/" + id + "/condCalibration", c.headers, condCalibration(cell),
+                                   [&] { std::this_thread::sleep_for(c.held); });
+        EXPECT_EQ(status, c.status) << c.what;
+        if (status == 200) {
             EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
-                            static_cast<float>(c.cell));
+                            static_cast<float>(cell)) << c.what;
             continue;
         }
-        EXPECT_EQ(current(id, "condCalibration"), before) << c.cell;
-        EXPECT_EQ(calibrationList(id), listBefore) << c.cell;
+        EXPECT_EQ(current(id, "condCalibration"), before) << c.what;
+        EXPECT_EQ(calibrationList(id), listBefore) << c.what;
     }
-    EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")), 0.48f);
 }
 
 TEST_F(ProbelinkdCalibration, OxygenAndAmperometricBodCalibrationsAreStoredAndReadBack) {
