@@ -6,6 +6,12 @@
 #include "VEX_HttpServer/ApiJson.h"
 
 #include <csignal>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+#include <iomanip>
+#include <fstream>
+#include <filesystem>
 #include <regex>
 #include <cstdio>
 #include <thread>
@@ -47,7 +53,7 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(kScenario);
-        startProbelinkdServing(port, freeLoopbackPort);
+        startProbelinkdServing(port, freeLoopbackPort, probelinkdEnvironment());
         if (HasFatalFailure()) return;
         for (int i = 0; i < 150 && listed() < 4; ++i) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(listed(), 4u) << get("sensors").body;
@@ -56,6 +62,8 @@ protected:
             for (int i = 0; i < 100 && calibrationList(id).find("\"payload\": []") != std::string::npos; ++i)
                 std::this_thread::sleep_for(100ms);
     }
+
+    virtual std::map<std::string, std::string> probelinkdEnvironment() { return {}; }
 
     std::size_t listed() {
         RequestDocument list(get("sensors").body);
@@ -278,4 +286,84 @@ TEST_F(ProbelinkdCalibration, LiveDataFollowsEverySettingsChangeAndComesBackByte
     // A new calibration reaches the readings at once.
     ASSERT_EQ(post("sensors/1105-PH1/phCalibration", phCalibration(-58, 5)).status, 200);
     EXPECT_NEAR(liveValue(get(path).body, "pH"), (-59.16 - 5) / -58.0 + 7, 1e-3);
+}
+
+namespace {
+
+// korvane-probelinkd on a wall clock the test moves (libfaketime: an offset from the true time,
+// read from a file at every call), its steady clock untouched.
+class ProbelinkdOnAMovedClock : public ProbelinkdCalibration {
+protected:
+    std::map<std::string, std::string> probelinkdEnvironment() override {
+        setWallClockOffset("+0");
+        return {{"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"},
+                {"FAKETIME_TIMESTAMP_FILE", dir + "/faketime"},
+                {"FAKETIME_NO_CACHE", "1"},
+                {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+    }
+
+    // Seconds from the true time, signed ("-3600").
+    void setWallClockOffset(const std::string& offset) {
+        const std::string file = dir + "/faketime";
+        std::ofstream(file + ".new") << offset << "\n";
+        std::filesystem::rename(file + ".new", file);
+    }
+
+    // How far the sensor manager's wall clock stood from the true one when it logged its last
+    // refusal, in seconds.
+    double secondsOffAtLastRefusal() {
+        const std::string out = probelinkd->output();
+        const std::size_t at = out.rfind(" refused: ");
+        const std::size_t line = out.rfind("\n[", at);
+        if (at == std::string::npos || line == std::string::npos) return 1e9;
+        std::tm logged{};
+        std::istringstream(out.substr(line + 2, 19)) >> std::get_time(&logged, "%Y-%m-%d %H:%M:%S");
+        return std::difftime(timegm(&logged), std::time(nullptr));
+    }
+};
+
+}  // namespace
+
+// Writes that wait inside the sensor manager (held on their way there, their body not yet all
+// in) while its wall clock is set back an hour, or on a clock 15 s ahead of or behind the
+// caller's: a write within its time left is applied, one past it is refused and changes nothing.
+TEST_F(ProbelinkdOnAMovedClock, AWriteIsJudgedByTheTimeItWaitedWhateverTheWallClockDoes) {
+    const std::string id = "3001-C1";
+    struct Case {
+        const char* what;
+        const char* offsetBefore;
+        const char* offsetWhileHeld;
+        const char* timeLeft;
+        std::chrono::milliseconds held;
+        int status;
+        double secondsOff;  // the wall clock's at the refusal
+    } cases[] = {
+        {"set back an hour while held past its time left", "+0", "-3600", "1500", 2500ms, 412, -3600},
+        {"set back an hour while held within it", "+0", "-3600", "9000", 1000ms, 200, 0},
+        {"15 s ahead, within it", "+15", "+15", "3000", 0ms, 200, 0},
+        {"15 s ahead, held past it", "+15", "+15", "500", 1000ms, 412, 15},
+        {"15 s behind, within it", "-15", "-15", "3000", 0ms, 200, 0},
+        {"15 s behind, held past it", "-15", "-15", "500", 1000ms, 412, -15},
+    };
+    double cell = 0.40;
+    for (const auto& c : cases) {
+        cell += 0.01;
+        setWallClockOffset(c.offsetBefore);
+        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
+        const int status = rawPost(port, "/api/v1/sensors/" + id + "/condCalibration",
+                                   {std::string("Korvane-Time-Left: ") + c.timeLeft}, condCalibration(cell), [&] {
+                                       std::this_thread::sleep_for(c.held / 2);
+                                       setWallClockOffset(c.offsetWhileHeld);
+                                       std::this_thread::sleep_for(c.held / 2);
+                                   });
+        EXPECT_EQ(status, c.status) << c.what;
+        if (status == 200) {
+            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
+                            static_cast<float>(cell)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(current(id, "condCalibration"), before) << c.what;
+        EXPECT_EQ(calibrationList(id), listBefore) << c.what;
+        EXPECT_NEAR(secondsOffAtLastRefusal(), c.secondsOff, 3.0) << c.what;
+    }
 }
