@@ -154,6 +154,13 @@ class ExchangeSession : public Poco::Net::HTTPClientSession {
 public:
     using HTTPClientSession::HTTPClientSession;
     bool holdsUnreadBytes() const { return buffered() > 0; }
+    // Connects now what sending the request would connect (a new connection, or a kept one past
+    // its keep-alive time), so that what is left of the deadline is taken after it.
+    void connectForRequest() {
+        if (connected() && !mustReconnect()) return;
+        if (connected()) close();
+        reconnect();
+    }
 };
 
 // The whole body, in chunks of 8192 bytes, up to the bound.
@@ -333,6 +340,7 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
         for (const auto& [name, value] : headers) httpRequest.set(name, value);
         if (!body.empty()) httpRequest.setContentLength(static_cast<std::streamsize>(body.size()));
         // What is left once the connection is had, so that a wait for one or a slow connect counts.
+        session.connectForRequest();
         httpRequest.set(utils::kTimeLeftHeader, utils::timeLeftText(deadline));
         std::ostream& out = session.sendRequest(httpRequest);
         result.sent = true;
