@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/ApiJson.h"
 
 #include <csignal>
+#include <functional>
 #include <cmath>
 #include <ctime>
 #include <sstream>
@@ -82,6 +83,23 @@ protected:
     }
 
     std::string calibrationList(const std::string& id) { return get("sensors/" + id + "/calibrationList").body; }
+
+    // Posts a conductivity record of this cell constant to the sensor with the header lines, its
+    // last byte held back while whileHeld runs, and expects the status: applied (200), or the
+    // sensor's calibration and history as they were.
+    void postCellHeld(const std::string& id, double cell, const std::vector<std::string>& headers,
+                      const std::function<void()>& whileHeld, int status, const std::string& what) {
+        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
+        EXPECT_EQ(rawPost(port, "/api/v1/sensors/" + id + "/condCalibration", headers, condCalibration(cell), whileHeld),
+                  status) << what;
+        if (status == 200) {
+            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
+                            static_cast<float>(cell)) << what;
+            return;
+        }
+        EXPECT_EQ(current(id, "condCalibration"), before) << what;
+        EXPECT_EQ(calibrationList(id), listBefore) << what;
+    }
 
     // A number of the current calibration's payload.
     double currentNumber(const std::string& id, const std::string& kind, const char* member) {
@@ -206,17 +224,7 @@ TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersTimeLeftIsNeverA
     double cell = 0.40;
     for (const auto& c : cases) {
         cell += 0.002;
-        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
-        const int status = rawPost(port, "/api/v1/sensors/" + id + "/condCalibration", c.headers, condCalibration(cell),
-                                   [&] { std::this_thread::sleep_for(c.held); });
-        EXPECT_EQ(status, c.status) << c.what;
-        if (status == 200) {
-            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
-                            static_cast<float>(cell)) << c.what;
-            continue;
-        }
-        EXPECT_EQ(current(id, "condCalibration"), before) << c.what;
-        EXPECT_EQ(calibrationList(id), listBefore) << c.what;
+        postCellHeld(id, cell, c.headers, [&] { std::this_thread::sleep_for(c.held); }, c.status, c.what);
     }
 }
 
@@ -349,21 +357,12 @@ TEST_F(ProbelinkdOnAMovedClock, AWriteIsJudgedByTheTimeItWaitedWhateverTheWallCl
     for (const auto& c : cases) {
         cell += 0.01;
         setWallClockOffset(c.offsetBefore);
-        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
-        const int status = rawPost(port, "/api/v1/sensors/" + id + "/condCalibration",
-                                   {std::string("Korvane-Time-Left: ") + c.timeLeft}, condCalibration(cell), [&] {
-                                       std::this_thread::sleep_for(c.held / 2);
-                                       setWallClockOffset(c.offsetWhileHeld);
-                                       std::this_thread::sleep_for(c.held / 2);
-                                   });
-        EXPECT_EQ(status, c.status) << c.what;
-        if (status == 200) {
-            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
-                            static_cast<float>(cell)) << c.what;
-            continue;
-        }
-        EXPECT_EQ(current(id, "condCalibration"), before) << c.what;
-        EXPECT_EQ(calibrationList(id), listBefore) << c.what;
-        EXPECT_NEAR(secondsOffAtLastRefusal(), c.secondsOff, 3.0) << c.what;
+        const auto held = [&] {
+            std::this_thread::sleep_for(c.held / 2);
+            setWallClockOffset(c.offsetWhileHeld);
+            std::this_thread::sleep_for(c.held / 2);
+        };
+        postCellHeld(id, cell, {std::string("Korvane-Time-Left: ") + c.timeLeft}, held, c.status, c.what);
+        if (c.status != 200) EXPECT_NEAR(secondsOffAtLastRefusal(), c.secondsOff, 3.0) << c.what;
     }
 }
