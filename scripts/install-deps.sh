@@ -24,6 +24,7 @@ PACKAGES=(
   sox alsa-utils
   srecord
   wrk nginx
+  libfaketime  # a wall clock that steps while the monotonic one does not, for the deadline tests
 )
 PACKAGES+=("$@")
 # npm packs the chart library; a node installation may bring its own npm.

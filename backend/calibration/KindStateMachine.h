@@ -210,9 +210,9 @@ protected:
     tessaro::vex::Deadline recordWriteDeadline(ContextT& run) {
         // The kept file's time may lag the clock by the file system's tick.
         constexpr std::chrono::seconds kFileTimeLag{1};
-        const auto named = std::chrono::system_clock::now() + kRecordLandingTime - kFileTimeLag;
-        run.setRecordWriteDeadline(std::chrono::steady_clock::now() + kRecordLandingTime);
-        return named;
+        const auto now = std::chrono::steady_clock::now();
+        run.setRecordWriteDeadline(now + kRecordLandingTime);
+        return now + kRecordLandingTime - kFileTimeLag;
     }
 
     // The sensor's answer to the result's write (or to the accept of its own calibration): the

@@ -154,6 +154,13 @@ class ExchangeSession : public Poco::Net::HTTPClientSession {
 public:
     using HTTPClientSession::HTTPClientSession;
     bool holdsUnreadBytes() const { return buffered() > 0; }
+    // Connects now what sending the request would connect (a new connection, or a kept one past
+    // its keep-alive time), so that what is left of the deadline is taken after it.
+    void connectForRequest() {
+        if (connected() && !mustReconnect()) return;
+        if (connected()) close();
+        reconnect();
+    }
 };
 
 // The whole body, in chunks of 8192 bytes, up to the bound.
@@ -313,11 +320,8 @@ void RestClient::release(std::unique_ptr<Connection> connection, uint64_t genera
 RestResponse RestClient::request(const std::string& method, const std::string& path, const std::string& body,
                                  const HeaderMap& headers, Deadline callerDeadline) {
     const auto start = Clock::now();
-    const auto startOnSystemClock = std::chrono::system_clock::now();
-    std::chrono::system_clock::time_point named = startOnSystemClock + std::chrono::milliseconds(config.timeoutMs);
-    if (callerDeadline && *callerDeadline < named) named = *callerDeadline;
-    // The same instant on the steady clock, which the waits read.
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(named - startOnSystemClock);
+    auto deadline = start + std::chrono::milliseconds(config.timeoutMs);
+    if (callerDeadline && *callerDeadline < deadline) deadline = *callerDeadline;
     RestResponse result;
     auto fail = [&](const std::string& error) {
         result.status = 0;
@@ -334,8 +338,10 @@ RestResponse RestClient::request(const std::string& method, const std::string& p
         Poco::Net::HTTPRequest httpRequest(method, path, Poco::Net::HTTPMessage::HTTP_1_1);
         for (const auto& [name, value] : config.defaultHeaders) httpRequest.set(name, value);
         for (const auto& [name, value] : headers) httpRequest.set(name, value);
-        httpRequest.set(utils::kDeadlineHeader, utils::deadlineText(named));
         if (!body.empty()) httpRequest.setContentLength(static_cast<std::streamsize>(body.size()));
+        // What is left once the connection is had, so that a wait for one or a slow connect counts.
+        session.connectForRequest();
+        httpRequest.set(utils::kTimeLeftHeader, utils::timeLeftText(deadline));
         std::ostream& out = session.sendRequest(httpRequest);
         result.sent = true;
         if (!body.empty()) out << body;

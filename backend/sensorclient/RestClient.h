@@ -17,9 +17,9 @@
 namespace korvane::tessaro::vex {
 
 using HeaderMap = std::unordered_map<std::string, std::string>;
-// The instant by which a caller gives an exchange up (the system clock, which the sensor manager
-// reads too); none: the client's time-out from the exchange's start.
-using Deadline = std::optional<std::chrono::system_clock::time_point>;
+// The instant by which a caller gives an exchange up, on the steady clock; none: the client's
+// time-out from the exchange's start.
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 // Largest response body read; a longer one fails the exchange.
 constexpr std::size_t kMaxResponseBodyBytes = 8 * 1024 * 1024;
@@ -47,7 +47,8 @@ struct RestResponse {
 
 // A synchronous HTTP/1.1 client over a few persistent connections. Every exchange ends by its
 // deadline (timeoutMs from its start, or the caller's when that is sooner) whatever the server
-// does, and names it to the server (utils::kDeadlineHeader), which applies no write after it; a failed exchange is status 0
+// does, and names what is left of it to the server as it sends (utils::kTimeLeftHeader), which
+// applies no write after it; a failed exchange is status 0
 // with the error text, never an exception. Failures and answers other than 2xx are logged each
 // time; answered exchanges as RoutineExchangeLog says. A connection that failed, was cut, or holds anything
 // but a complete answer is closed, never used again.

@@ -164,6 +164,9 @@ public:
 
     std::string pending;
     std::size_t at = 0;
+    // When the first byte of the request in pending arrived (a request read ahead behind another
+    // counts from the other's).
+    std::chrono::steady_clock::time_point arrivedAt;
     bool socketReads = false;
     Poco::Timestamp deadline;
     Poco::Timestamp headDeadline;
@@ -193,6 +196,14 @@ private:
 };
 
 GateSocketImpl& gateImpl(Poco::Net::StreamSocket& socket) { return static_cast<GateSocketImpl&>(*socket.impl()); }
+
+// The arrival of the request a worker's handler serves, for servedRequestArrival.
+thread_local std::optional<std::chrono::steady_clock::time_point> servedArrival;
+
+struct ServedArrival {
+    explicit ServedArrival(std::chrono::steady_clock::time_point at) { servedArrival = at; }
+    ~ServedArrival() { servedArrival.reset(); }
+};
 
 }  // namespace
 
@@ -329,6 +340,13 @@ bool headFieldTooLarge(const Poco::Exception& e) {
     return false;
 }
 
+// Poco's head parser takes a 0xFF byte for the end of its input and reads the rest of the head
+// wrongly (a field cut short, the fields after it lost): such a head is malformed here.
+bool unreadableByParser(const GateSocketImpl& impl) {
+    const std::size_t end = impl.headEnd > impl.at ? impl.headEnd : impl.pending.size();
+    return std::string_view(impl.pending).substr(impl.at, end - impl.at).find('\xff') != std::string_view::npos;
+}
+
 // A Content-Length that is negative or given twice with different values.
 bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
     if (!request.hasContentLength()) return false;
@@ -452,6 +470,7 @@ void GatedHttpServer::Impl::read(int fd) {
     // A client that ends its side within the body still gets its answer (a body that is cut off).
     if (n == 0 && impl.phase == Phase::Body) return dispatch(socket);
     if (n <= 0) return;  // closed by the client, or broken
+    if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
     if (impl.phase == Phase::Idle) {
         impl.phase = Phase::Head;
         impl.deadline = Poco::Timestamp() + settings.headTimeout;
@@ -647,6 +666,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
                 request = std::make_unique<PlainRequest>(*head, *gateResponse, session, params);
                 answer = std::move(gateResponse);
             } else {
+                if (unreadableByParser(impl)) throw Poco::Net::MessageException("a 0xFF byte in the request head");
                 auto pocoResponse = std::make_unique<Poco::Net::HTTPServerResponseImpl>(session);
                 request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(*pocoResponse, session, params);
                 answer = std::move(pocoResponse);
@@ -678,6 +698,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
             if (request->getExpectContinue() && !impl.continueSent &&
                 response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK)
                 response.sendContinue();
+            const ServedArrival arrival(impl.arrivedAt);
             handler->handleRequest(*request, response);
             keepAlive = params->getKeepAlive() && response.getKeepAlive() && response.sent() && bodyConsumed(*request);
         } catch (const Poco::Exception&) {
@@ -757,12 +778,17 @@ GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNextWaiting(Poco::Net::S
         // A client that ends its side within the body still gets its answer, as at the gate.
         if (n == 0 && impl.phase == Phase::Body) return Next::Here;
         if (n <= 0) return Next::Close;
+        if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
         if (impl.phase == Phase::Idle) {
             impl.phase = Phase::Head;
             impl.deadline = Poco::Timestamp() + settings.headTimeout;
         }
         impl.pending.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+std::chrono::steady_clock::time_point servedRequestArrival() {
+    return servedArrival ? *servedArrival : std::chrono::steady_clock::now();
 }
 
 GatedHttpServer::GatedHttpServer(Poco::Net::HTTPRequestHandlerFactory::Ptr factory,

@@ -15,6 +15,7 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Timespan.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,5 +72,10 @@ public:
 private:
     std::unique_ptr<Impl> impl;
 };
+
+// In a handler of a GatedHttpServer, on its worker thread: the steady-clock instant the first
+// byte of the request it serves reached the server, so that the request's time in the gate
+// (its head and body on their way, its wait for a worker) counts. Elsewhere: now.
+std::chrono::steady_clock::time_point servedRequestArrival();
 
 }  // namespace korvane::httpserver

@@ -152,11 +152,12 @@ bool showsWrites(Route route) {
 
 }  // namespace
 
-bool ServeRoute(const RouteMatch& match, Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) {
+bool ServeRoute(const RouteMatch& match, Poco::Net::HTTPServerRequest& request,
+                std::chrono::steady_clock::time_point arrival, Poco::Net::HTTPServerResponse& response) {
     const bool post = request.getMethod() == "POST";
     // A write waits for the sensor's write before it and is then checked against its deadline.
-    std::unique_lock<std::mutex> sensorWrites;
-    if (!match.id.empty() && (post || showsWrites(match.route))) sensorWrites = LockSensorWrites(match.id);
-    if (post && !CheckWriteDeadline(request, response)) return true;
+    SensorTurn turn;
+    if (!match.id.empty() && (post || showsWrites(match.route))) turn = SensorTurn(match.id);
+    if (post && !CheckWriteDeadline(request, arrival, response)) return true;
     return post ? servePost(match, request, response) : serveGet(match, request, response);
 }

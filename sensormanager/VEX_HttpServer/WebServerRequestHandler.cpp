@@ -5,6 +5,7 @@
 #include "VEX_HttpServer/RequestBody.h"
 #include "VEX_HttpServer/RequestRouter.h"
 #include "VEX_HttpServer/TpnLogger.h"
+#include "httpserver/GatedHttpServer.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPServerRequest.h>
@@ -35,7 +36,8 @@ void refuseBody(Poco::Net::HTTPServerResponse& response, RequestBody::Outcome ou
 
 }  // namespace
 
-bool DispatchRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) {
+bool DispatchRequest(Poco::Net::HTTPServerRequest& request, std::chrono::steady_clock::time_point arrival,
+                     Poco::Net::HTTPServerResponse& response) {
     const std::string& method = request.getMethod();
     if (method != "GET" && method != "POST") {
         SendEmpty(response, Poco::Net::HTTPResponse::HTTP_METHOD_NOT_ALLOWED);
@@ -43,16 +45,17 @@ bool DispatchRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServe
     }
     const RouteMatch match = MatchRoute(method, request.getURI());
     if (match.route == Route::None) return false;
-    return ServeRoute(match, request, response);
+    return ServeRoute(match, request, arrival, response);
 }
 
 void WebServerRequestHandler::handleRequest(Poco::Net::HTTPServerRequest& request,
                                             Poco::Net::HTTPServerResponse& response) {
     try {
+        const auto arrival = korvane::httpserver::servedRequestArrival();
         const RequestBody body(request);
         if (body.outcome() != RequestBody::Outcome::Read)
             refuseBody(response, body.outcome());
-        else if (DispatchRequest(request, response))
+        else if (DispatchRequest(request, arrival, response))
             return;
         if (!response.sent()) throw Poco::FileNotFoundException(request.getURI());
     } catch (const Poco::FileNotFoundException&) {

@@ -82,39 +82,39 @@ TEST(RestClient, RequestsCarryHeadersAndOnlyNonEmptyBodiesALength) {
     EXPECT_EQ(methods, (std::vector<std::string>{"POST", "POST", "GET", "PUT", "PATCH", "DELETE"}));
 }
 
-// Every exchange names its deadline to the server: its time-out from its start, or the caller's
-// when that is sooner, which also ends the exchange then; one already past is never sent.
-TEST(RestClient, EveryExchangeNamesItsDeadlineAndEndsByTheCallersSoonerOne) {
+// Every exchange names what is left of its deadline to the server as it sends: its time-out from
+// its start, or the caller's when that is sooner, which also ends the exchange then; one already
+// past is never sent. No wall-clock deadline goes with it.
+TEST(RestClient, EveryExchangeNamesItsTimeLeftAndEndsByTheCallersSoonerDeadline) {
     ScriptedHttpServer server;
     RestClient client(server.baseUrl(), jsonConfig());
-    const auto deadlineOf = [](const ScriptedHttpServer::Received& got) {
-        return korvane::utils::deadlineOf(got.headers.at(korvane::utils::kDeadlineHeader));
+    const auto timeLeft = [](const ScriptedHttpServer::Received& got) {
+        EXPECT_EQ(got.headers.count(korvane::utils::kWallClockDeadlineHeader), 0u);
+        return korvane::utils::timeLeftOf(got.headers.at(korvane::utils::kTimeLeftHeader)).value_or(-1ms);
     };
-    auto sent = std::chrono::system_clock::now();
+    auto sent = Clock::now();
     EXPECT_EQ(client.get("/a").status, 200);
-    auto named = deadlineOf(server.received().back());
-    ASSERT_TRUE(named);
-    EXPECT_GE(*named, sent + 1999ms);
-    EXPECT_LE(*named, std::chrono::system_clock::now() + 2000ms);
+    auto left = timeLeft(server.received().back());
+    EXPECT_LE(left, 2000ms);
+    EXPECT_GE(left, 2000ms - (Clock::now() - sent) - 1ms);
 
     // A later deadline of the caller's does not stretch the client's time-out.
-    EXPECT_EQ(client.post("/b", "{}", {}, std::chrono::system_clock::now() + 60s).status, 200);
-    named = deadlineOf(server.received().back());
-    ASSERT_TRUE(named);
-    EXPECT_LE(*named, std::chrono::system_clock::now() + 2000ms);
+    EXPECT_EQ(client.post("/b", "{}", {}, Clock::now() + 60s).status, 200);
+    EXPECT_LE(timeLeft(server.received().back()), 2000ms);
 
     // A sooner one is named and ends the exchange: the server's answer comes too late.
     server.respondWith([](const ScriptedHttpServer::Received&) { return ScriptedHttpServer::Answer{200, "late", 1500ms}; });
-    const auto wanted = std::chrono::system_clock::now() + 400ms;
-    const auto started = Clock::now();
-    const RestResponse late = client.post("/c", "{}", {}, wanted);
+    sent = Clock::now();
+    const RestResponse late = client.post("/c", "{}", {}, sent + 400ms);
     EXPECT_EQ(late.status, 0);
     EXPECT_TRUE(late.sent);
-    EXPECT_LT(Clock::now() - started, 1200ms);
-    EXPECT_EQ(korvane::utils::deadlineText(*deadlineOf(server.received().back())), korvane::utils::deadlineText(wanted));
+    EXPECT_LT(Clock::now() - sent, 1200ms);
+    left = timeLeft(server.received().back());
+    EXPECT_LE(left, 400ms);
+    EXPECT_GE(left, 300ms);
 
     const std::size_t before = server.received().size();
-    const RestResponse past = client.post("/d", "{}", {}, std::chrono::system_clock::now() - 1ms);
+    const RestResponse past = client.post("/d", "{}", {}, Clock::now() - 1ms);
     EXPECT_EQ(past.status, 0);
     EXPECT_FALSE(past.sent);
     std::this_thread::sleep_for(100ms);

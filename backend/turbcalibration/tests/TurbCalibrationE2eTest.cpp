@@ -53,7 +53,7 @@ public:
         if (loseAccept) return vex::VexApiStatus::kCommunicationError;
         if (const auto hold = holdAccept.load(); hold != kNotHeld) {
             // Held on its way, as at a pass-through: the caller's answer never comes; the request,
-            // its deadline with it, reaches the sensor manager after the hold, or never.
+            // with what is left of its deadline after the hold, reaches the sensor manager, or never.
             if (hold != kDropped) deliverLate(tessaro::vex::sensorPath(id, "/turbidity/calibration"), util::json::JsonUtil::toJsonString(in),
                                                   *deadline, hold);
             return vex::VexApiStatus::kTimeout;
@@ -89,7 +89,7 @@ public:
     std::atomic<Records> records{Records::Real};
 
 private:
-    void deliverLate(const std::string& path, const std::string& body, std::chrono::system_clock::time_point deadline,
+    void deliverLate(const std::string& path, const std::string& body, std::chrono::steady_clock::time_point deadline,
                      std::chrono::milliseconds hold) {
         lateAnswer = 0;
         const Poco::URI base(baseUrl);
@@ -98,7 +98,7 @@ private:
             Poco::Net::HTTPClientSession session(base.getHost(), base.getPort());
             Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path, Poco::Net::HTTPMessage::HTTP_1_1);
             request.setContentType("application/json");
-            request.set(utils::kDeadlineHeader, utils::deadlineText(deadline));
+            request.set(utils::kTimeLeftHeader, utils::timeLeftText(deadline));
             request.setContentLength(static_cast<std::streamsize>(body.size()));
             session.sendRequest(request) << body;
             Poco::Net::HTTPResponse response;

@@ -1,7 +1,7 @@
 #include "HttpApiFixture.h"
 
 #include "VEX_HttpServer/ApiJson.h"
-#include "utils/WriteDeadline.h"
+#include "VEX_HttpServer/WriteDeadlines.h"
 
 #include <chrono>
 #include <future>
@@ -179,18 +179,9 @@ TEST_F(HttpApiTest, BodProbeAndTurbiditySessions) {
     EXPECT_EQ(ralvix->accepts.front(), "2026-03-01T10:00:00Z|ann|0");
 }
 
-namespace {
-
-std::string deadlineIn(std::chrono::milliseconds from) {
-    return korvane::utils::deadlineText(std::chrono::system_clock::now() + from);
-}
-
-}  // namespace
-
-// A write is applied only before the deadline its caller names, whenever it arrives; one that
-// names none is applied as before, and a deadline that does not read is refused.
-TEST_F(HttpApiTest, AWriteIsAppliedOnlyBeforeItsCallersDeadline) {
-    using std::chrono::milliseconds;
+// A write is applied only while its caller still waits, counted from its arrival; one that
+// names no time left is applied as before, and a time left that does not read is refused.
+TEST_F(HttpApiTest, AWriteIsAppliedOnlyWithinItsCallersTimeLeft) {
     auto ph = manager->addSensor("PH", 1, 1);
     manager->addSensor("BOD", 9, 1);
     ralvix->status = {5, 1, 100.0, 0};
@@ -205,13 +196,12 @@ TEST_F(HttpApiTest, AWriteIsAppliedOnlyBeforeItsCallersDeadline) {
         int status;
         bool applied;
     } cases[] = {
-        {"no deadline", "sensors/PH/phCalibration", &phBody, {}, 200, true},
-        {"a deadline ahead", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(5000))}}, 200, true},
-        {"a deadline just passed", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(-1))}}, 412, false},
-        {"a deadline a minute ago", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", deadlineIn(milliseconds(-60000))}}, 412, false},
-        {"a deadline that does not read", "sensors/PH/phCalibration", &phBody, {{"Korvane-Deadline", "soon"}}, 400, false},
-        {"an accept past its deadline", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Deadline", deadlineIn(milliseconds(-1))}}, 412, false},
-        {"an accept before it", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Deadline", deadlineIn(milliseconds(5000))}}, 202, true},
+        {"no time left named", "sensors/PH/phCalibration", &phBody, {}, 200, true},
+        {"5 s left", "sensors/PH/phCalibration", &phBody, {{"Korvane-Time-Left", "5000"}}, 200, true},
+        {"nothing left", "sensors/PH/phCalibration", &phBody, {{"Korvane-Time-Left", "0"}}, 412, false},
+        {"a time left that does not read", "sensors/PH/phCalibration", &phBody, {{"Korvane-Time-Left", "soon"}}, 400, false},
+        {"an accept with nothing left", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Time-Left", "0"}}, 412, false},
+        {"an accept with 5 s left", "sensors/BOD/kelRalvik/calibration", &bodAccept, {{"Korvane-Time-Left", "5000"}}, 202, true},
     };
     for (const auto& c : cases) {
         const std::size_t storesBefore = ph->stored.size() + ralvix->accepts.size();
@@ -223,23 +213,39 @@ TEST_F(HttpApiTest, AWriteIsAppliedOnlyBeforeItsCallersDeadline) {
 }
 
 // A list read that begins while a write to the same sensor is applied answers once the write is
-// done: read after the write's deadline, it shows what the write did.
-TEST_F(HttpApiTest, AListReadWaitsForTheSensorsWriteUnderWay) {
+// done: read after the write's deadline, it shows what the write did. A write that waits for the
+// sensor's turn past its time left is refused; the turn of a sensor id lasts only while a
+// request holds or waits for it.
+TEST_F(HttpApiTest, ASensorsRequestsTakeTurnsAndTheWaitCountsAgainstAWritesTimeLeft) {
     using namespace std::chrono;
     auto ph = manager->addSensor("PH", 1, 1);
     manager->addSensor("PH2", 1, 1);
     ph->storeTakes = milliseconds(600);
     const auto started = steady_clock::now();
-    auto write = std::async(std::launch::async, [&] {
-        return httpRequest(port, "POST", "/api/v1/sensors/PH/phCalibration", phStore(R"("bDefault":true)"),
-                           {{"Korvane-Deadline", deadlineIn(milliseconds(200))}});
-    });
-    std::this_thread::sleep_for(milliseconds(300));
+    const auto write = [&](const char* timeLeft) {
+        return std::async(std::launch::async, [this, timeLeft] {
+            return httpRequest(port, "POST", "/api/v1/sensors/PH/phCalibration", phStore(R"("bDefault":true)"),
+                               {{"Korvane-Time-Left", timeLeft}});
+        });
+    };
+    auto first = write("200");
+    std::this_thread::sleep_for(milliseconds(100));
+    auto second = write("300");  // waits for the first's 600 ms
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_EQ(SensorTurn::idsInUse(), 1u);
     // Another sensor's list does not wait.
     EXPECT_EQ(get("sensors/PH2/calibrationList").status, 200);
     EXPECT_LT(steady_clock::now() - started, milliseconds(550));
     EXPECT_EQ(get("sensors/PH/calibrationList").status, 200);
     EXPECT_GE(steady_clock::now() - started, milliseconds(600));
+    EXPECT_EQ(first.get().status, 200);
+    const auto late = second.get();
+    EXPECT_EQ(late.status, 412);
     EXPECT_EQ(ph->stored.size(), 1u);
-    EXPECT_EQ(write.get().status, 200);
+
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(get("sensors/NONE" + std::to_string(i) + "/calibrationList").status, 404);
+        EXPECT_EQ(post("sensors/NONE" + std::to_string(i) + "/phCalibration", phStore(R"("bDefault":true)")).status, 404);
+    }
+    EXPECT_EQ(SensorTurn::idsInUse(), 0u);
 }

@@ -4,7 +4,10 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/StreamCopier.h>
+
+#include <cstdlib>
 
 namespace korvane::testing {
 
@@ -26,6 +29,34 @@ HttpReply httpRequest(uint16_t port, const std::string& method, const std::strin
     reply.contentLength = response.hasContentLength() ? response.getContentLength64() : -1;
     if (method != "HEAD") Poco::StreamCopier::copyToString(in, reply.body);
     return reply;
+}
+
+int rawPost(uint16_t port, const std::string& target, const std::vector<std::string>& headerLines,
+            const std::string& body, const std::function<void()>& whileHeld) {
+    Poco::Net::StreamSocket socket(Poco::Net::SocketAddress("127.0.0.1", port));
+    socket.setReceiveTimeout(Poco::Timespan(20, 0));
+    std::string head = "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n";
+    for (const auto& line : headerLines) head += line + "\r\n";
+    head += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    const auto send = [&socket](const std::string& bytes) {
+        for (std::size_t sent = 0; sent < bytes.size();)
+            sent += static_cast<std::size_t>(socket.sendBytes(bytes.data() + sent, static_cast<int>(bytes.size() - sent)));
+    };
+    send(head + body.substr(0, body.size() - 1));
+    if (whileHeld) whileHeld();
+    send(body.substr(body.size() - 1));
+    std::string answer;
+    char buffer[4096];
+    try {
+        while (answer.find("\r\n") == std::string::npos) {
+            const int n = socket.receiveBytes(buffer, sizeof buffer);
+            if (n <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+    } catch (const Poco::Exception&) {
+    }
+    // "HTTP/1.1 200 OK"
+    return answer.size() > 12 ? std::atoi(answer.substr(9, 3).c_str()) : 0;
 }
 
 uint16_t freeLoopbackPort() {

@@ -3,8 +3,10 @@
 // A plain HTTP/1.1 exchange over loopback for the tests and the benchmark.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace korvane::testing {
 
@@ -23,6 +25,12 @@ inline HttpReply httpGet(uint16_t port, const std::string& target) { return http
 inline HttpReply httpPost(uint16_t port, const std::string& target, const std::string& body) {
     return httpRequest(port, "POST", target, body);
 }
+
+// A POST whose head carries the header lines as given, bytes and all (each without its line
+// end). The body's last byte is held back until whileHeld has run, as on a slow way. The
+// answer's status; 0 when none came.
+int rawPost(uint16_t port, const std::string& target, const std::vector<std::string>& headerLines,
+            const std::string& body, const std::function<void()>& whileHeld = {});
 
 // A port of the loopback interface that was free a moment ago.
 uint16_t freeLoopbackPort();

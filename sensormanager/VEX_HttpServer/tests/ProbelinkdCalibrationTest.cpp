@@ -4,9 +4,15 @@
 #include "HttpClient.h"
 
 #include "VEX_HttpServer/ApiJson.h"
-#include "utils/WriteDeadline.h"
 
 #include <csignal>
+#include <functional>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+#include <iomanip>
+#include <fstream>
+#include <filesystem>
 #include <regex>
 #include <cstdio>
 #include <thread>
@@ -48,7 +54,7 @@ protected:
     void SetUp() override {
         SimulatorFixture::SetUp();
         startSimulator(kScenario);
-        startProbelinkdServing(port, freeLoopbackPort);
+        startProbelinkdServing(port, freeLoopbackPort, probelinkdEnvironment());
         if (HasFatalFailure()) return;
         for (int i = 0; i < 150 && listed() < 4; ++i) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(listed(), 4u) << get("sensors").body;
@@ -57,6 +63,8 @@ protected:
             for (int i = 0; i < 100 && calibrationList(id).find("\"payload\": []") != std::string::npos; ++i)
                 std::this_thread::sleep_for(100ms);
     }
+
+    virtual std::map<std::string, std::string> probelinkdEnvironment() { return {}; }
 
     std::size_t listed() {
         RequestDocument list(get("sensors").body);
@@ -75,6 +83,23 @@ protected:
     }
 
     std::string calibrationList(const std::string& id) { return get("sensors/" + id + "/calibrationList").body; }
+
+    // Posts a conductivity record of this cell constant to the sensor with the header lines, its
+    // last byte held back while whileHeld runs, and expects the status: applied (200), or the
+    // sensor's calibration and history as they were.
+    void postCellHeld(const std::string& id, double cell, const std::vector<std::string>& headers,
+                      const std::function<void()>& whileHeld, int status, const std::string& what) {
+        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
+        EXPECT_EQ(rawPost(port, "/api/v1/sensors/" + id + "/condCalibration", headers, condCalibration(cell), whileHeld),
+                  status) << what;
+        if (status == 200) {
+            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
+                            static_cast<float>(cell)) << what;
+            return;
+        }
+        EXPECT_EQ(current(id, "condCalibration"), before) << what;
+        EXPECT_EQ(calibrationList(id), listBefore) << what;
+    }
 
     // A number of the current calibration's payload.
     double currentNumber(const std::string& id, const std::string& kind, const char* member) {
@@ -163,31 +188,44 @@ TEST_F(ProbelinkdCalibration, ConductivityCellConstantsOutsideTheCellWindowAreRe
 }
 
 // Record writes that reach the sensor manager late, as one held on its way does: one within its
-// caller's deadline is stored; one past it, by a moment or by a minute, is refused and leaves the
-// sensor's calibration and history as they were.
-TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersDeadlineIsNeverApplied) {
+// caller's time left is stored; one that waited past it, by a moment or by seconds, is refused
+// and leaves the sensor's calibration and history as they were. Only the exact form of the time
+// left reads, named once; a wall-clock deadline is no longer taken.
+TEST_F(ProbelinkdCalibration, ACalibrationWrittenAfterItsCallersTimeLeftIsNeverApplied) {
     const std::string id = "3001-C1";
+    const std::string stamp = "Korvane-Deadline: 2099-01-01T00:00:00.000Z";
     struct Case {
-        double cell;
-        std::chrono::milliseconds deadlineFromNow;
-        bool stored;
-    } cases[] = {{0.46, 5s, true}, {0.47, -1ms, false}, {0.48, 3s, true}, {0.49, -70s, false}, {0.455, -10s, false}};
+        const char* what;
+        std::vector<std::string> headers;
+        std::chrono::milliseconds held;
+        int status;
+    } cases[] = {
+        {"5 s left", {"Korvane-Time-Left: 5000"}, 0ms, 200},
+        {"none named", {}, 0ms, 200},
+        {"held past its 300 ms", {"Korvane-Time-Left: 300"}, 600ms, 412},
+        {"held within its 3 s", {"Korvane-Time-Left: 3000"}, 600ms, 200},
+        {"nothing left", {"Korvane-Time-Left: 0"}, 0ms, 412},
+        {"the largest", {"Korvane-Time-Left: 999999999"}, 0ms, 200},
+        {"a 0xFF byte before", {"Korvane-Time-Left: \xff" "5000"}, 0ms, 400},
+        {"a 0xFF byte after", {"Korvane-Time-Left: 5000\xff"}, 0ms, 400},
+        {"a space inside", {"Korvane-Time-Left: 50 00"}, 0ms, 400},
+        {"named twice", {"Korvane-Time-Left: 5000", "Korvane-Time-Left: 5000"}, 0ms, 400},
+        {"named twice, the first passed", {"Korvane-Time-Left: 0", "korvane-time-left: 5000"}, 0ms, 400},
+        {"ten digits", {"Korvane-Time-Left: 1000000000"}, 0ms, 400},
+        {"past 64 bits", {"Korvane-Time-Left: 99999999999999999999999"}, 0ms, 400},
+        {"negative", {"Korvane-Time-Left: -1"}, 0ms, 400},
+        {"a sign", {"Korvane-Time-Left: +5000"}, 0ms, 400},
+        {"a fraction", {"Korvane-Time-Left: 5000.5"}, 0ms, 400},
+        {"a leading zero", {"Korvane-Time-Left: 05000"}, 0ms, 400},
+        {"empty", {"Korvane-Time-Left:"}, 0ms, 400},
+        {"a wall-clock deadline", {stamp}, 0ms, 400},
+        {"a wall-clock deadline beside a time left", {"Korvane-Time-Left: 5000", stamp}, 0ms, 400},
+    };
+    double cell = 0.40;
     for (const auto& c : cases) {
-        const std::string before = current(id, "condCalibration"), listBefore = calibrationList(id);
-        const auto reply =
-            httpRequest(port, "POST", "/api/v1/sensors/" + id + "/condCalibration", condCalibration(c.cell),
-                        {{korvane::utils::kDeadlineHeader,
-                          korvane::utils::deadlineText(std::chrono::system_clock::now() + c.deadlineFromNow)}});
-        EXPECT_EQ(reply.status, c.stored ? 200 : 412) << c.cell << ": " << reply.body;
-        if (c.stored) {
-            EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")),
-                            static_cast<float>(c.cell));
-            continue;
-        }
-        EXPECT_EQ(current(id, "condCalibration"), before) << c.cell;
-        EXPECT_EQ(calibrationList(id), listBefore) << c.cell;
+        cell += 0.002;
+        postCellHeld(id, cell, c.headers, [&] { std::this_thread::sleep_for(c.held); }, c.status, c.what);
     }
-    EXPECT_FLOAT_EQ(static_cast<float>(currentNumber(id, "condCalibration", "cellConstant")), 0.48f);
 }
 
 TEST_F(ProbelinkdCalibration, OxygenAndAmperometricBodCalibrationsAreStoredAndReadBack) {
@@ -256,4 +294,75 @@ TEST_F(ProbelinkdCalibration, LiveDataFollowsEverySettingsChangeAndComesBackByte
     // A new calibration reaches the readings at once.
     ASSERT_EQ(post("sensors/1105-PH1/phCalibration", phCalibration(-58, 5)).status, 200);
     EXPECT_NEAR(liveValue(get(path).body, "pH"), (-59.16 - 5) / -58.0 + 7, 1e-3);
+}
+
+namespace {
+
+// korvane-probelinkd on a wall clock the test moves (libfaketime: an offset from the true time,
+// read from a file at every call), its steady clock untouched.
+class ProbelinkdOnAMovedClock : public ProbelinkdCalibration {
+protected:
+    std::map<std::string, std::string> probelinkdEnvironment() override {
+        setWallClockOffset("+0");
+        return {{"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"},
+                {"FAKETIME_TIMESTAMP_FILE", dir + "/faketime"},
+                {"FAKETIME_NO_CACHE", "1"},
+                {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+    }
+
+    // Seconds from the true time, signed ("-3600").
+    void setWallClockOffset(const std::string& offset) {
+        const std::string file = dir + "/faketime";
+        std::ofstream(file + ".new") << offset << "\n";
+        std::filesystem::rename(file + ".new", file);
+    }
+
+    // How far the sensor manager's wall clock stood from the true one when it logged its last
+    // refusal, in seconds.
+    double secondsOffAtLastRefusal() {
+        const std::string out = probelinkd->output();
+        const std::size_t at = out.rfind(" refused: ");
+        const std::size_t line = out.rfind("\n[", at);
+        if (at == std::string::npos || line == std::string::npos) return 1e9;
+        std::tm logged{};
+        std::istringstream(out.substr(line + 2, 19)) >> std::get_time(&logged, "%Y-%m-%d %H:%M:%S");
+        return std::difftime(timegm(&logged), std::time(nullptr));
+    }
+};
+
+}  // namespace
+
+// Writes that wait inside the sensor manager (held on their way there, their body not yet all
+// in) while its wall clock is set back an hour, or on a clock 15 s ahead of or behind the
+// caller's: a write within its time left is applied, one past it is refused and changes nothing.
+TEST_F(ProbelinkdOnAMovedClock, AWriteIsJudgedByTheTimeItWaitedWhateverTheWallClockDoes) {
+    const std::string id = "3001-C1";
+    struct Case {
+        const char* what;
+        const char* offsetBefore;
+        const char* offsetWhileHeld;
+        const char* timeLeft;
+        std::chrono::milliseconds held;
+        int status;
+        double secondsOff;  // the wall clock's at the refusal
+    } cases[] = {
+        {"set back an hour while held past its time left", "+0", "-3600", "1500", 2500ms, 412, -3600},
+        {"set back an hour while held within it", "+0", "-3600", "9000", 1000ms, 200, 0},
+        {"15 s ahead, within it", "+15", "+15", "3000", 0ms, 200, 0},
+        {"15 s ahead, held past it", "+15", "+15", "500", 1000ms, 412, 15},
+        {"15 s behind, within it", "-15", "-15", "3000", 0ms, 200, 0},
+        {"15 s behind, held past it", "-15", "-15", "500", 1000ms, 412, -15},
+    };
+    double cell = 0.40;
+    for (const auto& c : cases) {
+        cell += 0.01;
+        setWallClockOffset(c.offsetBefore);
+        const auto held = [&] {
+            std::this_thread::sleep_for(c.held / 2);
+            setWallClockOffset(c.offsetWhileHeld);
+            std::this_thread::sleep_for(c.held / 2);
+        };
+        postCellHeld(id, cell, {std::string("Korvane-Time-Left: ") + c.timeLeft}, held, c.status, c.what);
+        if (c.status != 200) EXPECT_NEAR(secondsOffAtLastRefusal(), c.secondsOff, 3.0) << c.what;
+    }
 }
