@@ -4,6 +4,7 @@
 #include "restkit/JsonHelpers.h"
 #include "restkit/RepeatedWarnings.h"
 #include "restkit/UpstreamProxy.h"
+#include "utils/WriteDeadline.h"
 
 #include <Poco/DateTimeFormatter.h>
 #include <Poco/Exception.h>
@@ -39,7 +40,7 @@ bool isLiveDataRead(const restkit::Request& request) {
 
 // The sensor manager's own headers, which its callers set (the time a write has left): a
 // client's are not passed on.
-const std::vector<std::string_view> CLIENT_WITHHELD = {"Korvane-Deadline", "Korvane-Time-Left"};
+const std::vector<std::string_view> CLIENT_WITHHELD = {utils::kWallClockDeadlineHeader, utils::kTimeLeftHeader};
 
 // How long a request of a route without a time-out may wait for a slot.
 constexpr std::chrono::milliseconds UNTIMED_SLOT_WAIT(5000);
