@@ -6,18 +6,26 @@
 
 namespace korvane::frontend::sensors {
 
-int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid, const char* caller) {
-    constexpr int DEFAULT_DECIMAL_PLACES = 2;
+namespace {
+constexpr int DEFAULT_DECIMAL_PLACES = 2;
+}
+
+std::optional<int> readPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid,
+                                       const char* caller) {
     proto::korvane::ds::common::UniqueID id;
     id.set_uuid(sensorUuid.toStdString());
     proto::korvane::ds::sensorsetting::SensorSettingResponse response;
     if (!client.GetSettingOfSpecificKnownSensor(id, &response) || !response.status().successfull()) {
         qCritical() << caller << "error";
-        return DEFAULT_DECIMAL_PLACES;
+        return std::nullopt;
     }
     proto::korvane::ds::sensorsetting::SensorSettingsPh ph;
     response.sensor_setting_payload().sensor_setting().UnpackTo(&ph);
     return ph.decimal_point() > 0 ? ph.decimal_point() : DEFAULT_DECIMAL_PLACES;
+}
+
+int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid, const char* caller) {
+    return readPhDecimalPlaces(client, sensorUuid, caller).value_or(DEFAULT_DECIMAL_PLACES);
 }
 
 }  // namespace korvane::frontend::sensors

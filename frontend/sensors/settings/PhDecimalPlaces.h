@@ -2,12 +2,18 @@
 
 #include <QString>
 
+#include <optional>
+
 class SensorSettingsSerivceClient;
 
 namespace korvane::frontend::sensors {
 
-// The pH decimal places stored for a sensor; 2 when the settings cannot be read or hold none.
-// A failed read is written as a critical line naming caller (its Q_FUNC_INFO).
+// The pH decimal places stored for a sensor (2 when the settings hold none); nothing when the
+// settings cannot be read. A failed read is written as a critical line naming caller (its Q_FUNC_INFO).
+std::optional<int> readPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid,
+                                       const char* caller);
+
+// As readPhDecimalPlaces, with 2 for a failed read.
 int currentSensorPhDecimalPlaces(SensorSettingsSerivceClient& client, const QString& sensorUuid, const char* caller);
 
 }  // namespace korvane::frontend::sensors

@@ -10,6 +10,7 @@
 #include "frontend/sensors/settings/SensorSettingsMapper.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QThreadPool>
 #include <QVariantMap>
@@ -130,8 +131,10 @@ public:
     Q_INVOKABLE QString convertZeroPointTopH(const QString& zeropoint_in_mV, const QString& slope_in_mV_per_pH);
     Q_INVOKABLE QString setprecisionToDouble(double value, int precision);
     Q_INVOKABLE int getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const;
-    // Reads the places on the call thread; the answer comes with phDecimalPlacesRead.
+    // Reads the places on the call thread; the answer comes with phDecimalPlacesRead. A read that
+    // fails is asked again every kPhPlacesRetryMs until the backend answers.
     Q_INVOKABLE void fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid);
+    static constexpr int kPhPlacesRetryMs = 2000;
     // Calibration bookkeeping. The link runs on the call thread, and only for a stored result's ids.
     Q_INVOKABLE void beforeCalibrationAddEntryInKnownDevice(const QString& sensorUuid, const QString& sensorType);
     Q_INVOKABLE void updateCalibrationVersionUuidInDeviceSettingVersion(const QString& sensorType);
@@ -194,6 +197,7 @@ private:
     std::vector<std::shared_ptr<SensorAdapter>> connectedConductivitySensorCopies() const;
     // Runs work on the call thread and then, back on the GUI thread, what it returns.
     void runOnCallThread(std::function<std::function<void()>()> work);
+    void askPhDecimalPlacesAgainLater(const QString& sensorUuid);
 
     SensorListController* sensorListController;
     TemperatureController* temperature;
@@ -237,6 +241,7 @@ private:
     bool updateSensorModeFlag = false;
     CalibrationHistoryAdapter* selectedHistory = nullptr;
     int historyRecordCount = 0;
+    QSet<QString> phPlacesAskedAgain;  // sensors whose places read is due again
     QThreadPool callThread;  // waited for in the destructor, before the client goes
 };
 

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRunnable>
+#include <QTimer>
 
 namespace korvane::frontend::sensors {
 
@@ -185,8 +186,18 @@ int SensorSettingsController::getCurrentSensorPhDecimalPlaces(const QString& sen
 
 void SensorSettingsController::fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid) {
     runOnCallThread([this, sensorUuid, caller = Q_FUNC_INFO]() -> std::function<void()> {
-        const int places = currentSensorPhDecimalPlaces(*client, sensorUuid, caller);
-        return [this, sensorUuid, places] { emit phDecimalPlacesRead(sensorUuid, places); };
+        const std::optional<int> places = readPhDecimalPlaces(*client, sensorUuid, caller);
+        if (!places) return [this, sensorUuid] { askPhDecimalPlacesAgainLater(sensorUuid); };
+        return [this, sensorUuid, places = *places] { emit phDecimalPlacesRead(sensorUuid, places); };
+    });
+}
+
+void SensorSettingsController::askPhDecimalPlacesAgainLater(const QString& sensorUuid) {
+    if (phPlacesAskedAgain.contains(sensorUuid)) return;
+    phPlacesAskedAgain.insert(sensorUuid);
+    QTimer::singleShot(kPhPlacesRetryMs, this, [this, sensorUuid] {
+        phPlacesAskedAgain.remove(sensorUuid);
+        fetchCurrentSensorPhDecimalPlaces(sensorUuid);
     });
 }
 

@@ -30,6 +30,15 @@ public:
     void hold() { answers.hold(); }
     void release() { answers.release(); }
     int waiting() { return answers.waiting(); }
+    // Replaces the known-sensor answer while calls may be under way.
+    void answerKnownSensor(const sspb::SensorSettingResponse& reply) {
+        std::lock_guard<std::mutex> lock(mutex);
+        knownSensorReply = reply;
+    }
+    int knownSensorReads() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return knownSensorCalls;
+    }
     std::vector<proto::korvane::ds::calibration::CalibrationResult> links() {
         std::lock_guard<std::mutex> lock(mutex);
         return linked;
@@ -67,6 +76,7 @@ public:
                                                  sspb::SensorSettingResponse* reply) override {
         std::unique_lock<std::mutex> lock(mutex);
         answers.waitWhileHeld(lock);
+        ++knownSensorCalls;
         *reply = knownSensorReply;
         return grpc::Status::OK;
     }
@@ -103,6 +113,7 @@ private:
     std::mutex mutex;
     korvane::testsupport::HeldAnswer answers{mutex};
     std::vector<proto::korvane::ds::calibration::CalibrationResult> linked;
+    int knownSensorCalls = 0;
     korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 

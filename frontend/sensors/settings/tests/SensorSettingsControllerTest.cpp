@@ -359,6 +359,30 @@ private slots:
         }
     }
 
+    // A places read the backend refuses is not the default: the tile hears nothing until a later
+    // read is answered, and then the stored places.
+    void refusedPlacesReadIsAskedAgainUntilAnswered() {
+        Subject subject;
+        SensorSettingsController& c = subject.controller;
+        storePhPlaces(subject, 3);
+        sspb::SensorSettingResponse answered = subject.backend.knownSensorReply;
+        sspb::SensorSettingResponse refused = answered;
+        refused.mutable_status()->set_successfull(false);
+        subject.backend.answerKnownSensor(refused);
+        QSignalSpy places(&c, &SensorSettingsController::phDecimalPlacesRead);
+        c.fetchCurrentSensorPhDecimalPlaces("ph-1");
+        c.fetchCurrentSensorPhDecimalPlaces("ph-1");
+        QTRY_VERIFY_WITH_TIMEOUT(subject.backend.knownSensorReads() >= 3, 3 * SensorSettingsController::kPhPlacesRetryMs);
+        QVERIFY(places.isEmpty());
+        subject.backend.answerKnownSensor(answered);
+        QTRY_COMPARE_WITH_TIMEOUT(places.count(), 1, 3 * SensorSettingsController::kPhPlacesRetryMs);
+        QCOMPARE(places.front(), (QVariantList{"ph-1", 3}));
+        const int reads = subject.backend.knownSensorReads();
+        QTest::qWait(SensorSettingsController::kPhPlacesRetryMs + 500);
+        QCOMPARE(subject.backend.knownSensorReads(), reads);
+        QCOMPARE(places.count(), 1);
+    }
+
     // Only a stored result's ids are linked; the places read queued behind shows the link's turn passed.
     void linkNeedsBothIds_data() {
         QTest::addColumn<QString>("type");
@@ -377,6 +401,7 @@ private slots:
         QFETCH(bool, linked);
         Subject subject;
         SensorSettingsController& c = subject.controller;
+        storePhPlaces(subject, 2);
         QSignalSpy places(&c, &SensorSettingsController::phDecimalPlacesRead);
         c.setCurrentCalibratedSensorUuid(uuid);
         c.setCurrentCalibratedSensorCaliVerId(version);
