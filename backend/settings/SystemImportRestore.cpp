@@ -255,12 +255,15 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
         // Unreadable counts as off: a database whose users nobody can log in as.
         const bool managementOn = management.status().successfull() && management.usermanagementsettings().enabled();
         liveTrailOn = auditTrailCountsAsOn(liveStore);
-        const std::optional<qlonglong> unreadable =
-            restoredClone.db() ? unreadableTrailTimes(*restoredClone.db()) : std::nullopt;
-        if (unreadable != qlonglong(0)) {
-            if (unreadable)
-                logging::logError() << "SystemImportRestore: " << *unreadable << " restored trail entries name no time";
-            return refuseKept(unreadable ? TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT : TRAIL_NOT_KEPT_REFUSAL_TEXT);
+        // A restored database that did not open is refused by the checks below, for their reasons.
+        if (QSqlDatabase* restoredDb = restoredClone.db()) {
+            const std::optional<qlonglong> unreadable = unreadableTrailTimes(*restoredDb);
+            if (unreadable != qlonglong(0)) {
+                if (unreadable)
+                    logging::logError() << "SystemImportRestore: " << *unreadable
+                                        << " restored trail entries name no time";
+                return refuseKept(unreadable ? TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT : TRAIL_NOT_KEPT_REFUSAL_TEXT);
+            }
         }
         if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;
