@@ -48,7 +48,7 @@ const QString kAdmin = "labadmin", kPassword = "lab-2024x", kSample = "lab-0815"
 const QPoint kHome(47, 576), kLogout(145, 576), kSystemTile(471, 113), kMethodTile(660, 114), kHistoryTile(848, 114);
 const QPoint kStartTile(192, 419), kUserManagementTile(630, 130), kAuditTrailTile(870, 130);
 const QPoint kSwitch(943, 55), kPopupOk(422, 474), kActivationApply(422, 464), kInfoOk(512, 474);
-const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 475);
+const QPoint kUserNameField(640, 140), kFullNameField(640, 264), kPasswordField(640, 430);
 const QPoint kFormApply(753, 515), kBack(933, 515), kCalibrationTab(150, 40);
 const QPoint kLoginUserField(512, 190), kLoginPasswordField(512, 320), kLoginApply(933, 515);
 // The calibration footer's rightmost button, the report's Back and the result bar's OK.
