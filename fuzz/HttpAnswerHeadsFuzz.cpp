@@ -1,6 +1,7 @@
 // Answer heads as an upstream sends them: the proxy reads a head as Poco's HTTPResponse does,
 // failing where it fails and where it is stricter (a status that is no three digits from 100 to
-// 599 after the status line's first space, Content-Length fields that disagree), else with the
+// 599 after the status line's first space, Content-Length fields that disagree or are not digits
+// alone, a Transfer-Encoding other than chunked alone), else with the
 // same status, the same fields in their order and the same framing (chunked or not, the length
 // or its failure, keep-alive).
 #include "restkit/UpstreamHead.h"
@@ -57,6 +58,20 @@ bool lengthsDisagree(const Poco::Net::HTTPResponse& response) {
     return false;
 }
 
+// Whether a framing field is one the proxy refuses: a Content-Length that is not one to 18
+// digits alone, or a Transfer-Encoding other than "chunked" alone.
+bool framingRefused(const Poco::Net::HTTPResponse& response) {
+    for (const auto& [name, value] : response) {
+        if (Poco::icompare(name, Poco::Net::HTTPMessage::TRANSFER_ENCODING) == 0 &&
+            Poco::icompare(value, Poco::Net::HTTPMessage::CHUNKED_TRANSFER_ENCODING) != 0)
+            return true;
+        if (Poco::icompare(name, Poco::Net::HTTPMessage::CONTENT_LENGTH) == 0 &&
+            (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos))
+            return true;
+    }
+    return false;
+}
+
 bool sameFields(const UpstreamHead& head, const Poco::Net::HTTPResponse& response) {
     auto field = head.fields().begin();
     for (const auto& [name, value] : response) {
@@ -91,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!oursFail) __builtin_trap();
         return 0;
     }
-    if (oursFail != (!statusOfThreeDigits(head) || lengthsDisagree(theirs))) __builtin_trap();
+    if (oursFail != (!statusOfThreeDigits(head) || lengthsDisagree(theirs) || framingRefused(theirs))) __builtin_trap();
     if (oursFail) return 0;
     if (ours.status() != theirs.getStatus() || !sameFields(ours, theirs) || !sameLength(ours, theirs) ||
         ours.chunked() != theirs.getChunkedTransferEncoding() || ours.keepAlive() != theirs.getKeepAlive())
