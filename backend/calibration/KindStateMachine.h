@@ -12,11 +12,13 @@
 
 #include "dto/SensorManagerRecords.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace korvane::calib {
@@ -247,26 +249,17 @@ protected:
     }
 
     // The sensor shows no record of the run: false when its write was answered (the sensor's
-    // answer decides). After an unanswered write, true after failing the transfer: not known yet
-    // while the write may still land, and once it can no longer land, the write is due again.
+    // answer decides). After an unanswered write, true: while the write may still land, the
+    // transfer waits until it can no longer land and asks the sensor again (awaitUnansweredWrite);
+    // once it can no longer land, the write is made again at once (writeAgainAfterLostWrite).
     bool unansweredWriteNotShown(ContextT& run) {
-        namespace cal = proto::korvane::ds::calibration;
         const auto until = run.getUnansweredWriteAt();
         if (!until) return false;
         if (std::chrono::steady_clock::now() < *until) {
-            failTransfer(run, cal::kFailed_SensorCommunication,
-                         texts.name + " transfer: the sensor has not shown yet whether it took the calibration; it "
-                                      "is asked again.",
-                         core::lib::measurement::vex::VexApiStatus::kTimeout);
+            awaitUnansweredWrite(run, *until);
             return true;
         }
-        run.setUnansweredWriteAt(std::nullopt);
-        run.setResultSentToSensor(false);
-        run.setSensorCalibrationIdle(false);
-        failTransfer(run, cal::kFailed_SensorCommunication,
-                     texts.name + " transfer: the sensor did not take the calibration; a retry writes it again.",
-                     core::lib::measurement::vex::VexApiStatus::kTimeout);
-        return true;
+        return writeAgainAfterLostWrite(run);
     }
 
     // After an unanswered write that can no longer land and that the sensor does not show: the
@@ -285,7 +278,6 @@ protected:
         TransitionToAsync(proto::korvane::ds::calibration::kTransferring_TransferringResult);
         return true;
     }
-
     // The record that has a sensor which calibrates itself accept its calibration as the run's user's.
     template <typename DetailsDto>
     static DetailsDto acceptRecord(const ContextT& run) {
@@ -339,7 +331,6 @@ protected:
             return false;
         }
         if (found == SensorHolding::kNotHeld) {
-            if (writeAgainAfterLostWrite(run)) return false;
             if (unansweredWriteNotShown(run)) return false;
             forget();
             endWithForeignCalibration(run, false);
@@ -362,56 +353,27 @@ protected:
                                                 : "this run's result is not stored."));
     }
 
-    // The run's record, which the sensor holds beside another that fits all the run wrote (its
-    // user, its second, ...), cannot be told from the sensor's list; what became of the run's
-    // kept result (kept) decides the end. Stored (the kept-results pass stored it while the run
-    // stood at a failed transfer, when the list still told it): it is the run's result, and true
-    // when the sensor's calibration in force is that record alone (inForceAlone asks of its id),
-    // the caller then ending the run as succeeded; otherwise the run ends with the calibration
-    // made elsewhere beside it. Not stored: none is stored as the run's, and what was kept for
-    // it stays kept, not known yet.
-    bool endWithRecordNotKnown(ContextT& run, const CalibrationResult& kept,
-                               const std::function<bool(const std::string&)>& inForceAlone) {
-        namespace cal = proto::korvane::ds::calibration;
-        if (const auto stored = storedResultOf(*calibrationDb, kept)) {
-            run.setResultPersisted(true);
-            run.setResult(stored);
-            if (inForceAlone(stored->sensor_calibration_internal_id())) return true;
-            endWithForeignCalibration(run, true);
-            return false;
-        }
-        logging::logWarning() << texts.logPrefix
-                              << "the sensor holds more than one calibration that fits the run's; none is stored as the "
-                                 "run's.";
-        setStatusAndTransitionAsync(run, cal::kFailed, cal::kCalib_Failed_ForeignCalibrationInSensor,
-                                    texts.name + " transfer ended: the sensor holds another calibration of the same "
-                                                 "user and second as this run's; which one is this run's is not known, "
-                                                 "so this run's result is not stored.");
-        return false;
-    }
-
     // Stores the result, makes it the run's result and runs the stored-result hook; false after
-    // failing the transfer with failedText and the database's reason.
+    // failing the transfer with failedText and the database's reason. A result the history holds
+    // already (the kept-results pass stored it) is not stored again: the history's is the run's.
     bool storeResult(ContextT& run, const std::shared_ptr<CalibrationResult>& result, const std::string& failedText) {
-        proto::korvane::ds::status::RequestStatus stored;
-        if (isStored(*result)) {
-            stored.set_successfull(true);
-        } else {
+        auto held = storedResultOf(*calibrationDb, *result);
+        if (!held) {
+            proto::korvane::ds::status::RequestStatus stored;
             calibrationDb->AddNewCalibrationResult(*result, &stored);
-        }
-        if (!stored.successfull()) {
-            failTransfer(run, proto::korvane::ds::calibration::kFailed_ToPersistData, withStoreReason(failedText, stored));
-            return false;
+            if (!stored.successfull()) {
+                failTransfer(run, proto::korvane::ds::calibration::kFailed_ToPersistData,
+                             withStoreReason(failedText, stored));
+                return false;
+            }
+            held = result;
         }
         run.setResultPersisted(true);
-        run.setResult(result);
-        if (onResultStored) onResultStored(result->device_id());
+        run.setResult(held);
+        if (onResultStored) onResultStored(held->device_id());
         return true;
     }
 
-    // Whether the history holds the result's item already (what was left of a failed transfer is
-    // stored as soon as the database takes it, also while the run is open).
-    bool isStored(const CalibrationResult& result) const { return isResultStored(*calibrationDb, result); }
 
     // The transfer of a sensor that calibrates itself: accept (its calibration noted before),
     // wait on a task until the sensor is idle, then store the record it made; a retry resumes at
@@ -446,6 +408,36 @@ protected:
     const KindTexts texts;
 
 private:
+    // How often the wait for an unanswered write looks whether the run was retired.
+    static constexpr std::chrono::milliseconds kUnansweredWritePoll{50};
+
+    // The run stays transferring while its unanswered write may still land (until, on the steady
+    // clock), on a side task that then enters the transfer anew: the sensor's list decides
+    // whether the write is made again. The kept-results pass leaves the result to the run
+    // meanwhile. Without a thread to wait on, the transfer fails saying it is not known yet.
+    void awaitUnansweredWrite(ContextT& run, std::chrono::steady_clock::time_point until) {
+        namespace cal = proto::korvane::ds::calibration;
+        run.clearStatus();
+        logging::logWarning() << texts.logPrefix
+                              << "the sensor has not shown yet whether it took the calibration write that went "
+                                 "unanswered; it is asked again once that write can no longer land.";
+        const bool waiting = startSideTask("UnansweredWriteWaitTask", [this, until](const StepRun& step) {
+            while (!step.cancelled()) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now >= until) break;
+                std::this_thread::sleep_for(
+                    std::min<std::chrono::steady_clock::duration>(kUnansweredWritePoll, until - now));
+            }
+            if (step.cancelled() || getCurrentState() != cal::kTransferring_TransferringResult) return;
+            TransitionToAsync(cal::kTransferring_TransferringResult, step.generation);
+        });
+        if (waiting) return;
+        failTransfer(run, cal::kFailed_SensorCommunication,
+                     texts.name + " transfer: the sensor has not shown yet whether it took the calibration; it "
+                                  "is asked again.",
+                     core::lib::measurement::vex::VexApiStatus::kTimeout);
+    }
+
     void State_Calibrating_DeterminingNextStep_EnterCb(ContextT& run) {
         run.clearStatus();
         if (run.isAllStepsDone()) {

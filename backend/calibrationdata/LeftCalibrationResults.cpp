@@ -1,12 +1,9 @@
 #include "LeftCalibrationResults.h"
-#include "utils/DateTimeUtils.h"
 
 #include "calibration/KindStateMachine.h"
 #include "dblayer/DbCalibrationManagement.h"
 
 #include "logging/Logger.h"
-
-#include <QDateTime>
 
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeParser.h>
@@ -19,12 +16,14 @@ namespace korvane::sensor {
 LeftCalibrationResults::LeftCalibrationResults(std::shared_ptr<PendingCalibrationResults> pending,
                                                std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb,
                                                SensorCheck check, std::string logName,
-                                               std::chrono::milliseconds retryPause)
+                                               std::chrono::milliseconds retryPause,
+                                               std::chrono::milliseconds landingTime)
     : pending(std::move(pending)),
       calibrationDb(std::move(calibrationDb)),
       check(std::move(check)),
       logName(std::move(logName)),
-      retryPause(retryPause) {}
+      retryPause(retryPause),
+      landingTime(landingTime) {}
 
 LeftCalibrationResults::~LeftCalibrationResults() { stopPasses(); }
 
@@ -85,7 +84,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         CalibrationResult& result = loaded.result;
         if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
         if (owned && owned(result)) continue;
-        if (settle(result, loaded.keptAt) == Outcome::kDone) {
+        if (settle(result, loaded.keptBy) == Outcome::kDone) {
             retryAt.erase(record);
         } else {
             retryAt[record] = std::chrono::steady_clock::now() + retryPause;
@@ -93,21 +92,19 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
     }
 }
 
-// A write whose answer never came may be applied after the client's deadline.
-bool writeMayStillLand(const std::string& sentAt) {
-    const QDateTime sent = korvane::utils::storedTimeInstant(QString::fromStdString(sentAt));
-    if (!sent.isValid()) return false;
-    return QDateTime::currentDateTimeUtc() < sent.addSecs(calib::kRecordLandingTime.count());
+bool writeMayStillLand(std::chrono::steady_clock::time_point sentBy, std::chrono::milliseconds landingTime) {
+    return std::chrono::steady_clock::now() < sentBy + landingTime;
 }
 
-LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result, const std::string& keptAt) {
+LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result,
+                                                               std::chrono::steady_clock::time_point keptBy) {
     const std::string& id = result.device_id();
     // The check first: it also brings what follows the calibration on the sensor up to date.
     const Holding holding = check(result);
     switch (holding) {
         case Holding::kNotHeld:
             // The write sent when it was kept may land still.
-            if (writeMayStillLand(keptAt)) return Outcome::kLater;
+            if (writeMayStillLand(keptBy, landingTime)) return Outcome::kLater;
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";
             return pending->settle(result, KeptResultFates::Fate::NOT_TAKEN) ? Outcome::kDone : Outcome::kLater;

@@ -11,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,7 +25,7 @@ namespace korvane::sensor {
 // The results cut runs left kept (PendingCalibrationResults): one whose record the sensor took
 // is stored, so that the history holds what the sensor measured with; one the sensor shows it
 // does not hold (another record in force, its own not among them) once its write can no longer
-// land (kRecordLandingTime after it was kept) is forgotten. Any other answer (a failed read, a
+// land (landingTime after it was kept, on the steady clock) is forgotten. Any other answer (a failed read, a
 // 404 that may mean a lost sensor, a list read while the write may land still) keeps it, and it
 // is asked again later.
 // Threads: pass from one thread at a time (passMutex); the periodic passes run on a thread of
@@ -42,9 +41,11 @@ public:
     // True for a kept result a live run still owns: the run stores it itself.
     using Owned = std::function<bool(const CalibrationResult& kept)>;
 
+    // landingTime: how long after its keep a result's write may land (calib::kRecordLandingTime).
     LeftCalibrationResults(std::shared_ptr<PendingCalibrationResults> pending,
                            std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb, SensorCheck check,
-                           std::string logName, std::chrono::milliseconds retryPause = std::chrono::seconds(10));
+                           std::string logName, std::chrono::milliseconds retryPause = std::chrono::seconds(10),
+                           std::chrono::milliseconds landingTime = calib::kRecordLandingTime);
     ~LeftCalibrationResults();
 
     // Calls pass every interval, the first after one, counted from the end of the one before,
@@ -66,14 +67,15 @@ public:
 
 private:
     enum class Outcome { kDone, kLater };
-    // keptAt: when the result was kept, just before its write.
-    Outcome settle(CalibrationResult& result, const std::string& keptAt);
+    // keptBy: when the result was kept, just before its write, or later (steady clock).
+    Outcome settle(CalibrationResult& result, std::chrono::steady_clock::time_point keptBy);
 
     const std::shared_ptr<PendingCalibrationResults> pending;
     const std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
     const SensorCheck check;
     const std::string logName;
     const std::chrono::milliseconds retryPause;
+    const std::chrono::milliseconds landingTime;
     std::mutex passMutex;  // one pass at a time; guards retryAt
     std::map<std::string, std::chrono::steady_clock::time_point> retryAt;
 
@@ -98,9 +100,10 @@ bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
     return request && request->sensorid() == sensorId;
 }
 
-// Whether a record write sent at sentAt (ISO 8601) may land still (calib::kRecordLandingTime);
-// false for an empty or unreadable text.
-bool writeMayStillLand(const std::string& sentAt);
+// Whether a record write sent at sentBy or before (steady clock) may land still: the sensor
+// manager applies none later than landingTime after it went out.
+bool writeMayStillLand(std::chrono::steady_clock::time_point sentBy,
+                       std::chrono::milliseconds landingTime = calib::kRecordLandingTime);
 
 // The same instant in two ISO 8601 texts of any zone ("2027-01-02T15:04:05+0100"), to the
 // second; false when either does not read.
@@ -125,61 +128,50 @@ bool isRunRecord(const RecordMark& run, const RecordMark& record);
 // How many of the sensor's newest records are searched for a run's.
 constexpr std::size_t kRunRecordSearchDepth = 8;
 
-// Where the sensor's records hold the run's (isRunRecord against run): kHeld when it is the
-// newest, kTaken when a newer one is in force, kNotHeld when the list shows neither, kUnknown when
-// a read failed. Read with fetch(calId, Details&) -> VexApiStatus and markOf(const Details&);
-// calId (and record, when given) name the run's record when found; failed, when given, takes
-// the code of a read that failed. With ambiguous given, a record is the run's only when no other
-// the list shows fits the mark and its id names no other: otherwise kUnknown, ambiguous set
-// (nothing the run wrote tells its record from the other).
+// Where the sensor's records hold one equal to the run's (isRunRecord against run): kHeld when
+// the newest does, kTaken when only an older one does (a newer one is in force), kNotHeld when
+// the list shows none, kUnknown when a read failed. A record equal to the run's holds the run's
+// result whichever of the equal ones the run wrote (another client's of the same user, second
+// and values, or one listed twice): the sensor measures with what the run made. Read with
+// fetch(calId, Details&) -> VexApiStatus and markOf(const Details&); calId (and record, when
+// given) name the newest equal record when found; failed, when given, takes the code of a read
+// that failed.
 template <typename Details, typename Fetch, typename MarkOf>
 LeftCalibrationResults::Holding findRunRecord(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
                                               MarkOf markOf, const RecordMark& run, std::string& calId,
                                               Details* record = nullptr,
-                                              core::lib::measurement::vex::VexApiStatus* failed = nullptr,
-                                              bool* ambiguous = nullptr) {
+                                              core::lib::measurement::vex::VexApiStatus* failed = nullptr) {
     using Holding = LeftCalibrationResults::Holding;
     using core::lib::measurement::vex::VexApiStatus;
     const auto unknown = [failed](VexApiStatus code) {
         if (failed) *failed = code;
         return Holding::kUnknown;
     };
-    if (ambiguous) *ambiguous = false;
     tessaro::vex::dto::CalibrationListDto list;
     const VexApiStatus listed = sensor.FetchCalibrationList(list);
     if (listed != VexApiStatus::kSuccess) return unknown(listed);
     // An empty list shows no record in force: not known yet.
     if (list.payload.empty()) return unknown(VexApiStatus::kSuccess);
     const std::size_t depth = std::min(list.payload.size(), kRunRecordSearchDepth);
-    std::optional<std::size_t> found;
     for (std::size_t i = 0; i < depth; ++i) {
         Details details;
         if (const VexApiStatus read = fetch(list.payload[i], details); read != VexApiStatus::kSuccess) return unknown(read);
         if (!isRunRecord(run, markOf(details))) continue;
-        const bool sharedId = std::count(list.payload.begin(), list.payload.end(), list.payload[i]) > 1;
-        if (ambiguous && (found || sharedId)) {
-            *ambiguous = true;
-            return unknown(VexApiStatus::kSuccess);
-        }
-        if (found) continue;
-        found = i;
         calId = list.payload[i];
         if (record) *record = std::move(details);
-        if (!ambiguous) break;
+        return i == 0 ? Holding::kHeld : Holding::kTaken;
     }
-    if (!found) return Holding::kNotHeld;
-    return *found == 0 ? Holding::kHeld : Holding::kTaken;
+    return Holding::kNotHeld;
 }
 
 // The search of a sensor that makes its calibration itself on the run's accept (Details with
 // userName, completedAt and bDefault): the record of the accept's user and time that is no return
-// to the default, and whose further values (valuesOf) are the run's (runValues). A record that
-// other records fit as well is no one's (ambiguous set, kUnknown).
+// to the default, and whose further values (valuesOf) are the run's (runValues).
 template <typename Details, typename Fetch, typename ValuesOf>
 LeftCalibrationResults::Holding findAcceptedRecord(core::lib::measurement::vex::VexBaseSensor& sensor, Fetch fetch,
                                                    const std::string& user, const std::string& at,
                                                    std::vector<double> runValues, ValuesOf valuesOf,
-                                                   std::string& calId, Details& record, bool& ambiguous,
+                                                   std::string& calId, Details& record,
                                                    core::lib::measurement::vex::VexApiStatus* failed = nullptr) {
     const auto markOf = [&valuesOf](const Details& details) {
         RecordMark mark{details.userName, details.completedAt, {details.bDefault ? 1.0 : 0.0}};
@@ -188,7 +180,7 @@ LeftCalibrationResults::Holding findAcceptedRecord(core::lib::measurement::vex::
     };
     RecordMark run{user, at, {0.0}};
     run.values.insert(run.values.end(), runValues.begin(), runValues.end());
-    return findRunRecord<Details>(sensor, fetch, markOf, run, calId, &record, failed, &ambiguous);
+    return findRunRecord<Details>(sensor, fetch, markOf, run, calId, &record, failed);
 }
 
 }  // namespace korvane::sensor

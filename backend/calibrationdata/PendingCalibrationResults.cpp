@@ -109,8 +109,10 @@ bool PendingCalibrationResults::keep(const CalibrationResult& result, std::strin
     if (back.found != Found::kRecord || back.result.SerializeAsString() != bytes) {
         logging::logError() << "PendingCalibrationResults: " << name << " does not read back as written.";
         ::unlink((dir + "/" + name).c_str());
+        keptHere.erase(name);
         return refused("it does not read back as written");
     }
+    keptHere[name] = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -147,14 +149,19 @@ PendingCalibrationResults::Loaded PendingCalibrationResults::load(const std::str
     if (dir.empty()) return {};
     std::lock_guard<std::mutex> guard(mutex);
     Loaded loaded = read(record);
-    if (loaded.found == Found::kRecord) loaded.keptAt = keptAt(record);
+    if (loaded.found != Found::kRecord) return loaded;
+    loaded.keptAt = keptAt(record);
+    const auto here = keptHere.find(record);
+    loaded.keptBy = here != keptHere.end() ? here->second : madeSteady;
     return loaded;
 }
 
 void PendingCalibrationResults::remove(const std::string& sensorId, const std::string& itemUuid) {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);
-    bool removed = ::unlink((dir + "/" + nameOf(sensorId, itemUuid)).c_str()) == 0;
+    const std::string name = nameOf(sensorId, itemUuid);
+    keptHere.erase(name);
+    bool removed = ::unlink((dir + "/" + name).c_str()) == 0;
     const std::string earlier = earlierNameOf(sensorId);
     const Loaded kept = read(earlier);
     if (kept.found == Found::kRecord && kept.result.header().itemuuid() == itemUuid) {

@@ -3,7 +3,9 @@
 #include "calibrationdata/KeptResultFates.h"
 #include "korvane_datastructures_calibration.pb.h"
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,6 +35,9 @@ public:
         std::string why;
         // When it was kept, just before its write (UTC, ISO 8601; kRecord).
         std::string keptAt;
+        // The same on the steady clock, or a later instant: this object's making for a record an
+        // earlier process kept, which went out before this process began (kRecord).
+        std::chrono::steady_clock::time_point keptBy;
     };
 
     // directory: created on the first keep; an empty text keeps nothing and keeps successfully.
@@ -91,7 +96,10 @@ private:
     const CalibrationType kind;
     const std::string prefix;
     const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
+    const std::chrono::steady_clock::time_point madeSteady = std::chrono::steady_clock::now();
     mutable std::mutex mutex;
+    // When each record this object kept was written (under mutex).
+    std::map<std::string, std::chrono::steady_clock::time_point> keptHere;
     KeptResultFates fates;
     // Records that could not be set aside, logged once (under mutex).
     std::set<std::string> notSetAside;

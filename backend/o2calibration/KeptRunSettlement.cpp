@@ -225,7 +225,8 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
                fates->recordFate(record.result(), sensor::KeptResultFates::Fate::NOT_TAKEN);
     };
     // A write that went out unanswered may land still: a list without it decides nothing yet.
-    const bool writeMayLand = record.has_result() && sensor::writeMayStillLand(record.unanswered_write_at());
+    const bool writeMayLand = record.has_result() && !record.unanswered_write_at().empty() &&
+                              (!fates || sensor::writeMayStillLand(fates->unansweredWriteBy(sensor.GetId())));
     if (record.has_result() && calibratedSince) {
         o2pb::LyrCalibrationResult info;
         record.result().calib_data().UnpackTo(&info);

@@ -54,9 +54,9 @@ std::shared_ptr<cal::CalibrationResult> acceptedResult(const O2CalStateMachineCo
 
 // Where the probe's records hold the run's: what the accept wrote (its time and user, and no
 // return to the default) and the point the run measured, where the record names its own;
-// calId and record name it when found. ambiguous: another record fits as well.
+// calId and record name it when found.
 Holding findOwnRecord(vex::VexBodSensor& probe, const BodResultInfo& kept, std::string& calId,
-                      dto::BodCalibrationDetailsDto& record, bool& ambiguous, vex::VexApiStatus* failed = nullptr) {
+                      dto::BodCalibrationDetailsDto& record, vex::VexApiStatus* failed = nullptr) {
     const bool zero = kept.payload().zero_cal();
     return sensor::findAcceptedRecord<dto::BodCalibrationDetailsDto>(
         probe,
@@ -67,7 +67,7 @@ Holding findOwnRecord(vex::VexBodSensor& probe, const BodResultInfo& kept, std::
         [zero](const dto::BodCalibrationDetailsDto& details) {
             return std::vector<double>{details.zeroCal.value_or(zero) ? 1.0 : 0.0};
         },
-        calId, record, ambiguous, failed);
+        calId, record, failed);
 }
 
 // The probe's record under the run's own parts of the kept result.
@@ -100,8 +100,7 @@ Holding RalvikCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensor
     result.calib_data().UnpackTo(&kept);
     std::string calId;
     dto::BodCalibrationDetailsDto record;
-    bool ambiguous = false;
-    const Holding holding = findOwnRecord(*probe, kept, calId, record, ambiguous);
+    const Holding holding = findOwnRecord(*probe, kept, calId, record);
     if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
     return holding;
 }
@@ -163,15 +162,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     std::string calId;
     dto::BodCalibrationDetailsDto details;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
-    bool ambiguous = false;
-    const Holding found = findOwnRecord(*probe, kept, calId, details, ambiguous, &failed);
-    if (ambiguous) {
-        // The newest record, listed under no other's id.
-        const auto inForceAlone = [&list](const std::string& id) {
-            return id == list.payload.front() && std::count(list.payload.begin(), list.payload.end(), id) == 1;
-        };
-        return endWithRecordNotKnown(run, *accepted.toStore(""), inForceAlone);
-    }
+    const Holding found = findOwnRecord(*probe, kept, calId, details, &failed);
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, "BOD Calibration FetchBodCalibrationDetails failed.", failed);
         return false;
@@ -185,7 +176,7 @@ bool RalvikCalibrationStateMachine::storeNewCalibration(O2CalStateMachineContext
     const auto result = accepted.toStore(calib::currentTimeText());
     completeWith(*result, details, calId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    accepted.stored(*result, found == Holding::kTaken);
+    accepted.stored(*run.getResult(), found == Holding::kTaken);
     if (found == Holding::kTaken) {
         endWithForeignCalibration(run, true);
         return false;

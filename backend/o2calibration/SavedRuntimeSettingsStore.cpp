@@ -108,7 +108,18 @@ std::string SavedRuntimeSettingsStore::save(const std::string& sensorId, const K
         logging::logError() << "SavedRuntimeSettingsStore: " << failed;
         return "its record cannot be written (" + reason + ")";
     }
+    if (record.unanswered_write_at().empty()) {
+        unansweredHere.erase(sensorId);
+    } else if (auto& noted = unansweredHere[sensorId]; noted.first != record.unanswered_write_at()) {
+        noted = {record.unanswered_write_at(), std::chrono::steady_clock::now()};
+    }
     return "";
+}
+
+std::chrono::steady_clock::time_point SavedRuntimeSettingsStore::unansweredWriteBy(const std::string& sensorId) const {
+    std::lock_guard<std::mutex> guard(mutex);
+    const auto noted = unansweredHere.find(sensorId);
+    return noted != unansweredHere.end() ? noted->second.second : madeSteady;
 }
 
 SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::string& sensorId) const {
@@ -145,6 +156,7 @@ SavedRuntimeSettingsStore::Loaded SavedRuntimeSettingsStore::load(const std::str
 void SavedRuntimeSettingsStore::remove(const std::string& sensorId) {
     if (dir.empty()) return;
     std::lock_guard<std::mutex> guard(mutex);
+    unansweredHere.erase(sensorId);
     const std::string path = pathOf(sensorId);
     if (::unlink(path.c_str()) == 0) utils::syncDirectory(dir);
 }

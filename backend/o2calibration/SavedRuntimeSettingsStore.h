@@ -3,12 +3,14 @@
 #include "calibrationdata/KeptResultFates.h"
 #include "korvane_o2calibration_kept.pb.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::o2cal {
@@ -77,6 +79,11 @@ public:
     // Marks a record set aside as told; false when there is none of that name.
     bool acknowledge(const std::string& setAsideRecord) { return fates.acknowledge(setAsideRecord); }
 
+    // When the unanswered write the sensor's record notes went out, on the steady clock, or a
+    // later instant: the save that noted it here, or this store's making for a record an earlier
+    // process saved (its write went out before this process began).
+    std::chrono::steady_clock::time_point unansweredWriteBy(const std::string& sensorId) const;
+
     void addNotice(const std::string& sensorId, const std::string& notice);
     // The notices kept for the sensor, one a line, and forgets them.
     std::string takeNotices(const std::string& sensorId);
@@ -97,8 +104,11 @@ private:
 
     const std::string dir;
     const std::filesystem::file_time_type made = std::filesystem::file_time_type::clock::now();
+    const std::chrono::steady_clock::time_point madeSteady = std::chrono::steady_clock::now();
     mutable std::mutex mutex;
     mutable std::map<std::string, std::shared_ptr<std::mutex>> claims;
+    // The unanswered write each record saved here notes, and when it was saved (under mutex).
+    std::map<std::string, std::pair<std::string, std::chrono::steady_clock::time_point>> unansweredHere;
     std::map<std::string, std::string> notices;
     // The records that did not read and were logged.
     mutable std::set<std::string> reported;

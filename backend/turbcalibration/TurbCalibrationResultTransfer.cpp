@@ -40,10 +40,9 @@ void completeWith(cal::CalibrationResult& result, const dto::TurbCalibrationDeta
 }
 
 // Where the sensor's records hold the run's: what the accept wrote (its time and user, and no
-// return to the default); calId and record name it when found. ambiguous: another record fits
-// as well.
+// return to the default); calId and record name it when found.
 Holding findOwnRecord(vex::VexTurbiditySensor& sensor, const vexpb::TurbidityCalibrationResultInfo& kept,
-                      std::string& calId, dto::TurbCalibrationDetailsDto& record, bool& ambiguous,
+                      std::string& calId, dto::TurbCalibrationDetailsDto& record,
                       vex::VexApiStatus* failed = nullptr) {
     return sensor::findAcceptedRecord<dto::TurbCalibrationDetailsDto>(
         sensor,
@@ -51,7 +50,7 @@ Holding findOwnRecord(vex::VexTurbiditySensor& sensor, const vexpb::TurbidityCal
             return sensor.FetchTurbiditySensorCalibrationDetails(id, details);
         },
         kept.payload().user_name(), kept.payload().completed_at(), {},
-        [](const dto::TurbCalibrationDetailsDto&) { return std::vector<double>{}; }, calId, record, ambiguous, failed);
+        [](const dto::TurbCalibrationDetailsDto&) { return std::vector<double>{}; }, calId, record, failed);
 }
 
 // Outcomes of the sensor's idle wait.
@@ -83,8 +82,7 @@ Holding TurbCalibrationStateMachine::sensorHolds(vex::VexSensorManager& sensors,
     result.calib_data().UnpackTo(&kept);
     std::string calId;
     dto::TurbCalibrationDetailsDto record;
-    bool ambiguous = false;
-    const Holding holding = findOwnRecord(*sensor, kept, calId, record, ambiguous);
+    const Holding holding = findOwnRecord(*sensor, kept, calId, record);
     if (holding == Holding::kHeld || holding == Holding::kTaken) completeWith(result, record, calId);
     return holding;
 }
@@ -135,11 +133,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     std::string ownId;
     dto::TurbCalibrationDetailsDto own;
     vex::VexApiStatus failed = vex::VexApiStatus::kSuccess;
-    bool ambiguous = false;
-    const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, ambiguous, &failed);
-    if (ambiguous) {
-        return endWithRecordNotKnown(run, *result, [&calId](const std::string& id) { return id == calId; });
-    }
+    const Holding found = findOwnRecord(*run.getSensor(), kept, ownId, own, &failed);
     if (found == Holding::kUnknown) {
         failTransfer(run, cal::kFailed_SensorCommunication, kTransferFailed + "Failed to fetch the calibration list.",
                      failed);
@@ -153,7 +147,7 @@ bool TurbCalibrationStateMachine::storeNewCalibration(TurbCalStateMachineContext
     }
     completeWith(*result, own, ownId);
     if (!storeResult(run, result, kTransferFailed + "Failed to persist calibration result in DB.")) return false;
-    accepted.stored(*result, found == Holding::kTaken);
+    accepted.stored(*run.getResult(), found == Holding::kTaken);
     if (found == Holding::kTaken) {
         endWithForeignCalibration(run, true);
         return false;

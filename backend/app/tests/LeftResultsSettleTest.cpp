@@ -234,7 +234,8 @@ std::vector<Sequence> sequences() {
                      "b1",
                      true}}});
     // Another client's BOD records ahead of the run's: told apart by the point each names (the
-    // run's is no zero point), or not at all, when nothing the run wrote tells them apart.
+    // run's is no zero point), or equal to the run's when nothing the run wrote tells them apart:
+    // the sensor then measures with the run's result, stored once under the newest equal record.
     const auto bod = [](const char* id, const std::string& user, const std::string& at, std::optional<bool> zero) {
         std::string payload = common(id, user, at, false);
         if (zero) payload += std::string(R"(,"zeroCal":)") + (*zero ? "true" : "false");
@@ -258,23 +259,14 @@ std::vector<Sequence> sequences() {
         all.push_back({other.what, &kBod,
                        {{{idle, {"/calibrationList", 200, list({"b3", "b1"})}, bod("b3", other.user, other.at, other.zero),
                           bod("b1", kUser, kAt, false)},
-                         !other.toldApart,
-                         other.toldApart ? "b1" : "",
+                         false,
+                         other.toldApart ? "b1" : "b3",
                          other.toldApart}}});
     }
-    // Two records of one second under one id: the run's may be either.
+    // Two records of one second under one id: either is the run's, in force.
     all.push_back({"one id listed for two records of the same second", &kBod,
-                   {{{idle, {"/calibrationList", 200, list({"b1", "b1"})}, bod("b1", kUser, kAt, false)}, true, ""}}});
+                   {{{idle, {"/calibrationList", 200, list({"b1", "b1"})}, bod("b1", kUser, kAt, false)}, false, "b1"}}});
     return all;
-}
-
-// Its kept results as kept long enough ago that no write sent then can land any more.
-void keptLongAgo(const PendingCalibrationResults& pending) {
-    const std::time_t then = std::time(nullptr) - 2 * korvane::calib::kRecordLandingTime.count();
-    const utimbuf times{then, then};
-    for (const std::string& record : pending.records()) {
-        ASSERT_EQ(::utime((pending.directory() + "/" + record).c_str(), &times), 0) << record;
-    }
 }
 
 class LeftResultsSettle : public korvane::entitytest::EntityDb {
@@ -326,10 +318,11 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
         const std::string label = std::string(kind.name) + ": " + sequence.what;
         auto pending = std::make_shared<PendingCalibrationResults>(temp.path().toStdString() + "/" + std::to_string(n++),
                                                                    kind.type);
-        LeftCalibrationResults left(pending, store, checkOf(kind, *sensors), "test", std::chrono::milliseconds(0));
+        // Its write can no longer land once it is kept.
+        LeftCalibrationResults left(pending, store, checkOf(kind, *sensors), "test", std::chrono::milliseconds(0),
+                                    std::chrono::milliseconds(0));
         const calpb::CalibrationResult kept = keptResult(kind);
         ASSERT_TRUE(pending->keep(kept)) << label;
-        keptLongAgo(*pending);
         int step = 0;
         for (const Pass& pass : sequence.passes) {
             for (const Answer& answer : pass.answers) fake.setRouteBody(answer.suffix, answer.status, answer.body);
@@ -356,25 +349,56 @@ TEST_F(LeftResultsSettle, KeepsOnEveryAnswerShortOfAnotherRecordInForce) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_CalibrationResults_version").toInt(), stored);
 }
 
+// Its kept results' file times an hour back, as after the wall clock was set forward.
+void fileTimesAnHourBack(const PendingCalibrationResults& pending) {
+    const std::time_t then = std::time(nullptr) - 3600;
+    const utimbuf times{then, then};
+    for (const std::string& record : pending.records()) {
+        ASSERT_EQ(::utime((pending.directory() + "/" + record).c_str(), &times), 0) << record;
+    }
+}
+
 // The sensor shows only another client's record: not known yet while the write sent when the
-// result was kept may land still, not taken once it can no longer land.
+// result was kept may land still, not taken once it can no longer land, both judged on the
+// steady clock whatever the wall clock says of the keep. After a restart, a result the earlier
+// process kept may land until the landing time has passed since the new one began.
 TEST_F(LeftResultsSettle, OthersOnlyDecideNothingWhileTheRunsWriteMayLandStill) {
+    using namespace std::chrono;
+    constexpr milliseconds kLanding{600};
     int n = 0;
     for (const Kind* kind : {&kPh, &kCond, &kTurb, &kBod}) {
         auto pending = std::make_shared<PendingCalibrationResults>(temp.path().toStdString() + "/fresh" +
                                                                        std::to_string(n++), kind->type);
-        LeftCalibrationResults left(pending, store, checkOf(*kind, *sensors), "test", std::chrono::milliseconds(0));
+        LeftCalibrationResults left(pending, store, checkOf(*kind, *sensors), "test", milliseconds(0), kLanding);
         const calpb::CalibrationResult kept = keptResult(*kind);
-        ASSERT_TRUE(pending->keep(kept)) << kind->name;
         fake.setRouteBody("/kelRalvik/calibration/status", 200, kIdle);
         fake.setRouteBody("/turbidity/calibration/status", 200, kIdle);
         fake.setRouteBody("/calibrationList", 200, list({"x2"}));
         fake.setRouteBody(kind->detailsRoute + "/x2", 200, kind->record("x2", "bob", kOtherAt, kOtherValue, false));
+
+        auto keptAt = steady_clock::now();
+        ASSERT_TRUE(pending->keep(kept)) << kind->name;
+        fileTimesAnHourBack(*pending);
         left.pass(nullptr);
         EXPECT_EQ(pending->records().size(), 1u) << kind->name << ": kept while its write may land";
-        keptLongAgo(*pending);
+        std::this_thread::sleep_until(keptAt + kLanding);
         left.pass(nullptr);
         EXPECT_TRUE(pending->records().empty()) << kind->name << ": not taken once it can no longer land";
+
+        // Kept again, then the backend starts again: when the earlier one sent the write is not known.
+        keptAt = steady_clock::now();
+        ASSERT_TRUE(pending->keep(kept)) << kind->name;
+        fileTimesAnHourBack(*pending);
+        std::this_thread::sleep_for(kLanding / 2);
+        auto restarted = std::make_shared<PendingCalibrationResults>(pending->directory(), kind->type);
+        const auto began = steady_clock::now();
+        LeftCalibrationResults after(restarted, store, checkOf(*kind, *sensors), "test", milliseconds(0), kLanding);
+        std::this_thread::sleep_until(keptAt + kLanding);
+        after.pass(nullptr);
+        EXPECT_EQ(restarted->records().size(), 1u) << kind->name << ": kept while a write sent before the start may land";
+        std::this_thread::sleep_until(began + kLanding);
+        after.pass(nullptr);
+        EXPECT_TRUE(restarted->records().empty()) << kind->name << ": not taken once it can no longer land";
         EXPECT_EQ(storedAs(kept.header().itemuuid()), "") << kind->name;
     }
 }

@@ -519,6 +519,48 @@ TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainA
     EXPECT_EQ(service.fate(), "STORED");
 }
 
+// The record write held past the client's time-out (2 s) and refused when it lands (412), and a
+// Retry at once, while that write may still land: the run stands transferring and writes nothing
+// until the write can no longer land, then finds the sensor without the record and writes it
+// again. The Retry stores the result, once.
+TEST_F(CondServedTest, ARetryWhileALostWriteMayLandWritesTheResultOnceItCanNoLonger) {
+    using Stub = ServedCond::Stub;
+    ServedCond service(manager);
+    ASSERT_TRUE(service.ready);
+    const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
+    sensor->listed = [this] {
+        return posts("/condCalibration") >= 2 ? std::vector<std::string>{"cal-9", "cal-8"}
+                                              : std::vector<std::string>{"cal-8"};
+    };
+    ASSERT_NO_FATAL_FAILURE(runToResult());
+
+    fake.setRouteBody("/condCalibration", 412, "past its deadline");
+    fake.stallTarget(written, std::chrono::milliseconds(3000));
+    ASSERT_TRUE(service.command(&Stub::TransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
+    const auto failedAt = std::chrono::steady_clock::now();
+    EXPECT_NE(service.served().current_status_message().find("whether it took it is asked again"), std::string::npos)
+        << service.served().current_status_message();
+
+    fake.setRouteBody("/condCalibration", 200, "{}");
+    fake.stallTarget(written, std::chrono::milliseconds(0));
+    ASSERT_TRUE(service.command(&Stub::RetryTransferCondCalibrationResult));
+    ASSERT_TRUE(service.ends(cal::kTransferring_TransferringResult, std::chrono::seconds(2)));
+    // Still waiting well after the held write was refused: nothing written, nothing decided.
+    std::this_thread::sleep_until(failedAt + std::chrono::seconds(3));
+    const auto waiting = service.served();
+    EXPECT_EQ(waiting.current_state(), cal::kTransferring_TransferringResult);
+    EXPECT_EQ(waiting.current_status_message(), "");
+    EXPECT_EQ(posts("/condCalibration"), 1);
+    EXPECT_EQ(service.fate(), "KEPT");
+
+    ASSERT_TRUE(service.ends(cal::kSucceeded, std::chrono::seconds(15))) << service.served().current_status_message();
+    EXPECT_EQ(posts("/condCalibration"), 2);
+    EXPECT_EQ(storedResults(), 1);
+    EXPECT_EQ(scalar("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), "cal-9");
+    EXPECT_EQ(service.fate(), "STORED");
+}
+
 // The one state of a failed transfer whose Retry cannot store the result: the sensor took the
 // write (answered), its record could not be read, and then it left the sensor's list. The
 // kept-results pass drops the result; the Retry writes nothing over the calibration in force and

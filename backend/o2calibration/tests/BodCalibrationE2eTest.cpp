@@ -1,5 +1,6 @@
 #include "BodCalibrationFixture.h"
 
+#include "calibrationdata/PendingCalibrationResults.h"
 #include "sensors/CalibrationDetailsConversions.h"
 
 #include <gtest/gtest.h>
@@ -118,10 +119,10 @@ TEST_F(BodCalibration, AnEmptyHistoryAfterTheAcceptFailsTheTransferWithoutASenso
 }
 
 // The run's history read after the accept fails; the kept-results pass stores the run's record
-// meanwhile; then another client accepts a point of the same user in the same second. The Retry
-// cannot tell the run's record from the other's, and ends as the history holds its result:
-// stored, the other client's calibration in force.
-TEST_F(BodCalibration, ARetryThatCannotTellItsRecordEndsWithWhatBecameOfItsKeptResult) {
+// meanwhile; then another client accepts the same point as the same user in the same second. The
+// probe measures with a record equal to the run's: the Retry ends the run as succeeded with the
+// result the history holds, stored once, and the pass asks nothing more.
+TEST_F(BodCalibration, ARetryAfterAnEqualRecordOfAnotherClientSucceedsWithTheResultStoredOnce) {
     startProbe();
     ASSERT_FALSE(HasFatalFailure());
     tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
@@ -180,12 +181,10 @@ TEST_F(BodCalibration, ARetryThatCannotTellItsRecordEndsWithWhatBecameOfItsKeptR
         30s));
 
     ASSERT_TRUE(command(&Stub::RetryTransferO2CalibrationResult));
-    ASSERT_TRUE(reaches(cal::kFailed, 30s)) << describe();
-    EXPECT_EQ(status().current_status(), cal::kCalib_Stored_ForeignCalibrationInSensor) << describe();
-    EXPECT_EQ(status().current_status_message(),
-              "BOD Calibration transfer ended: the sensor now holds a calibration made elsewhere; this run's "
-              "calibration is in the history.");
+    ASSERT_TRUE(reaches(cal::kSucceeded, 30s)) << describe();
+    EXPECT_EQ(status().current_status(), cal::kOk) << describe();
     EXPECT_EQ(storedCalibrationIds(), std::vector<std::string>{own});
+    EXPECT_TRUE(sensor::PendingCalibrationResults(keptResultsDirectory(), cal::kBod).records().empty());
 }
 
 TEST_F(BodCalibration, AnOpticalOxygenSensorIsRefused) {

@@ -66,6 +66,35 @@ TEST(SavedRuntimeSettingsStore, KeepsOneRecordPerSensorInsideItsDirectoryUntilRe
     EXPECT_EQ(store.sensors().size(), 2u);
 }
 
+// An unanswered write is dated on the steady clock by the save that noted it, whatever its text
+// says; noted again with the same text, it keeps its first date. A record an earlier process
+// saved is dated no sooner than the store's making, and one without an unanswered write as well.
+TEST(SavedRuntimeSettingsStore, DatesAnUnansweredWriteBySaveOnTheSteadyClock) {
+    using std::chrono::steady_clock;
+    QTemporaryDir root;
+    const std::string dir = root.path().toStdString() + "/restore";
+    SavedRuntimeSettingsStore store(dir);
+    const auto made = steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    KeptO2Calibration noted = record(1.0, 180.0);
+    // A time an hour back, as a wall clock set forward since would make it.
+    noted.set_unanswered_write_at("2020-01-01T00:00:00.000Z");
+    const auto before = steady_clock::now();
+    ASSERT_EQ(store.save("S1", noted), "");
+    const auto savedBy = store.unansweredWriteBy("S1");
+    EXPECT_GE(savedBy, before);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(store.save("S1", noted), "");
+    EXPECT_EQ(store.unansweredWriteBy("S1"), savedBy);
+
+    SavedRuntimeSettingsStore restarted(dir);
+    EXPECT_GT(restarted.unansweredWriteBy("S1"), savedBy);
+    ASSERT_EQ(store.save("S1", record(1.0, 180.0)), "");
+    EXPECT_LE(store.unansweredWriteBy("S1"), made);
+    store.remove("S1");
+    EXPECT_LE(store.unansweredWriteBy("S1"), made);
+}
+
 // Every field at its edges reads back as it was written, the settings as the sensor's record
 // has them too: an empty cap, a slope or t90 of 0, optional texts present but empty, a
 // calibration in force that is empty, and a kept result.

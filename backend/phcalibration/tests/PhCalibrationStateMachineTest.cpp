@@ -421,8 +421,9 @@ struct KeptRecords {
 };
 
 // The sensor manager takes the record but answers after the client's deadline; the record shows
-// in the sensor's list only later: until then the result stays kept and nothing is written twice,
-// then the settle and the run's retry store it once.
+// in the sensor's list only later: until then the result stays kept and nothing is written twice.
+// A Retry while the write may land still stands transferring until it can no longer land, then
+// finds the record and stores it once.
 TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShowsItThenStoredOnce) {
     KeptRecords records(calibrationDb, sensors, fake);
     auto& left = records.left;
@@ -431,6 +432,8 @@ TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShow
     ASSERT_NO_FATAL_FAILURE(runToAFailedTransfer(records.kept));
     EXPECT_EQ(machine->getContext()->getStatus(), cal::kFailed_SensorCommunication);
     EXPECT_EQ(machine->getContext()->getSensorCommErrorCode(), static_cast<int>(vex::VexApiStatus::kTimeout));
+    const auto mayLandUntil = machine->getContext()->getUnansweredWriteAt();
+    ASSERT_TRUE(mayLandUntil);
     const std::string item = machine->getContext()->getResult()->header().itemuuid();
     const auto rows = [&] {
         return scalar(QString("SELECT COUNT(*) FROM t_CalibrationResults WHERE id = '%1'").arg(QString::fromStdString(item)))
@@ -441,18 +444,17 @@ TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShow
     left.pass(nullptr);
     EXPECT_EQ(fate(), "KEPT");
     ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
-    ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed));
-    EXPECT_NE(machine->getContext()->getStatusMessage().find("has not shown yet"), std::string::npos)
-        << machine->getContext()->getStatusMessage();
+    ASSERT_TRUE(reaches(cal::kTransferring_TransferringResult));
+    EXPECT_EQ(machine->getContext()->getStatus(), cal::kOk) << machine->getContext()->getStatusMessage();
+
+    // It lands: the retry finds it once the write can no longer land, stored once under its own id.
+    { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-9", "cal-7", "cal-6"}; }
+    EXPECT_EQ(machine->getCurrentState(), cal::kTransferring_TransferringResult);
     EXPECT_EQ(fate(), "KEPT");
     EXPECT_EQ(rows(), 0);
-
-    // It lands: stored once under its own id, by whichever asks first; the retry then ends the run.
-    { std::lock_guard<std::mutex> lock(sensor->mutex); sensor->calibrationIds = {"cal-9", "cal-7", "cal-6"}; }
-    left.pass(nullptr);
-    EXPECT_EQ(fate(), "STORED");
-    ASSERT_EQ(post(cal::kOnRetryTransferResult), cal::kOk);
+    std::this_thread::sleep_until(*mayLandUntil);
     ASSERT_TRUE(reaches(cal::kSucceeded)) << machine->getContext()->getStatusMessage();
+    EXPECT_EQ(fate(), "STORED");
     left.pass(nullptr);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(scalar(QString("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE id = '%1'")
