@@ -302,16 +302,18 @@ protected:
         return std::nullopt;
     }
 
-    // After an accept that went out unanswered, on a sensor that calibrates itself: once its
-    // deadline has passed while the sensor still waits for an accept (waitsForAccept asks it), the
-    // accept did not land and never will; true once the transfer is entered anew to accept again
+    // After an accept that went out unanswered, on a sensor that calibrates itself and still waits
+    // for an accept (waitsForAccept asks it): while the accept may still land, true once the
+    // transfer waits that out (awaitUnansweredWrite); once its deadline has passed, the accept did
+    // not land and never will: true once the transfer is entered anew to accept again
     // (writeAgainAfterLostWrite), notTaken dropping what was kept for it.
     bool acceptNeverLanded(ContextT& run, const std::function<bool()>& waitsForAccept,
                            const std::function<void()>& notTaken) {
         const auto until = run.getUnansweredWriteAt();
-        if (!run.isResultSentToSensor() || run.isSensorCalibrationIdle() || !until ||
-            std::chrono::steady_clock::now() < *until || !waitsForAccept()) {
-            return false;
+        if (!run.isResultSentToSensor() || run.isSensorCalibrationIdle() || !until || !waitsForAccept()) return false;
+        if (std::chrono::steady_clock::now() < *until) {
+            awaitUnansweredWrite(run, *until);
+            return true;
         }
         notTaken();
         return writeAgainAfterLostWrite(run);

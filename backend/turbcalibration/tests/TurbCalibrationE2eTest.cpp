@@ -415,17 +415,20 @@ TEST_F(TurbCalibration, ATransferCutAnywhereEndsWithTheSensorAndTheHistoryAgreei
 // An accept held on its way to the sensor manager: delivered within the deadline it names, it
 // lands and the run's retry stores it once; delivered after its deadline or never, the sensor
 // manager takes nothing, and the Retry after the deadline (the sensor still waiting for an
-// accept) accepts anew. Either way the sensor's calibration in force is the one row the run
-// stored.
+// accept) accepts anew. A Retry while the accept may still land stands transferring until its
+// deadline has passed, then accepts anew. Either way the sensor's calibration in force is the one
+// row the run stored.
 TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
     const struct {
         const char* name;
         std::chrono::milliseconds hold;
         int answer;  // the sensor manager's to the late accept; 0: never delivered
+        bool retryAtOnce = false;
     } cases[] = {
         {"delivered 2 s late, within its deadline", 2s, 200},
         {"delivered after its deadline", calib::kRecordLandingTime + 1s, 412},
         {"dropped", HoldableTurbidityClient::kDropped, 0},
+        {"delivered after its deadline, Retry at once", calib::kRecordLandingTime + 1s, 412, true},
     };
     startBackend();
     const StoredIds stored = [this] { return storedCalibrationIds(); };
@@ -439,7 +442,15 @@ TEST_F(TurbCalibration, AnAcceptHeldOnItsWayLandsOnlyWithinItsDeadline) {
         ASSERT_TRUE(command(&Stub::TransferTurbCalibrationResult));
         ASSERT_TRUE(reaches(cal::kTransferring_ResultTransferFailed)) << describe();
         client->holdAccept = HoldableTurbidityClient::kNotHeld;
-        if (c.answer == 200) {
+        if (c.retryAtOnce) {
+            ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
+            ASSERT_TRUE(reaches(cal::kTransferring_TransferringResult)) << describe();
+            std::this_thread::sleep_until(sent + calib::kRecordLandingTime - 2s);
+            EXPECT_EQ(status().current_state(), cal::kTransferring_TransferringResult) << describe();
+            EXPECT_EQ(currentCalibrationId(), before);
+            ASSERT_TRUE(reaches(cal::kSucceeded)) << describe();
+            ASSERT_TRUE(eventually([&] { return client->lateAnswer == c.answer; }, 20s));
+        } else if (c.answer == 200) {
             ASSERT_TRUE(eventually([&] { return client->lateAnswer != 0; }, 10s));
             ASSERT_EQ(client->lateAnswer, 200);
             ASSERT_TRUE(command(&Stub::RetryTransferTurbCalibrationResult));
