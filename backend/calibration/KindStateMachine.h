@@ -278,6 +278,7 @@ protected:
         TransitionToAsync(proto::korvane::ds::calibration::kTransferring_TransferringResult);
         return true;
     }
+
     // The record that has a sensor which calibrates itself accept its calibration as the run's user's.
     template <typename DetailsDto>
     static DetailsDto acceptRecord(const ContextT& run) {
@@ -375,7 +376,6 @@ protected:
         if (onResultStored) onResultStored(held->device_id());
         return true;
     }
-
 
     // The transfer of a sensor that calibrates itself: accept (its calibration noted before),
     // wait on a task until the sensor is idle, then store the record it made; a retry resumes at
