@@ -471,6 +471,14 @@ protected:
                           R"({"payloadType":"condCalibration","payload":{"calId":"cal-8","bDefault":false,"bValid":true,)"
                           R"("cellConstant":0.47,"completedAt":"2020-01-01T00:00:00+0000","userName":"other"}})");
     }
+    // The run's record (cal-9) listed, before the other client's, once that many writes came in.
+    void listRunsRecordFromWrite(int writes) {
+        sensor->listed = [this, writes] {
+            return posts("/condCalibration") >= writes ? std::vector<std::string>{"cal-9", "cal-8"}
+                                                       : std::vector<std::string>{"cal-8"};
+        };
+    }
+    const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
     QTemporaryDir keptDir;
 };
 
@@ -483,12 +491,7 @@ TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainA
     using Stub = ServedCond::Stub;
     ServedCond service(manager);
     ASSERT_TRUE(service.ready);
-    // The run's record (cal-9) is listed once its third write came in.
-    const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
-    sensor->listed = [this] {
-        return posts("/condCalibration") >= 3 ? std::vector<std::string>{"cal-9", "cal-8"}
-                                              : std::vector<std::string>{"cal-8"};
-    };
+    listRunsRecordFromWrite(3);
     ASSERT_NO_FATAL_FAILURE(runToResult());
 
     fake.setRouteBody("/condCalibration", 404, "Sensor not connected");
@@ -527,11 +530,7 @@ TEST_F(CondServedTest, ARetryWhileALostWriteMayLandWritesTheResultOnceItCanNoLon
     using Stub = ServedCond::Stub;
     ServedCond service(manager);
     ASSERT_TRUE(service.ready);
-    const std::string written = std::string("/api/v1/sensors/") + kSensorId + "/condCalibration";
-    sensor->listed = [this] {
-        return posts("/condCalibration") >= 2 ? std::vector<std::string>{"cal-9", "cal-8"}
-                                              : std::vector<std::string>{"cal-8"};
-    };
+    listRunsRecordFromWrite(2);
     ASSERT_NO_FATAL_FAILURE(runToResult());
 
     fake.setRouteBody("/condCalibration", 412, "past its deadline");
