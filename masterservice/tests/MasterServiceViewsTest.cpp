@@ -106,6 +106,31 @@ private slots:
         QCOMPARE(notified.count(), 1);
     }
 
+    // At a start after a restore a kill cut short, the screen says the import was not done and
+    // why; the units launch once the user has read it.
+    void anImportACutRestoreLeftUndoneIsTold() {
+        QObject* busy = child("systemImportBusy");
+        import.tellImportNotDone();
+        QTRY_VERIFY(busy->property("opened").toBool());
+        QCOMPARE(busy->property("message").toString(),
+                 QString("System Database Restore failed.\n") + korvane::applicationsettings::RESTORE_CUT_TEXT);
+        QCOMPARE(busy->property("hideOkButton").toBool(), true);  // OK shown
+        QCOMPARE(busy->property("hideBusyIndicator").toBool(), true);
+        QVERIFY(!master.beginExclusiveOperation());  // nothing else runs while it is told
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty()) {
+            QTest::qWait(300);
+            QDir().mkpath(artifacts);
+            const QImage picture = window->grabWindow();
+            if (!picture.isNull()) QVERIFY2(picture.save(artifacts + "/systemImportNotDone.png"), qPrintable(artifacts));
+        }
+        QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
+        QMetaObject::invokeMethod(busy, "okClicked");
+        QCOMPARE(notified.count(), 1);
+        QVERIFY(master.beginExclusiveOperation());  // read: the operation is over
+        master.endExclusiveOperation();
+    }
+
     void registryNotifiesOnlyOnChange() {
         auto* registry = MasterServiceControllerRegistry::instance();
         QSignalSpy changed(registry, &MasterServiceControllerRegistry::masterServiceChanged);
