@@ -31,7 +31,7 @@ BaseView {
     property int resultCount: 0
     // Width and role of each column, headers and cells alike.
     readonly property var columns: [[90, "id"], [230, "date"], [200, "user"], [250, "item"],
-                                    [250, "event"], [240, "details"], [160, "comment"]]
+                                    [250, "event"], [240, "details"], [200, "comment"]]
     readonly property var sortKeys: ["sortId", "sortDate", "sortUser", "sortItem", "sortEvent", "", "sortComment"]
 
     function cells() {
