@@ -27,6 +27,15 @@ inline std::string notHeldUserText(const std::string& named) { return named + NO
 // kept (it may be a password typed into the name's field, and it has no bound).
 inline constexpr const char* UNKNOWN_USER_NAME = "unknown user name";
 
+// The detail of a served entry whose stored details did not all read, after the pairs that did:
+// how many did not, of how many stored ("2 of 5"), or the size of a text that reads as no list
+// of pairs ("812 bytes").
+inline constexpr const char* UNREAD_DETAILS_KEY = "Details Not Read";
+// The detail of a served entry of more pairs than a reply carries, after the first ones: how many
+// were left out, of how many stored, with the marker of the stored details' size
+// ("1398000 of 1400000 [shortened: 42000000 bytes stored]").
+inline constexpr const char* LEFT_OUT_DETAILS_KEY = "Details Left Out";
+
 // The trail's readers show an entry's details last first; these are stored so that they show in
 // the order given.
 inline void setDetailsShownInOrder(proto::korvane::ds::audittrail::AuditTrail& entry,

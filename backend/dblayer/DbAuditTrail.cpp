@@ -10,8 +10,8 @@
 #include "datastructures/AuditEventLabels.h"
 #include "datastructures/ProtoAny.h"
 #include "datastructures/ProtoJson.h"
-#include "datastructures/ShortenedTexts.h"
 #include "dblayer/DbStatus.h"
+#include "dblayer/StoredAuditDetails.h"
 #include "dblayer/UserManagementRows.h"
 #include "entities/UserManagement.h"
 #include "orm/Dao.h"
@@ -269,6 +269,7 @@ void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::Uniq
     RequestStatus status;
     runOperation(*this, &status, [&](QSqlDatabase& db) {
         bool found = false;
+        std::size_t storedDetails = 0;
         const QSqlError error = orm::execute(
             db,
             QString("SELECT ts_at, audit_trail_unique_id, item, event, details, description, comment, "
@@ -286,7 +287,9 @@ void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::Uniq
                 entry.mutable_useruuidpair()->set_versionuuid(text(q, 8));
                 entry.set_user_name(text(q, 9));
                 datastructures::applyStoredEventLabel(entry, text(q, 3));
-                datastructures::jsonToMessage(text(q, 4), entry.mutable_detailslist());
+                const std::string details = text(q, 4);
+                storedDetails = details.size();
+                readStoredDetails(details, *entry.mutable_detailslist());
                 readDescription(entry, text(q, 5));
                 if (entry.useruuidpair().itemuuid().empty()) readRecordedUser(entry);
             });
@@ -296,7 +299,7 @@ void DbAuditTrail::GetASpecificAuditTrail(const proto::korvane::ds::common::Uniq
         }
         if (!found) return;
         const std::size_t stored = reply->audittrail().ByteSizeLong();
-        if (!datastructures::fitTextsWithin(*reply->mutable_audittrail(), MAX_SERVED_ENTRY_BYTES)) {
+        if (!fitStoredEntryWithin(*reply->mutable_audittrail(), MAX_SERVED_ENTRY_BYTES, storedDetails)) {
             reply->clear_audittrail();
             status.set_successfull(false);
             status.mutable_error()->set_text("The entry holds " + std::to_string(stored) +

@@ -33,8 +33,10 @@ public:
     void GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& filters,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override;
     // An entry whose user the database does not hold names the user it recorded as its user_name,
-    // with no user link. An entry an older release stored too large for a reply is served with its
-    // longest texts shortened (see fitTextsWithin); the stored row stays as it is.
+    // with no user link. Details that do not all read are served as far as they read, with a pair
+    // saying what did not; an entry an older release stored too large for a reply is served with
+    // its longest texts shortened and, where those are not enough, its first detail pairs (see
+    // fitStoredEntryWithin); the stored row stays as it is.
     void GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& id,
                                 proto::korvane::ds::audittrail::AuditTrailResponse* reply) override;
 

@@ -23,8 +23,7 @@ inline constexpr const char* TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT =
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
-inline constexpr const char* RESTORE_CUT_TEXT =
-    "The restore was cut off before the restored database replaced the live one, which stays as it was.";
+inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 
 // The rule a system import's restore holds the restored database to before it goes live.
 // A restored database with the audit trail on (or unreadable) and user management off (or

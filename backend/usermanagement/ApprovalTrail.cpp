@@ -1,7 +1,6 @@
 #include "usermanagement/ApprovalTrail.h"
 
 #include "audittrail/AuditDetails.h"
-#include "constants/ApprovalRefusalTexts.h"
 #include "datastructures/ShortenedTexts.h"
 
 #include <utility>
@@ -33,22 +32,6 @@ std::string operationOnTrail(const std::string& operation) {
 }
 
 }  // namespace
-
-const char* approvalRefusalReason(const um::ExtendedStatus& refusal) {
-    switch (refusal.status()) {
-    case um::kNotFound:
-    case um::kInvalidInput:
-    case um::kInvalidCredentials: return constants::APPROVAL_WRONG_CREDENTIALS;
-    case um::kUserLocked:
-        return refusal.pause_seconds_left() > 0 ? constants::APPROVAL_USER_PAUSED : constants::APPROVAL_USER_LOCKED;
-    case um::kUserBlocked: return constants::APPROVAL_USER_BLOCKED;
-    case um::kUserIsNotActive: return constants::APPROVAL_USER_NOT_ACTIVE;
-    case um::KUserHasToChangePassword: return constants::APPROVAL_TEMPORARY_PASSWORD;
-    case um::kInvalidPermission: return constants::APPROVAL_NO_PERMISSION;
-    case um::kInvalidUser: return constants::APPROVAL_EXCLUDED_USER;
-    default: return "";
-    }
-}
 
 at::AuditTrail approvalRefusedEntry(const ApproverOnTrail& approver, const std::string& operation,
                                     const std::string& reason) {

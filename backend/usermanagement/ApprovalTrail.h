@@ -25,10 +25,6 @@ struct ApproverOnTrail {
 // " [shortened: N bytes stored]" naming its length.
 inline constexpr std::size_t MAX_OPERATION_BYTES = 1024;
 
-// The trail's reason of a refused approval (the pause after failed log-ins apart from a lock);
-// empty for a code that refuses no approver (a database fault), which the trail does not hear of.
-const char* approvalRefusalReason(const proto::korvane::ds::usermanagement::ExtendedStatus& refusal);
-
 // A refused approval as a failed log-in: "Login", "Status" "failed", the user name, the operation
 // (bounded as above) and the reason; written as the approver's, or, where no user holds the typed name, by nobody
 // and with "User ID" the unknown user name in place of what was typed.

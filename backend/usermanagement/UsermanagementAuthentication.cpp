@@ -10,6 +10,7 @@
 
 #include "constants/AuthLogNames.h"
 #include "constants/UserManagementDefaults.h"
+#include "datastructures/LoginRefusalReasons.h"
 #include "usermanagement/LoginStanding.h"
 #include "usermanagement/ManagerStatus.h"
 
@@ -243,7 +244,8 @@ void UsermanagementManager::checkApprover(const um::ApproverCredentials& request
 }
 
 void UsermanagementManager::recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response) {
-    const std::string reason = approvalRefusalReason(extendedStatusMessageOf(response));
+    // A code that refuses no approver (a database fault) is not the trail's to hear of.
+    const std::string reason = datastructures::loginRefusalReason(extendedStatusMessageOf(response));
     if (!trail || reason.empty()) return;
     ApproverOnTrail approver{request.credentials().username(), {}, {}};
     um::StatusCode code = um::kOk;

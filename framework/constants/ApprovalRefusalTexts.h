@@ -1,6 +1,6 @@
 #pragma once
 
-// The trail's reasons for a refused approval, which the touch interface shows in its language.
+// The trail's reasons for a refused log-in or approval, which the touch interface shows in its language.
 namespace korvane::constants {
 
 inline constexpr const char* APPROVAL_WRONG_CREDENTIALS = "wrong user name or password";

@@ -22,6 +22,10 @@ inline std::string approverMayNotApproveRefusal(const std::string& ordinal) {
     return "The " + ordinal + " approver is no user who may approve the import";
 }
 
+// A restore a kill cut short before the restored database went live: the import was not done.
+inline constexpr const char* IMPORT_RESTORE_CUT =
+    "The restore was cut off before the restored database replaced the live one, which stays as it was.";
+
 // An export whose user management was off, while the live audit trail is on.
 inline constexpr const char* IMPORT_MADE_WITH_USER_MANAGEMENT_OFF =
     "The export was made with user management off. It cannot be imported while the audit trail is on.";

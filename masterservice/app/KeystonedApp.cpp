@@ -146,13 +146,15 @@ std::int32_t KeystonedApp::serviceMain() {
     // The units launch once the main view has been created (or failed to), so that the view shows
     // the list from the first start on.
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &application,
-                     [masterService, live](QObject* created, const QUrl& url) {
+                     [masterService, systemImport, cutRestore, live](QObject* created, const QUrl& url) {
                          if (url != kMainView) return;
                          if (!created) {
                              korvane::logging::logError() << "Failed to load QML file";
                              QCoreApplication::exit(-1);
                          }
-                         if (live) masterService->startLaunchingService();
+                         // An import a kill left undone is told first; the units follow once read.
+                         if (cutRestore->importNotDone()) systemImport->tellImportNotDone();
+                         else if (live) masterService->startLaunchingService();
                      }, Qt::QueuedConnection);
     engine.load(kMainView);
     return application.exec();

@@ -123,6 +123,7 @@ bool CutRestore::cleanAtStart() {
         if (now.isEmpty()) return false;
         if (now == marker->database) {
             logging::logError() << "CutRestore: " << applicationsettings::RESTORE_CUT_TEXT;
+            notDone = true;
             if (restore)
                 withConnection(*provider, live, [this, &marker](std::unique_ptr<QSqlDatabase> db) {
                     restore->failedWhenCut(std::move(db), marker->request);

@@ -41,6 +41,8 @@ public:
     void end();
     // Cleans and tells a restore cut short; false leaves it for the next start.
     bool cleanAtStart();
+    // True once cleanAtStart told a restore cut short before it went live: that import was not done.
+    bool importNotDone() const { return notDone; }
 
 private:
     struct Marker {
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<projectconfig::DbConfig> config;
     std::shared_ptr<applicationsettings::SystemImportRestore> restore;
     QString markerPath;
+    bool notDone = false;
 };
 
 }  // namespace korvane

@@ -43,6 +43,11 @@ void SystemImportController::expectImport(const proto::korvane::ds::datatransfer
     incoming.push_back(request);
 }
 
+void SystemImportController::tellImportNotDone() {
+    if (!masterService->beginExclusiveOperation()) return;
+    emit importNotDone(QString::fromUtf8(applicationsettings::RESTORE_CUT_TEXT));
+}
+
 void SystemImportController::handleSystemDatabaseImportRequested() {
     logging::logTrace() << "handleSystemDatabaseImportRequested: start system restore";
     proto::korvane::ds::datatransfer::DataImportRequest request;

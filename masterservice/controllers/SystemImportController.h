@@ -50,6 +50,9 @@ public:
     // Called from the gRPC thread before each systemDatabaseImportRequested: the request it
     // stands for, which the restore carries out once the request is taken.
     void expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request);
+    // At a start after a restore cut short before it went live: tells the user that the import was
+    // not done and launches the units once the user has read it, as after a failed restore.
+    void tellImportNotDone();
 
 signals:
     void systemDatabaseImportRequested();
@@ -58,6 +61,8 @@ signals:
     void showBusyIndicator(QString message);
     void closeBusyIndicator();
     void importFinished(bool result);
+    // The reason of an import a cut restore left undone, told at the next start.
+    void importNotDone(QString reason);
     void userNotified();
 
 public slots:

@@ -9,10 +9,13 @@ Item {
     id: root
     readonly property var controller: MasterServiceControllers.systemImport
 
-    // The failure, with the reason where the restore was refused before anything was replaced.
-    function failedText() {
-        const reason = controller && controller.refusal ? controller.refusal() : ""
+    // The failure, with its reason where one is known.
+    function failedWith(reason) {
         return reason ? "System Database Restore failed.\n" + reason : "System Database Restore failed."
+    }
+    // The failure of the restore just run, with the reason where it was refused before anything was replaced.
+    function failedText() {
+        return failedWith(controller && controller.refusal ? controller.refusal() : "")
     }
 
     ConfirmationPopup {
@@ -64,6 +67,14 @@ Item {
         }
         function onImportFinished(result) {
             busyPopup.message = result ? "System Database Restore succeeded." : root.failedText()
+        }
+        // At a start after a restore a kill cut short: the import was not done.
+        function onImportNotDone(reason) {
+            busyPopup.hideBusyIndicator = true
+            busyPopup.hideImage = true
+            busyPopup.hideOkButton = true
+            busyPopup.message = root.failedWith(reason)
+            busyPopup.open()
         }
     }
 }

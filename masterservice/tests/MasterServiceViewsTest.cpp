@@ -93,17 +93,29 @@ private slots:
         QCOMPARE(busy->property("message").toString(),
                  QString("System Database Restore failed.\n") +
                      korvane::applicationsettings::USER_MANAGEMENT_OFF_REFUSAL_TEXT);
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
-        if (!artifacts.isEmpty()) {
-            QTest::qWait(300);
-            QDir().mkpath(artifacts);
-            // Only a real window (not the offscreen platform) gives a picture.
-            const QImage picture = window->grabWindow();
-            if (!picture.isNull()) QVERIFY2(picture.save(artifacts + "/systemImportRefused.png"), qPrintable(artifacts));
-        }
+        savePicture("systemImportRefused");
         QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
         QMetaObject::invokeMethod(busy, "okClicked");
         QCOMPARE(notified.count(), 1);
+    }
+
+    // At a start after a restore a kill cut short, the screen says the import was not done and
+    // why; the units launch once the user has read it.
+    void anImportACutRestoreLeftUndoneIsTold() {
+        QObject* busy = child("systemImportBusy");
+        import.tellImportNotDone();
+        QTRY_VERIFY(busy->property("opened").toBool());
+        QCOMPARE(busy->property("message").toString(),
+                 QString("System Database Restore failed.\n") + korvane::applicationsettings::RESTORE_CUT_TEXT);
+        QCOMPARE(busy->property("hideOkButton").toBool(), true);  // OK shown
+        QCOMPARE(busy->property("hideBusyIndicator").toBool(), true);
+        QVERIFY(!master.beginExclusiveOperation());  // nothing else runs while it is told
+        savePicture("systemImportNotDone");
+        QSignalSpy notified(&import, &korvane::SystemImportController::userNotified);
+        QMetaObject::invokeMethod(busy, "okClicked");
+        QCOMPARE(notified.count(), 1);
+        QVERIFY(master.beginExclusiveOperation());  // read: the operation is over
+        master.endExclusiveOperation();
     }
 
     void registryNotifiesOnlyOnChange() {
@@ -114,6 +126,16 @@ private slots:
     }
 
 private:
+    // The window's picture below $KORVANE_TEST_ARTIFACTS where it is set; only a real window (not
+    // the offscreen platform) gives one.
+    void savePicture(const QString& name) {
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
+        if (artifacts.isEmpty()) return;
+        QTest::qWait(300);
+        QDir().mkpath(artifacts);
+        const QImage picture = window->grabWindow();
+        if (!picture.isNull()) QVERIFY2(picture.save(artifacts + "/" + name + ".png"), qPrintable(artifacts));
+    }
     QObject* child(const char* name) {
         QObject* found = window->findChild<QObject*>(name);
         [&] { QVERIFY2(found, name); }();

@@ -425,6 +425,7 @@ TEST_F(ResetImportJob, ARestoreCutByAKillIsCleanedAndToldAtTheNextStart) {
         EXPECT_TRUE(databaseExists(system.name));
         const int added = queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail").toInt() - entries.toInt();
         EXPECT_EQ(added, c.told ? 1 : 0);
+        EXPECT_EQ(cut.importNotDone(), c.told) << "what the screen tells at the start";
         if (c.told) {
             const QString details =
                 queryOne(system.name, "SELECT details FROM t_audit_trail ORDER BY audit_trail_unique_id DESC LIMIT 1");

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUuid>
+
 #include <atomic>
 #include <cstdlib>
 #include <set>
@@ -286,6 +288,79 @@ TEST_F(AuditTrailService, AnOversizedStoredEntryIsServedShortened) {
     EXPECT_EQ(back.audittrail().comments(), "comment");
     EXPECT_EQ(back.audittrail().log_id(), "1");
     EXPECT_EQ(scalar(storedSizes), sizesBefore);
+}
+
+// An older entry of more detail pairs than any cut of its texts brings within a reply (written as
+// an older release or an import left it) is listed and served with its first pairs and a pair
+// naming the others and the stored size.
+TEST_F(AuditTrailService, AnEntryOfTooManyPairsIsServedWithItsFirstPairs) {
+    constexpr int pairs = 300000;
+    std::string details = R"({"detailsKeyValueList":[)";
+    for (int i = 0; i < pairs; ++i)
+        details += (i ? "," : "") + std::string(R"({"key":"Sensor )") + std::to_string(i) + R"(","value":"ok"})";
+    details += "]}";
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+              "description, comment) VALUES ('{6f1c2a3b-0000-4000-8000-0000000000ab}', 1, "
+              "'2026-03-29T10:00:00+0000', 'item', 'Login', ?, '', 'comment')");
+    q.addBindValue(QString::fromStdString(details));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+
+    at::AuditTrailFilters all;
+    all.set_datafrom("2026-01-01T00:00:00+0000");
+    all.set_datato("2027-01-01T00:00:00+0000");
+    const auto ids = find(all);
+    ASSERT_EQ(ids.size(), 1u);
+    const auto back = read(ids[0]);
+    ASSERT_TRUE(back.status().successfull()) << back.status().error().text();
+    EXPECT_LE(back.ByteSizeLong(), 2u * 1024 * 1024);
+    const auto& served = back.audittrail().detailslist().detailskeyvaluelist();
+    ASSERT_GT(served.size(), 1000);
+    ASSERT_LT(served.size(), pairs);
+    EXPECT_EQ(served[0].key(), "Sensor 0");
+    EXPECT_EQ(served[served.size() - 2].key(), "Sensor " + std::to_string(served.size() - 2));
+    const auto& leftOut = served[served.size() - 1];
+    EXPECT_EQ(leftOut.key(), "Details Left Out");
+    EXPECT_EQ(leftOut.value(), std::to_string(pairs - served.size() + 1) + " of " + std::to_string(pairs) +
+                                   " [shortened: " + std::to_string(details.size()) + " bytes stored]");
+    EXPECT_EQ(back.audittrail().comments(), "comment");
+}
+
+// Stored details that do not all read are served as far as they read, with a pair saying what did not.
+TEST_F(AuditTrailService, DetailsThatDoNotAllReadAreServedAsFarAsTheyRead) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        const char* stored;
+        Pairs served;
+    } cases[] = {
+        {"all read", R"({"detailsKeyValueList":[{"key":"User ID","value":"tech1"}]})", {{"User ID", "tech1"}}},
+        {"no details", "", {}},
+        {"a number and an unknown member among the pairs",
+         R"({"detailsKeyValueList":[{"key":"User ID","value":"tech1"},{"key":"Status","value":7},)"
+         R"({"key":"Reason","note":"x"},{"key":"Status","value":"failed"}]})",
+         {{"User ID", "tech1"}, {"Status", "failed"}, {"Details Not Read", "2 of 4"}}},
+        {"a member beside the list", R"({"detailsKeyValueList":[{"key":"A","value":"1"}],"more":1})",
+         {{"A", "1"}, {"Details Not Read", "1 of 2"}}},
+        {"no list of pairs", R"({"detailsKeyValueList":"A"})", {{"Details Not Read", "27 bytes"}}},
+        {"no JSON", "User ID: tech1", {{"Details Not Read", "14 bytes"}}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        ++number;
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+                  "description, comment) VALUES (?, ?, '2026-03-29T10:00:00+0000', 'item', 'Login', ?, '', '')");
+        q.addBindValue(QUuid::createUuid().toString());
+        q.addBindValue(number);
+        q.addBindValue(QString::fromUtf8(c.stored));
+        ASSERT_TRUE(q.exec()) << c.name << ": " << q.lastError().text().toStdString();
+        const auto back = read(idOfNumber(number));
+        ASSERT_TRUE(back.status().successfull()) << c.name << ": " << back.status().error().text();
+        Pairs served;
+        for (const auto& d : back.audittrail().detailslist().detailskeyvaluelist()) served.emplace_back(d.key(), d.value());
+        EXPECT_EQ(served, c.served) << c.name;
+    }
 }
 
 // Only an import names the user of an entry in its details: a client that does is refused, and an

@@ -58,6 +58,9 @@ QString Texts::of(const std::string& text) {
                   "The file is larger than any system export's metadata file and holds no database of an older "
                   "export, so it cannot be imported.");
     if (text == IMPORT_FILE_EMPTY) return tr("T_The_file_is_empty_", "The file is empty.");
+    if (text == IMPORT_RESTORE_CUT)
+        return tr("T_The_restore_was_cut_off_before_the_restored_database_replaced_the_live_one_",
+                  "The restore was cut off before the restored database replaced the live one, which stays as it was.");
     if (const auto figures = importFileTooLargeFigures(text))
         return tr("T_The_file_is_too_large_VAR1_bytes_at_most_VAR2_allowed_",
                   "The file is too large: %1 bytes, at most %2 allowed.")

@@ -29,6 +29,17 @@ const QString kRangeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000");
 // them with its texts and the translated forms of the PDF.
 constexpr std::size_t kReportEntriesBytes = korvane::utils::grpc::MAX_MESSAGE_BYTES / 2;
 
+// What the table and the details page show of one text: a longer one is shortened with its marker,
+// so that laying it out never holds the screen and the marker stays in sight.
+constexpr std::size_t kShownTextBytes = 1024;
+
+QString shownPart(const QString& text) {
+    if (text.size() <= static_cast<int>(kShownTextBytes) / 4) return text;
+    const QByteArray utf8 = text.toUtf8();
+    if (static_cast<std::size_t>(utf8.size()) <= kShownTextBytes) return text;
+    return QString::fromStdString(korvane::datastructures::shortenedText(utf8.toStdString(), kShownTextBytes));
+}
+
 QString rangeText(const QString& day, const QTime& time, int offsetSeconds) {
     const QDate date = QDate::fromString(day, kDayFormat);
     if (!date.isValid()) return {};
@@ -157,16 +168,17 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
     fields.id = QString::fromStdString(entry.log_id());
     fields.date = localTime(entry.ts_at());
     fields.user = texts::shownUserInRow(entry);
-    fields.item = texts::shownText(entry.item());
+    fields.item = shownPart(texts::shownText(entry.item()));
     fields.eventLog = texts::shownEvent(entry);
     fields.opensDetails = texts::opensDetails(entry);
-    fields.comment = QString::fromStdString(entry.comments());
+    fields.comment = shownPart(QString::fromStdString(entry.comments()));
     const auto& pairs = entry.detailslist().detailskeyvaluelist();
     if (entry.event() == at::kSoftwareUpdate) {
         QString status, before, after;
         for (const auto& pair : pairs) {
-            const QString value = pair.value().empty() ? QStringLiteral("-") : texts::shownDetailValue(pair.key(), pair.value());
-            fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pair.key())}, {"value", value}});
+            const QString value =
+                pair.value().empty() ? QStringLiteral("-") : shownPart(texts::shownDetailValue(pair.key(), pair.value()));
+            fields.detailsModel.append(QVariantMap{{"name", shownPart(texts::shownText(pair.key()))}, {"value", value}});
             if (pair.key() == "Status") status = value;
             else if (pair.key() == "Version Before") before = value;
             else if (pair.key() == "Version After") after = value;
@@ -174,13 +186,14 @@ std::shared_ptr<AuditTrailAdapter> AuditTrailController::adapterFor(const at::Au
         fields.details = QStringLiteral("%1 (%2 -> %3)").arg(status, before, after);
     } else {
         for (int i = pairs.size() - 1; i >= 0; --i) {
-            const QString value = texts::shownDetailValue(pairs[i].key(), pairs[i].value());
-            fields.detailsModel.append(QVariantMap{{"name", texts::shownText(pairs[i].key())}, {"value", value}});
+            const QString value = shownPart(texts::shownDetailValue(pairs[i].key(), pairs[i].value()));
+            fields.detailsModel.append(QVariantMap{{"name", shownPart(texts::shownText(pairs[i].key()))}, {"value", value}});
             if (korvane::datastructures::leftOutOfAuditDescription(pairs[i].value())) continue;
             if (!fields.details.isEmpty()) fields.details += QStringLiteral(", ");
             fields.details += texts::describedValue(pairs[i].key(), texts::shownText(pairs[i].key()), value);
         }
     }
+    fields.details = shownPart(fields.details);
     return std::make_shared<AuditTrailAdapter>(std::move(fields));
 }
 

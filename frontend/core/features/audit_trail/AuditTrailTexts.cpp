@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace at = proto::korvane::ds::audittrail;
 
@@ -102,6 +103,8 @@ const Text kTexts[] = {
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Second_Approver", "Second Approver"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Reason", "Reason"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Operation", "Operation"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Details_Not_Read", "Details Not Read"),
+    QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Details_Left_Out", "Details Left Out"),
     // The operations an approval is for.
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_System_database_import", "System database import"),
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_Factory_reset", "Factory reset"),
@@ -118,6 +121,11 @@ const Text kUserNotHeld =
 // The "User ID" of a refused log-in or approval of a name no user holds.
 const Text kUnknownUserName =
     QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_unknown_user_name", "unknown user name");
+
+// The values of the details the backend adds where it serves less than is stored: a part of the
+// stored pairs ("2 of 5", a marker may follow) or the size of details that do not read.
+const Text kPartOf = QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_of_VAR2", "%1 of %2");
+const Text kStoredBytes = QT_TRANSLATE_NOOP3("AuditTrailTexts", "T_Audit_VAR1_bytes", "%1 bytes");
 
 // The values the system itself gives a "Status" detail.
 const Text kStatusValues[] = {
@@ -186,6 +194,16 @@ QString shownApprover(const QString& value) {
     return translated(&kUserNotHeld, english).arg(value.left(value.size() - suffix.size()));
 }
 
+// The value of a detail the backend added for what it does not serve, in the interface's language.
+QString shownServedPart(const QString& value) {
+    static const QRegularExpression partOf(QStringLiteral("^(\\d+) of (\\d+)"));
+    static const QRegularExpression bytes(QStringLiteral("^(\\d+) bytes$"));
+    if (const auto m = partOf.match(value); m.hasMatch())
+        return translated(&kPartOf, QString()).arg(m.captured(1), m.captured(2)) + value.mid(m.capturedLength());
+    if (const auto m = bytes.match(value); m.hasMatch()) return translated(&kStoredBytes, QString()).arg(m.captured(1));
+    return value;
+}
+
 }  // namespace
 
 QString describedValue(const std::string& storedName, const QString& name, const QString& value) {
@@ -201,6 +219,8 @@ QString shownDetailValue(const std::string& name, const std::string& stored) {
         return known.isEmpty() ? translated(textOf(kApprovalReasons, value), value) : known;
     }
     if (name == "Operation") return shown(value);
+    if (name == korvane::audittrail::UNREAD_DETAILS_KEY || name == korvane::audittrail::LEFT_OUT_DETAILS_KEY)
+        return shownServedPart(value);
     if (name == "User ID" && stored == korvane::audittrail::UNKNOWN_USER_NAME) return translated(&kUnknownUserName, value);
     return name == "Status" ? translated(textOf(kStatusValues, value), value) : value;
 }

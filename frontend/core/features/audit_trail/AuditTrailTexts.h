@@ -20,8 +20,8 @@ QString shownText(const std::string& stored);
 
 // A detail's value: the system's own values of a "Status" detail, the known refusals of a "Reason"
 // detail, the operations of an "Operation" detail, the unknown user name of a "User ID" detail and
-// the mark of an approver the database does not hold in the interface's language, any other value
-// as stored.
+// the mark of an approver the database does not hold and the counts of details the backend did not
+// serve in the interface's language, any other value as stored.
 QString shownDetailValue(const std::string& name, const std::string& stored);
 
 // A detail's value as the entry's description lists it: an approver's with the detail's name

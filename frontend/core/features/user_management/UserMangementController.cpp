@@ -3,6 +3,7 @@
 #include "backend/audittrail/AuditDetails.h"
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
+#include "datastructures/LoginRefusalReasons.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/constants/DefaultUser.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
@@ -239,7 +240,8 @@ void UserMangementController::logPasswordChange(const std::string& userName) {
                       changed);
 }
 
-void UserMangementController::logFailedLogin(const std::string& typedName) {
+void UserMangementController::logFailedLogin(const std::string& typedName,
+                                            const proto::korvane::ds::status::RequestStatus& refusal) {
     common::ItemVersionUuidPair user;
     if (!currentUserUuidPair(user)) return;
     user.Clear();
@@ -250,8 +252,12 @@ void UserMangementController::logFailedLogin(const std::string& typedName) {
         reply.status().successfull())
         user = unpacked<common::ItemVersionUuidPair>(reply);
     const bool held = !user.itemuuid().empty();
-    const std::map<std::string, std::string> details{
+    std::map<std::string, std::string> details{
         {STATUS, "failed"}, {USER_ID, held ? typedName : korvane::audittrail::UNKNOWN_USER_NAME}};
+    um::ExtendedStatus extended;
+    if (refusal.has_extended_status() && refusal.extended_status().UnpackTo(&extended))
+        if (const std::string reason = korvane::datastructures::loginRefusalReason(extended); !reason.empty())
+            details.emplace(REASON, reason);
     logAuditTrail(user, audit::AuditTrailStatusMessage(), audit::kUserLogin, ITEM, details);
 }
 
@@ -299,9 +305,13 @@ QVariantMap UserMangementController::loginUser(const QString& username, const QS
         emit currentUserChanged();
         logUserManagement(audit::kUserLogin, {{STATUS, "successful"}}, common::ItemVersionUuidPair());
     } else {
-        logFailedLogin(username.toStdString());
+        logFailedLogin(username.toStdString(), status);
     }
     ReceiveStatusInfoResponsee(result, status);
+    // A refusal in the pause after failed log-ins says how long the pause has left.
+    um::ExtendedStatus extended;
+    if (status.has_extended_status() && status.extended_status().UnpackTo(&extended) && extended.pause_seconds_left() > 0)
+        result.insert("pauseSeconds", static_cast<qint64>(extended.pause_seconds_left()));
     logTrace() << "loginUser fun finished.";
     return result;
 }

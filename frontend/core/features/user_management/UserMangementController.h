@@ -145,8 +145,9 @@ private:
                            const std::map<std::string, std::string>& details,
                            const google::protobuf::Message& description);
     // A refused log-in: as the user's, with the typed name, where a user holds it; else by nobody
-    // and with the unknown user name, so that nothing typed (a password in the wrong field) is kept.
-    void logFailedLogin(const std::string& typedName);
+    // and with the unknown user name, so that nothing typed (a password in the wrong field) is kept;
+    // with the reason of the backend's refusal where it refused the user (not for a database fault).
+    void logFailedLogin(const std::string& typedName, const proto::korvane::ds::status::RequestStatus& refusal);
     // A changed password as a change of the user, with the user's new version.
     void logPasswordChange(const std::string& userName);
     void ReceiveStatusInfoResponsee(QVariantMap& result, const proto::korvane::ds::status::RequestStatus& status) const;
@@ -170,6 +171,7 @@ private:
     const std::string USER_ID = "User ID";
     const std::string USER_UUID = "User UUID";
     const std::string COMMENT = "Comment";
+    const std::string REASON = "Reason";
     const std::string ROLE_NAME = "Role Name";
     const std::string NEW_ROLE_VERSION = "New Role Version";
     const std::string ROLE_UUID = "Role UUID";

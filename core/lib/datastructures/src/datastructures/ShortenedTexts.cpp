@@ -92,6 +92,8 @@ std::size_t shortenedMarkerAt(const std::string& text) {
     return std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; }) ? at : std::string::npos;
 }
 
+std::string shortenedMarker(std::size_t storedBytes) { return MARKER_START + std::to_string(storedBytes) + MARKER_END; }
+
 std::string shortenedText(const std::string& text, std::size_t keep) {
     std::string body = text;
     std::string stored = std::to_string(text.size());

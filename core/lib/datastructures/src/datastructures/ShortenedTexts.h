@@ -12,6 +12,9 @@ namespace korvane::datastructures {
 // keeps the length its marker names.
 std::string shortenedText(const std::string& text, std::size_t keep);
 
+// The marker alone, naming a stored length: " [shortened: 3145728 bytes stored]".
+std::string shortenedMarker(std::size_t storedBytes);
+
 // Where the marker of shortenedText ending the text starts (its leading blank); npos when the
 // text ends in none.
 std::size_t shortenedMarkerAt(const std::string& text);

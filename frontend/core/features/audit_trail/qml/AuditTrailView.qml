@@ -31,7 +31,7 @@ BaseView {
     property int resultCount: 0
     // Width and role of each column, headers and cells alike.
     readonly property var columns: [[90, "id"], [230, "date"], [200, "user"], [250, "item"],
-                                    [250, "event"], [240, "details"], [160, "comment"]]
+                                    [250, "event"], [240, "details"], [200, "comment"]]
     readonly property var sortKeys: ["sortId", "sortDate", "sortUser", "sortItem", "sortEvent", "", "sortComment"]
 
     function cells() {
@@ -233,18 +233,28 @@ BaseView {
                         Repeater {
                             model: root.columns
                             // A cell wraps between words onto a second line before it is cut; a
-                            // word longer than the cell takes a smaller font rather than a break.
-                            // The user's cell (a name with its mark) takes a third line and a
-                            // smaller font before it is cut.
+                            // word longer than the cell takes a smaller font rather than a break,
+                            // and one longer even at the smallest font is broken. The user's cell
+                            // (a name with its mark) takes a third line and a smaller font before
+                            // it is cut. No text runs beyond its cell.
                             delegate: Text {
+                                id: cell
                                 readonly property bool userCell: modelData[1] === "user"
+                                readonly property bool hasOverlongWord: {
+                                    const room = width - leftPadding - rightPadding
+                                    const words = text.split(/[ \t\n-]+/)
+                                    for (let i = 0; i < words.length; ++i)
+                                        if (leastFont.advanceWidth(words[i]) > room) return true
+                                    return false
+                                }
                                 objectName: "auditCell_" + modelData[1]
                                 width: modelData[0]
                                 height: 64
+                                clip: true
                                 verticalAlignment: Text.AlignVCenter
                                 leftPadding: 8
                                 rightPadding: 4
-                                wrapMode: Text.WordWrap
+                                wrapMode: !userCell && hasOverlongWord ? Text.Wrap : Text.WordWrap
                                 maximumLineCount: userCell ? 3 : 2
                                 elide: Text.ElideRight
                                 fontSizeMode: userCell ? Text.Fit : Text.HorizontalFit
@@ -253,6 +263,11 @@ BaseView {
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.componentTextColor
+                                FontMetrics {
+                                    id: leastFont
+                                    font.family: cell.font.family
+                                    font.pixelSize: cell.minimumPixelSize
+                                }
                             }
                         }
                     }

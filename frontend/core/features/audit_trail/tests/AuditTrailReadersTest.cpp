@@ -10,8 +10,10 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/measurement/PdfExportController.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTranslator>
 #include <QUuid>
 
 #include <filesystem>
@@ -72,6 +74,20 @@ protected:
         q.addBindValue(QString::fromStdString(R"({"status":")" + typed + R"("})"));
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
+    // A log-in entry of June 2026 with that many detail pairs, as an older release or an import left it.
+    void insertPairs(int number, int pairs) {
+        std::string details = R"({"detailsKeyValueList":[)";
+        for (int i = 0; i < pairs; ++i)
+            details += (i ? ",{\"key\":\"S" : "{\"key\":\"S") + std::to_string(i) + R"(","value":"ok"})";
+        details += "]}";
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, "
+                  "description, comment) VALUES (?, ?, '2026-06-01T10:00:00+0000', 'item', 'Login', ?, '', 'comment')");
+        q.addBindValue(QUuid::createUuid().toString());
+        q.addBindValue(number);
+        q.addBindValue(QString::fromStdString(details));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
     QString storedSizes() {
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec("SELECT string_agg(length(details) || '/' || length(description), ',' "
@@ -111,6 +127,55 @@ TEST_F(AuditTrailReaders, ThePageListsAnOversizedEntryShortened) {
     EXPECT_TRUE(rows[1]->details().contains(kMarkerOfOversized)) << rows[1]->details().right(100).toStdString();
     EXPECT_EQ(rows[1]->comment(), "comment");
     EXPECT_EQ(storedSizes(), before);
+}
+
+// Every stored entry is listed and counted, one of 1.4 million detail pairs (42 MB) with its first
+// pairs and the pair naming the others; no text the page shows is longer than its bound, and a
+// shortened one keeps its marker in sight.
+TEST_F(AuditTrailReaders, ThePageListsEveryEntryWithItsTextsBounded) {
+    ASSERT_NO_FATAL_FAILURE(insertPairs(1, 1400000));
+    ASSERT_NO_FATAL_FAILURE(insertStored(2, 20 * 1024 * 1024));
+    ASSERT_NO_FATAL_FAILURE(insertStored(3, 10));
+    AuditTrailController trail(nullptr, nullptr, client, nullptr, nullptr);
+    showJune(trail);
+    ASSERT_EQ(trail.getMaxNumberOfResults(), 3) << backend.output();
+    const auto& rows = trail.results()->adapters();
+    ASSERT_EQ(rows.size(), 3u);
+    const QString marker20MiB = QStringLiteral(" [shortened: 20971520 bytes stored]");
+    const QVariantList oversized = rows[1]->detailsModel();
+    ASSERT_EQ(oversized.size(), 1);
+    const QString value = oversized[0].toMap().value("value").toString();
+    EXPECT_TRUE(value.endsWith(marker20MiB)) << value.right(80).toStdString();
+    EXPECT_LE(value.toUtf8().size(), 1024 + marker20MiB.size());
+    EXPECT_TRUE(rows[1]->details().endsWith(" bytes stored]")) << rows[1]->details().right(80).toStdString();
+
+    // The pair naming the others, in English and German (the page shows the pairs last first).
+    int argc = 1;
+    char name[] = "trail-readers";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    const struct {
+        const char* catalogue;
+        QString name;
+        QString part;
+    } languages[] = {{KORVANE_ENGLISH_CATALOGUE, "Details Left Out", " of 1400000 [shortened: "},
+                     {KORVANE_GERMAN_CATALOGUE, "Ausgelassene Details", " von 1400000 [shortened: "}};
+    for (const auto& language : languages) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QString::fromUtf8(language.catalogue)));
+        QCoreApplication::installTranslator(&catalogue);
+        showJune(trail);
+        const QVariantList many = trail.results()->adapters()[2]->detailsModel();
+        QCoreApplication::removeTranslator(&catalogue);
+        ASSERT_GT(many.size(), 1000);
+        EXPECT_EQ(many[0].toMap().value("name").toString(), language.name);
+        const QString value = many[0].toMap().value("value").toString();
+        EXPECT_TRUE(value.contains(language.part)) << value.toStdString();
+        EXPECT_EQ(many.last().toMap().value("name").toString(), "S0");
+    }
+    for (const auto& row : rows)
+        for (const QString& shown : {row->item(), row->details(), row->comment()})
+            EXPECT_LE(shown.toUtf8().size(), 1024 + 64);
 }
 
 // A report of many large entries beside an oversized one holds every entry, each shortened to fit

@@ -40,8 +40,9 @@ BaseView {
         return policies.checkNumberOfFailedAttempts()
     }
 
+    // The pause after failed log-ins, which ends by itself (a block lasts until an administrator lifts it).
     function waitText(seconds) {
-        return qsTr("T_User_is_blocked_Please_wait_VAR1_seconds_", "User is blocked! Please wait %1 seconds.")
+        return qsTr("T_Too_many_failed_log_ins_Please_wait_VAR1_seconds_", "Too many failed log-ins! Please wait %1 seconds.")
             .replace("%1", seconds)
     }
 
@@ -86,7 +87,7 @@ BaseView {
         if (result && result.status)
             loggedIn(name, result)
         else
-            refused(name, result ? result.extendedStatus : 0)
+            refused(name, result ? result.extendedStatus : 0, result && result.pauseSeconds ? result.pauseSeconds : 0)
     }
 
     function loggedIn(name, result) {
@@ -131,18 +132,20 @@ BaseView {
         }
     }
 
-    function refused(name, code) {
+    function refused(name, code, pauseSeconds) {
         if (code === 1 || code === 2 || code === 19) {
             user.fieldError = qsTr("T_Please_enter_a_valid_username", "msgedfi#Please enter a valid username")
         } else if (code === 4) {
             wrongPassword(name)
         } else if (code === 16) {
-            // The backend answers 16 for a locked user and for the pause after the last failure.
+            // The backend answers 16 for a locked user and for the pause after the last failure,
+            // that with the seconds the pause has left.
             const state = failedAttempts(name)
             password.clear()
-            if (state && state.pause) {
-                remainingTime = state.pauseTime
-                showPopup(waitText(state.pauseTime))
+            const seconds = pauseSeconds > 0 ? pauseSeconds : (state && state.pause ? state.pauseTime : 0)
+            if (seconds > 0) {
+                remainingTime = seconds
+                showPopup(waitText(seconds))
                 password.fieldError = ""
             } else {
                 user.fieldError = qsTr("T_User_is_locked", "msgedfi#User is locked")

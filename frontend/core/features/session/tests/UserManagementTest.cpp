@@ -105,34 +105,54 @@ void SessionTests::loginForcedChange() {
 
 // A refused log-in is written as the user's, with the typed name, where a user holds it; a name no
 // user holds (a password typed into the name's field) is not written, but told as an unknown user
-// name by nobody. The password never reaches the trail.
+// name by nobody. The password never reaches the trail. The backend's refusal gives the reason, as
+// an approval's entry has it; a database fault gives none.
 void SessionTests::aFailedLoginNamesWhatWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("actor");   // the entry's user, empty for none
     QTest::addColumn<QString>("userId");  // its "User ID" detail
-    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "tech1";
-    QTest::newRow("no user of that name") << "hbraeuer" << "" << "unknown user name";
-    QTest::newRow("a password as the name") << "Tr0ub4dor.and.3" << "" << "unknown user name";
-    QTest::newRow("a name of 3 MiB") << QString(3 * 1024 * 1024, 'n') << "" << "unknown user name";
+    QTest::addColumn<QString>("reason");  // its "Reason" detail, empty for none
+    QTest::newRow("a user, wrong password") << "tech1" << "u-tech1" << "tech1" << "wrong user name or password";
+    QTest::newRow("a locked user") << "locked1" << "u-locked1" << "locked1" << "the user is locked";
+    QTest::newRow("a blocked user") << "blocked1" << "u-blocked1" << "blocked1" << "the user is blocked";
+    QTest::newRow("a user in the pause") << "paused1" << "u-paused1" << "paused1"
+                                         << "the user waits out the pause after failed log-ins";
+    QTest::newRow("no user of that name, a database fault") << "hbraeuer" << "" << "unknown user name" << "";
+    QTest::newRow("a password as the name") << "Tr0ub4dor.and.3" << "" << "unknown user name" << "";
+    QTest::newRow("a name of 3 MiB") << QString(3 * 1024 * 1024, 'n') << "" << "unknown user name" << "";
 }
 
 void SessionTests::aFailedLoginNamesWhatWasTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, actor);
     QFETCH(QString, userId);
+    QFETCH(QString, reason);
     Backend backend;
+    backend.users->users[backend.users->addUser("locked1", "Locked#1")].set_is_locked(true);
+    backend.users->users[backend.users->addUser("blocked1", "Blocked#1")].set_is_blocked(true);
+    backend.users->addUser("paused1", "Paused#1");
+    if (typed == "paused1") {
+        um::ExtendedStatus paused;
+        paused.set_status(um::kUserLocked);
+        paused.set_pause_seconds_left(287);
+        backend.users->loginRefusal = fakes::statusOf(false);
+        backend.users->loginRefusal->mutable_extended_status()->PackFrom(paused);
+    }
     auto controller = backend.controller();
     controller->setAuditTrailEnabled(true);
-    QVERIFY(!controller->loginUser(typed, "Geheim#42").value("status").toBool());
+    const QVariantMap result = controller->loginUser(typed, "Geheim#42");
+    QVERIFY(!result.value("status").toBool());
+    QCOMPARE(result.value("pauseSeconds").toLongLong(), typed == "paused1" ? 287 : 0);
     QCOMPARE(backend.auditTrail->entries.size(), size_t(1));
     const auto& entry = backend.auditTrail->entries.back();
     QCOMPARE(entry.event(), audit::kUserLogin);
     QCOMPARE(QString::fromStdString(entry.useruuidpair().itemuuid()), actor);
     std::map<std::string, std::string> details;
     for (const auto& pair : entry.detailslist().detailskeyvaluelist()) details[pair.key()] = pair.value();
-    QCOMPARE(details.size(), size_t(2));
+    QCOMPARE(details.size(), size_t(reason.isEmpty() ? 2 : 3));
     QCOMPARE(details["Status"], std::string("failed"));
     QCOMPARE(QString::fromStdString(details["User ID"]), userId);
+    QCOMPARE(QString::fromStdString(details["Reason"]), reason);
     QVERIFY(entry.DebugString().find("Geheim#42") == std::string::npos);
     if (actor.isEmpty()) QVERIFY(entry.DebugString().find(typed.left(64).toStdString()) == std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ public:
     bool deactivateAccepted = true;
     std::set<std::string> refusedUpdates;  // user UUIDs whose UpdateUser is refused
     RequestStatus updateRefusal = statusOf(false);  // the reply status of a refused UpdateUser
+    std::optional<RequestStatus> loginRefusal;      // the reply of every log-in, where set
 
     // Applies the read failure mode to a reply; false when the call fails in transport.
     bool failRead(common::GenericResponse* reply) const {
@@ -320,7 +322,9 @@ public:
         calls.push_back("AuthenticateUserAndLoginAuthLogs");
         if (!transportUp) return false;
         um::User* user = userNamed(request.username());
-        if (!user) {
+        if (loginRefusal) {
+            *reply = *loginRefusal;
+        } else if (!user) {
             *reply = statusOf(false, um::kErrorDb);
         } else if (user->is_locked()) {
             *reply = statusOf(false, um::kUserLocked);

@@ -3,6 +3,7 @@
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "constants/ApprovalRefusalTexts.h"
+#include "constants/ImportRefusalTexts.h"
 #include "datastructures/AuditEventLabels.h"
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
@@ -703,6 +704,17 @@ private slots:
                                    APPROVAL_NO_PERMISSION, APPROVAL_EXCLUDED_USER})
             QVERIFY2(shownDetailValue("Reason", reason) != QString::fromUtf8(reason), reason);
         QCOMPARE(shownDetailValue("Reason", APPROVAL_NO_PERMISSION), QStringLiteral("dem Benutzer fehlt das Recht zur Freigabe"));
+        // An import a kill of the restore left undone.
+        QCOMPARE(shownDetailValue("Reason", IMPORT_RESTORE_CUT),
+                 QStringLiteral("Die Wiederherstellung wurde abgebrochen, bevor die wiederhergestellte Datenbank die "
+                                "aktive ersetzte; diese bleibt, wie sie war."));
+        // What the backend did not serve of an entry's details.
+        QCOMPARE(korvane::frontend::audit_trail::shownText("Details Not Read"), QStringLiteral("Nicht gelesene Details"));
+        QCOMPARE(shownDetailValue("Details Not Read", "2 of 5"), QStringLiteral("2 von 5"));
+        QCOMPARE(shownDetailValue("Details Not Read", "812 bytes"), QStringLiteral("812 Bytes"));
+        QCOMPARE(shownDetailValue("Details Left Out", "1398000 of 1400000 [shortened: 42000000 bytes stored]"),
+                 QStringLiteral("1398000 von 1400000 [shortened: 42000000 bytes stored]"));
+        QCOMPARE(shownDetailValue("Comment", "2 of 5"), QStringLiteral("2 of 5"));
         // A name no user holds, and only the system's mark of it.
         QCOMPARE(shownDetailValue("User ID", "unknown user name"), QStringLiteral("unbekannter Benutzername"));
         QCOMPARE(shownDetailValue("Comment", "unknown user name"), QStringLiteral("unknown user name"));

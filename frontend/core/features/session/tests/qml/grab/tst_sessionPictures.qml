@@ -91,6 +91,21 @@ TestCase {
         compare(login.passwordField.fieldError, "Incorrect password 2 attempts left")
         save("loginViewError", { "title": "Login", "texts": ["tech1", "Incorrect password 2 attempts left"] })
 
+        // The pause after failed log-ins, in English and German.
+        login.showPopup(login.waitText(287))
+        tryVerify(function() { return login.messagePopup.opened })
+        save("loginViewPause", { "texts": ["Too many failed log-ins!", "Please wait 287 seconds."] })
+        login.messagePopup.close()
+        verify(_catalogue.use("de_DE"))
+        try {
+            login.showPopup(login.waitText(287))
+            tryVerify(function() { return login.messagePopup.opened })
+            save("loginViewPause-de", { "texts": ["Zu viele fehlgeschlagene Anmeldungen!", "Bitte 287 Sekunden warten."] })
+            login.messagePopup.close()
+        } finally {
+            verify(_catalogue.use("en_US"))
+        }
+
         stack().clear()
         stack().push("qrc:/core/features/session/qml/ChangePasswd.qml")
         tryCompare(stack().currentItem, "objectName", "changePasswd")

@@ -189,13 +189,13 @@ Item {
             view.apply()
             compare(view.remainingTime, 60)
             tryVerify(function() { return view.messagePopup.opened })
-            compare(view.messagePopup.message, "User is blocked! Please wait 60 seconds.")
+            compare(view.messagePopup.message, "Too many failed log-ins! Please wait 60 seconds.")
             view.messagePopup.close()
             policies.attempts = {"block": false, "pause": true, "pauseTime": 41, "attemptsLeft": 0}
             view.passwordField.contentText = "Tech#1"
             view.apply()
             compare(users.logins.length, 1, "no login while the pause lasts")
-            compare(view.messagePopup.message, "User is blocked! Please wait 41 seconds.")
+            compare(view.messagePopup.message, "Too many failed log-ins! Please wait 41 seconds.")
             view.messagePopup.close()
         }
 
@@ -206,20 +206,23 @@ Item {
                 {tag: "19 inactive", code: 19, user: "Please enter a valid username", pause: false},
                 {tag: "16 locked", code: 16, user: "User is locked", pause: false},
                 {tag: "16 pause", code: 16, user: "", pause: true},
+                {tag: "16 pause the backend tells", code: 16, user: "", pause: false, pauseSeconds: 287},
                 {tag: "17", code: 17, user: "User is blocked", pause: false}
             ]
         }
         function test_refusalCodes(data) {
             const view = login()
             users.loginResult = {"status": false, "extendedStatus": data.code}
+            if (data.pauseSeconds) users.loginResult.pauseSeconds = data.pauseSeconds
             policies.attempts = {"block": false, "pause": data.pause, "pauseTime": data.pause ? 30 : 0, "attemptsLeft": 0}
             type(view, "tech1", "Tech#1")
             view.apply()
             compare(view.userField.fieldError, data.user)
-            if (data.pause) {
+            const seconds = data.pauseSeconds || (data.pause ? 30 : 0)
+            if (seconds > 0) {
                 tryVerify(function() { return view.messagePopup.opened })
-                compare(view.messagePopup.message, "User is blocked! Please wait 30 seconds.")
-                compare(view.remainingTime, 30)
+                compare(view.messagePopup.message, "Too many failed log-ins! Please wait " + seconds + " seconds.")
+                compare(view.remainingTime, seconds)
                 view.messagePopup.close()
             }
             compare(session.logedIn, false)

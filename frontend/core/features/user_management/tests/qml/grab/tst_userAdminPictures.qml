@@ -292,6 +292,44 @@ TestCase {
         }
     }
 
+    // An older entry's unbroken texts stay in their columns, and its details page shows a
+    // shortened value whole with its marker and the pairs the backend left out, in both languages.
+    function test_oversizedEntryPictures() {
+        const unbroken = "n".repeat(1024) + " [shortened: 20971520 bytes stored]"
+        const languages = [
+            {"code": "en_US", "suffix": "", "leftOut": "Details Left Out", "part": "1398000 of 1400000", "texts": ["Device started"]},
+            {"code": "de_DE", "suffix": "-de", "leftOut": "Ausgelassene Details", "part": "1398000 von 1400000", "texts": ["Benutzerverwaltung"]}]
+        const item = "\u00E4".repeat(300)
+        // The table cuts both after two lines, broken within the word.
+        pictures.mayElide = [item, unbroken]
+        for (const language of languages) {
+            verify(_catalogue.use(language.code))
+            rows.insert(0, {"id": "131", "date": "2026-03-07 10:12:00", "user": "admin1", "item": item,
+                            "event": "Login", "details": unbroken, "comment": "-", "opensDetails": true, "detailsModel": []})
+            try {
+                const view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
+                save("audit_trail", "auditTrailViewUnbroken" + language.suffix, null, {})
+                // Scrolled sideways to the details and comment columns.
+                const sideways = findChild(view, "auditTable").parent.parent
+                sideways.contentX = sideways.contentWidth - sideways.width
+                save("audit_trail", "auditTrailViewUnbrokenDetails" + language.suffix, null, {})
+                view.rowTapped({"id": "131", "item": language.texts[0], "event": "Login", "date": "2026-03-07 10:12:00",
+                                "user": "admin1", "comment": "-", "opensDetails": true,
+                                "detailsModel": [{"name": language.leftOut, "value": language.part + " [shortened: 42000000 bytes stored]"},
+                                                 {"name": "User ID", "value": unbroken}]})
+                save("audit_trail", "detailsScreenViewShortened" + language.suffix, null,
+                     { "texts": [language.leftOut, "bytes stored]"] })
+                findChild(window.contentItem, "detailsList").positionViewAtEnd()
+                save("audit_trail", "detailsScreenViewShortenedEnd" + language.suffix, null,
+                     { "texts": ["[shortened: 20971520 bytes stored]"] })
+            } finally {
+                rows.remove(0)
+                verify(_catalogue.use("en_US"))
+            }
+        }
+        pictures.mayElide = []
+    }
+
     function test_auditTrailPictures() {
         let view = show("qrc:/core/features/audit_trail/qml/AuditTrailView.qml")
         save("audit_trail", "auditTrailView", null, { "title": "Audit Trail", "texts": ["2026-03-07 10:10:00", "Device started", "User Management", "Role Changed"] })

@@ -215,6 +215,36 @@ Item {
             }
         }
 
+        // An unbroken text longer than its cell at the smallest font is broken and stays in its
+        // column; on the details page such a value shows whole, its marker at the end in sight.
+        function test_unbrokenTextsStayInTheirColumns() {
+            const marker = " [shortened: 20971520 bytes stored]"
+            const unbroken = "n".repeat(1024) + marker
+            rows.append({"id": "1", "date": "d", "user": "admin1", "item": "ä".repeat(300), "event": "Login",
+                         "details": unbroken, "comment": "kurz", "detailsModel": [{"name": "User ID", "value": unbroken}],
+                         "opensDetails": true})
+            const view = openView()
+            waitForRendering(view.table)
+            const row = findChild(view.table, "auditRow0")
+            for (const role of ["item", "details", "comment"]) {
+                const cell = findChild(row, "auditCell_" + role)
+                verify(cell.clip, role)
+                verify(cell.contentWidth <= cell.width - cell.leftPadding - cell.rightPadding + 0.5,
+                       role + ": " + cell.contentWidth + " in " + cell.width)
+            }
+            compare(findChild(row, "auditCell_comment").text, "kurz")
+            view.rowTapped({"id": "1", "item": "Benutzerverwaltung", "event": "Anmeldung", "date": "d", "user": "admin1",
+                            "comment": "", "detailsModel": [{"name": "User ID", "value": unbroken}], "opensDetails": true})
+            const details = view.subViewStack.currentItem
+            const value = findChild(details, "detailValue0")
+            verify(value)
+            waitForRendering(details)
+            verify(value.text.endsWith(marker))
+            verify(!value.truncated)
+            verify(value.contentWidth <= value.width + 0.5, value.contentWidth + " in " + value.width)
+            verify(value.parent.height >= value.implicitHeight)
+        }
+
         // A user the database does not hold and a long reason stay whole: the user in its cell,
         // the reason on the details screen.
         function test_longUserAndReasonStayWhole() {
