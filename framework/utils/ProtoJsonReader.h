@@ -28,7 +28,8 @@ struct [[nodiscard]] ProtoJsonRead {
     explicit operator bool() const { return why.empty(); }
 };
 
-// Reads the text into the message (cleared first). Keys may be the declared names or their
+// Reads the text into the message (cleared first), past a leading UTF-8 byte-order mark (which an
+// editor or another system may write into a file). Keys may be the declared names or their
 // lower-camel forms, enumeration values names or numbers. A text that does not read leaves the
 // message cleared and says why: the bound's text ("nested deeper than 64 levels (offset 64)",
 // "Invalid value. (offset 5)") or protobuf's.
