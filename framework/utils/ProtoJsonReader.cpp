@@ -58,4 +58,8 @@ ProtoJsonRead readProtoJson(std::string_view text, google::protobuf::Message& me
     return {std::move(why)};
 }
 
+std::string unreadableTextMark(std::size_t storedBytes) {
+    return "[unreadable: " + std::to_string(storedBytes) + " bytes stored]";
+}
+
 }  // namespace korvane::utils

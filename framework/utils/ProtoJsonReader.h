@@ -36,4 +36,8 @@ struct [[nodiscard]] ProtoJsonRead {
 ProtoJsonRead readProtoJson(std::string_view text, google::protobuf::Message& message,
                             UnknownFields unknown = UnknownFields::Refuse);
 
+// What a report shows where the values of a stored text that does not read would stand, so that
+// no default reads as the data: "[unreadable: 57 bytes stored]".
+std::string unreadableTextMark(std::size_t storedBytes);
+
 }  // namespace korvane::utils
