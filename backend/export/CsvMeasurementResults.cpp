@@ -7,6 +7,7 @@
 #include "constants/ReportTemperatureUnit.h"
 #include "constants/SensorTypeNames.h"
 #include "helpers/ReportedValues.h"
+#include "logging/Logger.h"
 #include "sensors/utils/SensorUtils.h"
 #include "utils/ProtoJsonReader.h"
 
@@ -28,15 +29,20 @@ namespace su = ::utils::SensorUtils;
 namespace vexpb = proto::korvane::ds::measurement::vex;
 
 // The result's calibration as the message of its kind: its JSON text when there is one, else
-// its packed payload; what cannot be read stays at its default.
+// its packed payload (none packed: the defaults). Nothing, logged, for a JSON text that does not read.
 template <typename Message>
-Message calibrationOf(const proto::korvane::ds::measurement::Result& result) {
+std::optional<Message> calibrationOf(const proto::korvane::ds::measurement::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty())
-        (void)utils::readProtoJson(calibration.jsoncalibresult(), message);
-    else
+    if (calibration.jsoncalibresult().empty()) {
         (void)calibration.calibrationdata().calib_data().UnpackTo(&message);
+        return message;
+    }
+    if (const auto read = utils::readProtoJson(calibration.jsoncalibresult(), message); !read) {
+        logging::logWarning() << "CsvExport: the stored calibration of a " << result.sensortype() << " result of sensor "
+                              << result.serialnumber() << " does not read: " << read.why;
+        return std::nullopt;
+    }
     return message;
 }
 
@@ -117,36 +123,49 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
 CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane::ds::measurement::Result& r,
                                                           const IDecimalFormatter& formatter) const {
     const auto format = [&formatter](const QString& number) { return formatter.format(number); };
+    // The summary of the calibration read as Message; a text that does not read is marked in
+    // the quality cell, the others left empty.
+    const auto summaryOf = [&r](auto read, auto summarize) -> CalibrationSummary {
+        const auto calibration = read(r);
+        if (!calibration)
+            return {utf8(utils::unreadableTextMark(r.calibrationresult().jsoncalibresult().size())), {}, {}};
+        return summarize(*calibration);
+    };
     switch (constants::sensorTypeFromName(utf8(r.sensortype()))) {
-    case vexpb::kSensor_Ph: {
-        const auto p = calibrationOf<proto::korvane::ds::phcal::PhCalibrationResultInfo>(r).payload();
-        QString quality;
-        if (!p.bdefault())
-            quality = p.bhmkactive() ? numberRatingText(p.nquality())
-                                     : standardRatingText(su::phQualityToStandardQuality(p.nquality()));
-        return {quality, format(fixedText(1, p.dslope())) + constants::CSV_PH_SLOPE_UNIT,
-                format(fixedText(1, p.doffset())) + constants::CSV_PH_OFFSET_UNIT};
-    }
-    case vexpb::kSensor_Turbidity: {
-        const auto p = calibrationOf<vexpb::TurbidityCalibrationResultInfo>(r).payload();
-        const QString quality = p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality()));
-        return {quality, turbidityStandardsText(p, true, formatter),
-                p.completed_at().empty() ? QString() : utcTimeText(p.completed_at())};
-    }
-    case vexpb::kSensor_Lyr: {
-        const auto d = calibrationOf<vexpb::LyrCalibrationDetails>(r);
-        const QString quality =
-            d.is_default() ? QString() : standardRatingText(su::o2QualityToStandardQuality(static_cast<int>(d.quality())));
-        return {quality, utf8(d.sensor_cap_serial()), format(fixedText(2, d.slope()))};
-    }
-    case vexpb::kSensor_Conductivity: {
-        const auto p = calibrationOf<proto::korvane::ds::condcal::CondCalibrationResultInfo>(r).payload();
-        return {validityRatingText(p.bdefault(), p.bvalid()), format(fixedText(3, p.cellconstant())), {}};
-    }
-    case vexpb::kSensor_Bod: {
-        const auto p = calibrationOf<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(r).payload();
-        return {validityRatingText(p.bdefault(), p.bvalid()), utf8(p.cap_serial()), {}};
-    }
+    case vexpb::kSensor_Ph:
+        return summaryOf(calibrationOf<proto::korvane::ds::phcal::PhCalibrationResultInfo>, [&](const auto& info) {
+            const auto& p = info.payload();
+            QString quality;
+            if (!p.bdefault())
+                quality = p.bhmkactive() ? numberRatingText(p.nquality())
+                                         : standardRatingText(su::phQualityToStandardQuality(p.nquality()));
+            return CalibrationSummary{quality, format(fixedText(1, p.dslope())) + constants::CSV_PH_SLOPE_UNIT,
+                                      format(fixedText(1, p.doffset())) + constants::CSV_PH_OFFSET_UNIT};
+        });
+    case vexpb::kSensor_Turbidity:
+        return summaryOf(calibrationOf<vexpb::TurbidityCalibrationResultInfo>, [&](const auto& info) {
+            const auto& p = info.payload();
+            const QString quality =
+                p.is_default() ? QString() : standardRatingText(su::turbQualityToStandardQuality(p.quality()));
+            return CalibrationSummary{quality, turbidityStandardsText(p, true, formatter),
+                                      p.completed_at().empty() ? QString() : utcTimeText(p.completed_at())};
+        });
+    case vexpb::kSensor_Lyr:
+        return summaryOf(calibrationOf<vexpb::LyrCalibrationDetails>, [&](const auto& d) {
+            const QString quality = d.is_default() ? QString()
+                                                   : standardRatingText(su::o2QualityToStandardQuality(static_cast<int>(d.quality())));
+            return CalibrationSummary{quality, utf8(d.sensor_cap_serial()), format(fixedText(2, d.slope()))};
+        });
+    case vexpb::kSensor_Conductivity:
+        return summaryOf(calibrationOf<proto::korvane::ds::condcal::CondCalibrationResultInfo>, [&](const auto& info) {
+            const auto& p = info.payload();
+            return CalibrationSummary{validityRatingText(p.bdefault(), p.bvalid()), format(fixedText(3, p.cellconstant())), {}};
+        });
+    case vexpb::kSensor_Bod:
+        return summaryOf(calibrationOf<proto::korvane::ds::bodcal::BodCalibrationResultInfo>, [&](const auto& info) {
+            const auto& p = info.payload();
+            return CalibrationSummary{validityRatingText(p.bdefault(), p.bvalid()), utf8(p.cap_serial()), {}};
+        });
     default: return {};
     }
 }

@@ -33,11 +33,16 @@ constants::ReportAssetLocation assetLocation() {
     return {platform.targetHardware, platform.rootPrefix.toStdString(), "/home/" + OS::get_loggedin_username()};
 }
 
-// What the header file holds; empty when it does not read.
+// What the header file holds; empty without one. A file that does not read is logged and marked
+// in the header's first line.
 proto::korvane::ds::common::PdfReportHeader readReportHeader(const std::string& path) {
     proto::korvane::ds::common::PdfReportHeader header;
     std::string text;
-    if (utils::readFileToString(path, text)) (void)utils::readProtoJson(text, header);
+    if (!utils::readFileToString(path, text)) return header;
+    if (const auto read = utils::readProtoJson(text, header); !read) {
+        logging::logWarning() << "PdfExport: the report header " << path << " does not read: " << read.why;
+        header.set_company_name(utils::unreadableTextMark(text.size()));
+    }
     return header;
 }
 

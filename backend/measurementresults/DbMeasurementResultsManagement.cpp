@@ -46,6 +46,9 @@ const QString kCalibrationsQuery =
     "FROM t_CalibrationResults INNER JOIN t_CalibrationResults_version ON t_CalibrationResults.current_version_id = "
     "t_CalibrationResults_version.id INNER JOIN t_Known_devices ON t_CalibrationResults.relationship_with_known_device "
     "= t_Known_devices.known_devices_id";
+// The columns the two lists give, by their names in the queries above.
+const QString kResultsListed = "id, formatted_date, username, sample_id, method_name, isCal";
+const QString kCalibrationsListed = kResultsListed + ", serial_no";
 const QString kCalibrationsSearch =
     " AND (t_CalibrationResults_version.username LIKE :filtertext OR t_CalibrationResults_version.method_name LIKE "
     ":filtertext OR t_CalibrationResults_version.sample_id LIKE :filtertext OR t_Known_devices.serial_number LIKE "
@@ -302,7 +305,8 @@ QString DbMeasurementResultsManagement::BuildOrderByClause(const ResultFilters& 
     return " ORDER BY " + column + direction + ", id" + direction;
 }
 
-QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected) {
+QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filters, const QString& selected,
+                                                      const QString& listedColumns) {
     const bool results = filters.datatype() == 0;
     QString listed = results ? kResultsQuery : kCalibrationsQuery;
     if (!selected.isEmpty()) listed = "SELECT " + selected + listed.mid(listed.indexOf(" FROM "));
@@ -315,7 +319,10 @@ QString DbMeasurementResultsManagement::matchStatement(const ResultFilters& filt
     listed += " WHERE " + edited + " >= COALESCE(" + instantOf(":start_date") + ", '-infinity') AND " + edited +
               " <= " + instantOf(":end_date");
     if (!filters.searchtext().empty()) listed += results ? kResultsSearch : kCalibrationsSearch;
-    return "SELECT * FROM (" + listed + ") AS listed";
+    // Only the columns named are read from each row: an instant the window or the order does not
+    // need is not computed.
+    const QString given = !listedColumns.isEmpty() ? listedColumns : results ? kResultsListed : kCalibrationsListed;
+    return "SELECT " + given + " FROM (" + listed + ") AS listed";
 }
 
 QString DbMeasurementResultsManagement::readStatement(const ResultFilters& filters, MethodChoice choice) {
@@ -326,7 +333,9 @@ QString DbMeasurementResultsManagement::readStatement(const ResultFilters& filte
         "t_MeasurementResults_version.edited_at_ts, t_MeasurementResults_version.results_value, "
         "t_MeasurementResults_version.username AS username, t_MeasurementResults_version.sample_id AS sample_id, "
         "t_MeasurementResults_version.method_name AS method_name";
-    QString statement = matchStatement(filters, columns);
+    const QString read = "id, created_at_ts, created_by_user_uuid, MeasurementResults_version_id, version, "
+                         "edited_by_user_uuid, edited_at_ts, results_value, username, sample_id, method_name";
+    QString statement = matchStatement(filters, columns, read);
     if (choice != MethodChoice::Any)
         statement += choice == MethodChoice::Only ? " WHERE method_name = :method" : " WHERE method_name IS DISTINCT FROM :method";
     return statement + BuildOrderByClause(filters);

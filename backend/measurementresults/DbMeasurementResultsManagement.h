@@ -72,8 +72,12 @@ public:
     static QString BuildOrderByClause(const ResultFilters& filters);
 
 private:
-    // The list's statement without order and page; selected replaces its column list.
-    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString());
+    // The list's statement without order and page; selected replaces its column list, and
+    // listedColumns names those of its columns the statement gives (empty: the list's own).
+    // The instants edited_instant and created_instant, which the order may name, are computed
+    // for a row only where the window or the order needs them.
+    static QString matchStatement(const ResultFilters& filters, const QString& selected = QString(),
+                                  const QString& listedColumns = QString());
     static orm::Bindings filterBindings(const ResultFilters& filters);
     // The item's current version into response, its outcome in response's status.
     static void readResult(QSqlDatabase& db, const std::string& itemUuid, MeasurementResultsResponse* response);

@@ -3,6 +3,7 @@
 #include "logging/Logger.h"
 #include "sensors/SensorConversions.h"
 #include "utils/AppPaths.h"
+#include "utils/BoundedJson.h"
 #include "utils/ProtoJsonReader.h"
 #include "utils/DurableFile.h"
 
@@ -75,10 +76,12 @@ bool SavedRuntimeSettingsStore::fromText(const std::string& text, KeptO2Calibrat
         why = "no settings";
         return false;
     }
-    // An earlier release kept the sensor's own settings record alone.
+    // An earlier release kept the sensor's own settings record alone, as strict JSON in UTF-8 too
+    // (its reader takes bytes that are no UTF-8).
     dto::LyrRuntimeSettingsDto settings;
     std::string earlier;
-    if (text.find("\"payloadType\"") != std::string::npos && dto::LyrRuntimeSettingsDto::fromJsonString(settings, text, &earlier)) {
+    if (text.find("\"payloadType\"") != std::string::npos && utils::jsonNestingWithinLimit(text) &&
+        dto::LyrRuntimeSettingsDto::fromJsonString(settings, text, &earlier)) {
         record.Clear();
         *record.mutable_settings() = vex::toLyrSensorRuntimeSettings(settings);
         return true;

@@ -48,11 +48,18 @@ std::string protobufRead(std::string_view text, google::protobuf::Message& messa
 
 ProtoJsonRead readProtoJson(std::string_view text, google::protobuf::Message& message, UnknownFields unknown) {
     message.Clear();
+    // The scan reads past a leading byte-order mark, protobuf's reader does not.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     const rapidjson::ParseResult strict = scanBoundedJson(text);
     if (strict.IsError()) return {jsonParseFailure(strict)};
     std::string why = protobufRead(text, message, unknown);
     if (!why.empty()) message.Clear();
     return {std::move(why)};
+}
+
+std::string unreadableTextMark(std::size_t storedBytes) {
+    return "[unreadable: " + std::to_string(storedBytes) + " bytes stored]";
 }
 
 }  // namespace korvane::utils

@@ -28,11 +28,16 @@ struct [[nodiscard]] ProtoJsonRead {
     explicit operator bool() const { return why.empty(); }
 };
 
-// Reads the text into the message (cleared first). Keys may be the declared names or their
+// Reads the text into the message (cleared first), past a leading UTF-8 byte-order mark (which an
+// editor or another system may write into a file). Keys may be the declared names or their
 // lower-camel forms, enumeration values names or numbers. A text that does not read leaves the
 // message cleared and says why: the bound's text ("nested deeper than 64 levels (offset 64)",
 // "Invalid value. (offset 5)") or protobuf's.
 ProtoJsonRead readProtoJson(std::string_view text, google::protobuf::Message& message,
                             UnknownFields unknown = UnknownFields::Refuse);
+
+// What a report shows where the values of a stored text that does not read would stand, so that
+// no default reads as the data: "[unreadable: 57 bytes stored]".
+std::string unreadableTextMark(std::size_t storedBytes);
 
 }  // namespace korvane::utils

@@ -17,6 +17,7 @@
 #include <QtConcurrent>
 
 #include <cmath>
+#include <optional>
 
 namespace korvane::sensor {
 
@@ -32,16 +33,21 @@ double roundHalfAwayTwoDecimals(double value) { return std::round(value * 100.0)
 std::string utf8(const QString& text) { return text.toStdString(); }
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-// Parses a stored calibration text into its details message; an empty text is logged.
+// Parses a stored calibration text into its details message; an empty text is logged. Nothing,
+// logged, for a text that does not read.
 template <class Details>
-Details parseCalibration(const measurement::Result& result) {
+std::optional<Details> parseCalibration(const measurement::Result& result) {
     Details details;
     const std::string& json = result.calibrationresult().jsoncalibresult();
     if (json.empty()) {
         logWarning() << "FreeMeasurementController: calibration result of " << result.sensortype() << " is empty";
         return details;
     }
-    (void)korvane::utils::readProtoJson(json, details, korvane::utils::UnknownFields::Ignore);
+    if (const auto read = korvane::utils::readProtoJson(json, details, korvane::utils::UnknownFields::Ignore); !read) {
+        logWarning() << "FreeMeasurementController: calibration result of " << result.sensortype()
+                     << " does not read: " << read.why;
+        return std::nullopt;
+    }
     return details;
 }
 
@@ -237,9 +243,11 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
     };
     namespace types = korvane::frontend::constants;
     const std::string& type = result.sensortype();
+    // A calibration whose stored text does not read shows no quality.
     if (type == types::BACKEND_SENSOR_TYPE_PH) {
-        const auto payload = parseCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result).payload();
-        if (payload.bdefault()) {
+        const auto info = parseCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result);
+        const auto& payload = info ? info->payload() : proto::korvane::ds::phcal::PhCalibrationResultInfo::default_instance().payload();
+        if (!info || payload.bdefault()) {
             resetQuality(sensor);
         } else if (payload.bhmkactive()) {
             sensor.setQualityMode(TlEnums::SensorQualityModeType::HmkMode);
@@ -250,16 +258,18 @@ void FreeMeasurementController::applyStoredQuality(SensorAdapter& sensor, const 
         }
     } else if (type == types::BACKEND_SENSOR_TYPE_LYR) {
         const auto details = parseCalibration<proto::korvane::ds::measurement::vex::LyrCalibrationDetails>(result);
-        if (details.is_default()) {
+        if (!details || details->is_default()) {
             resetQuality(sensor);
         } else {
-            const int level = calculation::rateLyrSlopeAdjust(static_cast<float>(details.slope()));
+            const int level = calculation::rateLyrSlopeAdjust(static_cast<float>(details->slope()));
             sensor.setStdQualityValue(standard(Device::Lyr, level));
             sensor.setQualityMode(TlEnums::SensorQualityModeType::StandardMode);
         }
     } else if (type == types::BACKEND_SENSOR_TYPE_RALVIX || type == types::BACKEND_SENSOR_TYPE_CONDUCTIVITY) {
         const bool ralvix = type == types::BACKEND_SENSOR_TYPE_RALVIX;
-        const auto payloadOf = [&](auto info) { return std::make_pair(info.payload().bdefault(), info.payload().bvalid()); };
+        const auto payloadOf = [&](const auto& info) {
+            return info ? std::make_pair(info->payload().bdefault(), info->payload().bvalid()) : std::make_pair(true, false);
+        };
         const auto [isDefault, valid] =
             ralvix ? payloadOf(parseCalibration<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(result))
                    : payloadOf(parseCalibration<proto::korvane::ds::condcal::CondCalibrationResultInfo>(result));

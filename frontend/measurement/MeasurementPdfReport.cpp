@@ -31,6 +31,7 @@
 #include <QDateTime>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace korvane::sensor {
@@ -51,14 +52,20 @@ std::string printfText(double value) {
 }
 
 // The block's calibration message: from the JSON text when there is one, else the record.
+// Nothing, logged, for a JSON text that does not read.
 template <class Message>
-Message blockCalibration(const mpb::Result& result) {
+std::optional<Message> blockCalibration(const mpb::Result& result) {
     Message message;
     const auto& calibration = result.calibrationresult();
-    if (!calibration.jsoncalibresult().empty())
-        (void)korvane::utils::readProtoJson(calibration.jsoncalibresult(), message);
-    else
+    if (calibration.jsoncalibresult().empty()) {
         calibration.calibrationdata().calib_data().UnpackTo(&message);
+        return message;
+    }
+    if (const auto read = korvane::utils::readProtoJson(calibration.jsoncalibresult(), message); !read) {
+        logWarning() << "MeasurementPdfReport: the stored calibration of a " << result.sensortype()
+                     << " result does not read: " << read.why;
+        return std::nullopt;
+    }
     return message;
 }
 
@@ -381,8 +388,16 @@ void MeasurementPdfReport::addCommonBlockRows(PrintList* list, const std::string
            foundInDb ? local : utf8(QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Other_Device_", "(Other Device)")), utc);
 }
 
+void MeasurementPdfReport::addUnreadableBlock(const Result& result, PrintList* list) const {
+    addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_Calibration_", "Calibration:"),
+           korvane::utils::unreadableTextMark(result.calibrationresult().jsoncalibresult().size()));
+    addBlank(list);
+}
+
 void MeasurementPdfReport::addPhSensorBlock(const Result& result, PrintList* list) {
-    const auto payload = blockCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result).payload();
+    const auto calibration = blockCalibration<proto::korvane::ds::phcal::PhCalibrationResultInfo>(result);
+    if (!calibration) return addUnreadableBlock(result, list);
+    const auto& payload = calibration->payload();
     std::string quality;
     if (!payload.bdefault())
         quality = payload.bhmkactive() ? qualityText(1, 0, payload.nquality())
@@ -409,7 +424,9 @@ void MeasurementPdfReport::addPhSensorBlock(const Result& result, PrintList* lis
 }
 
 void MeasurementPdfReport::addOxygenSensorBlock(const Result& result, PrintList* list) {
-    const auto details = blockCalibration<proto::korvane::ds::measurement::vex::LyrCalibrationDetails>(result);
+    const auto calibration = blockCalibration<proto::korvane::ds::measurement::vex::LyrCalibrationDetails>(result);
+    if (!calibration) return addUnreadableBlock(result, list);
+    const auto& details = *calibration;
     const std::string quality =
         details.is_default()
             ? std::string()
@@ -421,7 +438,9 @@ void MeasurementPdfReport::addOxygenSensorBlock(const Result& result, PrintList*
 }
 
 void MeasurementPdfReport::addBodSensorBlock(const Result& result, PrintList* list) {
-    const auto payload = blockCalibration<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(result).payload();
+    const auto calibration = blockCalibration<proto::korvane::ds::bodcal::BodCalibrationResultInfo>(result);
+    if (!calibration) return addUnreadableBlock(result, list);
+    const auto& payload = calibration->payload();
     const std::string quality = payload.bdefault() ? std::string() : payload.bvalid() ? "+++" : "---";
     addCommonBlockRows(list, quality, payload.foundindb(), payload.completedat());
     addRow(list, QCoreApplication::translate("korvane::sensor::MeasurementPdfReport", "T_User_", "User:"), payload.username());
@@ -429,7 +448,9 @@ void MeasurementPdfReport::addBodSensorBlock(const Result& result, PrintList* li
 }
 
 void MeasurementPdfReport::addConductivitySensorBlock(const Result& result, PrintList* list) {
-    const auto payload = blockCalibration<proto::korvane::ds::condcal::CondCalibrationResultInfo>(result).payload();
+    const auto calibration = blockCalibration<proto::korvane::ds::condcal::CondCalibrationResultInfo>(result);
+    if (!calibration) return addUnreadableBlock(result, list);
+    const auto& payload = calibration->payload();
     const std::string quality =
         payload.bdefault() ? std::string() : qualityText(0, su::condQualityToStandardQuality(payload.bvalid() ? 3 : 0), 0);
     addCommonBlockRows(list, quality, payload.foundindb(), payload.completedat());
@@ -440,8 +461,9 @@ void MeasurementPdfReport::addConductivitySensorBlock(const Result& result, Prin
 }
 
 void MeasurementPdfReport::addTurbiditySensorBlock(const Result& result, PrintList* list) {
-    const auto payload =
-        blockCalibration<proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo>(result).payload();
+    const auto calibration = blockCalibration<proto::korvane::ds::measurement::vex::TurbidityCalibrationResultInfo>(result);
+    if (!calibration) return addUnreadableBlock(result, list);
+    const auto& payload = calibration->payload();
     const std::string quality =
         payload.is_default() ? std::string() : qualityText(0, su::turbQualityToStandardQuality(payload.quality()), 0);
     addCommonBlockRows(list, quality, payload.found_in_db(), payload.completed_at());

@@ -90,6 +90,8 @@ private:
     // The calibration time and quality rows every block starts with.
     void addCommonBlockRows(PrintList* list, const std::string& quality, bool foundInDb,
                             const std::string& calibrationTime) const;
+    // The block of a calibration whose stored text does not read: its mark in place of the values.
+    void addUnreadableBlock(const Result& result, PrintList* list) const;
 
     const std::string manualMarker = "(m)";
     DateTimeController* dateTime;

@@ -268,7 +268,9 @@ public:
         return calls.serve(c, "GetNetworkStorageList", *q, r, [this](const Empty&, ns::ListReply* rep) {
             std::ifstream in(calls.settings().sharesFile);
             const std::string text((std::istreambuf_iterator<char>(in)), {});
-            if (!text.empty()) (void)korvane::utils::readProtoJson(text, *rep);
+            if (text.empty()) return;
+            if (const auto read = korvane::utils::readProtoJson(text, *rep); !read)
+                SysgovCalls::setOutcome(rep, false, "Error: the shares file does not read: " + read.why);
         });
     }
     grpc::Status AddNetworkStorage(grpc::ServerContext* c, const ns::AddRequest* q, ns::Response* r) override {

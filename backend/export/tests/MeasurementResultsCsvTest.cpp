@@ -321,3 +321,43 @@ TEST_F(MeasurementResultsCsv, ResultsWithoutAnEndTimeTakeTheirStoredTime) {
 }
 
 }  // namespace
+
+// A stored calibration text that does not read (cut, or of a looser form) is marked in its
+// row's quality cell with the stored length, its two spec cells left empty: no default value
+// stands as the calibration. The other rows and a readable text are written as ever.
+TEST_F(MeasurementResultsCsv, ACalibrationTextThatDoesNotReadIsMarkedInItsRow) {
+    const std::string cut = R"({"payload": {"bHmkActive": true, "nQuality": 87, "dSlope": 58.04)";
+    const std::string loose = R"({'payload': {'bHmkActive': true, 'nQuality': 87}})";
+    mpb::MeasurementResults m;
+    m.mutable_csv_export()->set_separator(";");
+    m.mutable_csv_export()->set_decimalpoint(",");
+    for (const char* type : {"pH", "Turbidity", "LYR_Oxygen", "Conductivity", "Ralvix_Oxygen"}) {
+        for (const std::string* text : {&cut, &loose}) {
+            auto* r = m.add_result();
+            *r = result(type, "1", "25");
+            r->mutable_calibrationresult()->set_jsoncalibresult(*text);
+        }
+    }
+    auto* readable = m.add_result();
+    *readable = result("pH", "7", "25");
+    readable->mutable_calibrationresult()->set_jsoncalibresult(
+        R"({"payload": {"bHmkActive": true, "nQuality": 87, "dSlope": 58.04, "dOffset": 12}})");
+    korvane::vex::ReportData data;
+    data.measurementResults = {m};
+    const std::string file = exportFile(data);
+    std::istringstream lines(file);
+    std::string line;
+    std::getline(lines, line);  // the header
+    for (const char* type : {"pH", "Turbidity", "LYR_Oxygen", "Conductivity", "Ralvix_Oxygen"}) {
+        for (const std::string* text : {&cut, &loose}) {
+            ASSERT_TRUE(std::getline(lines, line)) << file;
+            const std::string cells = ";[unreadable: " + std::to_string(text->size()) + " bytes stored];";
+            EXPECT_NE(line.find(";S-" + std::string(type) + ";"), std::string::npos) << line;
+            EXPECT_NE(line.find(cells), std::string::npos) << type << ": " << line;
+            EXPECT_EQ(line.substr(line.size() - 2), ";;") << type << ": " << line;
+        }
+    }
+    ASSERT_TRUE(std::getline(lines, line)) << file;
+    EXPECT_NE(line.find(";87 %;;;;\"58," ZW "0 mV/pH\";\"12," ZW "0 mV\""), std::string::npos) << line;
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+}

@@ -208,7 +208,8 @@ TEST_F(PdfExportService, AuditTrailReportHasItsFilterRowsTableAndDefaultFooter) 
     for (const char* label : {"Device", "Type", "Serial", "Software"}) EXPECT_FALSE(findWords(words, label, 1).empty()) << label;
 }
 
-// The user's logo and header file below /home: the login name leads into the test's folder.
+// The user's logo and header file below /home: the login name leads into the test's folder. A
+// header file that does not read is marked in the header's first row.
 TEST_F(PdfExportService, HeaderRowsAndLogoComeFromTheUsersFiles) {
     const fs::path home = root / "user";
     fs::create_directories(home / ".app/logo");
@@ -221,7 +222,8 @@ TEST_F(PdfExportService, HeaderRowsAndLogoComeFromTheUsersFiles) {
     } cases[] = {
         {R"({"companyName":"Orvel Labs","addressLine1":"Main Street 1","address_line_2":"12345 Town"})",
          {"Orvel Labs", "Main Street 1", "12345 Town", ""}},
-        {R"({"companyName":"Orvel Labs","fax":"none"})", {"", "", "", ""}},
+        // A file that does not read says so in the first row.
+        {R"({"companyName":"Orvel Labs","fax":"none"})", {"[unreadable: 41 bytes stored]", "", "", ""}},
     };
     for (const auto& c : cases) {
         std::ofstream(home / ".app/report-header/header.json", std::ios::trunc) << c.json;

@@ -212,6 +212,50 @@ TEST(SavedRuntimeSettingsStore, TellsAnUnreadableRecordAndReadsOneOfAnEarlierRel
     EXPECT_FALSE(earlier.record.has_calibration_in_force());
 }
 
+// Either form of a record, from this release or an earlier one, is strict JSON in UTF-8: bytes
+// that are no UTF-8 (a cap name "\xFF\xFE") are refused with the reason, and a leading UTF-8
+// byte-order mark (an editor's) is read past.
+TEST(SavedRuntimeSettingsStore, RefusesBytesThatAreNoUtf8AndReadsPastAByteOrderMarkInEitherForm) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto earlier = [](const std::string& capSerial) {
+        return R"({"payloadType": "lyrRuntimeSettings", "payloadVersion": "0.0.1", "payload": {"capName": "Cap", )"
+               R"("capSerial": ")" + capSerial + R"(", "slopeAdjust": 0.97, "t90": 60}})";
+    };
+    const auto current = [](const std::string& capSerial) {
+        return R"({"settings": {"slope": 0.97, "t90": 60, "cap_name": "Cap", "cap_serial": ")" + capSerial + R"("}})";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"earlier form", earlier("C-1"), true},
+        {"earlier form after a byte-order mark", bom + earlier("C-1"), true},
+        {"earlier form with a cap serial that is no UTF-8", earlier("\xFF\xFE"), false},
+        {"current form", current("C-1"), true},
+        {"current form after a byte-order mark", bom + current("C-1"), true},
+        {"current form with a cap serial that is no UTF-8", current("\xFF\xFE"), false},
+    };
+    QTemporaryDir root;
+    SavedRuntimeSettingsStore store(root.path().toStdString());
+    for (const auto& c : cases) {
+        QFile file(QString::fromStdString(fileOf(root, "S1")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text.c_str(), static_cast<qint64>(c.text.size()));
+        file.close();
+        const auto read = store.load("S1");
+        if (c.reads) {
+            ASSERT_EQ(read.found, SavedRuntimeSettingsStore::Found::Record) << c.name << ": " << read.detail;
+            EXPECT_EQ(read.record.settings().cap_serial(), "C-1") << c.name;
+            EXPECT_DOUBLE_EQ(read.record.settings().slope(), 0.97) << c.name;
+        } else {
+            EXPECT_EQ(read.found, SavedRuntimeSettingsStore::Found::Unreadable) << c.name;
+            EXPECT_EQ(read.why, "its record is damaged") << c.name;
+            EXPECT_NE(read.detail.find("Invalid encoding in string."), std::string::npos) << c.name << ": " << read.detail;
+        }
+    }
+}
+
 // A record that does not read is logged once, not at every look (the restorer looks each
 // second); another one at the same path is logged again.
 TEST(SavedRuntimeSettingsStore, LogsAnUnreadableRecordOnce) {

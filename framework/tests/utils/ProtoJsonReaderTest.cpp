@@ -58,6 +58,11 @@ TEST(ProtoJsonReader, ReadsStrictJsonAndRefusesEveryOtherTextWithTheMessageClear
     } cases[] = {
         {"strict", option("{" + kInt32 + ", \"value\": 7}"), nullptr},
         {"members in another order", option("{\"value\": 7, " + kInt32 + "}"), nullptr},
+        {"a leading byte-order mark", "\xEF\xBB\xBF" + option("{" + kInt32 + ", \"value\": 7}"), nullptr},
+        {"a byte-order mark after white space", " \xEF\xBB\xBF" + option("{" + kInt32 + ", \"value\": 7}"),
+         "Invalid value."},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + option("{" + kInt32 + ", \"value\": 7}"),
+         "Expected a value."},
         {"an Int32Value with a further member", option("{" + kInt32 + ", \"value\": 1, \"b\": 2}"), "CHECK failed"},
         {"an Int32Value with its value twice", option("{" + kInt32 + ", \"value\": 1, \"value\": 2}"), "CHECK failed"},
         {"a Duration with a further member",

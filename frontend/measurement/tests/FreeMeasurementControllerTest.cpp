@@ -847,6 +847,13 @@ private slots:
                                              << int(Q::ThreePlusQuality) << 0;
         QTest::newRow("BOD probe invalid") << "Ralvix_Oxygen" << R"({"payload": {"bValid": false}})" << 0
                                            << int(Q::InvalidQuality) << 0;
+        // A stored calibration text that does not read shows no quality, not that of its defaults.
+        for (const char* type : {"pH", "LYR_Oxygen", "Conductivity", "Ralvix_Oxygen"}) {
+            QTest::newRow(qPrintable(QString("%1 calibration cut").arg(type)))
+                << type << R"({"payload": {"bValid": true, "nQuality": 4)" << 0 << int(Q::UnknownQuality) << 0;
+            QTest::newRow(qPrintable(QString("%1 calibration in single quotes").arg(type)))
+                << type << R"({'payload': {'nQuality': 4}, 'slope': 1.0})" << 0 << int(Q::UnknownQuality) << 0;
+        }
     }
     void qualityOfStoredResults() {
         QFETCH(QString, type);

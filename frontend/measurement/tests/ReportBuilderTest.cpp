@@ -508,6 +508,20 @@ private slots:
                  QStringList({"Sensor quality:|Error", "Calibration:|(Other Device)|(-)"}));
     }
 
+    // A stored calibration text that does not read (cut, or of a looser form) gives its mark in
+    // place of the block's values, for every kind, over a record that would read.
+    void unreadableCalibrationBlocks() {
+        proto::korvane::ds::phcal::PhCalibrationResultInfo info;
+        info.mutable_payload()->set_dslope(-58.2);
+        for (const char* type : {"pH", "LYR_Oxygen", "Ralvix_Oxygen", "Conductivity", "Turbidity"}) {
+            for (const std::string text : {R"({"payload": {"dSlope": -58.2)", R"({'payload': {}})"}) {
+                mpb::Result r = withCalibration(result(type, ""), info);
+                r.mutable_calibrationresult()->set_jsoncalibresult(text);
+                QCOMPARE(sensorRows(r), QStringList({QString("Calibration:|[unreadable: %1 bytes stored]").arg(text.size()), ""}));
+            }
+        }
+    }
+
     void phCalibrationReport() {
         ph.setting.set_autocal(true);
         ph.setting.set_hmk(false);

@@ -1,5 +1,6 @@
 #include "helpers/MeasurementResultsPayload.h"
 
+#include "logging/Logger.h"
 #include "utils/BoundedJson.h"
 #include "utils/ProtoJsonReader.h"
 
@@ -110,10 +111,15 @@ void readResult(const rapidjson::Value& object, pb::Result& result)
     readString(object, "autoReadEndDateTime", [&](std::string v) { result.set_autoreadenddatetime(std::move(v)); });
     readString(object, "calibResults",
                [&](std::string v) { result.mutable_calibrationresult()->set_jsoncalibresult(std::move(v)); });
-    // Present whatever the parse gives: a text that is not RidUridResult JSON leaves it empty.
+    // A text that is not RidUridResult JSON is logged and marked in place of the value, the other
+    // fields left empty.
     readString(object, "ridUridResult", [&](const std::string& v) {
         pb::RidUridResult ridUrid;
-        (void)utils::readProtoJson(v, ridUrid);
+        if (const auto read = utils::readProtoJson(v, ridUrid); !read) {
+            logging::logWarning() << "MeasurementResultsPayload: the stored oxygen uptake result of sensor "
+                                  << result.serialnumber() << " does not read: " << read.why;
+            ridUrid.set_riduridvalue(utils::unreadableTextMark(v.size()));
+        }
         *result.mutable_riduridresult() = std::move(ridUrid);
     });
     const auto pressure = object.FindMember("airPressureMbar");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <google/protobuf/util/message_differencer.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 using namespace korvane::vex;
 namespace pb = proto::korvane::ds::measurement;
@@ -171,4 +173,25 @@ TEST(MeasurementResultsPayload, ExportJsonLeavesOutCsvSettings)
     EXPECT_EQ(json->find('\n'), std::string::npos);
     EXPECT_EQ(json->rfind("{\"comment\":\"c\",\"sample_id\":\"\",\"username\":\"\",\"methodName\":\"\",\"result\":[", 0), 0u)
         << *json;
+}
+
+// A stored oxygen uptake result whose text does not read is marked in its value with the stored
+// length, its other fields left empty, and the rest of the set is read.
+TEST(MeasurementResultsPayload, AnUnreadableOxygenUptakeResultIsMarkedInItsValue)
+{
+    for (const std::string text : {"{'ridUridValue': '12.5'}", "not json", "{\"ridUridValue\": 12.5}"}) {
+        rapidjson::StringBuffer escaped;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(escaped);
+        writer.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+        const std::string document = std::string("{\"result\":[{\"serialNumber\":\"S1\",\"ridUridResult\":") +
+                                     escaped.GetString() + "}],\"comment\":\"kept\",\"payload_version\":\"1\"}";
+        MeasurementResultsResponse response;
+        ASSERT_TRUE(ConvertPayloadJsonToMeasurementResults(document, response)) << document;
+        const auto& result = response.measurementresults().result(0);
+        EXPECT_EQ(result.serialnumber(), "S1");
+        EXPECT_EQ(result.riduridresult().riduridvalue(), "[unreadable: " + std::to_string(text.size()) + " bytes stored]")
+            << text;
+        EXPECT_TRUE(result.riduridresult().startdovalue().empty()) << text;
+        EXPECT_EQ(response.measurementresults().comment(), "kept");
+    }
 }
