@@ -1,5 +1,6 @@
 #include "gateway/SensorProxyController.h"
 
+#include "httpserver/GatedHttpServer.h"
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
 #include "restkit/RepeatedWarnings.h"
@@ -107,15 +108,23 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs, {}, &CLIENT_WITHHELD}, caller, request.path);
         return true;
     }
-    // The wait for a slot counts in the exchange's time-out.
-    const auto since = std::chrono::steady_clock::now();
+    // The request's wait in the server and for a slot count in the exchange's time-out.
+    const auto since = httpserver::servedRequestArrival();
+    const auto bound = since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT);
+    if (const auto now = std::chrono::steady_clock::now(); timeoutMs > 0 && now >= bound) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
+        refuseBusy(request, response,
+                   "The request waited " + std::to_string(waited.count()) +
+                       " ms for a worker of the gateway, beyond its time-out of " + std::to_string(timeoutMs) +
+                       " ms, and was not sent to the sensor manager");
+        return false;
+    }
     std::optional<UpstreamSlots::Slot> slot;
     if (upstreamShare) {
         const std::string target = slotTarget(request.path);
-        slot.emplace(upstreamShare->take(
-            target, since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT)));
+        slot.emplace(upstreamShare->take(target, bound));
         if (!*slot) {
-            refuseBusy(request, response, *slot, target);
+            refuseBusy(request, response, busyCause(*slot, target));
             return false;
         }
     }
@@ -162,8 +171,7 @@ std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, 
 }
 
 void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
-                                      const UpstreamSlots::Slot& refused, const std::string& target) const {
-    const std::string cause = busyCause(refused, target);
+                                      const std::string& cause) const {
     restkit::repeatedWarning(logPrefix + ": busy") << logPrefix << ": " << request.method << " " << request.path
                                                    << " -> 503 from " << baseUrl << ": " << cause;
     response.status = 503;

@@ -345,6 +345,36 @@ TEST_F(GatewayServer, ASensorManagerThatAnswersInTimeAnswersEveryReader) {
     }
 }
 
+// A read that waited for a worker of the gateway counts that wait in its time-out: one that
+// waited past it is answered at once with its cause and never sent to the sensor manager.
+TEST_F(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 1000;
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+    book->hold(true);
+    constexpr int kHeldLogIns = 300;  // more than the gateway's workers
+    std::vector<std::future<int>> logIns;
+    for (int i = 0; i < kHeldLogIns; ++i)
+        logIns.push_back(std::async(std::launch::async, [&] { return send("POST", "/api/auth", "{\"api_access\":\"good\"}").status; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every worker holds a log-in
+    auto late = std::async(std::launch::async, [&] {
+        return send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    book->hold(false);
+    const Answer answer = late.get();
+    EXPECT_EQ(answer.status, 503) << answer.body;
+    EXPECT_TRUE(std::regex_match(answer.body, std::regex(".*\"upstream_busy\".*The request waited [0-9]+ ms for a worker "
+                                                         "of the gateway, beyond its time-out of 1000 ms, and was not "
+                                                         "sent to the sensor manager; try again later\\..*")))
+        << answer.body;
+    for (auto& logIn : logIns) EXPECT_EQ(logIn.get(), 200);
+    EXPECT_TRUE(upstream.seen().empty());
+    EXPECT_EQ(send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status, 200);
+}
+
 // Callers that poll a sensor whose every read the sensor manager holds take that sensor's share
 // of the slots only: the other sensors' live data and the sensor lists answer at once all along,
 // and the held sensor's callers are told why, each within the time-out.
