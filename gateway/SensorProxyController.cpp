@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +44,13 @@ const std::vector<std::string_view> CLIENT_WITHHELD = {utils::kWallClockDeadline
 
 // How long a request of a route without a time-out may wait for a slot.
 constexpr std::chrono::milliseconds UNTIMED_SLOT_WAIT(5000);
+
+// A slot with the slots it goes back to, held as long as the sensor manager may be serving its
+// exchange (past the caller's time-out too).
+struct HeldSlot {
+    std::shared_ptr<UpstreamSlots> slots;
+    UpstreamSlots::Slot slot;
+};
 
 // What a request's slot counts to: the sensor its path names (its first four segments, as in
 // /api/v1/sensors/{id}/livedata), else the path itself (a list, the air pressure).
@@ -119,17 +125,18 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
                        " ms, and was not sent to the sensor manager");
         return false;
     }
-    std::optional<UpstreamSlots::Slot> slot;
+    std::shared_ptr<HeldSlot> held;
     if (upstreamShare) {
         const std::string target = slotTarget(request.path);
-        slot.emplace(upstreamShare->take(target, bound));
-        if (!*slot) {
-            refuseBusy(request, response, busyCause(*slot, target));
+        held = std::make_shared<HeldSlot>(HeldSlot{upstreamShare, upstreamShare->take(target, bound)});
+        if (!held->slot) {
+            refuseBusy(request, response, busyCause(held->slot, target));
             return false;
         }
     }
     try {
-        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD}, caller, request.path);
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD, held}, caller,
+                              request.path);
         return true;
     } catch (const Poco::Net::MessageException& e) {
         refuseUnanswered(request, response, 502, "upstream_malformed",

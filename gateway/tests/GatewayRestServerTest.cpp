@@ -6,6 +6,7 @@
 #include "TestKeys.h"
 #include "gateway/GatewayRestServer.h"
 #include "gateway/SensorProxyController.h"
+#include "restkit/AbandonedExchanges.h"
 #include "SlowHttpClients.h"
 #include "restkit/JsonHelpers.h"
 
@@ -373,6 +374,48 @@ TEST_F(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
     for (auto& logIn : logIns) EXPECT_EQ(logIn.get(), 200);
     EXPECT_TRUE(upstream.seen().empty());
     EXPECT_EQ(send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status, 200);
+}
+
+// Callers of a sensor whose reads the sensor manager answers only after their time-out leave it
+// no more of their reads under way than that sensor's share of the slots: a read given up keeps
+// its slot until the sensor manager has answered it. The other sensors answer at once beside.
+TEST_F(GatewayServer, AReadGivenUpKeepsItsSlotUntilTheSensorManagerAnswersIt) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 500;
+    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(1500));
+    upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+    constexpr int kCallers = 128;
+    std::atomic<bool> done{false};
+    std::atomic<int> heldAnswers{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&] {
+            while (!done) {
+                const int status = send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status;
+                if (status == 503 || status == 504) ++heldAnswers;
+            }
+        });
+    int healthy = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+         std::chrono::steady_clock::now() < until; ++healthy) {
+        const auto at = std::chrono::steady_clock::now();
+        EXPECT_EQ(send("GET", "/api/v1/sensors/C2/livedata", "", {{"Authorization", bearer}}).status, 200);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count(), 300);
+    }
+    done = true;
+    for (auto& caller : callers) caller.join();
+    EXPECT_GT(healthy, 40);
+    EXPECT_GT(heldAnswers, kCallers);
+    const gateway::UpstreamSlots::Settings limits;
+    EXPECT_LE(upstream.mostAtOnce(), limits.exchanges - limits.reserve + 1);  // and the one healthy read
+    // Each given-up read's connection closes once its answer has come.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (restkit::abandonedExchanges().kept() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(restkit::abandonedExchanges().kept(), 0u);
 }
 
 // Callers that poll a sensor whose every read the sensor manager holds take that sensor's share
