@@ -60,6 +60,17 @@ protected:
         Poco::StreamCopier::copyToString(in, answer.body);
         return answer;
     }
+    // The product routes open to any token, each read bound by timeoutMs, the sensor manager
+    // answering the live data of P1 after heldFor and those of C2 at once; a log-in's bearer.
+    std::string startWithAHeldSensor(int32_t timeoutMs, std::chrono::milliseconds heldFor) {
+        GatewayConfig config = gateway::createProductDefaultConfig();
+        for (auto& route : config.routes) route.required_roles.clear();
+        config.upstreams["sensor-manager"].timeout_ms = timeoutMs;
+        upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", heldFor);
+        upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
+        start(config);
+        return "Bearer " + login("good");
+    }
     std::string login(const std::string& secret) {
         const Answer answer = send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
         const auto start = answer.body.find("\"access_token\":\"") + 16;
@@ -380,13 +391,7 @@ TEST_F(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
 // no more of their reads under way than that sensor's share of the slots: a read given up keeps
 // its slot until the sensor manager has answered it. The other sensors answer at once beside.
 TEST_F(GatewayServer, AReadGivenUpKeepsItsSlotUntilTheSensorManagerAnswersIt) {
-    GatewayConfig config = gateway::createProductDefaultConfig();
-    for (auto& route : config.routes) route.required_roles.clear();
-    config.upstreams["sensor-manager"].timeout_ms = 500;
-    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(1500));
-    upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
-    start(config);
-    const std::string bearer = "Bearer " + login("good");
+    const std::string bearer = startWithAHeldSensor(500, std::chrono::milliseconds(1500));
     constexpr int kCallers = 128;
     std::atomic<bool> done{false};
     std::atomic<int> heldAnswers{0};
@@ -422,13 +427,7 @@ TEST_F(GatewayServer, AReadGivenUpKeepsItsSlotUntilTheSensorManagerAnswersIt) {
 // of the slots only: the other sensors' live data and the sensor lists answer at once all along,
 // and the held sensor's callers are told why, each within the time-out.
 TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
-    GatewayConfig config = gateway::createProductDefaultConfig();
-    for (auto& route : config.routes) route.required_roles.clear();
-    config.upstreams["sensor-manager"].timeout_ms = 1500;
-    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(2500));
-    upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
-    start(config);
-    const std::string bearer = "Bearer " + login("good");
+    const std::string bearer = startWithAHeldSensor(1500, std::chrono::milliseconds(2500));
 
     struct Held {
         Answer answer;
