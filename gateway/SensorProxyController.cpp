@@ -1,5 +1,6 @@
 #include "gateway/SensorProxyController.h"
 
+#include "httpserver/GatedHttpServer.h"
 #include "logging/Logger.h"
 #include "restkit/JsonHelpers.h"
 #include "restkit/RepeatedWarnings.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +44,13 @@ const std::vector<std::string_view> CLIENT_WITHHELD = {utils::kWallClockDeadline
 
 // How long a request of a route without a time-out may wait for a slot.
 constexpr std::chrono::milliseconds UNTIMED_SLOT_WAIT(5000);
+
+// A slot with the slots it goes back to, held as long as the sensor manager may be serving its
+// exchange (past the caller's time-out too).
+struct HeldSlot {
+    std::shared_ptr<UpstreamSlots> slots;
+    UpstreamSlots::Slot slot;
+};
 
 // What a request's slot counts to: the sensor its path names (its first four segments, as in
 // /api/v1/sensors/{id}/livedata), else the path itself (a list, the air pressure).
@@ -107,20 +114,29 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs, {}, &CLIENT_WITHHELD}, caller, request.path);
         return true;
     }
-    // The wait for a slot counts in the exchange's time-out.
-    const auto since = std::chrono::steady_clock::now();
-    std::optional<UpstreamSlots::Slot> slot;
+    // The request's wait in the server and for a slot count in the exchange's time-out.
+    const auto since = httpserver::servedRequestArrival();
+    const auto bound = since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT);
+    if (const auto now = std::chrono::steady_clock::now(); timeoutMs > 0 && now >= bound) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
+        refuseBusy(request, response,
+                   "The request waited " + std::to_string(waited.count()) +
+                       " ms for a worker of the gateway, beyond its time-out of " + std::to_string(timeoutMs) +
+                       " ms, and was not sent to the sensor manager");
+        return false;
+    }
+    std::shared_ptr<HeldSlot> held;
     if (upstreamShare) {
         const std::string target = slotTarget(request.path);
-        slot.emplace(upstreamShare->take(
-            target, since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT)));
-        if (!*slot) {
-            refuseBusy(request, response, *slot, target);
+        held = std::make_shared<HeldSlot>(HeldSlot{upstreamShare, upstreamShare->take(target, bound)});
+        if (!held->slot) {
+            refuseBusy(request, response, busyCause(held->slot, target));
             return false;
         }
     }
     try {
-        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD}, caller, request.path);
+        restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD, held}, caller,
+                              request.path);
         return true;
     } catch (const Poco::Net::MessageException& e) {
         refuseUnanswered(request, response, 502, "upstream_malformed",
@@ -162,8 +178,7 @@ std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, 
 }
 
 void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
-                                      const UpstreamSlots::Slot& refused, const std::string& target) const {
-    const std::string cause = busyCause(refused, target);
+                                      const std::string& cause) const {
     restkit::repeatedWarning(logPrefix + ": busy") << logPrefix << ": " << request.method << " " << request.path
                                                    << " -> 503 from " << baseUrl << ": " << cause;
     response.status = 503;

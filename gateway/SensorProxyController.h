@@ -60,8 +60,7 @@ private:
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                            const restkit::RequestContext& caller) const;
     std::string busyCause(const UpstreamSlots::Slot& refused, const std::string& target) const;
-    void refuseBusy(const restkit::Request& request, restkit::Response& response, const UpstreamSlots::Slot& refused,
-                    const std::string& target) const;
+    void refuseBusy(const restkit::Request& request, restkit::Response& response, const std::string& cause) const;
     void refuseUnanswered(const restkit::Request& request, restkit::Response& response, int status,
                           const std::string& code, const std::string& detail, const Poco::Exception& cause) const;
 

@@ -22,7 +22,9 @@ namespace korvane::gateway {
 // are bounded (each holds a worker; there are enough for the connections a busy instrument
 // serves): when all are taken, a request of a target with fewer waiting takes the place of the
 // latest waiter of the target with the most, which is refused; otherwise it is refused at once,
-// so that no other route's worker waits on the upstream's behalf.
+// so that no other route's worker waits on the upstream's behalf. A request that gives up its
+// exchange before any answer came keeps its slot until the upstream answers or closes it
+// (restkit's AbandonedExchanges), so that the slots bound what the upstream has under way.
 //
 // Threads: the gateway's request workers. Locks: mutex guards the counts, the targets and the
 // waiters; each waiter is woken by its own condition when it is given a slot or its place, a

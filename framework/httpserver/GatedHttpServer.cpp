@@ -23,6 +23,7 @@
 #include <Poco/Net/TCPServerConnection.h>
 #include <Poco/Thread.h>
 #include <Poco/ThreadPool.h>
+#include <Poco/Clock.h>
 #include <Poco/Timestamp.h>
 
 #include <poll.h>
@@ -57,6 +58,10 @@ constexpr std::size_t MAX_DRAIN_BYTES = 64 * 1024;
 constexpr std::size_t MAX_COLLECTED_BYTES = 64 * 1024;
 const Poco::Timespan STOP_WAIT(3, 0);
 
+// The gate's deadlines are instants of the steady clock, which a change of the system time
+// does not move.
+Poco::Clock after(const Poco::Timespan& span) { return Poco::Clock() + span.totalMicroseconds(); }
+
 // Drain: an error answer is sent and the client's further bytes are read and dropped until it
 // closes, so that closing with unread bytes does not reset the connection before the answer
 // is read.
@@ -85,7 +90,7 @@ public:
         }
         if (!socketReads) return 0;
         sendCollected();  // a 100 Continue, say, goes out before the body is awaited
-        const Poco::Timespan left = deadline - Poco::Timestamp();
+        const Poco::Timespan left = deadline - Poco::Clock();
         if (left <= 0) throw Poco::TimeoutException("request body time-out");
         if (!poll(std::min(left, ioTimeout), SELECT_READ)) throw Poco::TimeoutException("request body time-out");
         return StreamSocketImpl::receiveBytes(buffer, length, flags);
@@ -168,8 +173,8 @@ public:
     // counts from the other's).
     std::chrono::steady_clock::time_point arrivedAt;
     bool socketReads = false;
-    Poco::Timestamp deadline;
-    Poco::Timestamp headDeadline;
+    Poco::Clock deadline;
+    Poco::Clock headDeadline;
     Poco::Timespan ioTimeout{5, 0};
     bool continueSent = false;
     bool collecting = false;
@@ -273,7 +278,7 @@ struct GatedHttpServer::Impl {
     std::deque<Poco::Net::StreamSocket> ready;  // complete requests the queue has no room for
     std::atomic<std::size_t> readyCount{0};
     bool acceptPaused = false;
-    Poco::Timestamp acceptPausedUntil;
+    Poco::Clock acceptPausedUntil;
 
     std::mutex mutex;  // guards what follows
     bool stopping = false;
@@ -372,7 +377,7 @@ void GatedHttpServer::Impl::gateLoop() {
     event.data.u64 = LISTENER;
     ::epoll_ctl(epollFd, EPOLL_CTL_ADD, listener.impl()->sockfd(), &event);
     std::vector<epoll_event> events(256);
-    Poco::Timestamp nextExpiry;
+    Poco::Clock nextExpiry;
     while (!stopRequested) {
         // Deadlines are checked every 100 ms at most.
         const int waitMs = !ready.empty() ? 20 : (waiting.empty() && !acceptPaused) ? 1000 : 100;
@@ -399,7 +404,7 @@ void GatedHttpServer::Impl::gateLoop() {
                 logging::logError() << "http gate: " << e.what();
             }
         }
-        const Poco::Timestamp now;
+        const Poco::Clock now;
         if (acceptPaused && now >= acceptPausedUntil) {
             acceptPaused = false;
             epoll_event again{};
@@ -409,7 +414,7 @@ void GatedHttpServer::Impl::gateLoop() {
         }
         if (now >= nextExpiry) {
             expire();
-            nextExpiry = now + Poco::Timespan(0, 100000);
+            nextExpiry = now + 100000;
         }
         dispatchReady();
     }
@@ -426,7 +431,7 @@ void GatedHttpServer::Impl::accept() {
                 // Out of descriptors: the pending connections wait in the backlog until some
                 // close, and the listener, still readable, is left out of the set meanwhile.
                 ::epoll_ctl(epollFd, EPOLL_CTL_DEL, listener.impl()->sockfd(), nullptr);
-                acceptPausedUntil = Poco::Timestamp() + Poco::Timespan(0, 100000);
+                acceptPausedUntil = after(Poco::Timespan(0, 100000));
                 acceptPaused = true;
             }
             return;
@@ -445,9 +450,9 @@ void GatedHttpServer::Impl::accept() {
         impl.phase = Phase::Head;
         // A new connection sends its first byte within the I/O time-out, and its whole head
         // within the head's.
-        const Poco::Timestamp now;
-        impl.headDeadline = now + settings.headTimeout;
-        impl.deadline = now + std::min(settings.headTimeout, params->getTimeout());
+        const Poco::Clock now;
+        impl.headDeadline = now + settings.headTimeout.totalMicroseconds();
+        impl.deadline = now + std::min(settings.headTimeout, params->getTimeout()).totalMicroseconds();
         park(socket, true);
     }
 }
@@ -473,7 +478,7 @@ void GatedHttpServer::Impl::read(int fd) {
     if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
     if (impl.phase == Phase::Idle) {
         impl.phase = Phase::Head;
-        impl.deadline = Poco::Timestamp() + settings.headTimeout;
+        impl.deadline = after(settings.headTimeout);
     } else if (impl.pending.empty()) {
         impl.deadline = impl.headDeadline;
     }
@@ -518,7 +523,7 @@ GatedHttpServer::Impl::Progress GatedHttpServer::Impl::examine(Poco::Net::Stream
             return Progress::Ready;  // the worker's parser answers it
         }
         impl.phase = Phase::Body;
-        impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
+        impl.deadline = after(settings.bodyTimeout);
     }
     if (impl.chunked) {
         const Chunks state = chunkedBody(impl.pending, impl.headEnd, impl.chunks, settings.maxGateBodyBytes);
@@ -568,7 +573,7 @@ void GatedHttpServer::Impl::enqueue(Poco::Net::StreamSocket socket) {
 }
 
 void GatedHttpServer::Impl::expire() {
-    const Poco::Timestamp now;
+    const Poco::Clock now;
     for (auto it = waiting.begin(); it != waiting.end();) {
         if (gateImpl(it->second).deadline <= now) it = waiting.erase(it);
         else ++it;
@@ -613,7 +618,7 @@ void GatedHttpServer::Impl::refuse(Poco::Net::HTTPServerSession& session, Poco::
         socket.shutdownSend();
         impl.phase = Phase::Drain;
         impl.discarded = 0;
-        impl.deadline = Poco::Timestamp() + DRAIN_TIME;
+        impl.deadline = after(DRAIN_TIME);
         session.detachSocket();  // the gate drains it; the session's end must not close it
     } catch (const Poco::Exception&) {
     }
@@ -684,7 +689,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
             return false;
         }
         impl.socketReads = true;
-        impl.deadline = Poco::Timestamp() + settings.bodyTimeout;
+        impl.deadline = after(settings.bodyTimeout);
         Poco::Net::HTTPServerResponse& response = *answer;
         try {
             response.set("Date", httpDateNow());
@@ -730,10 +735,10 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
     impl.restart(std::move(next));
     if (impl.pending.empty()) {
         impl.phase = Phase::Idle;
-        impl.deadline = Poco::Timestamp() + params->getKeepAliveTimeout();
+        impl.deadline = after(params->getKeepAliveTimeout());
     } else {
         impl.phase = Phase::Head;
-        impl.deadline = Poco::Timestamp() + settings.headTimeout;
+        impl.deadline = after(settings.headTimeout);
     }
     return true;
 }
@@ -760,10 +765,10 @@ GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNext(Poco::Net::StreamSo
 GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNextWaiting(Poco::Net::StreamSocket& socket) {
     GateSocketImpl& impl = gateImpl(socket);
     const int fd = socket.impl()->sockfd();
-    const Poco::Timestamp until = Poco::Timestamp() + settings.nextRequestWait;
+    const Poco::Clock until = after(settings.nextRequestWait);
     for (;;) {
         if (impl.phase != Phase::Idle && examine(socket) == Progress::Ready) return Next::Here;
-        const Poco::Timespan left = until - Poco::Timestamp();
+        const Poco::Timespan left = until - Poco::Clock();
         if (left <= 0) return Next::Gate;
         pollfd events[2] = {{fd, POLLIN | POLLRDHUP, 0}, {workers->waitFd(), POLLIN, 0}};
         const timespec wait{static_cast<time_t>(left.totalSeconds()), static_cast<long>(left.useconds()) * 1000};
@@ -781,7 +786,7 @@ GatedHttpServer::Impl::Next GatedHttpServer::Impl::awaitNextWaiting(Poco::Net::S
         if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
         if (impl.phase == Phase::Idle) {
             impl.phase = Phase::Head;
-            impl.deadline = Poco::Timestamp() + settings.headTimeout;
+            impl.deadline = after(settings.headTimeout);
         }
         impl.pending.append(buffer, static_cast<std::size_t>(n));
     }
@@ -847,8 +852,8 @@ void GatedHttpServer::stop() {
     impl->workers->stop();
     // A handler that does not touch its connection (a long command, say) does not notice the
     // shut-down; the stop waits for it a little, then leaves it to finish on its own.
-    const Poco::Timestamp until = Poco::Timestamp() + STOP_WAIT;
-    while (impl->workers->currentThreads() > 0 && Poco::Timestamp() < until) Poco::Thread::sleep(10);
+    const Poco::Clock until = after(STOP_WAIT);
+    while (impl->workers->currentThreads() > 0 && Poco::Clock() < until) Poco::Thread::sleep(10);
     if (impl->workers->currentThreads() > 0) {
         logging::logWarning() << "http: requests still running at stop are left to finish";
         impl.release();  // kept on purpose: the running workers still use it

@@ -1,6 +1,7 @@
 #include "restkit/UpstreamProxy.h"
 
 #include "httpserver/PlainHead.h"
+#include "restkit/AbandonedExchanges.h"
 #include "logging/Logger.h"
 #include "restkit/Router.h"
 #include "restkit/UpstreamHead.h"
@@ -191,6 +192,8 @@ public:
 
     // Whether any byte of the last exchange's answer came in.
     bool answerBegun() const { return begun; }
+
+    const Poco::Net::StreamSocket& connection() const { return socket; }
 
     // Whether nothing came while the connection was idle: no byte nobody asked for, no close.
     // (One peek that does not wait: Poco's poll makes an epoll set of its own for each call.)
@@ -487,7 +490,10 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
             session->exchange(bytes, request.method == "HEAD", response.body, deadline);
             break;
         } catch (const Poco::TimeoutException&) {
-            throw;  // the bound held: sending again could only pass it
+            // The bound held: sending again could only pass it. The upstream may still serve it.
+            if (target.heldWhileServed && !session->answerBegun())
+                abandonedExchanges().keep(session->connection(), target.heldWhileServed);
+            throw;
         } catch (const Poco::Exception&) {
             // A kept-alive connection the upstream had closed meanwhile gives no byte of answer.
             if (!reused || session->answerBegun()) throw;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ struct ProxyTarget {
     std::chrono::steady_clock::time_point since{};
     // Request headers not passed on besides the hop-by-hop and identity ones (names in any case).
     const std::vector<std::string_view>* withheld = nullptr;
+    // What the caller holds for the exchange (its slot): when the time-out passes before any
+    // byte of the answer came, the connection is kept open with it (AbandonedExchanges) until
+    // the upstream answers or closes it.
+    std::shared_ptr<void> heldWhileServed{};
 };
 
 // The time-out passed after the upstream's answer had begun: its head was in, its body was not.

@@ -6,6 +6,7 @@
 #include "TestKeys.h"
 #include "gateway/GatewayRestServer.h"
 #include "gateway/SensorProxyController.h"
+#include "restkit/AbandonedExchanges.h"
 #include "SlowHttpClients.h"
 #include "restkit/JsonHelpers.h"
 
@@ -58,6 +59,17 @@ protected:
         answer.status = answer.head.getStatus();
         Poco::StreamCopier::copyToString(in, answer.body);
         return answer;
+    }
+    // The product routes open to any token, each read bound by timeoutMs, the sensor manager
+    // answering the live data of P1 after heldFor and those of C2 at once; a log-in's bearer.
+    std::string startWithAHeldSensor(int32_t timeoutMs, std::chrono::milliseconds heldFor) {
+        GatewayConfig config = gateway::createProductDefaultConfig();
+        for (auto& route : config.routes) route.required_roles.clear();
+        config.upstreams["sensor-manager"].timeout_ms = timeoutMs;
+        upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", heldFor);
+        upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
+        start(config);
+        return "Bearer " + login("good");
     }
     std::string login(const std::string& secret) {
         const Answer answer = send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
@@ -345,17 +357,77 @@ TEST_F(GatewayServer, ASensorManagerThatAnswersInTimeAnswersEveryReader) {
     }
 }
 
+// A read that waited for a worker of the gateway counts that wait in its time-out: one that
+// waited past it is answered at once with its cause and never sent to the sensor manager.
+TEST_F(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 1000;
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
+    book->hold(true);
+    constexpr int kHeldLogIns = 300;  // more than the gateway's workers
+    std::vector<std::future<int>> logIns;
+    for (int i = 0; i < kHeldLogIns; ++i)
+        logIns.push_back(std::async(std::launch::async, [&] { return send("POST", "/api/auth", "{\"api_access\":\"good\"}").status; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every worker holds a log-in
+    auto late = std::async(std::launch::async, [&] {
+        return send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    book->hold(false);
+    const Answer answer = late.get();
+    EXPECT_EQ(answer.status, 503) << answer.body;
+    EXPECT_TRUE(std::regex_match(answer.body, std::regex(".*\"upstream_busy\".*The request waited [0-9]+ ms for a worker "
+                                                         "of the gateway, beyond its time-out of 1000 ms, and was not "
+                                                         "sent to the sensor manager; try again later\\..*")))
+        << answer.body;
+    for (auto& logIn : logIns) EXPECT_EQ(logIn.get(), 200);
+    EXPECT_TRUE(upstream.seen().empty());
+    EXPECT_EQ(send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status, 200);
+}
+
+// Callers of a sensor whose reads the sensor manager answers only after their time-out leave it
+// no more of their reads under way than that sensor's share of the slots: a read given up keeps
+// its slot until the sensor manager has answered it. The other sensors answer at once beside.
+TEST_F(GatewayServer, AReadGivenUpKeepsItsSlotUntilTheSensorManagerAnswersIt) {
+    const std::string bearer = startWithAHeldSensor(500, std::chrono::milliseconds(1500));
+    constexpr int kCallers = 128;
+    std::atomic<bool> done{false};
+    std::atomic<int> heldAnswers{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c)
+        callers.emplace_back([&] {
+            while (!done) {
+                const int status = send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status;
+                if (status == 503 || status == 504) ++heldAnswers;
+            }
+        });
+    int healthy = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+         std::chrono::steady_clock::now() < until; ++healthy) {
+        const auto at = std::chrono::steady_clock::now();
+        EXPECT_EQ(send("GET", "/api/v1/sensors/C2/livedata", "", {{"Authorization", bearer}}).status, 200);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count(), 300);
+    }
+    done = true;
+    for (auto& caller : callers) caller.join();
+    EXPECT_GT(healthy, 40);
+    EXPECT_GT(heldAnswers, kCallers);
+    const gateway::UpstreamSlots::Settings limits;
+    EXPECT_LE(upstream.mostAtOnce(), limits.exchanges - limits.reserve + 1);  // and the one healthy read
+    // Each given-up read's connection closes once its answer has come.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (restkit::abandonedExchanges().kept() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(restkit::abandonedExchanges().kept(), 0u);
+}
+
 // Callers that poll a sensor whose every read the sensor manager holds take that sensor's share
 // of the slots only: the other sensors' live data and the sensor lists answer at once all along,
 // and the held sensor's callers are told why, each within the time-out.
 TEST_F(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
-    GatewayConfig config = gateway::createProductDefaultConfig();
-    for (auto& route : config.routes) route.required_roles.clear();
-    config.upstreams["sensor-manager"].timeout_ms = 1500;
-    upstream.answerJson("/P1/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(2500));
-    upstream.answerJson("/C2/livedata", R"({"MeasureInfo":{}})");
-    start(config);
-    const std::string bearer = "Bearer " + login("good");
+    const std::string bearer = startWithAHeldSensor(1500, std::chrono::milliseconds(2500));
 
     struct Held {
         Answer answer;

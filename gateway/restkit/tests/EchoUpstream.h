@@ -8,6 +8,8 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/ThreadPool.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -43,6 +45,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return requests;
     }
+    // The most requests it was serving at the same time.
+    int mostAtOnce() const { return most; }
     // A JSON body answered in place of the echo to every request whose path ends in suffix, after
     // the delay.
     void answerJson(const std::string& suffix, const std::string& body,
@@ -61,6 +65,15 @@ private:
     struct Handler : Poco::Net::HTTPRequestHandler {
         explicit Handler(EchoUpstream& upstream) : upstream(upstream) {}
         void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override {
+            struct Serving {
+                EchoUpstream& upstream;
+                explicit Serving(EchoUpstream& upstream) : upstream(upstream) {
+                    const int now = ++upstream.serving;
+                    for (int most = upstream.most; now > most && !upstream.most.compare_exchange_weak(most, now);) {
+                    }
+                }
+                ~Serving() { --upstream.serving; }
+            } serving(upstream);
             Seen seen{request.getMethod(), request.getURI(), {}, request.clientAddress().toString()};
             for (const auto& [name, value] : request) seen.headers.add(name, value);
             std::string json;
@@ -110,6 +123,8 @@ private:
         std::chrono::milliseconds delay;
     };
     std::vector<JsonAnswer> jsonAnswers;
+    std::atomic<int> serving{0};
+    std::atomic<int> most{0};
     Poco::Net::ServerSocket socket;
     // Its own: a kept-alive connection holds one of them while it is open.
     Poco::ThreadPool threads{2, 64};

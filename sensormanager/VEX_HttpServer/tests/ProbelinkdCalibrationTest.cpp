@@ -5,6 +5,9 @@
 
 #include "VEX_HttpServer/ApiJson.h"
 
+#include <Poco/Net/StreamSocket.h>
+
+
 #include <csignal>
 #include <functional>
 #include <cmath>
@@ -365,4 +368,33 @@ TEST_F(ProbelinkdOnAMovedClock, AWriteIsJudgedByTheTimeItWaitedWhateverTheWallCl
         postCellHeld(id, cell, {std::string("Korvane-Time-Left: ") + c.timeLeft}, held, c.status, c.what);
         if (c.status != 200) EXPECT_NEAR(secondsOffAtLastRefusal(), c.secondsOff, 3.0) << c.what;
     }
+}
+
+// The server's time-outs run on the steady clock: a request head that comes in two parts with
+// the wall clock set an hour ahead between them is answered, and one left unfinished while the
+// clock is set an hour back is closed at the head's time-out (10 s) all the same.
+TEST_F(ProbelinkdOnAMovedClock, TheServersTimeOutsHoldWhateverTheWallClockDoes) {
+    const std::string head = "GET /api/v1/sensors HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const auto answerOf = [](Poco::Net::StreamSocket& client) {
+        client.setReceiveTimeout(Poco::Timespan(15, 0));
+        std::string answer;
+        char buffer[4096];
+        for (int n = 0; answer.find("\r\n\r\n") == std::string::npos &&
+                        (n = client.receiveBytes(buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
+        return answer;
+    };
+    Poco::Net::StreamSocket ahead(Poco::Net::SocketAddress("127.0.0.1", port));
+    ahead.sendBytes(head.data(), static_cast<int>(head.size()));
+    setWallClockOffset("+3600");
+    std::this_thread::sleep_for(500ms);
+    ahead.sendBytes("\r\n", 2);
+    EXPECT_EQ(answerOf(ahead).rfind("HTTP/1.1 200", 0), 0u);
+
+    Poco::Net::StreamSocket back(Poco::Net::SocketAddress("127.0.0.1", port));
+    back.sendBytes(head.data(), static_cast<int>(head.size()));
+    const auto sent = std::chrono::steady_clock::now();
+    setWallClockOffset("-3600");
+    EXPECT_EQ(answerOf(back), "");  // closed without an answer
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 12s);
 }
