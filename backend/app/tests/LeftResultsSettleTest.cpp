@@ -376,8 +376,10 @@ TEST_F(LeftResultsSettle, OthersOnlyDecideNothingWhileTheRunsWriteMayLandStill) 
         fake.setRouteBody("/calibrationList", 200, list({"x2"}));
         fake.setRouteBody(kind->detailsRoute + "/x2", 200, kind->record("x2", "bob", kOtherAt, kOtherValue, false));
 
-        auto keptAt = steady_clock::now();
+        // Taken once keep() has returned: the instant it notes lies before, so the write can no
+        // longer land once the landing time has passed since then.
         ASSERT_TRUE(pending->keep(kept)) << kind->name;
+        auto keptAt = steady_clock::now();
         fileTimesAnHourBack(*pending);
         left.pass(nullptr);
         EXPECT_EQ(pending->records().size(), 1u) << kind->name << ": kept while its write may land";
