@@ -17,13 +17,14 @@ const char* const kInstantFunction = "text_instant";
 // The body of the function: NULL for a text outside utils::kStoredTimePattern (which holds the
 // calendar as well), else the text read with its offset, or as UTC ("Z" added) without one. Such a
 // text reads alike under every time zone and date style, and, its fraction bounded, the cast
-// cannot fail on it: no row's text stops a statement or an index build over the function. One
-// match and one cast, in PL/pgSQL: its calls cost less than those of an SQL function the planner
+// cannot fail on it: no row's text stops a statement or an index build over the function. The
+// match of the days 01 to 28 comes first, as it costs less and takes most texts; the whole grammar
+// decides the rest. In PL/pgSQL: its calls cost less than those of an SQL function the planner
 // cannot inline, and a STRICT one with this body it does not inline.
 QString functionBody() {
-    return QStringLiteral("BEGIN RETURN CASE WHEN $1 ~ '^(?:%1)$' THEN (CASE WHEN ltrim(substr($1, 20), '.0123456789') = '' "
-                          "THEN $1 || 'Z' ELSE $1 END)::timestamptz END; END")
-        .arg(QString::fromLatin1(utils::kStoredTimePattern));
+    return QStringLiteral("BEGIN RETURN CASE WHEN $1 ~ '^(?:%1)$' OR $1 ~ '^(?:%2)$' THEN (CASE WHEN "
+                          "ltrim(substr($1, 20), '.0123456789') = '' THEN $1 || 'Z' ELSE $1 END)::timestamptz END; END")
+        .arg(QString::fromLatin1(utils::kStoredEarlyDayPattern), QString::fromLatin1(utils::kStoredTimePattern));
 }
 
 bool failed(const QSqlQuery& query, QString* error) {

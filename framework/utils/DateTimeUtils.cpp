@@ -17,13 +17,18 @@
 namespace korvane::utils {
 
 // Years from 0001; February 29 in the years divisible by 4 but not by 100, and by 400. A fraction
-// holds at most kStoredFractionDigits digits.
+// holds at most kStoredFractionDigits digits. Both patterns share the year and the clock.
+#define KORVANE_STORED_YEAR "(?:[1-9][0-9]{3}|0[1-9][0-9]{2}|00[1-9][0-9]|000[1-9])"
+#define KORVANE_STORED_CLOCK                                                  \
+    "[T ](?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]{1,6})?" \
+    "(?:Z|[+-](?:(?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?"
 const char* const kStoredTimePattern =
-    "(?:(?:[1-9][0-9]{3}|0[1-9][0-9]{2}|00[1-9][0-9]|000[1-9])-"
+    "(?:" KORVANE_STORED_YEAR "-"
     "(?:(?:0[13578]|1[02])-(?:0[1-9]|[12][0-9]|3[01])|(?:0[469]|11)-(?:0[1-9]|[12][0-9]|30)|02-(?:0[1-9]|1[0-9]|2[0-8]))"
-    "|(?:[0-9]{2}(?:0[48]|[2468][048]|[13579][26])|(?:0[48]|[2468][048]|[13579][26])00)-02-29)"
-    "[T ](?:[01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](?:\\.[0-9]{1,6})?"
-    "(?:Z|[+-](?:(?:0[0-9]|1[0-3])(?::?[0-5][0-9])?|14(?::?00)?))?";
+    "|(?:[0-9]{2}(?:0[48]|[2468][048]|[13579][26])|(?:0[48]|[2468][048]|[13579][26])00)-02-29)" KORVANE_STORED_CLOCK;
+const char* const kStoredEarlyDayPattern = KORVANE_STORED_YEAR "-(?:0[1-9]|1[0-2])-(?:0[1-9]|1[0-9]|2[0-8])" KORVANE_STORED_CLOCK;
+#undef KORVANE_STORED_CLOCK
+#undef KORVANE_STORED_YEAR
 
 namespace {
 

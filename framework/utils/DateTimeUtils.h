@@ -45,6 +45,9 @@ QDateTime getCurrentDateTimeInTimeZone(const QString& timeZoneId, bool daylightS
 // an offset "+hh:mm", "+hhmm" or "+hh" (or "-") of at most 14 hours, or nothing. The database
 // reads stored texts by the same grammar.
 extern const char* const kStoredTimePattern;
+// The texts of kStoredTimePattern whose day is 01 to 28, which every month has: a match a machine
+// makes in fewer steps, for most stored texts.
+extern const char* const kStoredEarlyDayPattern;
 inline constexpr int kStoredFractionDigits = 6;
 
 // The instant a stored time text names, in UTC: converted with its offset or "Z"; a text without

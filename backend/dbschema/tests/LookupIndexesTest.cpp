@@ -143,10 +143,25 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
     for (const char* text : texts) all << QString::fromLatin1(text);
     // Fractions of every length up to well past what the database's own reader takes, bare and
     // before each form of offset, and a word as long.
-    for (int digits : {1, 3, 5, 6, 7, 9, 20, 140, 150, 151, 160, 1000, 100000})
+    for (int digits : {0, 1, 2, 3, 4, 5, 6, 7, 9, 20, 140, 150, 151, 160, 1000, 100000})
         for (const char* offset : {"", "Z", "+05:30", "-0800", "+14"})
             all << "2026-01-04T01:00:01." + QString(digits, QLatin1Char(digits % 2 ? '9' : '0')) + offset;
     all << "2026-01-04T01:00:01" + QString(200, QLatin1Char('Z')) << QString(100000, QLatin1Char('1'));
+    // The calendar's ends of every month, in a common and a leap year, and February 29 by century.
+    for (const char* year : {"2023", "2024"})
+        for (int month = 0; month <= 13; ++month)
+            for (const char* day : {"00", "01", "28", "29", "30", "31", "32"})
+                all << QString::asprintf("%s-%02d-%sT12:00:00", year, month, day);
+    for (const char* year : {"1900", "2000", "2024", "2100", "0400", "0100"}) all << QString(year) + "-02-29 00:00:00Z";
+    // Every form of offset around its bounds.
+    for (const char* sign : {"+", "-"})
+        for (const char* hours : {"00", "1", "13", "14", "15", "99"})
+            for (const char* minutes : {"", "00", ":00", "01", ":01", "59", ":59", "60", ":60", ":", ":5", "5", ":000"})
+                all << QString("2024-03-05T13:07:00.5") + sign + hours + minutes;
+    all << "2024-03-05T13:07:00z" << "2024-03-05t13:07:00" << "2024-03-05T13:07:00 " << " 2024-03-05T13:07:00"
+        << "2024-03-05T13:07:00+05:30 " << QString::fromUtf8("\u0662\u0660\u0662\u0664-03-05T13:07:00")
+        << QString::fromUtf8("2024-03-05T13:07:0\uff10") << QString::fromUtf8("2024-03-05T13:07:00.\u0665")
+        << QString::fromUtf8("2024-03-05T13:07:00+0\u0661:00");
     QSqlQuery q(*db);
     ASSERT_TRUE(q.exec("SET TimeZone TO 'America/New_York'"));
     int read = 0;
@@ -160,7 +175,7 @@ TEST_F(LookupIndexes, TheDatabaseReadsEveryTextAsTheServicesDo) {
         if (instant.isValid()) EXPECT_EQ(q.value(0).toLongLong(), instant.toMSecsSinceEpoch()) << shown;
         read += instant.isValid();
     }
-    EXPECT_EQ(read, 41);
+    EXPECT_EQ(read, 195);
     EXPECT_EQ(firstValue(*db, "SELECT text_instant(NULL) IS NULL"), "true");
 }
 

@@ -152,11 +152,12 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantReadsTheGrammarAndNothingElse) {
     }
 }
 
-// The reader and the pattern the database checks accept the same texts: every text one edit away
+// The reader and the patterns the database checks accept the same texts: every text one edit away
 // from a few of each form and of the calendar's edges (a character replaced by one of the
-// grammar's, dropped or doubled).
+// grammar's, dropped or doubled). The early days' pattern takes those of them whose day is 01 to 28.
 TEST_F(DateTimeUtilsTest, StoredTimeInstantAcceptsWhatThePatternMatches) {
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(QLatin1String(kStoredTimePattern)));
+    const QRegularExpression earlyDay(QRegularExpression::anchoredPattern(QLatin1String(kStoredEarlyDayPattern)));
     const QString alphabet = QStringLiteral("0123456789-:T Z+.x");
     int accepted = 0;
     for (const char* seed : {"2024-02-29T13:07:09", "1999-12-31 23:59:59.5Z", "2024-03-05T13:07:00.250+14:00",
@@ -172,6 +173,8 @@ TEST_F(DateTimeUtilsTest, StoredTimeInstantAcceptsWhatThePatternMatches) {
         for (const QString& variant : variants) {
             const bool read = storedTimeInstant(variant).isValid();
             EXPECT_EQ(read, pattern.match(variant).hasMatch()) << variant.toStdString();
+            EXPECT_EQ(read && variant.mid(8, 2) <= QLatin1String("28"), earlyDay.match(variant).hasMatch())
+                << variant.toStdString();
             accepted += read;
         }
     }
