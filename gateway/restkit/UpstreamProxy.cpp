@@ -312,29 +312,30 @@ bool idempotent(const std::string& method) {
 
 POCO_IMPLEMENT_EXCEPTION(UnfinishedAnswerException, Poco::TimeoutException, "Upstream answer not complete in time")
 
-void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
-                  const RequestContext& context, std::string_view subPath) {
-    const auto start = std::chrono::steady_clock::now();
+UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& target, const RequestContext& context,
+                                std::string_view subPath) {
     const Upstream& base = upstreamOf(target.baseUrl);
-    const std::string host = base.host;
-    const Poco::UInt16 port = base.port;
+    UpstreamRequest out;
+    out.host = base.host;
+    out.port = base.port;
+    const std::string& host = out.host;
 
     // The path is sent percent-encoded again: decoded bytes could split or redirect the request.
     std::string path;
     Poco::URI::encode(joinedPath(base.path, subPath), "?#", path);
     const std::string uri = path + upstreamQuery(request);
-    logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
+    logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << out.port << uri
                         << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when the upstream had closed that connection (no byte of answer, within
     // the deadline); any other over a new connection.
-    const bool reusable = idempotent(request.method);
+    out.reusable = idempotent(request.method);
 
     // The request's head as Poco's HTTPRequest writes it once its fields are set: the client's
     // headers in their order, Host and a given Content-Length replaced where they stand, then
     // what the client did not send.
-    std::string bytes;
+    std::string& bytes = out.bytes;
     bytes.reserve(1024 + request.body.size());
     bytes.append(request.method).append(" ").append(uri).append(" HTTP/1.1\r\n");
     bool hostSet = false, lengthSet = false;
@@ -358,8 +359,27 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     }
     // A body goes with its length: the one it came with, or its own when it came chunked.
     if (!lengthSet && !request.body.empty()) appendHeader(bytes, "Content-Length", length);
-    appendHeader(bytes, "Connection", reusable ? "Keep-Alive" : "Close");
+    appendHeader(bytes, "Connection", out.reusable ? "Keep-Alive" : "Close");
     bytes.append("\r\n").append(request.body);
+    return out;
+}
+
+void takeAnswer(const UpstreamHead& answer, Response& response) {
+    response.status = static_cast<int32_t>(answer.status());
+    // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
+    // on whole and de-chunked, with a length of its own.
+    for (const auto& [name, value] : answer.fields())
+        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
+}
+
+void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
+                  const RequestContext& context, std::string_view subPath) {
+    const auto start = std::chrono::steady_clock::now();
+    const UpstreamRequest upstream = upstreamRequest(request, target, context, subPath);
+    const std::string& host = upstream.host;
+    const Poco::UInt16 port = upstream.port;
+    const std::string& bytes = upstream.bytes;
+    const bool reusable = upstream.reusable;
 
     const Deadline deadline(target.since == std::chrono::steady_clock::time_point{} ? start : target.since,
                             target.timeoutMs);
@@ -382,12 +402,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
             reused = false;
         }
     }
-    const UpstreamHead& answer = session->head();
-    response.status = static_cast<int32_t>(answer.status());
-    // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
-    // on whole and de-chunked, with a length of its own.
-    for (const auto& [name, value] : answer.fields())
-        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
+    takeAnswer(session->head(), response);
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logDebug() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";

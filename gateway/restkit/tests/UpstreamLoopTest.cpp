@@ -7,7 +7,6 @@
 #include "restkit/UpstreamProxy.h"
 
 #include <Poco/Net/NetException.h>
-#include <Poco/URI.h>
 
 #include <future>
 #include <memory>
@@ -90,13 +89,16 @@ private:
     std::unique_ptr<UpstreamLoop> upstream;
 };
 
+// A GET as the proxy sends it.
 UpstreamLoop::Exchange get(const std::string& url, const std::string& path, std::chrono::milliseconds timeout = 2000ms) {
-    const Poco::URI uri(url);
+    Request request;
+    request.method = "GET";
+    UpstreamRequest built = upstreamRequest(request, {url, static_cast<int32_t>(timeout.count())}, {}, path);
     UpstreamLoop::Exchange exchange;
-    exchange.host = uri.getHost();
-    exchange.port = uri.getPort();
-    exchange.bytes = "GET " + path + " HTTP/1.1\r\nHost: " + uri.getHost() + "\r\nConnection: Keep-Alive\r\n\r\n";
-    exchange.reusable = true;
+    exchange.host = built.host;
+    exchange.port = built.port;
+    exchange.bytes = std::move(built.bytes);
+    exchange.reusable = built.reusable;
     exchange.due = UpstreamLoop::Clock::now() + timeout;
     exchange.timeoutMs = static_cast<int32_t>(timeout.count());
     return exchange;
