@@ -3,10 +3,13 @@
 #include "gateway/UpstreamSlots.h"
 #include "jwt/JwtService.h"
 #include "restkit/Route.h"
+#include "restkit/UpstreamLoop.h"
 
 #include <Poco/Exception.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,8 +57,27 @@ public:
     void del(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
     void options(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
 
+    // On an event loop: forwards a GET as get does, by the same rules and with the same answers,
+    // without waiting: the slot comes by a call and the exchange is upstream's. `finish` is
+    // called once on the loop with the response (within the call when it needs no upstream).
+    // `arrival` is when the request's first byte reached the server. The controller, the loop and
+    // upstream outlive every request under way.
+    using Finish = std::function<void(restkit::Response&)>;
+    void forwardOnLoop(restkit::Request request, std::chrono::steady_clock::time_point arrival,
+                       restkit::EventLoop& loop, restkit::UpstreamLoop& upstream, Finish finish) const;
+
 private:
+    struct Pending;
     void forward(const restkit::Request& request, restkit::Response& response) const;
+    // False, the response saying so, when the caller's token names no subject.
+    bool authenticate(const restkit::Request& request, restkit::Response& response,
+                      restkit::RequestContext& caller) const;
+    // False, the response saying so, when the request waited in the server past its time-out.
+    bool inTime(const restkit::Request& request, restkit::Response& response,
+                std::chrono::steady_clock::time_point since) const;
+    // The answer for an exchange that failed; a failure of no known kind is thrown on.
+    void answerFailure(const restkit::Request& request, restkit::Response& response, std::exception_ptr failure) const;
+    void exchangeOnLoop(const std::shared_ptr<Pending>& pending) const;
     // False, the response saying so, when the upstream did not answer.
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                            const restkit::RequestContext& caller) const;

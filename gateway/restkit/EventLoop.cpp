@@ -21,6 +21,8 @@ void EventLoop::post(Work work) {
     wakeUp();
 }
 
+void EventLoop::at(std::chrono::steady_clock::time_point when, Work work) { timers.emplace(when, std::move(work)); }
+
 void EventLoop::runPosted() {
     std::vector<Work> work;
     {
@@ -28,6 +30,12 @@ void EventLoop::runPosted() {
         work.swap(posted);
     }
     for (auto& item : work) item();
+    const auto now = std::chrono::steady_clock::now();
+    while (!timers.empty() && timers.begin()->first <= now) {
+        Work due = std::move(timers.begin()->second);
+        timers.erase(timers.begin());
+        due();
+    }
     if (tick) tick();
 }
 

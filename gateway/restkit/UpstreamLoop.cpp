@@ -238,9 +238,11 @@ void UpstreamLoop::expire() {
         const bool headIn = connection->answer.headIn();
         std::shared_ptr<void> held = connection->exchange.heldWhileServed;
         const bool begun = connection->answer.begun();
+        const bool sent = connection->sent == connection->exchange.bytes.size() && !connection->connecting;
         Owned owned = release(*connection);
-        // The upstream may still serve it: what is held stays held until it answers or closes.
-        if (held && !begun && !owned->connecting) abandonedExchanges().keep(owned->socket, held);
+        // The upstream may still serve what it was sent: what is held stays held until it
+        // answers or closes.
+        if (held && sent && !begun) abandonedExchanges().keep(owned->socket, held);
         Outcome outcome;
         outcome.failure = headIn ? std::make_exception_ptr(UnfinishedAnswerException("upstream answer not complete" + within))
                                  : std::make_exception_ptr(Poco::TimeoutException("no upstream answer" + within));
