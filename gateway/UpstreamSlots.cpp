@@ -25,11 +25,7 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
     std::unique_lock<std::mutex> lock(mutex);
     const auto entry = targets.try_emplace(name).first;
     Target& target = entry->second;
-    if (target.queue.empty() && mayTake(target)) {
-        ++taken;
-        ++target.taken;
-        return Slot(this, entry);
-    }
+    if (takeFree(entry)) return Slot(this, entry);
     if (!placeToWait(entry, calls)) return refuse(entry, Refusal::NoPlace);
     const auto self = std::make_shared<Waiter>();
     self->ticket = ++arrivals;
@@ -56,9 +52,7 @@ std::uint64_t UpstreamSlots::takeLater(const std::string& name, Given given) {
         std::lock_guard<std::mutex> lock(mutex);
         const auto entry = targets.try_emplace(name).first;
         Target& target = entry->second;
-        if (target.queue.empty() && mayTake(target)) {
-            ++taken;
-            ++target.taken;
+        if (takeFree(entry)) {
             calls.emplace_back(std::move(given), Slot(this, entry));
         } else if (!placeToWait(entry, calls)) {
             calls.emplace_back(std::move(given), refuse(entry, Refusal::NoPlace));
@@ -99,6 +93,15 @@ bool UpstreamSlots::withdraw(const std::string& name, std::uint64_t ticket) {
 void UpstreamSlots::run(Calls& calls) {
     for (auto& [given, slot] : calls) given(std::move(slot));
     calls.clear();
+}
+
+// Counts a slot taken at once when the target has none waiting and may take one.
+bool UpstreamSlots::takeFree(Targets::iterator entry) {
+    Target& target = entry->second;
+    if (!target.queue.empty() || !mayTake(target)) return false;
+    ++taken;
+    ++target.taken;
+    return true;
 }
 
 // A place among the waiters: a free one, or that of the latest waiter of the target with the

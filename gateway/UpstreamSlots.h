@@ -131,6 +131,7 @@ public:
 
 private:
     bool mayTake(const Target& target) const;
+    bool takeFree(Targets::iterator target);
     bool placeToWait(Targets::iterator target, Calls& calls);
     Slot refuse(Targets::iterator target, Refusal why);
     void give(Targets::iterator target);

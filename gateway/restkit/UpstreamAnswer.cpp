@@ -78,28 +78,18 @@ void UpstreamAnswer::advance() {
             case Phase::Head:
                 if (!readHead()) return;
                 break;
-            case Phase::Fixed: {
-                const std::size_t n = std::min(remaining, buffer.size());
-                text.append(buffer, 0, n);
-                buffer.erase(0, n);
-                remaining -= n;
-                if (remaining > 0) return;
+            case Phase::Fixed:
+                if (!takeRemaining()) return;
                 phase = Phase::Done;
                 break;
-            }
             case Phase::ChunkSize:
                 if (!nextLine(line)) return;
                 readChunkSize(line);
                 break;
-            case Phase::ChunkData: {
-                const std::size_t n = std::min(remaining, buffer.size());
-                text.append(buffer, 0, n);
-                buffer.erase(0, n);
-                remaining -= n;
-                if (remaining > 0) return;
+            case Phase::ChunkData:
+                if (!takeRemaining()) return;
                 phase = Phase::ChunkEnd;
                 break;
-            }
             case Phase::ChunkEnd:
                 if (!nextLine(line)) return;
                 if (!line.empty()) throw invalidChunks();
@@ -118,6 +108,16 @@ void UpstreamAnswer::advance() {
                 return;
         }
     }
+}
+
+// Moves what the buffer holds of the body or chunk under way into the body; true once all of it
+// is in.
+bool UpstreamAnswer::takeRemaining() {
+    const std::size_t n = std::min(remaining, buffer.size());
+    text.append(buffer, 0, n);
+    buffer.erase(0, n);
+    remaining -= n;
+    return remaining == 0;
 }
 
 // One head at the buffer's start; an interim one is skipped. False while it is not all in.

@@ -43,6 +43,7 @@ private:
 
     void advance();
     bool readHead();
+    bool takeRemaining();
     void startBody();
     bool nextLine(std::string& line);
     void readChunkSize(const std::string& line);

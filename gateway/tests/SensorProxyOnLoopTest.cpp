@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EchoUpstream.h"
+#include "LoopThread.h"
 #include "TestKeys.h"
 #include "gateway/SensorProxyController.h"
-#include "restkit/EventLoop.h"
-#include "restkit/UpstreamLoop.h"
 
 #include <rapidjson/document.h>
 
@@ -19,25 +18,8 @@ using jwt::test::KeyPair;
 namespace {
 
 // A sensor proxy serving on an event loop, as the gateway's loops serve the sensor reads.
-class SensorProxyOnLoop : public ::testing::Test {
+class SensorProxyOnLoop : public ::testing::Test, public LoopThread {
 protected:
-    SensorProxyOnLoop()
-        : loop("proxy_test", Poco::Timespan(0, 10000), [this] {
-              if (upstreamLoop) upstreamLoop->expire();
-          }) {
-        onLoop([this] { upstreamLoop = std::make_unique<restkit::UpstreamLoop>(loop); });
-    }
-    ~SensorProxyOnLoop() override {
-        onLoop([this] { upstreamLoop.reset(); });
-    }
-    void onLoop(std::function<void()> work) {
-        std::promise<void> done;
-        loop.post([&] {
-            work();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
     // The requests started at once on the loop, and their responses.
     std::vector<restkit::Response> forward(const gateway::TokenProxyController& proxy,
                                            const std::vector<std::string>& paths, const std::string& authorization) {
@@ -48,7 +30,7 @@ protected:
                 request.method = "GET";
                 request.path = paths[i];
                 if (!authorization.empty()) request.headers.set("Authorization", authorization);
-                proxy.forwardOnLoop(std::move(request), std::chrono::steady_clock::now(), loop, *upstreamLoop,
+                proxy.forwardOnLoop(std::move(request), std::chrono::steady_clock::now(), events(), upstream(),
                                     [&answers, i](restkit::Response& response) { answers[i].set_value(response); });
             }
         });
@@ -65,20 +47,18 @@ protected:
 
     KeyPair keys;
     std::shared_ptr<const jwt::JwtService> service = std::make_shared<jwt::JwtService>(keys.options());
-    EchoUpstream upstream;
-    restkit::EventLoop loop;
-    std::unique_ptr<restkit::UpstreamLoop> upstreamLoop;
+    EchoUpstream sensorManager;
 };
 
 // A caller without a subject is refused before anything goes upstream; one with a token is
 // forwarded with its identity, and a live-data answer gets the time of its reading.
 TEST_F(SensorProxyOnLoop, TokensAndAnswersAreThoseOfTheBlockingPath) {
-    upstream.answerJson("/S1/livedata", R"({"MeasureInfo":{"measuredAtMs":1000,"answeredAtMs":1500}})");
-    const gateway::SensorProxyController proxy(upstream.url(), 2000, service);
+    sensorManager.answerJson("/S1/livedata", R"({"MeasureInfo":{"measuredAtMs":1000,"answeredAtMs":1500}})");
+    const gateway::SensorProxyController proxy(sensorManager.url(), 2000, service);
     const restkit::Response refused = forward(proxy, {"/api/v1/sensors"}, "")[0];
     EXPECT_EQ(refused.status, 401);
     EXPECT_EQ(refused.body, "{\"error\":\"unauthorized\"}");
-    EXPECT_TRUE(upstream.seen().empty());
+    EXPECT_TRUE(sensorManager.seen().empty());
 
     const restkit::Response live = forward(proxy, {"/api/v1/sensors/S1/livedata"}, bearer("u-1"))[0];
     EXPECT_EQ(live.status, 200);
@@ -86,8 +66,8 @@ TEST_F(SensorProxyOnLoop, TokensAndAnswersAreThoseOfTheBlockingPath) {
     ASSERT_FALSE(parsed.Parse(live.body.c_str()).HasParseError()) << live.body;
     EXPECT_EQ(parsed["MeasureInfo"]["ageMs"].GetInt64(), 500);
     EXPECT_TRUE(parsed["MeasureInfo"]["measuredAt"].IsString());
-    ASSERT_EQ(upstream.seen().size(), 1u);
-    EXPECT_EQ(upstream.seen()[0].headers.get("X-User-Id"), "u-1");
+    ASSERT_EQ(sensorManager.seen().size(), 1u);
+    EXPECT_EQ(sensorManager.seen()[0].headers.get("X-User-Id"), "u-1");
 }
 
 // The slots bound the exchanges under way from a loop as from the workers: readers of one
@@ -96,17 +76,17 @@ TEST_F(SensorProxyOnLoop, TokensAndAnswersAreThoseOfTheBlockingPath) {
 // that found no slot, and what it holds stays held until it answers.
 TEST_F(SensorProxyOnLoop, ReadsTakeTheirSlotsByCallsAndEndAtTheirTimeOut) {
     auto slots = std::make_shared<gateway::UpstreamSlots>(gateway::UpstreamSlots::Settings{2, 0, 16});
-    upstream.answerJson("/S1/settings", "{}", 100ms);
-    const gateway::SensorProxyController proxy(upstream.url(), 2000, service, slots);
+    sensorManager.answerJson("/S1/settings", "{}", 100ms);
+    const gateway::SensorProxyController proxy(sensorManager.url(), 2000, service, slots);
     const std::vector<std::string> reads(8, "/api/v1/sensors/S1/settings");
     const auto at = std::chrono::steady_clock::now();
     for (const restkit::Response& response : forward(proxy, reads, bearer("u-1")))
         EXPECT_EQ(response.status, 200) << response.body;
     EXPECT_GE(std::chrono::steady_clock::now() - at, 400ms);  // two at a time
-    EXPECT_EQ(upstream.mostAtOnce(), 2);
+    EXPECT_EQ(sensorManager.mostAtOnce(), 2);
 
-    upstream.answerJson("/S2/settings", "{}", 1500ms);
-    const gateway::SensorProxyController hurried(upstream.url(), 300, service, slots);
+    sensorManager.answerJson("/S2/settings", "{}", 1500ms);
+    const gateway::SensorProxyController hurried(sensorManager.url(), 300, service, slots);
     const std::vector<restkit::Response> held = forward(hurried, std::vector<std::string>(3, "/api/v1/sensors/S2/settings"), bearer("u-1"));
     int timedOut = 0, busy = 0;
     for (const restkit::Response& response : held) {

@@ -2,6 +2,7 @@
 
 #include "CannedUpstream.h"
 #include "EchoUpstream.h"
+#include "LoopThread.h"
 #include "restkit/AbandonedExchanges.h"
 #include "restkit/UpstreamLoop.h"
 #include "restkit/UpstreamProxy.h"
@@ -45,31 +46,14 @@ Result resultOf(UpstreamLoop::Outcome& outcome) {
     return result;
 }
 
-// An event loop with its exchanges, all made on the loop's thread.
-class Loop {
+// Exchanges started at once on a loop, with their outcomes.
+class Loop : public LoopThread {
 public:
-    Loop() : loop("upstream_test", Poco::Timespan(0, 10000), [this] {
-                 if (upstream) upstream->expire();
-             }) {
-        onLoop([this] { upstream = std::make_unique<UpstreamLoop>(loop); });
-    }
-    ~Loop() {
-        onLoop([this] { upstream.reset(); });
-    }
-    void onLoop(std::function<void()> work) {
-        std::promise<void> done;
-        loop.post([&] {
-            work();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
-    // Starts the exchanges at once and waits for all their outcomes.
     std::vector<Result> exchange(const std::vector<UpstreamLoop::Exchange>& exchanges) {
         std::vector<std::promise<Result>> promises(exchanges.size());
         onLoop([&] {
             for (std::size_t i = 0; i < exchanges.size(); ++i)
-                upstream->start(exchanges[i], [&promises, i](UpstreamLoop::Outcome& outcome) {
+                upstream().start(exchanges[i], [&promises, i](UpstreamLoop::Outcome& outcome) {
                     promises[i].set_value(resultOf(outcome));
                 });
         });
@@ -80,13 +64,9 @@ public:
     Result exchange(const UpstreamLoop::Exchange& one) { return exchange(std::vector{one})[0]; }
     std::size_t idle() {
         std::size_t count = 0;
-        onLoop([&] { count = upstream->idle(); });
+        onLoop([&] { count = upstream().idle(); });
         return count;
     }
-
-private:
-    EventLoop loop;
-    std::unique_ptr<UpstreamLoop> upstream;
 };
 
 // A GET as the proxy sends it.
