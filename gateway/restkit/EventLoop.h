@@ -30,7 +30,6 @@ public:
     void post(Work work);
     // On the loop's thread: work run at the first tick at or after `when` (steady clock).
     void at(std::chrono::steady_clock::time_point when, Work work);
-    bool onLoopThread() const { return Poco::Thread::current() == &thread; }
 
 protected:
     void onTimeout() override;
