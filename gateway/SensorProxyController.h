@@ -111,14 +111,45 @@ public:
                                std::move(upstreamShare)) {}
 };
 
-// The factory start-up registers for a proxy controller: the route's upstream (empty and 5000 ms
-// when it is unknown), its slots and a share of the JWT service.
+// A proxy controller's GETs on one event loop (TokenProxyController::forwardOnLoop).
+//
+// Threads: the loop's. Owns its proxy; the loop and its exchanges outlive it.
+class LoopProxyController final : public restkit::LoopController {
+public:
+    LoopProxyController(std::unique_ptr<TokenProxyController> proxy, restkit::EventLoop& loop,
+                        restkit::UpstreamLoop& upstream)
+        : proxy(std::move(proxy)), loop(loop), upstream(upstream) {}
+    void get(const restkit::Request& request, std::chrono::steady_clock::time_point arrival,
+             Finish finish) const override {
+        proxy->forwardOnLoop(request, arrival, loop, upstream, std::move(finish));
+    }
+
+private:
+    std::unique_ptr<TokenProxyController> proxy;
+    restkit::EventLoop& loop;
+    restkit::UpstreamLoop& upstream;
+};
+
+// The proxy controller for a route: its upstream (empty and 5000 ms when it is unknown), its
+// slots and a share of the JWT service.
 template <class Controller, class Context>
-std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
+std::unique_ptr<Controller> makeProxy(const Context& context) {
     std::string baseUrl;
     int32_t timeoutMs = 5000;
     context.resolveUpstream(baseUrl, timeoutMs);
     return std::make_unique<Controller>(baseUrl, timeoutMs, context.jwtService, context.upstreamSlots);
+}
+
+// The factories start-up registers for a proxy controller, on the workers and on a loop.
+template <class Controller, class Context>
+std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
+    return makeProxy<Controller>(context);
+}
+
+template <class Controller, class Context>
+std::unique_ptr<restkit::LoopController> makeLoopProxyController(const Context& context, restkit::EventLoop& loop,
+                                                                 restkit::UpstreamLoop& upstream) {
+    return std::make_unique<LoopProxyController>(makeProxy<Controller>(context), loop, upstream);
 }
 
 }  // namespace korvane::gateway

@@ -12,16 +12,46 @@
 
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Timespan.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace korvane::httpserver {
+
+// A request the gate gives to a taker of its own (GateSettings::handOver) instead of a worker: a
+// GET or HEAD of a plain head without a body. Made on the gate thread; open, request, response
+// and end are then called on one thread of the taker's at a time, which owns it.
+class HandedRequest {
+public:
+    virtual ~HandedRequest() = default;
+    // Makes the request and its response, whose Date, version, keep-alive and Server are set
+    // as on a worker.
+    virtual void open() = 0;
+    virtual Poco::Net::HTTPServerRequest& request() = 0;
+    virtual Poco::Net::HTTPServerResponse& response() = 0;
+    // When its first byte reached the server (steady clock).
+    virtual std::chrono::steady_clock::time_point arrival() const = 0;
+    // Once the response is written: it is sent without waiting (what the connection does not
+    // take at once the gate sends as it can, under the send time-out), and the connection goes
+    // back to the gate for its next request, or is closed. Dropped without end, it is closed.
+    virtual void end() = 0;
+};
+
+struct HandOver {
+    // On the gate thread: whether the request (its method and target as sent) goes to serve.
+    std::function<bool(std::string_view method, std::string_view uri)> takes;
+    // On the gate thread, which it must not hold up: the request is the callee's.
+    std::function<void(std::shared_ptr<HandedRequest>)> serve;
+};
 
 struct GateSettings {
     // From the connection's start (or the first byte after a kept-alive pause) to the end of
@@ -47,6 +77,8 @@ struct GateSettings {
     // The answer to a head over maxHeadBytes, or a header field over the parser's limits (431).
     std::string headTooLargeContentType = "application/json";
     std::string headTooLargeBody = "{\"error\":\"request_header_fields_too_large\"}";
+    // Empty: every request goes to the workers.
+    HandOver handOver;
 };
 
 // Poco's HTTPServerParams are used as Poco's HTTPServer uses them: maxThreads and maxQueued for
@@ -63,7 +95,7 @@ public:
 
     void start();
     // Stops accepting, closes the waiting connections, shuts down those being served (as
-    // Poco's HTTPServer::stopAll(true) does) and waits for the workers.
+    // Poco's HTTPServer::stopAll(true) does) and waits for the workers and the handed requests.
     void stop();
     uint16_t port() const;
 
