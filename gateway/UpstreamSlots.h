@@ -39,7 +39,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     struct Settings {
-        int exchanges = 10;  // exchanges under way at the same time, in all
+        // Exchanges under way at the same time, in all, and so the connections the event loops
+        // keep open: half of the sensor manager's 128 connection threads.
+        int exchanges = 64;
         int reserve = 2;     // left free by a target with one under way, for targets with none
         int waiters = 256;   // requests waiting for a slot at the same time, in all
     };

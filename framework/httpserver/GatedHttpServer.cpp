@@ -257,6 +257,8 @@ struct GatedHttpServer::Impl {
     void parkToSend(Poco::Net::StreamSocket socket);
     void sendRest(Poco::Net::StreamSocket socket);
     bool handOver(Poco::Net::StreamSocket& socket);
+    // A complete request the taker takes, split into `head`.
+    bool handable(GateSocketImpl& impl, PlainHead& head) const;
     // Sets a kept connection's phase and deadline for its next request.
     void keepForNext(GateSocketImpl& impl) const;
     void expire();
@@ -435,8 +437,8 @@ public:
         return static_cast<const GateSocketImpl&>(*socket.impl()).arrivedAt;
     }
 
-    void end() override {
-        if (!answer) return;
+    Next end() override {
+        if (!answer) return Next::Left;
         GateSocketImpl& impl = gateImpl(socket);
         const bool keepAlive = gate.params->getKeepAlive() && answer->getKeepAlive() && answer->sent();
         asked.reset();
@@ -450,18 +452,52 @@ public:
         session->detachSocket();
         session.reset();
         impl.restart(std::move(next));
-        if (!impl.sendWithoutWaiting()) return;  // broken: closed with the last copy of its socket
+        if (!impl.sendWithoutWaiting()) return Next::Left;  // broken: closed with the last copy of its socket
         if (!impl.output.empty()) {
             impl.keepAfterSend = keepAlive;
             impl.phase = Phase::Send;
             impl.deadline = after(gate.params->getTimeout());
-        } else if (keepAlive) {
-            gate.keepForNext(impl);
-        } else {
-            return;
+            return leave();
         }
-        gate.handBack(socket);
+        if (!keepAlive) return Next::Left;
+        gate.keepForNext(impl);
+        return impl.phase == Phase::Idle ? Next::Wait : nextReady();
     }
+
+    int fd() const override { return socket.impl()->sockfd(); }
+
+    Next next() override {
+        GateSocketImpl& impl = gateImpl(socket);
+        char buffer[READ_CHUNK];
+        const ssize_t n = ::recv(fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Next::Wait;
+        if (n <= 0) return Next::Left;  // closed by the client, or broken
+        if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
+        if (impl.phase == Phase::Idle) {
+            impl.phase = Phase::Head;
+            impl.deadline = after(gate.settings.headTimeout);
+        }
+        impl.pending.append(buffer, static_cast<std::size_t>(n));
+        return nextReady();
+    }
+
+    void handBack() override { leave(); }
+
+private:
+    // A next request that is complete and the taker's is served here; one that is not goes on
+    // at the gate.
+    Next nextReady() {
+        GateSocketImpl& impl = gateImpl(socket);
+        if (gate.examine(socket) == GatedHttpServer::Impl::Progress::More) return Next::Wait;
+        if (!gate.handable(impl, head)) return leave();
+        return Next::Serve;
+    }
+    Next leave() {
+        gate.handBack(socket);
+        return Next::Left;
+    }
+
+public:
 
 private:
     GatedHttpServer::Impl& gate;
@@ -691,22 +727,30 @@ void GatedHttpServer::Impl::keepForNext(GateSocketImpl& impl) const {
     }
 }
 
-// A complete GET or HEAD of a plain head without a body (no header that frames one or asks for
-// a 100 Continue) that the taker takes goes to it.
-bool GatedHttpServer::Impl::handOver(Poco::Net::StreamSocket& socket) {
+// A complete GET or HEAD of a plain head without a body that the taker takes goes to it: no
+// header that frames a body or asks for a 100 Continue, or only a Content-Length of 0.
+bool GatedHttpServer::Impl::handable(GateSocketImpl& impl, PlainHead& head) const {
     const HandOver& taker = settings.handOver;
     if (!taker.serve || !taker.takes) return false;
-    GateSocketImpl& impl = gateImpl(socket);
-    if (impl.phase != Phase::Head || impl.headTooLarge || impl.headEnd == 0 || impl.at != 0) return false;
-    PlainHead head;
+    if (impl.headTooLarge || impl.headEnd == 0 || impl.at != 0) return false;
+    const bool emptyBody = impl.phase == Phase::Body && !impl.chunked && !impl.continueSent && impl.bodyEnd == impl.headEnd;
+    if (impl.phase != Phase::Head && !emptyBody) return false;
     if (!splitPlainHead(std::string_view(impl.pending).substr(0, impl.headEnd), head)) return false;
-    if ((head.method != "GET" && head.method != "HEAD") || !taker.takes(head.method, head.uri)) return false;
+    if (emptyBody)
+        for (const auto& [name, value] : head.fields)
+            if ((sameName(name, "Content-Length") && value != "0") || sameName(name, "Transfer-Encoding")) return false;
+    return (head.method == "GET" || head.method == "HEAD") && taker.takes(head.method, head.uri);
+}
+
+bool GatedHttpServer::Impl::handOver(Poco::Net::StreamSocket& socket) {
+    PlainHead head;
+    if (!handable(gateImpl(socket), head)) return false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++servingCount;
         ++handedCount;
     }
-    taker.serve(std::make_shared<HandedConnection>(*this, socket, std::move(head)));
+    settings.handOver.serve(std::make_shared<HandedConnection>(*this, socket, std::move(head)));
     return true;
 }
 

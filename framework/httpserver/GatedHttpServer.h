@@ -40,10 +40,20 @@ public:
     virtual Poco::Net::HTTPServerResponse& response() = 0;
     // When its first byte reached the server (steady clock).
     virtual std::chrono::steady_clock::time_point arrival() const = 0;
+
+    // What became of the connection: Wait, it waits with the taker for its next request (the
+    // taker calls next when fd can be read, or handBack); Serve, its next request is complete
+    // and the taker's (open serves it); Left, it went back to the gate or was closed.
+    enum class Next { Wait, Serve, Left };
     // Once the response is written: it is sent without waiting (what the connection does not
-    // take at once the gate sends as it can, under the send time-out), and the connection goes
-    // back to the gate for its next request, or is closed. Dropped without end, it is closed.
-    virtual void end() = 0;
+    // take at once the gate sends as it can, under the send time-out, and then keeps it), and a
+    // kept connection waits for its next request. Dropped without end, it is closed.
+    virtual Next end() = 0;
+    virtual int fd() const = 0;
+    // Reads what came without waiting; a next request the taker does not take goes to the gate.
+    virtual Next next() = 0;
+    // The waiting connection goes back to the gate.
+    virtual void handBack() = 0;
 };
 
 struct HandOver {

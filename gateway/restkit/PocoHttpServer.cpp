@@ -27,6 +27,8 @@ constexpr int LISTEN_BACKLOG = 512;
 
 // How often a loop looks at its exchanges' deadlines.
 const Poco::Timespan LOOP_TICK(0, 10000);
+// How long a kept connection waits on its loop for its next request before it goes back to the gate.
+constexpr auto NEXT_REQUEST_WAIT = std::chrono::seconds(1);
 // How long a stop waits for the requests still on the loops (each ends by its deadline).
 constexpr auto LOOP_STOP_WAIT = std::chrono::seconds(10);
 
@@ -56,12 +58,12 @@ private:
 // the thread.
 class ServingLoop {
 public:
-    explicit ServingLoop(std::shared_ptr<const Router> routes)
+    ServingLoop(std::shared_ptr<const Router> routes, const std::shared_ptr<UpstreamLoop::Kept>& kept)
         : router(std::move(routes)), upstream(), controllers(), events("http_loop", LOOP_TICK, [this] {
               if (upstream) upstream->expire();
           }) {
-        onLoop([this] {
-            upstream = std::make_unique<UpstreamLoop>(events);
+        onLoop([this, &kept] {
+            upstream = std::make_unique<UpstreamLoop>(events, kept);
             controllers = router->loopControllers(events, *upstream);
         });
     }
@@ -76,14 +78,43 @@ public:
 
     // From the gate thread.
     void serve(std::shared_ptr<httpserver::HandedRequest> handed) {
-        events.post([this, handed] {
-            handed->open();
-            router->dispatchOnLoop(handed->request(), handed->response(), handed->arrival(), controllers,
-                                  [handed] { handed->end(); });
-        });
+        events.post([this, handed] { serveHere(handed); });
     }
 
 private:
+    using Next = httpserver::HandedRequest::Next;
+
+    void serveHere(const std::shared_ptr<httpserver::HandedRequest>& handed) {
+        handed->open();
+        router->dispatchOnLoop(handed->request(), handed->response(), handed->arrival(), controllers,
+                               [this, handed] { answered(handed); });
+    }
+
+    // A kept connection's next request is served here as long as it follows closely.
+    void answered(const std::shared_ptr<httpserver::HandedRequest>& handed) {
+        const Next next = handed->end();
+        if (next == Next::Serve) return serveHere(handed);
+        if (next != Next::Wait) return;
+        const int fd = handed->fd();
+        auto waiting = std::make_shared<bool>(true);
+        events.watch(fd, false, [this, handed, fd, waiting](const EventLoop::Ready&) {
+            const Next now = handed->next();
+            if (now == Next::Wait) return;
+            *waiting = false;
+            events.unwatch(fd);
+            if (now == Next::Serve) serveHere(handed);
+        });
+        // The timer does not keep a connection that ended meanwhile.
+        events.at(std::chrono::steady_clock::now() + NEXT_REQUEST_WAIT,
+                  [this, weak = std::weak_ptr<httpserver::HandedRequest>(handed), fd, waiting] {
+                      const auto still = weak.lock();
+                      if (!still || !*waiting) return;
+                      *waiting = false;
+                      events.unwatch(fd);
+                      still->handBack();
+                  });
+    }
+
     void onLoop(std::function<void()> work) {
         std::promise<void> done;
         events.post([&] {
@@ -139,7 +170,8 @@ struct PocoHttpServer::Impl {
 // The loop routes' requests go round the loops.
 httpserver::HandOver PocoHttpServer::Impl::handOver() {
     const int wanted = options.eventLoops > 0 ? options.eventLoops : static_cast<int>(std::thread::hardware_concurrency());
-    for (int i = 0; i < std::max(1, wanted); ++i) loops.push_back(std::make_unique<ServingLoop>(router));
+    const auto kept = std::make_shared<UpstreamLoop::Kept>();
+    for (int i = 0; i < std::max(1, wanted); ++i) loops.push_back(std::make_unique<ServingLoop>(router, kept));
     httpserver::HandOver hook;
     hook.takes = [this](std::string_view method, std::string_view uri) {
         (void)method;  // a GET or a HEAD, both routed as GET

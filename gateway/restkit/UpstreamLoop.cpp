@@ -4,7 +4,6 @@
 #include "restkit/Router.h"
 #include "restkit/UpstreamProxy.h"
 
-#include <Poco/NObserver.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
 
@@ -19,11 +18,7 @@ namespace {
 
 constexpr std::size_t READ_CHUNK = 16 * 1024;
 constexpr auto MAX_IDLE = std::chrono::seconds(2);
-constexpr std::size_t MAX_IDLE_PER_UPSTREAM = 16;
-
-using Readable = Poco::NObserver<UpstreamLoop, Poco::Net::ReadableNotification>;
-using Writable = Poco::NObserver<UpstreamLoop, Poco::Net::WritableNotification>;
-using Failed = Poco::NObserver<UpstreamLoop, Poco::Net::ErrorNotification>;
+constexpr std::size_t MAX_IDLE_PER_UPSTREAM = 64;
 
 }  // namespace
 
@@ -35,26 +30,59 @@ struct UpstreamLoop::Connection {
     std::size_t sent = 0;
     bool connecting = false;
     bool reused = false;
+    bool watched = false;
     bool writable = false;  // watched for writing
     Clock::time_point idleSince;
 };
 
-UpstreamLoop::UpstreamLoop(EventLoop& eventLoop) : loop(eventLoop) {}
+UpstreamLoop::Kept::Kept() = default;
+UpstreamLoop::Kept::~Kept() = default;
 
-UpstreamLoop::~UpstreamLoop() {
-    for (auto& [fd, connection] : active) unwatch(*connection);
-    for (auto& [upstream, connections] : kept)
-        for (auto& connection : connections) unwatch(*connection);
+// A stale connection is closed.
+UpstreamLoop::Owned UpstreamLoop::Kept::take(const std::string& host, uint16_t port) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = idle.find({host, port});
+    if (found == idle.end()) return nullptr;
+    auto& connections = found->second;
+    const auto now = Clock::now();
+    while (!connections.empty()) {
+        Owned connection = std::move(connections.back());
+        connections.pop_back();
+        char byte = 0;
+        const ssize_t n = ::recv(connection->socket.impl()->sockfd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (now - connection->idleSince < MAX_IDLE && n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return connection;
+    }
+    return nullptr;
 }
 
-std::size_t UpstreamLoop::idle() const {
+void UpstreamLoop::Kept::keep(Owned connection) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto& connections = idle[{connection->exchange.host, connection->exchange.port}];
+    if (connections.size() >= MAX_IDLE_PER_UPSTREAM) return;
+    connection->idleSince = Clock::now();
+    connection->exchange = {};
+    connections.push_back(std::move(connection));
+}
+
+std::size_t UpstreamLoop::Kept::size() const {
+    std::lock_guard<std::mutex> lock(mutex);
     std::size_t count = 0;
-    for (const auto& [upstream, connections] : kept) count += connections.size();
+    for (const auto& [upstream, connections] : idle) count += connections.size();
     return count;
 }
 
+UpstreamLoop::UpstreamLoop(EventLoop& eventLoop, std::shared_ptr<Kept> share)
+    : loop(eventLoop), kept(share ? std::move(share) : std::make_shared<Kept>()) {}
+
+UpstreamLoop::~UpstreamLoop() {
+    for (auto& [fd, connection] : active) unwatch(*connection);
+}
+
+std::size_t UpstreamLoop::idle() const { return kept->size(); }
+
 void UpstreamLoop::start(Exchange exchange, Done done) {
-    Owned connection = exchange.reusable ? takeIdle(exchange.host, exchange.port) : nullptr;
+    Owned connection = exchange.reusable ? kept->take(exchange.host, exchange.port) : nullptr;
     if (!connection) connection = std::make_unique<Connection>();
     connection->reused = static_cast<bool>(connection->socket.impl()->initialized());
     connection->exchange = std::move(exchange);
@@ -89,38 +117,32 @@ void UpstreamLoop::open(Owned owned) {
 }
 
 void UpstreamLoop::watch(Connection& connection, bool writable) {
-    loop.addEventHandler(connection.socket, Readable(*this, &UpstreamLoop::onReadable));
-    loop.addEventHandler(connection.socket, Failed(*this, &UpstreamLoop::onError));
-    if (writable && !connection.writable) loop.addEventHandler(connection.socket, Writable(*this, &UpstreamLoop::onWritable));
-    if (!writable && connection.writable)
-        loop.removeEventHandler(connection.socket, Writable(*this, &UpstreamLoop::onWritable));
+    if (connection.watched && connection.writable == writable) return;
+    const poco_socket_t fd = connection.socket.impl()->sockfd();
+    loop.watch(fd, writable, [this, fd](const EventLoop::Ready& ready) { onReady(fd, ready); });
+    connection.watched = true;
     connection.writable = writable;
 }
 
 void UpstreamLoop::unwatch(Connection& connection) {
-    loop.removeEventHandler(connection.socket, Readable(*this, &UpstreamLoop::onReadable));
-    loop.removeEventHandler(connection.socket, Failed(*this, &UpstreamLoop::onError));
-    if (connection.writable) loop.removeEventHandler(connection.socket, Writable(*this, &UpstreamLoop::onWritable));
+    if (connection.watched) loop.unwatch(connection.socket.impl()->sockfd());
+    connection.watched = false;
     connection.writable = false;
 }
 
-UpstreamLoop::Connection* UpstreamLoop::find(const Poco::Net::Socket& socket) {
-    const auto found = active.find(socket.impl()->sockfd());
+UpstreamLoop::Connection* UpstreamLoop::find(poco_socket_t fd) {
+    const auto found = active.find(fd);
     return found == active.end() ? nullptr : found->second.get();
 }
 
-void UpstreamLoop::onWritable(const Poco::AutoPtr<Poco::Net::WritableNotification>& notification) {
-    if (Connection* connection = find(notification->socket())) send(*connection);
-    expire();
-}
-
-void UpstreamLoop::onReadable(const Poco::AutoPtr<Poco::Net::ReadableNotification>& notification) {
-    if (Connection* connection = find(notification->socket())) read(*connection);
-    expire();
-}
-
-void UpstreamLoop::onError(const Poco::AutoPtr<Poco::Net::ErrorNotification>& notification) {
-    if (Connection* connection = find(notification->socket()))
+// As the connection is ready: its answer read, its request sent, or its failure told.
+void UpstreamLoop::onReady(poco_socket_t fd, const EventLoop::Ready& ready) {
+    // A connection under way says by its error whether it was made.
+    if (Connection* connection = find(fd); connection && connection->connecting && (ready.writable || ready.failed))
+        send(*connection);
+    if (Connection* connection = find(fd); connection && ready.readable) read(*connection);
+    if (Connection* connection = find(fd); connection && ready.writable) send(*connection);
+    if (Connection* connection = find(fd); connection && ready.failed)
         retryOrFail(*connection, std::make_exception_ptr(Poco::Net::NetException("upstream connection failed")));
     expire();
 }
@@ -194,14 +216,7 @@ void UpstreamLoop::finish(Connection& connection) {
     // The head stays with its connection while done runs: keep that one aside until then.
     outcome.head = &owned->answer.head();
     done(outcome);
-    if (owned->exchange.reusable && owned->answer.reusable()) {
-        auto& idle = kept[{owned->exchange.host, owned->exchange.port}];
-        if (idle.size() < MAX_IDLE_PER_UPSTREAM) {
-            owned->idleSince = Clock::now();
-            owned->exchange = {};
-            idle.push_back(std::move(owned));
-        }
-    }
+    if (owned->exchange.reusable && owned->answer.reusable()) kept->keep(std::move(owned));
 }
 
 void UpstreamLoop::fail(Connection& connection, std::exception_ptr failure) {
@@ -209,23 +224,6 @@ void UpstreamLoop::fail(Connection& connection, std::exception_ptr failure) {
     Outcome outcome;
     outcome.failure = failure;
     finished.emplace_back(std::move(owned->done), std::move(outcome));
-}
-
-// An idle connection that nothing came on since its last answer; a stale one is closed.
-UpstreamLoop::Owned UpstreamLoop::takeIdle(const std::string& host, uint16_t port) {
-    const auto found = kept.find({host, port});
-    if (found == kept.end()) return nullptr;
-    auto& idle = found->second;
-    const auto now = Clock::now();
-    while (!idle.empty()) {
-        Owned connection = std::move(idle.back());
-        idle.pop_back();
-        char byte = 0;
-        const ssize_t n = ::recv(connection->socket.impl()->sockfd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (now - connection->idleSince < MAX_IDLE && n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return connection;
-    }
-    return nullptr;
 }
 
 void UpstreamLoop::expire() {

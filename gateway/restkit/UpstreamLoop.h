@@ -3,7 +3,6 @@
 #include "restkit/EventLoop.h"
 #include "restkit/UpstreamAnswer.h"
 
-#include <Poco/Net/SocketNotification.h>
 #include <Poco/Net/StreamSocket.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,28 @@ public:
         std::exception_ptr failure;
     };
     using Done = std::function<void(Outcome&)>;
+    struct Connection;
+    using Owned = std::unique_ptr<Connection>;
 
-    explicit UpstreamLoop(EventLoop& loop);
+    // Kept-alive connections shared by loops: a loop reuses one any loop left, and opens one only
+    // when none is left, so that the connections open to an upstream are never more than the
+    // exchanges under way at once. Threads: any. Locks: mutex guards the connections.
+    class Kept {
+    public:
+        Kept();
+        ~Kept();
+        // A connection to host:port idle for less than 2 s that nothing came on since.
+        Owned take(const std::string& host, uint16_t port);
+        void keep(Owned connection);
+        std::size_t size() const;
+
+    private:
+        mutable std::mutex mutex;
+        std::map<std::pair<std::string, uint16_t>, std::vector<Owned>> idle;
+    };
+
+    // With no share, the loop keeps its connections for itself.
+    explicit UpstreamLoop(EventLoop& loop, std::shared_ptr<Kept> kept = nullptr);
     // Closes its connections; exchanges still under way are dropped without their call.
     ~UpstreamLoop();
     UpstreamLoop(const UpstreamLoop&) = delete;
@@ -64,8 +84,6 @@ public:
     std::size_t idle() const;
 
 private:
-    struct Connection;
-    using Owned = std::unique_ptr<Connection>;
 
     void open(Owned connection);
     void send(Connection& connection);
@@ -74,18 +92,15 @@ private:
     void fail(Connection& connection, std::exception_ptr failure);
     void retryOrFail(Connection& connection, std::exception_ptr failure);
     Owned release(Connection& connection);
-    Owned takeIdle(const std::string& host, uint16_t port);
     void watch(Connection& connection, bool writable);
     void unwatch(Connection& connection);
 
-    void onReadable(const Poco::AutoPtr<Poco::Net::ReadableNotification>& notification);
-    void onWritable(const Poco::AutoPtr<Poco::Net::WritableNotification>& notification);
-    void onError(const Poco::AutoPtr<Poco::Net::ErrorNotification>& notification);
-    Connection* find(const Poco::Net::Socket& socket);
+    void onReady(poco_socket_t fd, const EventLoop::Ready& ready);
+    Connection* find(poco_socket_t fd);
 
     EventLoop& loop;
     std::map<poco_socket_t, Owned> active;
-    std::map<std::pair<std::string, uint16_t>, std::vector<Owned>> kept;
+    std::shared_ptr<Kept> kept;
     std::vector<std::pair<Done, Outcome>> finished;  // called after the handler that ended them
 };
 

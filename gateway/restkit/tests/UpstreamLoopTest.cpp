@@ -130,7 +130,7 @@ TEST(UpstreamLoop, ManyExchangesAtOnceAreAllAnswered) {
         EXPECT_EQ(result.body, "{\"ok\":true}");
     }
     EXPECT_GT(upstream.mostAtOnce(), 8);
-    EXPECT_EQ(loop.idle(), 16u);  // kept, up to the bound
+    EXPECT_EQ(loop.idle(), 64u);  // kept, up to the bound
 }
 
 // An upstream that does not answer ends the exchange at its deadline; what was held for it stays
