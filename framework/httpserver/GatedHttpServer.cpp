@@ -732,8 +732,8 @@ void GatedHttpServer::Impl::keepForNext(GateSocketImpl& impl) const {
 bool GatedHttpServer::Impl::handable(GateSocketImpl& impl, PlainHead& head) const {
     const HandOver& taker = settings.handOver;
     if (!taker.serve || !taker.takes) return false;
-    if (impl.headTooLarge || impl.headEnd == 0 || impl.at != 0) return false;
-    const bool emptyBody = impl.phase == Phase::Body && !impl.chunked && !impl.continueSent && impl.bodyEnd == impl.headEnd;
+    if (impl.headTooLarge || impl.headEnd == 0 || impl.at != 0 || impl.continueSent) return false;
+    const bool emptyBody = impl.phase == Phase::Body && !impl.chunked && impl.bodyEnd == impl.headEnd;
     if (impl.phase != Phase::Head && !emptyBody) return false;
     if (!splitPlainHead(std::string_view(impl.pending).substr(0, impl.headEnd), head)) return false;
     if (emptyBody)

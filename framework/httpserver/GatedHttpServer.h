@@ -57,7 +57,8 @@ public:
 };
 
 struct HandOver {
-    // On the gate thread: whether the request (its method and target as sent) goes to serve.
+    // On the gate thread, or the taker's for a kept connection's next request: whether the
+    // request (its method and target as sent) is the taker's.
     std::function<bool(std::string_view method, std::string_view uri)> takes;
     // On the gate thread, which it must not hold up: the request is the callee's.
     std::function<void(std::shared_ptr<HandedRequest>)> serve;

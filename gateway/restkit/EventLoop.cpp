@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <future>
 
 namespace korvane::restkit {
 
@@ -54,6 +55,15 @@ void EventLoop::post(Work work) {
         posted.push_back(std::move(work));
     }
     wake();
+}
+
+void EventLoop::call(Work work) {
+    std::promise<void> done;
+    post([&] {
+        work();
+        done.set_value();
+    });
+    done.get_future().wait();
 }
 
 void EventLoop::wake() {

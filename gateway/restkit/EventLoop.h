@@ -38,6 +38,8 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     void post(Work work);
+    // From another thread: posts the work and waits until it has run.
+    void call(Work work);
     // On the loop's thread: work run at the first tick at or after `when` (steady clock).
     void at(std::chrono::steady_clock::time_point when, Work work);
     // On the loop's thread: `handler` is told of fd's readiness to read (and to write, when

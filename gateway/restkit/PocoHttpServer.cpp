@@ -13,7 +13,6 @@
 #include <Poco/Net/ServerSocket.h>
 
 #include <atomic>
-#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -62,13 +61,13 @@ public:
         : router(std::move(routes)), upstream(), controllers(), events("http_loop", LOOP_TICK, [this] {
               if (upstream) upstream->expire();
           }) {
-        onLoop([this, &kept] {
+        events.call([this, &kept] {
             upstream = std::make_unique<UpstreamLoop>(events, kept);
             controllers = router->loopControllers(events, *upstream);
         });
     }
     ~ServingLoop() {
-        onLoop([this] {
+        events.call([this] {
             controllers.clear();
             upstream.reset();
         });
@@ -93,7 +92,8 @@ private:
     // A kept connection's next request is served here as long as it follows closely.
     void answered(const std::shared_ptr<httpserver::HandedRequest>& handed) {
         const Next next = handed->end();
-        if (next == Next::Serve) return serveHere(handed);
+        // A request read ahead waits its turn, so that a client's many do not nest here.
+        if (next == Next::Serve) return events.post([this, handed] { serveHere(handed); });
         if (next != Next::Wait) return;
         const int fd = handed->fd();
         auto waiting = std::make_shared<bool>(true);
@@ -113,15 +113,6 @@ private:
                       events.unwatch(fd);
                       still->handBack();
                   });
-    }
-
-    void onLoop(std::function<void()> work) {
-        std::promise<void> done;
-        events.post([&] {
-            work();
-            done.set_value();
-        });
-        done.get_future().wait();
     }
 
     std::shared_ptr<const Router> router;

@@ -40,20 +40,20 @@ UpstreamLoop::Kept::~Kept() = default;
 
 // A stale connection is closed.
 UpstreamLoop::Owned UpstreamLoop::Kept::take(const std::string& host, uint16_t port) {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = idle.find({host, port});
-    if (found == idle.end()) return nullptr;
-    auto& connections = found->second;
-    const auto now = Clock::now();
-    while (!connections.empty()) {
-        Owned connection = std::move(connections.back());
-        connections.pop_back();
+    for (;;) {
+        Owned connection;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            const auto found = idle.find({host, port});
+            if (found == idle.end() || found->second.empty()) return nullptr;
+            connection = std::move(found->second.back());
+            found->second.pop_back();
+        }
         char byte = 0;
         const ssize_t n = ::recv(connection->socket.impl()->sockfd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (now - connection->idleSince < MAX_IDLE && n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        if (Clock::now() - connection->idleSince < MAX_IDLE && n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return connection;
     }
-    return nullptr;
 }
 
 void UpstreamLoop::Kept::keep(Owned connection) {

@@ -4,7 +4,6 @@
 #include "restkit/UpstreamLoop.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 
 namespace korvane::restkit::test {
@@ -22,14 +21,7 @@ public:
     ~LoopThread() {
         onLoop([this] { exchanges.reset(); });
     }
-    void onLoop(std::function<void()> work) {
-        std::promise<void> done;
-        loop.post([&] {
-            work();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
+    void onLoop(std::function<void()> work) { loop.call(std::move(work)); }
     EventLoop& events() { return loop; }
     // On the loop only.
     UpstreamLoop& upstream() { return *exchanges; }
