@@ -58,8 +58,11 @@ GatewayRestServer::~GatewayRestServer() {
     inner.reset();
 }
 
-void GatewayRestServer::registerController(const std::string& name, ControllerFactoryFn factory) {
+void GatewayRestServer::registerController(const std::string& name, ControllerFactoryFn factory,
+                                           LoopControllerFactoryFn loopFactory) {
     controllers[name] = std::move(factory);
+    if (loopFactory) loopControllers[name] = std::move(loopFactory);
+    else loopControllers.erase(name);
     logging::logDebug() << "Gateway: registered controller '" << name << "'";
 }
 
@@ -89,13 +92,22 @@ std::vector<restkit::RouteDef> GatewayRestServer::buildRoutes() const {
         }
         restkit::RouteMeta meta{entry.id, entry.consumes, entry.produces, entry.auth_required, entry.required_roles};
         const auto upstreamShare = upstreamSlots.find(entry.upstream);
-        routes.push_back({*method, entry.path,
-                          [factory = registered->second, route = entry, &gatewayConfig = config, jwt = jwtService,
-                           users = userManagement, throttle = loginThrottle,
-                           upstreamShare = upstreamShare == upstreamSlots.end() ? nullptr : upstreamShare->second] {
-                              return factory(ControllerContext{gatewayConfig, route, jwt, users, throttle, upstreamShare});
-                          },
-                          std::move(meta)});
+        // What a controller of the route is made with.
+        const auto context = [route = entry, &gatewayConfig = config, jwt = jwtService, users = userManagement,
+                              throttle = loginThrottle,
+                              upstreamShare = upstreamShare == upstreamSlots.end() ? nullptr : upstreamShare->second](
+                                 const auto& make) {
+            return make(ControllerContext{gatewayConfig, route, jwt, users, throttle, upstreamShare});
+        };
+        restkit::RouteDef definition{
+            *method, entry.path,
+            [context, factory = registered->second] { return context(factory); }, std::move(meta)};
+        if (const auto onLoop = loopControllers.find(entry.controller); onLoop != loopControllers.end())
+            definition.onLoop = [context, factory = onLoop->second](restkit::EventLoop& loop,
+                                                                   restkit::UpstreamLoop& upstream) {
+                return context([&](const ControllerContext& made) { return factory(made, loop, upstream); });
+            };
+        routes.push_back(std::move(definition));
     }
     return routes;
 }

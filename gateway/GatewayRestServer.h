@@ -31,6 +31,9 @@ struct ControllerContext {
 };
 
 using ControllerFactoryFn = std::function<std::unique_ptr<restkit::RestController>(const ControllerContext&)>;
+// A controller's form for the event loops: one per loop and route, made at start on the loop.
+using LoopControllerFactoryFn = std::function<std::unique_ptr<restkit::LoopController>(
+    const ControllerContext&, restkit::EventLoop&, restkit::UpstreamLoop&)>;
 
 // The kit's method for a configured method text: the six names in any case, "DELETE_" and "*"
 // (Any); nothing for any other text.
@@ -47,8 +50,10 @@ public:
                       std::shared_ptr<UserManagementClient> userManagement);
     ~GatewayRestServer() override;
 
-    // Before start: routes built by a start keep the factories registered then.
-    void registerController(const std::string& name, ControllerFactoryFn factory);
+    // Before start: routes built by a start keep the factories registered then. A controller
+    // with a loop factory serves its routes' GETs on the event loops.
+    void registerController(const std::string& name, ControllerFactoryFn factory,
+                            LoopControllerFactoryFn loopFactory = {});
 
     void start() override;
     void stop() override;
@@ -66,6 +71,7 @@ private:
     std::map<std::string, std::shared_ptr<UpstreamSlots>> upstreamSlots;  // by upstream name
     std::unique_ptr<restkit::HttpServer> inner;
     std::map<std::string, ControllerFactoryFn> controllers;
+    std::map<std::string, LoopControllerFactoryFn> loopControllers;
 };
 
 // GET /api/status: {"status":"ok"}.

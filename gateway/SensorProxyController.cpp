@@ -62,6 +62,23 @@ std::string slotTarget(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A live-data answer goes out with the time of its reading, and a length of its own.
+void addReadTime(const restkit::Request& request, restkit::Response& response) {
+    if (isLiveDataRead(request) && response.status == 200) {
+        const int64_t receivedSteadyMs = steadyNowMs();
+        const LiveDataExchangeTimes times{receivedSteadyMs, steadyNowMs(), Poco::Timestamp().epochMicroseconds() / 1000};
+        if (addReadTimeForCallers(response.body, times)) {
+            for (auto header = response.headers.begin(); header != response.headers.end();)
+                header = Poco::icompare(header->first, "Content-Length") == 0 ? response.headers.erase(header)
+                                                                                : std::next(header);
+        }
+    }
+}
+
+}  // namespace
+
 bool addReadTimeForCallers(std::string& body, const LiveDataExchangeTimes& times) {
     rapidjson::Document document;
     if (!restkit::parseJson(body, document) || !document.IsObject()) return false;
@@ -107,6 +124,18 @@ TokenProxyController::TokenProxyController(std::string prefix, std::string url, 
       jwtService(std::move(service)),
       upstreamShare(std::move(upstreamSlots)) {}
 
+bool TokenProxyController::inTime(const restkit::Request& request, restkit::Response& response,
+                                  std::chrono::steady_clock::time_point since) const {
+    const auto now = std::chrono::steady_clock::now();
+    if (timeoutMs <= 0 || now < since + std::chrono::milliseconds(timeoutMs)) return true;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
+    refuseBusy(request, response,
+               "The request waited " + std::to_string(waited.count()) +
+                   " ms for a worker of the gateway, beyond its time-out of " + std::to_string(timeoutMs) +
+                   " ms, and was not sent to the sensor manager");
+    return false;
+}
+
 bool TokenProxyController::forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                                              const restkit::RequestContext& caller) const {
     // A route without an upstream is a fault of the configuration, not of the sensor manager.
@@ -117,14 +146,7 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
     // The request's wait in the server and for a slot count in the exchange's time-out.
     const auto since = httpserver::servedRequestArrival();
     const auto bound = since + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT);
-    if (const auto now = std::chrono::steady_clock::now(); timeoutMs > 0 && now >= bound) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
-        refuseBusy(request, response,
-                   "The request waited " + std::to_string(waited.count()) +
-                       " ms for a worker of the gateway, beyond its time-out of " + std::to_string(timeoutMs) +
-                       " ms, and was not sent to the sensor manager");
-        return false;
-    }
+    if (!inTime(request, response, since)) return false;
     std::shared_ptr<HeldSlot> held;
     if (upstreamShare) {
         const std::string target = slotTarget(request.path);
@@ -138,6 +160,16 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         restkit::proxyRequest(request, response, {baseUrl, timeoutMs, since, &CLIENT_WITHHELD, held}, caller,
                               request.path);
         return true;
+    } catch (const Poco::Exception&) {
+        answerFailure(request, response, std::current_exception());
+    }
+    return false;
+}
+
+void TokenProxyController::answerFailure(const restkit::Request& request, restkit::Response& response,
+                                         std::exception_ptr failure) const {
+    try {
+        std::rethrow_exception(failure);
     } catch (const Poco::Net::MessageException& e) {
         refuseUnanswered(request, response, 502, "upstream_malformed",
                          "The sensor manager sent a malformed answer: " + (e.message().empty() ? e.displayText() : e.message()) +
@@ -155,7 +187,87 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
         refuseUnanswered(request, response, 503, "upstream_unavailable",
                          "The sensor manager did not answer: " + e.displayText(), e);
     }
-    return false;
+}
+
+// One request forwarded on an event loop, from its slot to its answer.
+struct TokenProxyController::Pending {
+    restkit::Request request;
+    restkit::Response response;
+    restkit::RequestContext caller;
+    std::chrono::steady_clock::time_point since;
+    std::chrono::steady_clock::time_point bound;
+    std::string target;
+    std::shared_ptr<HeldSlot> held;
+    restkit::EventLoop& loop;
+    restkit::UpstreamLoop& upstream;
+    Finish finish;
+};
+
+void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::steady_clock::time_point arrival,
+                                         restkit::EventLoop& loop, restkit::UpstreamLoop& upstream,
+                                         Finish finish) const {
+    auto pending = std::shared_ptr<Pending>(new Pending{std::move(request), {}, {}, arrival, {}, {}, nullptr, loop,
+                                                        upstream, std::move(finish)});
+    restkit::Response& response = pending->response;
+    if (!authenticate(pending->request, response, pending->caller)) return pending->finish(response);
+    if (baseUrl.empty()) {  // a fault of the configuration: answered at once, as the router does
+        try {
+            forwardToUpstream(pending->request, response, pending->caller);
+        } catch (const std::exception& e) {
+            logging::logError() << logPrefix << ": " << e.what();
+            response.status = 500;
+            response.json(restkit::errorBody("internal_error"));
+        }
+        return pending->finish(response);
+    }
+    if (!inTime(pending->request, response, arrival)) return pending->finish(response);
+    pending->bound = arrival + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT);
+    if (!upstreamShare) return exchangeOnLoop(pending);
+    pending->target = slotTarget(pending->request.path);
+    // The slot's call comes on whichever thread gives it: the rest goes on on the loop.
+    const std::uint64_t ticket = upstreamShare->takeLater(pending->target, [this, pending](UpstreamSlots::Slot slot) {
+        auto given = std::make_shared<UpstreamSlots::Slot>(std::move(slot));
+        pending->loop.post([this, pending, given] {
+            if (!*given) {
+                refuseBusy(pending->request, pending->response, busyCause(*given, pending->target));
+                return pending->finish(pending->response);
+            }
+            pending->held = std::make_shared<HeldSlot>(HeldSlot{upstreamShare, std::move(*given)});
+            exchangeOnLoop(pending);
+        });
+    });
+    if (ticket != 0)
+        loop.at(pending->bound, [share = upstreamShare, target = pending->target, ticket] {
+            share->withdraw(target, ticket);
+        });
+}
+
+void TokenProxyController::exchangeOnLoop(const std::shared_ptr<Pending>& pending) const {
+    restkit::UpstreamRequest built = restkit::upstreamRequest(
+        pending->request, {baseUrl, timeoutMs, pending->since, &CLIENT_WITHHELD, pending->held}, pending->caller,
+        pending->request.path);
+    restkit::UpstreamLoop::Exchange exchange;
+    exchange.host = std::move(built.host);
+    exchange.port = built.port;
+    exchange.bytes = std::move(built.bytes);
+    exchange.headRequest = pending->request.method == "HEAD";
+    exchange.reusable = built.reusable;
+    exchange.due = pending->bound;
+    exchange.timeoutMs = timeoutMs;
+    exchange.heldWhileServed = pending->held;
+    pending->upstream.start(std::move(exchange), [this, pending](restkit::UpstreamLoop::Outcome& outcome) {
+        restkit::Response& response = pending->response;
+        if (outcome.failure) {
+            answerFailure(pending->request, response, outcome.failure);
+        } else {
+            restkit::takeAnswer(*outcome.head, response);
+            response.body = std::move(outcome.body);
+            addReadTime(pending->request, response);
+            logging::logDebug() << logPrefix << ": upstream responded status=" << response.status;
+        }
+        pending->held.reset();
+        pending->finish(response);
+    });
 }
 
 // What held a refused request, in the words of its answer.
@@ -196,8 +308,8 @@ void TokenProxyController::refuseUnanswered(const restkit::Request& request, res
     response.json(restkit::errorBody(code, detail));
 }
 
-void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
-    restkit::RequestContext caller;
+bool TokenProxyController::authenticate(const restkit::Request& request, restkit::Response& response,
+                                        restkit::RequestContext& caller) const {
     if (request.headers.has("Authorization")) {
         if (const auto token = jwtService->check(request.headers.get("Authorization"))) {
             caller.subject = token->subject();
@@ -209,21 +321,19 @@ void TokenProxyController::forward(const restkit::Request& request, restkit::Res
             << logPrefix << ": unauthorized request " << request.method << " " << request.path;
         response.status = 401;
         response.json(restkit::errorBody("unauthorized"));
-        return;
+        return false;
     }
     logging::logDebug() << logPrefix << ": forwarding " << request.method << " " << request.path << " -> "
                         << baseUrl << " (subject=" << caller.subject << ")";
     caller.authenticated = true;
+    return true;
+}
+
+void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
+    restkit::RequestContext caller;
+    if (!authenticate(request, response, caller)) return;
     if (!forwardToUpstream(request, response, caller)) return;
-    if (isLiveDataRead(request) && response.status == 200) {
-        const int64_t receivedSteadyMs = steadyNowMs();
-        const LiveDataExchangeTimes times{receivedSteadyMs, steadyNowMs(), Poco::Timestamp().epochMicroseconds() / 1000};
-        if (addReadTimeForCallers(response.body, times)) {
-            for (auto header = response.headers.begin(); header != response.headers.end();)
-                header = Poco::icompare(header->first, "Content-Length") == 0 ? response.headers.erase(header)
-                                                                                : std::next(header);
-        }
-    }
+    addReadTime(request, response);
     logging::logDebug() << logPrefix << ": upstream responded status=" << response.status;
 }
 

@@ -3,10 +3,13 @@
 #include "gateway/UpstreamSlots.h"
 #include "jwt/JwtService.h"
 #include "restkit/Route.h"
+#include "restkit/UpstreamLoop.h"
 
 #include <Poco/Exception.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,8 +57,27 @@ public:
     void del(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
     void options(const restkit::Request& request, restkit::Response& response) override { forward(request, response); }
 
+    // On an event loop: forwards a GET as get does, by the same rules and with the same answers,
+    // without waiting: the slot comes by a call and the exchange is upstream's. `finish` is
+    // called once on the loop with the response (within the call when it needs no upstream).
+    // `arrival` is when the request's first byte reached the server. The controller, the loop and
+    // upstream outlive every request under way.
+    using Finish = std::function<void(restkit::Response&)>;
+    void forwardOnLoop(restkit::Request request, std::chrono::steady_clock::time_point arrival,
+                       restkit::EventLoop& loop, restkit::UpstreamLoop& upstream, Finish finish) const;
+
 private:
+    struct Pending;
     void forward(const restkit::Request& request, restkit::Response& response) const;
+    // False, the response saying so, when the caller's token names no subject.
+    bool authenticate(const restkit::Request& request, restkit::Response& response,
+                      restkit::RequestContext& caller) const;
+    // False, the response saying so, when the request waited in the server past its time-out.
+    bool inTime(const restkit::Request& request, restkit::Response& response,
+                std::chrono::steady_clock::time_point since) const;
+    // The answer for an exchange that failed; a failure of no known kind is thrown on.
+    void answerFailure(const restkit::Request& request, restkit::Response& response, std::exception_ptr failure) const;
+    void exchangeOnLoop(const std::shared_ptr<Pending>& pending) const;
     // False, the response saying so, when the upstream did not answer.
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,
                            const restkit::RequestContext& caller) const;
@@ -89,14 +111,45 @@ public:
                                std::move(upstreamShare)) {}
 };
 
-// The factory start-up registers for a proxy controller: the route's upstream (empty and 5000 ms
-// when it is unknown), its slots and a share of the JWT service.
+// A proxy controller's GETs on one event loop (TokenProxyController::forwardOnLoop).
+//
+// Threads: the loop's. Owns its proxy; the loop and its exchanges outlive it.
+class LoopProxyController final : public restkit::LoopController {
+public:
+    LoopProxyController(std::unique_ptr<TokenProxyController> proxy, restkit::EventLoop& loop,
+                        restkit::UpstreamLoop& upstream)
+        : proxy(std::move(proxy)), loop(loop), upstream(upstream) {}
+    void get(const restkit::Request& request, std::chrono::steady_clock::time_point arrival,
+             Finish finish) const override {
+        proxy->forwardOnLoop(request, arrival, loop, upstream, std::move(finish));
+    }
+
+private:
+    std::unique_ptr<TokenProxyController> proxy;
+    restkit::EventLoop& loop;
+    restkit::UpstreamLoop& upstream;
+};
+
+// The proxy controller for a route: its upstream (empty and 5000 ms when it is unknown), its
+// slots and a share of the JWT service.
 template <class Controller, class Context>
-std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
+std::unique_ptr<Controller> makeProxy(const Context& context) {
     std::string baseUrl;
     int32_t timeoutMs = 5000;
     context.resolveUpstream(baseUrl, timeoutMs);
     return std::make_unique<Controller>(baseUrl, timeoutMs, context.jwtService, context.upstreamSlots);
+}
+
+// The factories start-up registers for a proxy controller, on the workers and on a loop.
+template <class Controller, class Context>
+std::unique_ptr<restkit::RestController> makeProxyController(const Context& context) {
+    return makeProxy<Controller>(context);
+}
+
+template <class Controller, class Context>
+std::unique_ptr<restkit::LoopController> makeLoopProxyController(const Context& context, restkit::EventLoop& loop,
+                                                                 restkit::UpstreamLoop& upstream) {
+    return std::make_unique<LoopProxyController>(makeProxy<Controller>(context), loop, upstream);
 }
 
 }  // namespace korvane::gateway

@@ -17,20 +17,24 @@ bool UpstreamSlots::mayTake(const Target& target) const {
 }
 
 UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_point deadline) {
+    Calls calls;  // a loop's request displaced by this one, called after the lock
+    struct Call {
+        Calls& calls;
+        ~Call() { run(calls); }
+    } call{calls};
     std::unique_lock<std::mutex> lock(mutex);
     const auto entry = targets.try_emplace(name).first;
     Target& target = entry->second;
-    if (target.queue.empty() && mayTake(target)) {
-        ++taken;
-        ++target.taken;
-        return Slot(this, entry);
-    }
-    if (!placeToWait(entry)) return refuse(entry, Refusal::NoPlace);
+    if (takeFree(entry)) return Slot(this, entry);
+    if (!placeToWait(entry, calls)) return refuse(entry, Refusal::NoPlace);
     const auto self = std::make_shared<Waiter>();
     self->ticket = ++arrivals;
     target.queue.push_back(self);
     ++target.present;
     ++waiting;
+    lock.unlock();
+    run(calls);
+    lock.lock();
     self->woken.wait_until(lock, deadline, [&] { return self->state != Waiter::State::Waiting; });
     --target.present;
     if (self->state == Waiter::State::Given) return Slot(this, entry);  // counted when it was given
@@ -41,9 +45,68 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
     return refuse(entry, self->state == Waiter::State::Displaced ? Refusal::Displaced : Refusal::TimedOut);
 }
 
+std::uint64_t UpstreamSlots::takeLater(const std::string& name, Given given) {
+    Calls calls;
+    std::uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto entry = targets.try_emplace(name).first;
+        Target& target = entry->second;
+        if (takeFree(entry)) {
+            calls.emplace_back(std::move(given), Slot(this, entry));
+        } else if (!placeToWait(entry, calls)) {
+            calls.emplace_back(std::move(given), refuse(entry, Refusal::NoPlace));
+        } else {
+            const auto self = std::make_shared<Waiter>();
+            self->ticket = ticket = ++arrivals;
+            self->given = std::move(given);
+            self->target = entry;
+            target.queue.push_back(self);
+            ++target.present;
+            ++waiting;
+        }
+    }
+    run(calls);
+    return ticket;
+}
+
+bool UpstreamSlots::withdraw(const std::string& name, std::uint64_t ticket) {
+    Calls calls;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto entry = targets.find(name);
+        if (entry == targets.end()) return false;
+        auto& queue = entry->second.queue;
+        const auto found =
+            std::find_if(queue.begin(), queue.end(), [&](const auto& waiter) { return waiter->ticket == ticket; });
+        if (found == queue.end()) return false;
+        Given given = std::move((*found)->given);
+        queue.erase(found);
+        --waiting;
+        --entry->second.present;
+        calls.emplace_back(std::move(given), refuse(entry, Refusal::TimedOut));
+    }
+    run(calls);
+    return true;
+}
+
+void UpstreamSlots::run(Calls& calls) {
+    for (auto& [given, slot] : calls) given(std::move(slot));
+    calls.clear();
+}
+
+// Counts a slot taken at once when the target has none waiting and may take one.
+bool UpstreamSlots::takeFree(Targets::iterator entry) {
+    Target& target = entry->second;
+    if (!target.queue.empty() || !mayTake(target)) return false;
+    ++taken;
+    ++target.taken;
+    return true;
+}
+
 // A place among the waiters: a free one, or that of the latest waiter of the target with the
 // most waiting, when that is more than this target would have.
-bool UpstreamSlots::placeToWait(Targets::iterator entry) {
+bool UpstreamSlots::placeToWait(Targets::iterator entry, Calls& calls) {
     if (waiting < settings.waiters) return true;
     auto most = targets.end();
     for (auto it = targets.begin(); it != targets.end(); ++it)
@@ -53,7 +116,12 @@ bool UpstreamSlots::placeToWait(Targets::iterator entry) {
     most->second.queue.pop_back();
     --waiting;
     displaced->state = Waiter::State::Displaced;
-    displaced->woken.notify_one();
+    if (displaced->given) {
+        --most->second.present;
+        calls.emplace_back(std::move(displaced->given), refuse(most, Refusal::Displaced));
+    } else {
+        displaced->woken.notify_one();
+    }
     return true;
 }
 
@@ -66,18 +134,20 @@ UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry, Refusal why) 
 
 void UpstreamSlots::give(Targets::iterator entry) {
     Woken woken;
+    Calls calls;
     {
         std::lock_guard<std::mutex> lock(mutex);
         --taken;
         --entry->second.taken;
-        handOut(woken);
+        handOut(woken, calls);
         forgetIdle(entry);
     }
     for (const auto& waiter : woken) waiter->woken.notify_one();
+    run(calls);
 }
 
 // Gives free slots to waiters: each to the longest waiting of the target with the fewest under way.
-void UpstreamSlots::handOut(Woken& woken) {
+void UpstreamSlots::handOut(Woken& woken, Calls& calls) {
     while (waiting > 0 && taken < settings.exchanges) {
         auto best = targets.end();
         for (auto it = targets.begin(); it != targets.end(); ++it) {
@@ -90,12 +160,18 @@ void UpstreamSlots::handOut(Woken& woken) {
         }
         if (best == targets.end() || !mayTake(best->second)) return;
         Target& target = best->second;
-        woken.push_back(std::move(target.queue.front()));
+        std::shared_ptr<Waiter> waiter = std::move(target.queue.front());
         target.queue.pop_front();
         --waiting;
         ++taken;
         ++target.taken;
-        woken.back()->state = Waiter::State::Given;
+        waiter->state = Waiter::State::Given;
+        if (waiter->given) {
+            --target.present;
+            calls.emplace_back(std::move(waiter->given), Slot(this, best));
+        } else {
+            woken.push_back(std::move(waiter));
+        }
     }
 }
 

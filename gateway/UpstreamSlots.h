@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,15 +27,21 @@ namespace korvane::gateway {
 // exchange before any answer came keeps its slot until the upstream answers or closes it
 // (restkit's AbandonedExchanges), so that the slots bound what the upstream has under way.
 //
-// Threads: the gateway's request workers. Locks: mutex guards the counts, the targets and the
-// waiters; each waiter is woken by its own condition when it is given a slot or its place, a
-// given slot's after the lock is let go (so the woken worker does not wait on it at once).
+// A request served by an event loop waits without a thread: it is given its slot, or told its
+// refusal, by a call (takeLater), and its loop ends its wait at the deadline (withdraw).
+//
+// Threads: the gateway's request workers and event loops. Locks: mutex guards the counts, the
+// targets and the waiters; each waiter is woken by its own condition when it is given a slot or
+// its place, a given slot's after the lock is let go (so the woken worker does not wait on it at
+// once); a loop's call is made after the lock is let go too.
 class UpstreamSlots {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Settings {
-        int exchanges = 10;  // exchanges under way at the same time, in all
+        // Exchanges under way at the same time, in all, and so the connections the event loops
+        // keep open: half of the sensor manager's 128 connection threads.
+        int exchanges = 64;
         int reserve = 2;     // left free by a target with one under way, for targets with none
         int waiters = 256;   // requests waiting for a slot at the same time, in all
     };
@@ -47,21 +54,30 @@ public:
         NoPlace,     // every waiting place was taken, by its own target's requests the most
     };
 
+    class Slot;
+    // Takes a loop's request's slot, or its refusal.
+    using Given = std::function<void(Slot)>;
+
 private:
+    struct Target;
+    using Targets = std::map<std::string, Target>;
     // One waiting request; shared with whoever wakes it, which may do so after it has gone.
     struct Waiter {
         enum class State { Waiting, Given, Displaced };
         std::condition_variable woken;
         State state = State::Waiting;
         std::uint64_t ticket = 0;  // the order of arrival
+        Given given;               // a loop's request: called instead of woken
+        Targets::iterator target{};
     };
     struct Target {
         int taken = 0;
         std::deque<std::shared_ptr<Waiter>> queue;  // oldest first
         int present = 0;            // waiters that have not yet woken: the entry stays for them
     };
-    using Targets = std::map<std::string, Target>;
     using Woken = std::vector<std::shared_ptr<Waiter>>;  // given a slot, to be woken after the lock
+    // Loops' requests with their slot or refusal, to be called after the lock.
+    using Calls = std::vector<std::pair<Given, Slot>>;
 
 public:
     // Gives its slot back when it goes. An empty one tells what held.
@@ -105,15 +121,26 @@ public:
 
     // A taken slot for target, or an empty one when none came to it before the deadline.
     Slot take(const std::string& target, Clock::time_point deadline);
+    // As take, without waiting: `given` is called once, with the slot or the refusal; here when a
+    // slot is free or no place to wait is, else later on the thread that gives a slot back or
+    // takes the waiting place, or in withdraw. Returns the request's ticket while it waits, else 0.
+    // Every request still waiting is withdrawn before the slots go.
+    std::uint64_t takeLater(const std::string& target, Given given);
+    // Ends the wait of a loop's request at its deadline: `given` is called here with the refusal
+    // (Refusal::TimedOut). False when the request was given its slot or displaced already.
+    bool withdraw(const std::string& target, std::uint64_t ticket);
     const Settings& limits() const { return settings; }
 
 private:
     bool mayTake(const Target& target) const;
-    bool placeToWait(Targets::iterator target);
+    bool takeFree(Targets::iterator target);
+    bool placeToWait(Targets::iterator target, Calls& calls);
     Slot refuse(Targets::iterator target, Refusal why);
     void give(Targets::iterator target);
-    void handOut(Woken& woken);
+    void handOut(Woken& woken, Calls& calls);
     void forgetIdle(Targets::iterator target);
+    // Makes the calls, outside the lock.
+    static void run(Calls& calls);
 
     const Settings settings;
     std::mutex mutex;

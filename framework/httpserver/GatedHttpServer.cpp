@@ -64,8 +64,8 @@ Poco::Clock after(const Poco::Timespan& span) { return Poco::Clock() + span.tota
 
 // Drain: an error answer is sent and the client's further bytes are read and dropped until it
 // closes, so that closing with unread bytes does not reset the connection before the answer
-// is read.
-enum class Phase { Head, Body, Idle, Drain };
+// is read. Send: the rest of a handed request's answer waits for the connection to take it.
+enum class Phase { Head, Body, Idle, Drain, Send };
 
 // What the gate reads of a refused request's rest before it closes the connection anyway.
 constexpr std::size_t MAX_DISCARD_BYTES = 1024 * 1024;
@@ -101,6 +101,10 @@ public:
     // or when it grows past a block.
     using StreamSocketImpl::sendBytes;
     int sendBytes(const void* buffer, int length, int flags = 0) override {
+        if (holding) {
+            if (length > 0) output.append(static_cast<const char*>(buffer), static_cast<std::size_t>(length));
+            return length;
+        }
         if (!collecting || flags != 0) {
             sendCollected();
             return StreamSocketImpl::sendBytes(buffer, length, flags);
@@ -108,6 +112,20 @@ public:
         if (length > 0) output.append(static_cast<const char*>(buffer), static_cast<std::size_t>(length));
         if (output.size() >= MAX_COLLECTED_BYTES) sendCollected();
         return length;
+    }
+
+    // Sends what the connection takes now of what is collected; false when it is broken.
+    bool sendWithoutWaiting() {
+        std::size_t sent = 0;
+        while (sent < output.size()) {
+            const ssize_t n = ::send(sockfd(), output.data() + sent, output.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR) continue;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            else return false;
+        }
+        output.erase(0, sent);
+        return true;
     }
 
     // Throws as the socket's sendBytes does; what was collected is dropped then.
@@ -127,6 +145,7 @@ public:
 
     // A body that the end of the connection ends (Poco shuts the sending side) follows its head.
     void shutdownSend() override {
+        if (holding) return;  // the connection closes once what is held is sent
         sendCollected();
         StreamSocketImpl::shutdownSend();
     }
@@ -178,6 +197,9 @@ public:
     Poco::Timespan ioTimeout{5, 0};
     bool continueSent = false;
     bool collecting = false;
+    // A handed request's answer: every byte is collected, none sent, however long it grows.
+    bool holding = false;
+    bool keepAfterSend = false;  // in Send: whether the connection is kept once all is sent
     std::string output;
 
     // The gate's view.
@@ -232,6 +254,13 @@ struct GatedHttpServer::Impl {
     void dispatchReady();
     void enqueue(Poco::Net::StreamSocket socket);
     void park(Poco::Net::StreamSocket socket, bool fresh = false);
+    void parkToSend(Poco::Net::StreamSocket socket);
+    void sendRest(Poco::Net::StreamSocket socket);
+    bool handOver(Poco::Net::StreamSocket& socket);
+    // A complete request the taker takes, split into `head`.
+    bool handable(GateSocketImpl& impl, PlainHead& head) const;
+    // Sets a kept connection's phase and deadline for its next request.
+    void keepForNext(GateSocketImpl& impl) const;
     void expire();
     void takeReturned();
     std::size_t queueLimit() const { return static_cast<std::size_t>(std::max(0, params->getMaxQueued())); }
@@ -285,6 +314,7 @@ struct GatedHttpServer::Impl {
     std::vector<Poco::Net::StreamSocket> returned;
     std::unordered_set<Poco::Net::StreamSocket*> serving;
     std::atomic<std::size_t> servingCount{0};
+    std::atomic<std::size_t> handedCount{0};  // handed requests not yet dropped by their taker
 };
 
 namespace {
@@ -362,6 +392,121 @@ bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
         if (it->second != first) return true;
     return false;
 }
+
+// What a worker and a handed request set on every response before its handler runs.
+void prepareResponse(const Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response,
+                     const Poco::Net::HTTPServerParams& params) {
+    response.set("Date", httpDateNow());
+    response.setVersion(request.getVersion());
+    // Each request has a session of its own, so Poco's count of requests per connection does
+    // not apply: a connection carries any number of them.
+    response.setKeepAlive(params.getKeepAlive() && request.getKeepAlive());
+    if (!params.getSoftwareVersion().empty()) response.set("Server", params.getSoftwareVersion());
+}
+
+// A request of a plain head without a body, served by the gate's taker on a thread of its own.
+// Its head's texts stand in the connection's bytes, which nothing changes until end.
+class HandedConnection final : public HandedRequest {
+public:
+    HandedConnection(GatedHttpServer::Impl& gate, Poco::Net::StreamSocket socket, PlainHead head)
+        : gate(gate), socket(std::move(socket)), head(std::move(head)) {}
+
+    ~HandedConnection() override {
+        asked.reset();
+        answer.reset();
+        if (session) session->detachSocket();
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        --gate.servingCount;
+        --gate.handedCount;
+        if (!gate.stopping && gate.readyCount) gate.wake();  // the count of connections has room again
+    }
+
+    void open() override {
+        GateSocketImpl& impl = gateImpl(socket);
+        impl.at = impl.headEnd;
+        impl.collecting = true;
+        impl.holding = true;
+        session = std::make_unique<Poco::Net::HTTPServerSession>(socket, gate.params);
+        answer = std::make_unique<GateResponse>(*session, impl, head.method == "HEAD");
+        asked = std::make_unique<PlainRequest>(head, *answer, *session, gate.params);
+        prepareResponse(*asked, *answer, *gate.params);
+    }
+    Poco::Net::HTTPServerRequest& request() override { return *asked; }
+    Poco::Net::HTTPServerResponse& response() override { return *answer; }
+    std::chrono::steady_clock::time_point arrival() const override {
+        return static_cast<const GateSocketImpl&>(*socket.impl()).arrivedAt;
+    }
+
+    Next end() override {
+        if (!answer) return Next::Left;
+        GateSocketImpl& impl = gateImpl(socket);
+        const bool keepAlive = gate.params->getKeepAlive() && answer->getKeepAlive() && answer->sent();
+        asked.reset();
+        answer.reset();  // its stream ends the body
+        impl.collecting = false;
+        impl.holding = false;
+        Poco::Buffer<char> rest(0);
+        session->drainBuffer(rest);
+        std::string next(rest.begin(), rest.size());
+        next += impl.unread();
+        session->detachSocket();
+        session.reset();
+        impl.restart(std::move(next));
+        if (!impl.sendWithoutWaiting()) return Next::Left;  // broken: closed with the last copy of its socket
+        if (!impl.output.empty()) {
+            impl.keepAfterSend = keepAlive;
+            impl.phase = Phase::Send;
+            impl.deadline = after(gate.params->getTimeout());
+            return leave();
+        }
+        if (!keepAlive) return Next::Left;
+        gate.keepForNext(impl);
+        return impl.phase == Phase::Idle ? Next::Wait : nextReady();
+    }
+
+    int fd() const override { return socket.impl()->sockfd(); }
+
+    Next next() override {
+        GateSocketImpl& impl = gateImpl(socket);
+        char buffer[READ_CHUNK];
+        const ssize_t n = ::recv(fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Next::Wait;
+        if (n <= 0) return Next::Left;  // closed by the client, or broken
+        if (impl.pending.empty()) impl.arrivedAt = std::chrono::steady_clock::now();
+        if (impl.phase == Phase::Idle) {
+            impl.phase = Phase::Head;
+            impl.deadline = after(gate.settings.headTimeout);
+        }
+        impl.pending.append(buffer, static_cast<std::size_t>(n));
+        return nextReady();
+    }
+
+    void handBack() override { leave(); }
+
+private:
+    // A next request that is complete and the taker's is served here; one that is not goes on
+    // at the gate.
+    Next nextReady() {
+        GateSocketImpl& impl = gateImpl(socket);
+        if (gate.examine(socket) == GatedHttpServer::Impl::Progress::More) return Next::Wait;
+        if (!gate.handable(impl, head)) return leave();
+        return Next::Serve;
+    }
+    Next leave() {
+        gate.handBack(socket);
+        return Next::Left;
+    }
+
+public:
+
+private:
+    GatedHttpServer::Impl& gate;
+    Poco::Net::StreamSocket socket;
+    PlainHead head;
+    std::unique_ptr<Poco::Net::HTTPServerSession> session;
+    std::unique_ptr<GateResponse> answer;
+    std::unique_ptr<PlainRequest> asked;
+};
 
 }  // namespace
 
@@ -462,6 +607,10 @@ void GatedHttpServer::Impl::read(int fd) {
     if (it == waiting.end()) return;
     Poco::Net::StreamSocket socket = it->second;
     GateSocketImpl& impl = gateImpl(socket);
+    if (impl.phase == Phase::Send) {
+        waiting.erase(it);
+        return sendRest(socket);
+    }
     char buffer[READ_CHUNK];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     waiting.erase(it);
@@ -548,7 +697,65 @@ void GatedHttpServer::Impl::park(Poco::Net::StreamSocket socket, bool fresh) {
     waiting.emplace(fd, std::move(socket));
 }
 
+void GatedHttpServer::Impl::parkToSend(Poco::Net::StreamSocket socket) {
+    const int fd = socket.impl()->sockfd();
+    epoll_event event{};
+    event.events = EPOLLOUT | EPOLLONESHOT;
+    event.data.u64 = static_cast<uint64_t>(fd);
+    if (::epoll_ctl(epollFd, EPOLL_CTL_MOD, fd, &event) != 0) return;  // closes it
+    waiting.emplace(fd, std::move(socket));
+}
+
+// The rest of a handed request's answer, as the connection takes it.
+void GatedHttpServer::Impl::sendRest(Poco::Net::StreamSocket socket) {
+    GateSocketImpl& impl = gateImpl(socket);
+    if (!impl.sendWithoutWaiting()) return;
+    if (!impl.output.empty()) return parkToSend(socket);
+    if (!impl.keepAfterSend) return;
+    keepForNext(impl);
+    if (impl.phase == Phase::Idle) return park(socket);
+    advance(socket);
+}
+
+void GatedHttpServer::Impl::keepForNext(GateSocketImpl& impl) const {
+    if (impl.pending.empty()) {
+        impl.phase = Phase::Idle;
+        impl.deadline = after(params->getKeepAliveTimeout());
+    } else {
+        impl.phase = Phase::Head;
+        impl.deadline = after(settings.headTimeout);
+    }
+}
+
+// A complete GET or HEAD of a plain head without a body that the taker takes goes to it: no
+// header that frames a body or asks for a 100 Continue, or only a Content-Length of 0.
+bool GatedHttpServer::Impl::handable(GateSocketImpl& impl, PlainHead& head) const {
+    const HandOver& taker = settings.handOver;
+    if (!taker.serve || !taker.takes) return false;
+    if (impl.headTooLarge || impl.headEnd == 0 || impl.at != 0 || impl.continueSent) return false;
+    const bool emptyBody = impl.phase == Phase::Body && !impl.chunked && impl.bodyEnd == impl.headEnd;
+    if (impl.phase != Phase::Head && !emptyBody) return false;
+    if (!splitPlainHead(std::string_view(impl.pending).substr(0, impl.headEnd), head)) return false;
+    if (emptyBody)
+        for (const auto& [name, value] : head.fields)
+            if ((sameName(name, "Content-Length") && value != "0") || sameName(name, "Transfer-Encoding")) return false;
+    return (head.method == "GET" || head.method == "HEAD") && taker.takes(head.method, head.uri);
+}
+
+bool GatedHttpServer::Impl::handOver(Poco::Net::StreamSocket& socket) {
+    PlainHead head;
+    if (!handable(gateImpl(socket), head)) return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++servingCount;
+        ++handedCount;
+    }
+    settings.handOver.serve(std::make_shared<HandedConnection>(*this, socket, std::move(head)));
+    return true;
+}
+
 void GatedHttpServer::Impl::dispatch(Poco::Net::StreamSocket socket) {
+    if (handOver(socket)) return;
     // Poco's queue refuses what does not fit; a complete request waits here instead.
     if (!ready.empty() || workers->queued() >= queueLimit()) {
         ready.push_back(std::move(socket));
@@ -590,6 +797,7 @@ void GatedHttpServer::Impl::takeReturned() {
     for (auto& socket : back) {
         const Phase phase = gateImpl(socket).phase;
         if (phase == Phase::Idle || phase == Phase::Drain) park(socket);
+        else if (phase == Phase::Send) parkToSend(socket);
         else advance(socket);
     }
 }
@@ -692,12 +900,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
         impl.deadline = after(settings.bodyTimeout);
         Poco::Net::HTTPServerResponse& response = *answer;
         try {
-            response.set("Date", httpDateNow());
-            response.setVersion(request->getVersion());
-            // Each request has a session of its own, so Poco's count of requests per connection
-            // does not apply: a connection carries any number of them.
-            response.setKeepAlive(params->getKeepAlive() && request->getKeepAlive());
-            if (!params->getSoftwareVersion().empty()) response.set("Server", params->getSoftwareVersion());
+            prepareResponse(*request, response, *params);
             std::unique_ptr<Poco::Net::HTTPRequestHandler> handler(factory->createRequestHandler(*request));
             if (!handler) return false;
             if (request->getExpectContinue() && !impl.continueSent &&
@@ -733,13 +936,7 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
     next += impl.unread();
     session.detachSocket();
     impl.restart(std::move(next));
-    if (impl.pending.empty()) {
-        impl.phase = Phase::Idle;
-        impl.deadline = after(params->getKeepAliveTimeout());
-    } else {
-        impl.phase = Phase::Head;
-        impl.deadline = after(settings.headTimeout);
-    }
+    keepForNext(impl);
     return true;
 }
 
@@ -853,8 +1050,9 @@ void GatedHttpServer::stop() {
     // A handler that does not touch its connection (a long command, say) does not notice the
     // shut-down; the stop waits for it a little, then leaves it to finish on its own.
     const Poco::Clock until = after(STOP_WAIT);
-    while (impl->workers->currentThreads() > 0 && Poco::Clock() < until) Poco::Thread::sleep(10);
-    if (impl->workers->currentThreads() > 0) {
+    const auto busy = [this] { return impl->workers->currentThreads() > 0 || impl->handedCount > 0; };
+    while (busy() && Poco::Clock() < until) Poco::Thread::sleep(10);
+    if (busy()) {
         logging::logWarning() << "http: requests still running at stop are left to finish";
         impl.release();  // kept on purpose: the running workers still use it
         return;

@@ -12,16 +12,57 @@
 
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Timespan.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace korvane::httpserver {
+
+// A request the gate gives to a taker of its own (GateSettings::handOver) instead of a worker: a
+// GET or HEAD of a plain head without a body. Made on the gate thread; open, request, response
+// and end are then called on one thread of the taker's at a time, which owns it.
+class HandedRequest {
+public:
+    virtual ~HandedRequest() = default;
+    // Makes the request and its response, whose Date, version, keep-alive and Server are set
+    // as on a worker.
+    virtual void open() = 0;
+    virtual Poco::Net::HTTPServerRequest& request() = 0;
+    virtual Poco::Net::HTTPServerResponse& response() = 0;
+    // When its first byte reached the server (steady clock).
+    virtual std::chrono::steady_clock::time_point arrival() const = 0;
+
+    // What became of the connection: Wait, it waits with the taker for its next request (the
+    // taker calls next when fd can be read, or handBack); Serve, its next request is complete
+    // and the taker's (open serves it); Left, it went back to the gate or was closed.
+    enum class Next { Wait, Serve, Left };
+    // Once the response is written: it is sent without waiting (what the connection does not
+    // take at once the gate sends as it can, under the send time-out, and then keeps it), and a
+    // kept connection waits for its next request. Dropped without end, it is closed.
+    virtual Next end() = 0;
+    virtual int fd() const = 0;
+    // Reads what came without waiting; a next request the taker does not take goes to the gate.
+    virtual Next next() = 0;
+    // The waiting connection goes back to the gate.
+    virtual void handBack() = 0;
+};
+
+struct HandOver {
+    // On the gate thread, or the taker's for a kept connection's next request: whether the
+    // request (its method and target as sent) is the taker's.
+    std::function<bool(std::string_view method, std::string_view uri)> takes;
+    // On the gate thread, which it must not hold up: the request is the callee's.
+    std::function<void(std::shared_ptr<HandedRequest>)> serve;
+};
 
 struct GateSettings {
     // From the connection's start (or the first byte after a kept-alive pause) to the end of
@@ -47,6 +88,8 @@ struct GateSettings {
     // The answer to a head over maxHeadBytes, or a header field over the parser's limits (431).
     std::string headTooLargeContentType = "application/json";
     std::string headTooLargeBody = "{\"error\":\"request_header_fields_too_large\"}";
+    // Empty: every request goes to the workers.
+    HandOver handOver;
 };
 
 // Poco's HTTPServerParams are used as Poco's HTTPServer uses them: maxThreads and maxQueued for
@@ -63,7 +106,7 @@ public:
 
     void start();
     // Stops accepting, closes the waiting connections, shuts down those being served (as
-    // Poco's HTTPServer::stopAll(true) does) and waits for the workers.
+    // Poco's HTTPServer::stopAll(true) does) and waits for the workers and the handed requests.
     void stop();
     uint16_t port() const;
 

@@ -34,7 +34,8 @@ std::int32_t PortaldApp::serviceMain() {
     auto jwtService = std::make_shared<jwt::JwtService>(options);
     auto userManagement = std::make_shared<UserManagementClientAdapter>();
     auto server = std::make_unique<GatewayRestServer>(config, jwtService, userManagement);
-    server->registerController("SensorProxy", makeProxyController<SensorProxyController, ControllerContext>);
+    server->registerController("SensorProxy", makeProxyController<SensorProxyController, ControllerContext>,
+                               makeLoopProxyController<SensorProxyController, ControllerContext>);
     server->registerController("WirelessSensorProxy", makeProxyController<WirelessSensorProxyController, ControllerContext>);
     server->start();
     signalReady();

@@ -12,6 +12,8 @@ struct ServerOptions {
     int32_t timeoutMs = 5000;  // each read and write; also how long an idle keep-alive connection is kept
     int32_t headTimeoutMs = 10000;  // the whole request head
     int32_t bodyTimeoutMs = 30000;  // the whole request body
+    // Event threads for the routes with loop controllers (0: one per hardware thread).
+    int32_t eventLoops = 0;
     std::string serverName;
 };
 

@@ -2,15 +2,19 @@
 
 #include "httpserver/GatedHttpServer.h"
 #include "logging/Logger.h"
+#include "restkit/EventLoop.h"
 #include "restkit/JsonHelpers.h"
 #include "restkit/Router.h"
+#include "restkit/UpstreamLoop.h"
 
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/ServerSocket.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace korvane::restkit {
 
@@ -19,6 +23,13 @@ namespace {
 // Connections not yet accepted: room for the clients a busy instrument serves connecting at once
 // (one refused at a full backlog tries again only a second later).
 constexpr int LISTEN_BACKLOG = 512;
+
+// How often a loop looks at its exchanges' deadlines.
+const Poco::Timespan LOOP_TICK(0, 10000);
+// How long a kept connection waits on its loop for its next request before it goes back to the gate.
+constexpr auto NEXT_REQUEST_WAIT = std::chrono::seconds(1);
+// How long a stop waits for the requests still on the loops (each ends by its deadline).
+constexpr auto LOOP_STOP_WAIT = std::chrono::seconds(10);
 
 class Handler final : public Poco::Net::HTTPRequestHandler {
 public:
@@ -33,13 +44,82 @@ private:
 
 class Factory final : public Poco::Net::HTTPRequestHandlerFactory {
 public:
-    explicit Factory(Router router) : router(std::move(router)) {}
+    explicit Factory(std::shared_ptr<const Router> router) : router(std::move(router)) {}
     Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override {
-        return new Handler(router);
+        return new Handler(*router);
     }
 
 private:
-    Router router;
+    std::shared_ptr<const Router> router;
+};
+
+// One event thread with its exchanges with upstreams and its loop controllers, made and ended on
+// the thread.
+class ServingLoop {
+public:
+    ServingLoop(std::shared_ptr<const Router> routes, const std::shared_ptr<UpstreamLoop::Kept>& kept)
+        : router(std::move(routes)), upstream(), controllers(), events("http_loop", LOOP_TICK, [this] {
+              if (upstream) upstream->expire();
+          }) {
+        events.call([this, &kept] {
+            upstream = std::make_unique<UpstreamLoop>(events, kept);
+            controllers = router->loopControllers(events, *upstream);
+        });
+    }
+    ~ServingLoop() {
+        events.call([this] {
+            controllers.clear();
+            upstream.reset();
+        });
+    }
+    ServingLoop(const ServingLoop&) = delete;
+    ServingLoop& operator=(const ServingLoop&) = delete;
+
+    // From the gate thread.
+    void serve(std::shared_ptr<httpserver::HandedRequest> handed) {
+        events.post([this, handed] { serveHere(handed); });
+    }
+
+private:
+    using Next = httpserver::HandedRequest::Next;
+
+    void serveHere(const std::shared_ptr<httpserver::HandedRequest>& handed) {
+        handed->open();
+        router->dispatchOnLoop(handed->request(), handed->response(), handed->arrival(), controllers,
+                               [this, handed] { answered(handed); });
+    }
+
+    // A kept connection's next request is served here as long as it follows closely.
+    void answered(const std::shared_ptr<httpserver::HandedRequest>& handed) {
+        const Next next = handed->end();
+        // A request read ahead waits its turn, so that a client's many do not nest here.
+        if (next == Next::Serve) return events.post([this, handed] { serveHere(handed); });
+        if (next != Next::Wait) return;
+        const int fd = handed->fd();
+        auto waiting = std::make_shared<bool>(true);
+        events.watch(fd, false, [this, handed, fd, waiting](const EventLoop::Ready&) {
+            const Next now = handed->next();
+            if (now == Next::Wait) return;
+            *waiting = false;
+            events.unwatch(fd);
+            if (now == Next::Serve) serveHere(handed);
+        });
+        // The timer does not keep a connection that ended meanwhile.
+        events.at(std::chrono::steady_clock::now() + NEXT_REQUEST_WAIT,
+                  [this, weak = std::weak_ptr<httpserver::HandedRequest>(handed), fd, waiting] {
+                      const auto still = weak.lock();
+                      if (!still || !*waiting) return;
+                      *waiting = false;
+                      events.unwatch(fd);
+                      still->handBack();
+                  });
+    }
+
+    std::shared_ptr<const Router> router;
+    // Before the loop, which reads them from its start.
+    std::unique_ptr<UpstreamLoop> upstream;  // the loop's thread only
+    Router::LoopControllers controllers;     // the loop's thread only
+    EventLoop events;
 };
 
 // Host and port of "host:port", split at the first colon; the port is read as std::stoi does.
@@ -67,13 +147,63 @@ struct PocoHttpServer::Impl {
     std::vector<RouteDef> routes;
     MiddlewareChain beforeChain;
     MiddlewareChain afterChain;
+    std::shared_ptr<const Router> router;
+    std::vector<std::unique_ptr<ServingLoop>> loops;
+    std::size_t nextLoop = 0;  // the gate thread's
+    // Handed requests not yet dropped by their loop.
+    std::shared_ptr<std::atomic<std::size_t>> onLoops = std::make_shared<std::atomic<std::size_t>>(0);
     std::unique_ptr<httpserver::GatedHttpServer> server;
+
+    httpserver::HandOver handOver();
+    void stopLoops();
 };
+
+// The loop routes' requests go round the loops.
+httpserver::HandOver PocoHttpServer::Impl::handOver() {
+    const int wanted = options.eventLoops > 0 ? options.eventLoops : static_cast<int>(std::thread::hardware_concurrency());
+    const auto kept = std::make_shared<UpstreamLoop::Kept>();
+    for (int i = 0; i < std::max(1, wanted); ++i) loops.push_back(std::make_unique<ServingLoop>(router, kept));
+    httpserver::HandOver hook;
+    hook.takes = [this](std::string_view method, std::string_view uri) {
+        (void)method;  // a GET or a HEAD, both routed as GET
+        return router->servesOnLoop(uri);
+    };
+    hook.serve = [this](std::shared_ptr<httpserver::HandedRequest> handed) {
+        ++*onLoops;
+        // The count goes down when the loop drops the request, answered or not.
+        std::shared_ptr<httpserver::HandedRequest> counted(handed.get(),
+                                                           [handed, live = onLoops](httpserver::HandedRequest*) mutable {
+                                                               handed.reset();
+                                                               --*live;
+                                                           });
+        ServingLoop& loop = *loops[nextLoop];
+        nextLoop = (nextLoop + 1) % loops.size();
+        loop.serve(std::move(counted));
+    };
+    return hook;
+}
+
+// After the server's stop: the loops end once their requests have; if some are still under way
+// at the bound they are left running.
+void PocoHttpServer::Impl::stopLoops() {
+    const auto until = std::chrono::steady_clock::now() + LOOP_STOP_WAIT;
+    while (*onLoops > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (*onLoops > 0) {
+        logging::logWarning() << "PocoHttpServer: requests still on the event loops at stop are left to finish";
+        for (auto& loop : loops) loop.release();  // kept on purpose: their requests still use them
+    }
+    loops.clear();
+    router.reset();
+}
 
 PocoHttpServer::PocoHttpServer(ServerOptions options, std::vector<RouteDef> routes, MiddlewareChain beforeChain,
                                MiddlewareChain afterChain)
-    : HttpServer(options),
-      impl(new Impl{std::move(options), std::move(routes), std::move(beforeChain), std::move(afterChain), nullptr}) {}
+    : HttpServer(options), impl(std::make_unique<Impl>()) {
+    impl->options = std::move(options);
+    impl->routes = std::move(routes);
+    impl->beforeChain = std::move(beforeChain);
+    impl->afterChain = std::move(afterChain);
+}
 
 PocoHttpServer::~PocoHttpServer() { stop(); }
 
@@ -95,13 +225,14 @@ void PocoHttpServer::start() {
     params->setThreadIdleTime(Poco::Timespan(1, 0));
     if (!options.serverName.empty()) params->setSoftwareVersion(options.serverName);
     Poco::Net::ServerSocket socket(listenSocketAddress(options.listenAddress), LISTEN_BACKLOG);
-    Poco::Net::HTTPRequestHandlerFactory::Ptr factory =
-        new Factory(Router(impl->routes, impl->beforeChain, impl->afterChain));
+    impl->router = std::make_shared<const Router>(impl->routes, impl->beforeChain, impl->afterChain);
+    Poco::Net::HTTPRequestHandlerFactory::Ptr factory = new Factory(impl->router);
     httpserver::GateSettings gate;
     gate.headTimeout = milliseconds(options.headTimeoutMs);
     gate.bodyTimeout = milliseconds(options.bodyTimeoutMs);
     gate.badRequestContentType = "application/json";
     gate.badRequestBody = errorBody("bad_request");
+    if (impl->router->hasLoopRoutes()) gate.handOver = impl->handOver();
     impl->server = std::make_unique<httpserver::GatedHttpServer>(factory, socket, params, gate);
     impl->server->start();
     logging::logInformation() << "PocoHttpServer: started on " << options.listenAddress;
@@ -111,6 +242,7 @@ void PocoHttpServer::stop() {
     if (!impl->server) return;
     logging::logInformation() << "PocoHttpServer: stopping";
     impl->server->stop();
+    impl->stopLoops();
     impl->server.reset();
     logging::logInformation() << "PocoHttpServer: stopped";
 }

@@ -3,6 +3,7 @@
 #include "restkit/Exchange.h"
 #include "restkit/HttpMethod.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace korvane::restkit {
+
+class EventLoop;
+class UpstreamLoop;
 
 struct RouteMeta {
     std::string summary;
@@ -42,11 +46,27 @@ public:
 
 using ControllerFactory = std::function<std::unique_ptr<RestController>()>;
 
+// A controller that answers a GET (or HEAD) on an event loop without waiting: `finish` is called
+// once, on the loop, with the response (within the call when it needs nothing more). The request
+// stays valid until then; `arrival` is when its first byte reached the server.
+class LoopController {
+public:
+    using Finish = std::function<void(Response&)>;
+    virtual ~LoopController() = default;
+    virtual void get(const Request& request, std::chrono::steady_clock::time_point arrival, Finish finish) const = 0;
+};
+
+// A route's controller for one event loop, whose exchanges with upstreams go through `upstream`.
+using LoopControllerFactory = std::function<std::unique_ptr<LoopController>(EventLoop& loop, UpstreamLoop& upstream)>;
+
 struct RouteDef {
     HttpMethod method = HttpMethod::Get;
     std::string path;
     ControllerFactory factory;
     RouteMeta meta;
+    // When set, the route's GET and HEAD requests of a plain head without a body are served on
+    // the server's event loops by controllers it makes.
+    LoopControllerFactory onLoop{};
 };
 
 // A step around the controller; before returning false ends the request with its response.

@@ -6,6 +6,7 @@
 
 #include <Poco/Exception.h>
 #include <Poco/String.h>
+#include <Poco/URI.h>
 
 #include <cctype>
 #include <chrono>
@@ -58,7 +59,7 @@ Router::CompiledRoute Router::compile(const RouteDef& route) {
             pieces.back().text += text[i];
         }
     }
-    return {std::move(pieces), names, route.method, route.factory, route.meta};
+    return {std::move(pieces), names, route.method, route.factory, route.meta, route.onLoop};
 }
 
 bool Router::match(const std::vector<Piece>& pieces, std::size_t piece, const std::string& path, std::size_t at,
@@ -127,14 +128,18 @@ bool Router::route(Request& request, const std::string& method, const CompiledRo
     return false;
 }
 
+// One request from its routing to its answer.
+struct Router::Routed {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    Request request;
+    Response response;
+    RequestContext context;
+    std::string method;  // HEAD is routed as GET
+    bool headOnly = false;
+};
+
 void Router::handle(Request& request, const std::string& method, const CompiledRoute& selected,
                     Response& response) const {
-    logging::logDebug() << "restkit.router: matched " << methodName(selected.method) << " " << selected.meta.summary
-                        << " path=" << request.path;
-    RequestContext context;
-    context.route = &selected.meta;
-    for (const auto& middleware : beforeChain)
-        if (!middleware->before(request, response, context)) return;
     const std::unique_ptr<RestController> controller = selected.factory();
     if (!controller) throw std::runtime_error("route '" + selected.meta.summary + "' made no controller");
     if (method == "GET") controller->get(request, response);
@@ -147,52 +152,144 @@ void Router::handle(Request& request, const std::string& method, const CompiledR
         response.status = 405;
         response.json(errorBody("method_not_allowed"));
     }
-    for (const auto& middleware : afterChain) middleware->after(request, response, context);
 }
 
-void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out) const {
-    const auto start = std::chrono::steady_clock::now();
-    Request request;
-    Response response;
-    bool headOnly = false;
+const Router::CompiledRoute* Router::enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const {
+    Request& request = routed.request;
+    Response& response = routed.response;
+    if (!readRequest(in, maxBodyBytes, request)) {
+        repeatedWarning("restkit.router: 413") << "restkit.router: 413 body too large for " << in.getURI();
+        response.status = 413;
+        response.json(errorBody("payload_too_large"));
+        return nullptr;
+    }
+    routed.headOnly = request.method == "HEAD";
+    routed.method = routed.headOnly ? "GET" : request.method;
+    const CompiledRoute* selected = nullptr;
+    if (!route(request, routed.method, selected, response)) return nullptr;
+    logging::logDebug() << "restkit.router: matched " << methodName(selected->method) << " " << selected->meta.summary
+                        << " path=" << request.path;
+    routed.context.route = &selected->meta;
+    for (const auto& middleware : beforeChain)
+        if (!middleware->before(request, response, routed.context)) return nullptr;
+    return selected;
+}
+
+void Router::leave(Routed& routed) const {
+    for (const auto& middleware : afterChain) middleware->after(routed.request, routed.response, routed.context);
+}
+
+// Within a catch block: the answer for what was thrown.
+void Router::answerFailure(const Poco::Net::HTTPServerRequest& in, Routed& routed) {
+    Response& response = routed.response;
+    routed.headOnly = false;
     try {
-        if (!readRequest(in, maxBodyBytes, request)) {
-            repeatedWarning("restkit.router: 413") << "restkit.router: 413 body too large for " << in.getURI();
-            response.status = 413;
-            response.json(errorBody("payload_too_large"));
-        } else {
-            const bool head = request.method == "HEAD";
-            const std::string method = head ? "GET" : request.method;
-            const CompiledRoute* selected = nullptr;
-            if (route(request, method, selected, response)) handle(request, method, *selected, response);
-            headOnly = head;
-        }
+        throw;
     } catch (const MalformedRequest& e) {
         repeatedWarning("restkit.router: 400 malformed") << "restkit.router: 400 malformed request: " << e.what();
-        headOnly = false;
         response.status = 400;
         response.json(errorBody("bad_request"));
     } catch (const BodyTimeout& e) {
         repeatedWarning("restkit.router: 408") << "restkit.router: 408 for " << in.getURI() << ": " << e.what();
-        headOnly = false;
         response.status = 408;
         response.headers["Connection"] = "close";
         response.json(errorBody("request_timeout"));
     } catch (const Poco::Exception& e) {
         logging::logError() << "restkit: unhandled Poco exception: " << e.displayText();
-        headOnly = false;
         response.status = 500;
         response.json(errorBody("internal_error"));
     } catch (const std::exception& e) {
         logging::logError() << "restkit: unhandled exception: " << e.what();
-        headOnly = false;
         response.status = 500;
         response.json(errorBody("internal_error"));
     }
-    writeResponse(response, out, headOnly);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    logging::logDebug() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << response.status
+}
+
+void Router::answer(const Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out, const Routed& routed) {
+    writeResponse(routed.response, out, routed.headOnly);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - routed.start);
+    logging::logDebug() << "restkit: " << in.getMethod() << " " << in.getURI() << " -> " << routed.response.status
                         << " in " << elapsed.count() << "ms";
+}
+
+void Router::dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out) const {
+    Routed routed;
+    try {
+        if (const CompiledRoute* selected = enter(in, routed)) {
+            handle(routed.request, routed.method, *selected, routed.response);
+            leave(routed);
+        }
+    } catch (...) {
+        answerFailure(in, routed);
+    }
+    answer(in, out, routed);
+}
+
+bool Router::hasLoopRoutes() const {
+    for (const auto& candidate : routes)
+        if (candidate.onLoop) return true;
+    return false;
+}
+
+bool Router::servesOnLoop(std::string_view uri) const {
+    // The path as readRequest decodes it; a plain one is its own decoding.
+    std::string_view raw = uri.substr(0, uri.find_first_of("?#"));
+    std::string path;
+    if (!raw.empty() && raw[0] == '/' && raw.find('%') == std::string_view::npos) {
+        path.assign(raw);
+    } else {
+        try {
+            path = Poco::URI(std::string(uri)).getPath();
+        } catch (const Poco::SyntaxException&) {
+            return false;
+        }
+    }
+    if (unsafePath(path)) return false;
+    std::vector<std::string> values;
+    for (const auto& candidate : routes) {
+        values.clear();
+        if (!match(candidate.pieces, 0, path, 0, values)) continue;
+        if (candidate.method == HttpMethod::Any || candidate.method == HttpMethod::Get)
+            return static_cast<bool>(candidate.onLoop);
+    }
+    return false;
+}
+
+Router::LoopControllers Router::loopControllers(EventLoop& loop, UpstreamLoop& upstream) const {
+    LoopControllers controllers;
+    for (const auto& candidate : routes) controllers.push_back(candidate.onLoop ? candidate.onLoop(loop, upstream) : nullptr);
+    return controllers;
+}
+
+void Router::dispatchOnLoop(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,
+                            std::chrono::steady_clock::time_point arrival, const LoopControllers& controllers,
+                            std::function<void()> done) const {
+    auto routed = std::make_shared<Routed>();
+    const LoopController* controller = nullptr;
+    try {
+        if (const CompiledRoute* selected = enter(in, *routed)) {
+            controller = controllers.at(static_cast<std::size_t>(selected - routes.data())).get();
+            if (!controller) throw std::logic_error("route '" + selected->meta.summary + "' has no loop controller");
+        }
+    } catch (...) {
+        answerFailure(in, *routed);
+        controller = nullptr;
+    }
+    if (!controller) {
+        answer(in, out, *routed);
+        return done();
+    }
+    controller->get(routed->request, arrival, [this, routed, &in, &out, done = std::move(done)](Response& response) {
+        try {
+            if (&response != &routed->response) routed->response = std::move(response);
+            leave(*routed);
+        } catch (...) {
+            answerFailure(in, *routed);
+        }
+        answer(in, out, *routed);
+        done();
+    });
 }
 
 }  // namespace korvane::restkit

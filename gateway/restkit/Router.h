@@ -4,21 +4,42 @@
 
 #include <Poco/Net/HTTPServerRequest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace korvane::restkit {
 
 // Matches each request to the first route of its path and method, runs the middlewares and the
-// controller, and answers 400, 404, 405, 413 and 500 itself.
+// controller, and answers 400, 404, 405, 413 and 500 itself. A route with a loop controller
+// (RouteDef::onLoop) is served the same way on an event loop: the same middlewares before and
+// after, its controller answering by a call.
+//
+// Threads: any; dispatchOnLoop and what it calls on the loop the controllers belong to.
 class Router {
 public:
     static constexpr std::size_t MAX_BODY_BYTES = 8 * 1024 * 1024;
+    // One event loop's controllers, by route (null for a route without one).
+    using LoopControllers = std::vector<std::unique_ptr<LoopController>>;
 
     // Throws std::invalid_argument for a template with an unclosed "{".
     Router(std::vector<RouteDef> routes, MiddlewareChain beforeChain, MiddlewareChain afterChain);
 
     void dispatch(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out) const;
+
+    bool hasLoopRoutes() const;
+    // Whether a GET of the request target (as sent) goes to a route with a loop controller.
+    bool servesOnLoop(std::string_view uri) const;
+    // On the loop's thread: its controllers.
+    LoopControllers loopControllers(EventLoop& loop, UpstreamLoop& upstream) const;
+    // On the loop's thread, for a request servesOnLoop takes: `done` is called once on the loop
+    // when `out` is written; both stay valid until then.
+    void dispatchOnLoop(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,
+                        std::chrono::steady_clock::time_point arrival, const LoopControllers& controllers,
+                        std::function<void()> done) const;
 
 private:
     // A template as its pieces: literal text, a one-segment parameter ("{id}", one or more
@@ -33,7 +54,9 @@ private:
         HttpMethod method;
         ControllerFactory factory;
         RouteMeta meta;
+        LoopControllerFactory onLoop;
     };
+    struct Routed;
     static CompiledRoute compile(const RouteDef& route);
     // Matches as the regular expression of the template would (greedy parameters, the first
     // match of the leftmost one), iterating over the path and recursing once per piece.
@@ -42,6 +65,13 @@ private:
     // False when the request was answered without a route (bad path, 404, 405).
     bool route(Request& request, const std::string& method, const CompiledRoute*& selected, Response& response) const;
     void handle(Request& request, const std::string& method, const CompiledRoute& selected, Response& response) const;
+    // Reads and routes the request and runs the before-chain: the route when its controller
+    // is to answer, else null with the response made.
+    const CompiledRoute* enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const;
+    void leave(Routed& routed) const;
+    static void answerFailure(const Poco::Net::HTTPServerRequest& in, Routed& routed);
+    static void answer(const Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,
+                       const Routed& routed);
 
     std::vector<CompiledRoute> routes;
     MiddlewareChain beforeChain;

@@ -4,7 +4,7 @@
 #include "restkit/AbandonedExchanges.h"
 #include "logging/Logger.h"
 #include "restkit/Router.h"
-#include "restkit/UpstreamHead.h"
+#include "restkit/UpstreamAnswer.h"
 
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <iterator>
 #include <map>
@@ -118,14 +117,13 @@ private:
 };
 
 // One HTTP/1.1 connection to an upstream. A request goes out in one send; the answer is read
-// into the connection's buffer and its head read as Poco's HTTPResponse reads it. The connect
-// and every send and read wait only for what is left of the exchange's deadline, so that the
-// whole exchange ends within it: a send that need not wait sets no time-out, and the receive
-// time-out is set again only when what is set exceeds what is left (or is far below it). A
-// failure is thrown as Poco's client throws it: no answer at all on the connection as
-// NoMessageException, a malformed, cut-off or oversized answer as MessageException, the
-// deadline passed as TimeoutException (UnfinishedAnswerException once the answer's head was
-// in).
+// by UpstreamAnswer as it comes. The connect and every send and read wait only for what is left
+// of the exchange's deadline, so that the whole exchange ends within it: a send that need not
+// wait sets no time-out, and the receive time-out is set again only when what is set exceeds
+// what is left (or is far below it). A failure is thrown as Poco's client throws it: no answer
+// at all on the connection as NoMessageException, a malformed, cut-off or oversized answer as
+// MessageException, the deadline passed as TimeoutException (UnfinishedAnswerException once
+// the answer's head was in).
 class UpstreamConnection {
 public:
     UpstreamConnection(const std::string& host, Poco::UInt16 port, const Deadline& deadline) : deadline(&deadline) {
@@ -137,9 +135,7 @@ public:
     // head(), the whole (de-chunked) body into `body`. A HEAD request's answer has no body.
     void exchange(const std::string& request, bool headRequest, std::string& body, const Deadline& due) {
         deadline = &due;
-        keepable = false;
-        begun = false;
-        headIn = false;
+        answer.begin(headRequest);
         for (std::size_t sent = sendNow(request); sent < request.size();) {
             socket.setSendTimeout(waitLeft(DEFAULT_IO_TIMEOUT));
             int n = 0;
@@ -151,47 +147,21 @@ public:
             if (n <= 0) throw Poco::Net::NetException("upstream connection closed while sending");
             sent += static_cast<std::size_t>(n);
         }
-        for (;;) {  // interim answers (1xx) come before the final one
-            const std::size_t end = headEnd();
-            answer.read(std::string_view(buffer.data(), end));
-            buffer.erase(0, end);
-            if (answer.status() == Poco::Net::HTTPResponse::HTTP_SWITCHING_PROTOCOLS)
-                throw Poco::Net::MessageException("upstream answered 101 to a request that asked for no upgrade");
-            if (answer.status() >= 200) break;
+        for (;;) {
+            const std::string_view bytes = receive();
+            if (bytes.empty() ? answer.closed() : answer.take(bytes)) break;
         }
-        headIn = true;
-        body.clear();
-        const int status = answer.status();
-        bool framed = true;
-        if (headRequest || status < 200 || status == Poco::Net::HTTPResponse::HTTP_NO_CONTENT ||
-            status == Poco::Net::HTTPResponse::HTTP_NOT_MODIFIED) {
-        } else if (answer.chunked()) {
-            readChunked(body);
-        } else if (answer.hasContentLength()) {
-            const Poco::Int64 length = declaredLength();
-            if (static_cast<Poco::UInt64>(length) > MAX_BODY_BYTES) throw tooLarge();
-            fill(static_cast<std::size_t>(length), "upstream answer cut off in its body");
-            body.assign(buffer, 0, static_cast<std::size_t>(length));
-            buffer.erase(0, static_cast<std::size_t>(length));
-        } else {
-            while (receive())
-                if (buffer.size() > MAX_BODY_BYTES) throw tooLarge();
-            body.swap(buffer);
-            buffer.clear();
-            framed = false;  // the end of the connection ended the body
-        }
-        // Bytes beyond the answer would be taken for the next one: such a connection is not kept.
-        keepable = framed && answer.keepAlive() && buffer.empty();
+        body.swap(answer.body());
     }
 
     // The head of the last answer.
-    const UpstreamHead& head() const { return answer; }
+    const UpstreamHead& head() const { return answer.head(); }
 
     // Whether the last answer left the connection ready for another request.
-    bool reusable() const { return keepable; }
+    bool reusable() const { return answer.reusable(); }
 
     // Whether any byte of the last exchange's answer came in.
-    bool answerBegun() const { return begun; }
+    bool answerBegun() const { return answer.begun(); }
 
     const Poco::Net::StreamSocket& connection() const { return socket; }
 
@@ -205,24 +175,7 @@ public:
 
 private:
     static constexpr std::size_t READ_CHUNK = 16 * 1024;
-    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
-    static constexpr std::size_t MAX_BODY_BYTES = Router::MAX_BODY_BYTES;
     static constexpr Poco::Timespan::TimeDiff ARM_MARGIN_FROM = 10000;  // µs left, below which all is set
-
-    static Poco::Net::MessageException tooLarge() {
-        return Poco::Net::MessageException("upstream answer body longer than " + std::to_string(MAX_BODY_BYTES) +
-                                           " bytes");
-    }
-
-    Poco::Int64 declaredLength() const {
-        Poco::Int64 length = -1;
-        try {
-            length = answer.contentLength();
-        } catch (const Poco::SyntaxException&) {
-        }
-        if (length < 0) throw Poco::Net::MessageException("invalid Content-Length in the upstream's answer");
-        return length;
-    }
 
     // What one send takes without waiting (a loopback send seldom has to); throws once the
     // upstream has closed the connection.
@@ -246,27 +199,21 @@ private:
         }
     }
 
-    // Appends what the upstream sends next; false once it has closed the connection.
-    // (Read into a block of its own: growing the buffer by a whole chunk would first fill the
-    // chunk with zeros.)
-    bool receive() {
+    // What the upstream sends next, in a block of this thread's; empty once it has closed the
+    // connection.
+    std::string_view receive() {
         thread_local std::array<char, READ_CHUNK> chunk;
-        int n = 0;
         for (;;) {
             armReceive();
             try {
-                n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
-                break;
+                const int n = socket.receiveBytes(chunk.data(), static_cast<int>(chunk.size()));
+                return std::string_view(chunk.data(), static_cast<std::size_t>(std::max(n, 0)));
             } catch (const Poco::TimeoutException&) {
                 // What was set may have been less than what is left: wait again for the rest.
                 if (!deadline->isTimed()) late();
                 armed = Poco::Timespan(0);
             }
         }
-        if (n <= 0) return false;
-        begun = true;
-        buffer.append(chunk.data(), static_cast<std::size_t>(n));
-        return true;
     }
 
     // What is left of the deadline for one wait; throws once nothing is.
@@ -278,80 +225,14 @@ private:
 
     [[noreturn]] void late() const {
         const std::string within = " within " + std::to_string(deadline->timeoutMs()) + " ms";
-        if (headIn) throw UnfinishedAnswerException("upstream answer not complete" + within);
+        if (answer.headIn()) throw UnfinishedAnswerException("upstream answer not complete" + within);
         throw Poco::TimeoutException("no upstream answer" + within);
-    }
-
-    // Reads until the buffer holds `size` bytes.
-    void fill(std::size_t size, const char* cutOff) {
-        while (buffer.size() < size)
-            if (!receive()) throw Poco::Net::MessageException(cutOff);
-    }
-
-    // The end of the head at the buffer's start (after its empty line), reading as needed.
-    std::size_t headEnd() {
-        std::size_t from = 0;
-        for (;;) {
-            for (std::size_t i = buffer.find('\n', from); i != std::string::npos; i = buffer.find('\n', i + 1)) {
-                if (i + 1 < buffer.size() && buffer[i + 1] == '\n') return i + 2;
-                if (i + 2 < buffer.size() && buffer[i + 1] == '\r' && buffer[i + 2] == '\n') return i + 3;
-            }
-            if (buffer.size() > MAX_HEAD_BYTES) throw Poco::Net::MessageException("upstream answer head too long");
-            from = buffer.size() > 2 ? buffer.size() - 2 : 0;
-            if (!receive()) {
-                if (buffer.empty()) throw Poco::Net::NoMessageException();
-                throw Poco::Net::MessageException("upstream answer cut off in its head");
-            }
-        }
-    }
-
-    // One line of a chunked body, without its line end.
-    std::string line() {
-        for (std::size_t from = 0;;) {
-            const std::size_t eol = buffer.find('\n', from);
-            if (eol != std::string::npos) {
-                std::string text = buffer.substr(0, eol > 0 && buffer[eol - 1] == '\r' ? eol - 1 : eol);
-                buffer.erase(0, eol + 1);
-                return text;
-            }
-            if (buffer.size() > MAX_HEAD_BYTES) throw Poco::Net::MessageException("invalid chunked upstream answer");
-            from = buffer.size();
-            if (!receive()) throw Poco::Net::MessageException("upstream answer cut off in its chunks");
-        }
-    }
-
-    void readChunked(std::string& body) {
-        for (;;) {
-            const std::string sizeLine = line();
-            std::size_t size = 0, digits = 0;
-            for (const char c : sizeLine) {
-                if (!std::isxdigit(static_cast<unsigned char>(c))) break;
-                if (++digits > 15) throw Poco::Net::MessageException("invalid chunked upstream answer");
-                const int lower = std::tolower(static_cast<unsigned char>(c));
-                size = size * 16 + static_cast<std::size_t>(lower <= '9' ? lower - '0' : lower - 'a' + 10);
-            }
-            if (digits == 0 || (digits < sizeLine.size() && sizeLine[digits] != ';' && sizeLine[digits] != ' ' &&
-                                sizeLine[digits] != '\t'))
-                throw Poco::Net::MessageException("invalid chunked upstream answer");
-            if (size == 0) break;
-            if (body.size() + size > MAX_BODY_BYTES) throw tooLarge();
-            fill(size, "upstream answer cut off in its chunks");
-            body.append(buffer, 0, size);
-            buffer.erase(0, size);
-            if (!line().empty()) throw Poco::Net::MessageException("invalid chunked upstream answer");
-        }
-        while (!line().empty()) {
-        }  // trailers, up to the empty line
     }
 
     const Deadline* deadline;  // of the exchange under way
     Poco::Net::StreamSocket socket;
-    std::string buffer;  // read and not yet taken
-    UpstreamHead answer;
+    UpstreamAnswer answer{Router::MAX_BODY_BYTES};
     Poco::Timespan armed{0};  // the receive time-out set on the socket
-    bool keepable = false;
-    bool begun = false;   // a byte of the answer came in
-    bool headIn = false;  // the answer's head came in
 };
 
 // Kept-alive upstream connections, a few per host and port. A connection idle longer than
@@ -431,29 +312,30 @@ bool idempotent(const std::string& method) {
 
 POCO_IMPLEMENT_EXCEPTION(UnfinishedAnswerException, Poco::TimeoutException, "Upstream answer not complete in time")
 
-void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
-                  const RequestContext& context, std::string_view subPath) {
-    const auto start = std::chrono::steady_clock::now();
+UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& target, const RequestContext& context,
+                                std::string_view subPath) {
     const Upstream& base = upstreamOf(target.baseUrl);
-    const std::string host = base.host;
-    const Poco::UInt16 port = base.port;
+    UpstreamRequest out;
+    out.host = base.host;
+    out.port = base.port;
+    const std::string& host = out.host;
 
     // The path is sent percent-encoded again: decoded bytes could split or redirect the request.
     std::string path;
     Poco::URI::encode(joinedPath(base.path, subPath), "?#", path);
     const std::string uri = path + upstreamQuery(request);
-    logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << port << uri
+    logging::logDebug() << "restkit.proxy: " << request.method << " " << host << ":" << out.port << uri
                         << " (user=" << (context.authenticated ? context.subject : "-") << ")";
 
     // An idempotent request goes over a kept-alive connection when one is idle, and once more
     // over a new one when the upstream had closed that connection (no byte of answer, within
     // the deadline); any other over a new connection.
-    const bool reusable = idempotent(request.method);
+    out.reusable = idempotent(request.method);
 
     // The request's head as Poco's HTTPRequest writes it once its fields are set: the client's
     // headers in their order, Host and a given Content-Length replaced where they stand, then
     // what the client did not send.
-    std::string bytes;
+    std::string& bytes = out.bytes;
     bytes.reserve(1024 + request.body.size());
     bytes.append(request.method).append(" ").append(uri).append(" HTTP/1.1\r\n");
     bool hostSet = false, lengthSet = false;
@@ -477,8 +359,27 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
     }
     // A body goes with its length: the one it came with, or its own when it came chunked.
     if (!lengthSet && !request.body.empty()) appendHeader(bytes, "Content-Length", length);
-    appendHeader(bytes, "Connection", reusable ? "Keep-Alive" : "Close");
+    appendHeader(bytes, "Connection", out.reusable ? "Keep-Alive" : "Close");
     bytes.append("\r\n").append(request.body);
+    return out;
+}
+
+void takeAnswer(const UpstreamHead& answer, Response& response) {
+    response.status = static_cast<int32_t>(answer.status());
+    // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
+    // on whole and de-chunked, with a length of its own.
+    for (const auto& [name, value] : answer.fields())
+        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
+}
+
+void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
+                  const RequestContext& context, std::string_view subPath) {
+    const auto start = std::chrono::steady_clock::now();
+    const UpstreamRequest upstream = upstreamRequest(request, target, context, subPath);
+    const std::string& host = upstream.host;
+    const Poco::UInt16 port = upstream.port;
+    const std::string& bytes = upstream.bytes;
+    const bool reusable = upstream.reusable;
 
     const Deadline deadline(target.since == std::chrono::steady_clock::time_point{} ? start : target.since,
                             target.timeoutMs);
@@ -501,12 +402,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
             reused = false;
         }
     }
-    const UpstreamHead& answer = session->head();
-    response.status = static_cast<int32_t>(answer.status());
-    // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
-    // on whole and de-chunked, with a length of its own.
-    for (const auto& [name, value] : answer.fields())
-        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
+    takeAnswer(session->head(), response);
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logDebug() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";

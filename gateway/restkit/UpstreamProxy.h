@@ -1,6 +1,7 @@
 #pragma once
 
 #include "restkit/Route.h"
+#include "restkit/UpstreamHead.h"
 
 #include <Poco/Exception.h>
 
@@ -42,5 +43,20 @@ POCO_DECLARE_EXCEPTION(, UnfinishedAnswerException, Poco::TimeoutException)
 // exceptions.
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
                   const RequestContext& context, std::string_view subPath);
+
+// What proxyRequest sends, for a caller that makes the exchange itself (an event loop's
+// UpstreamLoop): where, the request's bytes, and whether it is idempotent (a kept-alive
+// connection may carry it, and it may be sent once more).
+struct UpstreamRequest {
+    std::string host;
+    Poco::UInt16 port = 0;
+    std::string bytes;
+    bool reusable = false;
+};
+UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& target, const RequestContext& context,
+                                std::string_view subPath);
+// Puts an answer's status and the headers passed on into response, as proxyRequest does; the
+// body is the caller's to set.
+void takeAnswer(const UpstreamHead& answer, Response& response);
 
 }  // namespace korvane::restkit

@@ -172,4 +172,84 @@ TEST(UpstreamSlots, ReadersOfHealthyTargetsAreAllServedBesideAHungOne) {
     }
 }
 
+// What an event loop's request was called with; the call also takes a slot of another target,
+// which it could not while the slots' lock were held.
+struct LoopRequest {
+    UpstreamSlots& slots;
+    std::optional<UpstreamSlots::Slot> slot{};
+    std::optional<UpstreamSlots::Slot> other{};
+    std::thread::id calledOn{};
+    UpstreamSlots::Given call() {
+        return [this](UpstreamSlots::Slot given) {
+            calledOn = std::this_thread::get_id();
+            other.emplace(slots.take("other", in(0ms)));
+            slot.emplace(std::move(given));
+        };
+    }
+};
+
+// A loop's request is given a free slot at once, and otherwise the slot given back first, by a
+// call on the thread that gives it back, after the lock; blocking waiters and loops' requests
+// share the slots in one order.
+TEST(UpstreamSlots, ALoopsRequestIsGivenItsSlotByACall) {
+    UpstreamSlots slots(UpstreamSlots::Settings{3, 0, 8});
+    LoopRequest atOnce{slots};
+    EXPECT_EQ(slots.takeLater("A", atOnce.call()), 0u);
+    ASSERT_TRUE(atOnce.slot && *atOnce.slot);
+    ASSERT_TRUE(atOnce.other && *atOnce.other);
+    std::optional<UpstreamSlots::Slot> other(slots.take("B", in(0ms)));
+    ASSERT_TRUE(*other);  // A, "other" and B: all three taken
+
+    LoopRequest later{slots};
+    const std::uint64_t ticket = slots.takeLater("A", later.call());
+    EXPECT_NE(ticket, 0u);
+    auto blocked = std::async(std::launch::async, [&] { return slots.take("A", in(10s)); });
+    settle();
+    EXPECT_FALSE(later.slot);
+    std::thread giver([&] { other.reset(); });  // B's comes back: the loop's request waited longer
+    const auto giverId = giver.get_id();
+    giver.join();
+    ASSERT_TRUE(later.slot);
+    EXPECT_TRUE(*later.slot);
+    EXPECT_EQ(later.calledOn, giverId);
+    EXPECT_FALSE(*later.other);  // none free, but no deadlock either
+    EXPECT_FALSE(slots.withdraw("A", ticket));  // given already
+    EXPECT_EQ(blocked.wait_for(100ms), std::future_status::timeout);
+    atOnce.slot.reset();
+    EXPECT_TRUE(blocked.get());
+}
+
+// A loop's request waits until its loop withdraws it at its deadline, or until its place goes to
+// a request of a target with fewer waiting; either way it is called once, with its refusal.
+TEST(UpstreamSlots, ALoopsRequestIsRefusedByACallWhenWithdrawnOrDisplaced) {
+    UpstreamSlots slots(UpstreamSlots::Settings{1, 0, 2});
+    std::optional<UpstreamSlots::Slot> hung(slots.take("A", in(0ms)));
+    ASSERT_TRUE(*hung);
+    LoopRequest timedOut{slots}, first{slots}, displaced{slots}, b{slots};
+    const std::uint64_t ticket = slots.takeLater("A", timedOut.call());
+    ASSERT_NE(ticket, 0u);
+    EXPECT_TRUE(slots.withdraw("A", ticket));
+    ASSERT_TRUE(timedOut.slot);
+    EXPECT_FALSE(*timedOut.slot);
+    EXPECT_EQ(timedOut.slot->refusal(), UpstreamSlots::Refusal::TimedOut);
+    EXPECT_TRUE(timedOut.slot->targetFull());
+    EXPECT_EQ(timedOut.slot->underWay(), 1);
+    EXPECT_FALSE(slots.withdraw("A", ticket));
+
+    EXPECT_NE(slots.takeLater("A", first.call()), 0u);
+    EXPECT_NE(slots.takeLater("A", displaced.call()), 0u);
+    EXPECT_NE(slots.takeLater("B", b.call()), 0u);  // both places were A's: its latest gives way
+    ASSERT_TRUE(displaced.slot);
+    EXPECT_EQ(displaced.slot->refusal(), UpstreamSlots::Refusal::Displaced);
+    EXPECT_FALSE(first.slot);
+    EXPECT_FALSE(b.slot);
+    hung.reset();  // A and B have none under way: A's waited longer
+    ASSERT_TRUE(first.slot);
+    EXPECT_TRUE(*first.slot);
+    EXPECT_FALSE(b.slot);
+    first.slot.reset();
+    ASSERT_TRUE(b.slot);
+    EXPECT_TRUE(*b.slot);
+}
+
 }  // namespace

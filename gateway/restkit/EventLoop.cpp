@@ -1,0 +1,145 @@
+#include "restkit/EventLoop.h"
+
+#include "logging/Logger.h"
+
+#include <Poco/Exception.h>
+
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <future>
+
+namespace korvane::restkit {
+
+namespace {
+
+constexpr std::uint32_t WAKE = 0xffffffffu;
+
+std::uint64_t key(int fd, std::uint32_t generation) {
+    return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint32_t>(fd);
+}
+
+}  // namespace
+
+EventLoop::EventLoop(const char* name, Poco::Timespan tickEvery, Work onTick)
+    : tick(std::move(onTick)), every(tickEvery), thread(name) {
+    epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = key(wakeFd, WAKE);
+    if (epollFd < 0 || wakeFd < 0 || ::epoll_ctl(epollFd, EPOLL_CTL_ADD, wakeFd, &event) != 0) {
+        if (epollFd >= 0) ::close(epollFd);
+        if (wakeFd >= 0) ::close(wakeFd);
+        throw Poco::IOException("event loop: no event descriptors");
+    }
+    thread.startFunc([this] { run(); });
+}
+
+EventLoop::~EventLoop() {
+    stopping = true;
+    wake();
+    thread.join();
+    ::close(epollFd);
+    ::close(wakeFd);
+}
+
+void EventLoop::post(Work work) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        posted.push_back(std::move(work));
+    }
+    wake();
+}
+
+void EventLoop::call(Work work) {
+    std::promise<void> done;
+    post([&] {
+        work();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void EventLoop::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+}
+
+void EventLoop::at(std::chrono::steady_clock::time_point when, Work work) { timers.emplace(when, std::move(work)); }
+
+void EventLoop::watch(int fd, bool writable, Handler handler) {
+    const auto found = watched.find(fd);
+    const bool fresh = found == watched.end();
+    const std::uint32_t generation = fresh ? ++generations % WAKE : found->second.generation;
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | (writable ? EPOLLOUT : 0u);
+    event.data.u64 = key(fd, generation);
+    if (::epoll_ctl(epollFd, fresh ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0)
+        throw Poco::IOException(std::string("event loop: cannot watch a descriptor: ") + std::strerror(errno));
+    watched[fd] = {generation, std::move(handler)};
+}
+
+void EventLoop::unwatch(int fd) {
+    if (watched.erase(fd) == 0) return;
+    ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
+}
+
+void EventLoop::runDue() {
+    std::vector<Work> work;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        work.swap(posted);
+    }
+    for (auto& item : work) item();
+    const auto now = std::chrono::steady_clock::now();
+    while (!timers.empty() && timers.begin()->first <= now) {
+        Work due = std::move(timers.begin()->second);
+        timers.erase(timers.begin());
+        due();
+    }
+    if (tick) tick();
+}
+
+void EventLoop::run() {
+    std::array<epoll_event, 256> events;
+    const int tickMs = std::max(1, static_cast<int>(every.totalMilliseconds()));
+    while (!stopping) {
+        const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), tickMs);
+        if (count < 0 && errno != EINTR) {
+            logging::logError() << "event loop: epoll_wait failed: " << std::strerror(errno);
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            const epoll_event& event = events[static_cast<std::size_t>(i)];
+            const int fd = static_cast<int>(event.data.u64 & 0xffffffffu);
+            const auto generation = static_cast<std::uint32_t>(event.data.u64 >> 32);
+            try {
+                if (generation == WAKE) {
+                    std::uint64_t ignored = 0;
+                    [[maybe_unused]] const auto n = ::read(wakeFd, &ignored, sizeof ignored);
+                    continue;
+                }
+                const auto found = watched.find(fd);
+                if (found == watched.end() || found->second.generation != generation) continue;
+                const Handler handler = found->second.handler;  // it may unwatch itself
+                handler({(event.events & (EPOLLIN | EPOLLRDHUP)) != 0, (event.events & EPOLLOUT) != 0,
+                         (event.events & (EPOLLERR | EPOLLHUP)) != 0});
+            } catch (const std::exception& e) {
+                logging::logError() << "event loop: " << e.what();
+            }
+        }
+        try {
+            runDue();
+        } catch (const std::exception& e) {
+            logging::logError() << "event loop: " << e.what();
+        }
+    }
+}
+
+}  // namespace korvane::restkit

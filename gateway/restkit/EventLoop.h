@@ -1,0 +1,74 @@
+#pragma once
+
+#include <Poco/Thread.h>
+#include <Poco/Timespan.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace korvane::restkit {
+
+// One event thread on an epoll set of its own: descriptors watched for readiness (watch), work
+// handed to it from other threads (post), work at a time (at), and a tick for deadlines, run at
+// least every `tick` and after every round of events. Posted work wakes the loop through an
+// eventfd.
+//
+// Threads: post from any thread; everything else, and every handler, on the loop's own thread.
+// Locks: mutex guards the posted work. Owns its epoll set and eventfd, not the descriptors.
+class EventLoop {
+public:
+    using Work = std::function<void()>;
+    struct Ready {
+        bool readable = false;
+        bool writable = false;
+        bool failed = false;  // an error or hang-up on the descriptor
+    };
+    using Handler = std::function<void(const Ready&)>;
+
+    EventLoop(const char* name, Poco::Timespan tick, Work onTick);
+    // Stops the thread; posted work not yet run is dropped.
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    void post(Work work);
+    // From another thread: posts the work and waits until it has run.
+    void call(Work work);
+    // On the loop's thread: work run at the first tick at or after `when` (steady clock).
+    void at(std::chrono::steady_clock::time_point when, Work work);
+    // On the loop's thread: `handler` is told of fd's readiness to read (and to write, when
+    // asked) until unwatch; watching it again replaces both. A report for a descriptor watched
+    // anew since it was made is not given.
+    void watch(int fd, bool writable, Handler handler);
+    void unwatch(int fd);
+
+private:
+    struct Watched {
+        std::uint32_t generation;
+        Handler handler;
+    };
+    void run();
+    void runDue();
+    void wake();
+
+    Work tick;
+    Poco::Timespan every;
+    int epollFd = -1;
+    int wakeFd = -1;
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::vector<Work> posted;
+    // The loop's thread only.
+    std::multimap<std::chrono::steady_clock::time_point, Work> timers;
+    std::unordered_map<int, Watched> watched;
+    std::uint32_t generations = 0;
+    Poco::Thread thread;
+};
+
+}  // namespace korvane::restkit

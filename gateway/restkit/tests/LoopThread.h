@@ -1,0 +1,34 @@
+#pragma once
+
+#include "restkit/EventLoop.h"
+#include "restkit/UpstreamLoop.h"
+
+#include <functional>
+#include <memory>
+
+namespace korvane::restkit::test {
+
+// An event loop with its upstream exchanges, made, used and ended on the loop's thread.
+//
+// Threads: the test's calls onLoop, which runs its work on the loop and waits for it.
+class LoopThread {
+public:
+    LoopThread() : loop("loop_test", Poco::Timespan(0, 10000), [this] {
+                       if (exchanges) exchanges->expire();
+                   }) {
+        onLoop([this] { exchanges = std::make_unique<UpstreamLoop>(loop); });
+    }
+    ~LoopThread() {
+        onLoop([this] { exchanges.reset(); });
+    }
+    void onLoop(std::function<void()> work) { loop.call(std::move(work)); }
+    EventLoop& events() { return loop; }
+    // On the loop only.
+    UpstreamLoop& upstream() { return *exchanges; }
+
+private:
+    EventLoop loop;
+    std::unique_ptr<UpstreamLoop> exchanges;
+};
+
+}  // namespace korvane::restkit::test
