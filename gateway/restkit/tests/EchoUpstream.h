@@ -126,8 +126,9 @@ private:
     std::atomic<int> serving{0};
     std::atomic<int> most{0};
     Poco::Net::ServerSocket socket;
-    // Its own: a kept-alive connection holds one of them while it is open.
-    Poco::ThreadPool threads{2, 64};
+    // Its own: a kept-alive connection holds one of them while it is open. As many as the sensor
+    // manager has: the loops' and the workers' kept connections are open beside each other.
+    Poco::ThreadPool threads{2, 128};
     Poco::Net::HTTPServer server;
 };
 
