@@ -20,6 +20,7 @@
 #include <chrono>
 #include <iterator>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace korvane::gateway {
@@ -201,6 +202,7 @@ struct TokenProxyController::Pending {
     restkit::EventLoop& loop;
     restkit::UpstreamLoop& upstream;
     Finish finish;
+    bool taking = false;  // the loop's thread: within takeLater
 };
 
 void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::steady_clock::time_point arrival,
@@ -224,22 +226,30 @@ void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::
     pending->bound = arrival + (timeoutMs > 0 ? std::chrono::milliseconds(timeoutMs) : UNTIMED_SLOT_WAIT);
     if (!upstreamShare) return exchangeOnLoop(pending);
     pending->target = slotTarget(pending->request.path);
-    // The slot's call comes on whichever thread gives it: the rest goes on on the loop.
-    const std::uint64_t ticket = upstreamShare->takeLater(pending->target, [this, pending](UpstreamSlots::Slot slot) {
-        auto given = std::make_shared<UpstreamSlots::Slot>(std::move(slot));
-        pending->loop.post([this, pending, given] {
-            if (!*given) {
-                refuseBusy(pending->request, pending->response, busyCause(*given, pending->target));
-                return pending->finish(pending->response);
-            }
-            pending->held = std::make_shared<HeldSlot>(HeldSlot{upstreamShare, std::move(*given)});
-            exchangeOnLoop(pending);
+    // The slot's call comes on whichever thread gives it: the rest goes on on the loop, at once
+    // when the slot was free.
+    const auto loopThread = std::this_thread::get_id();
+    pending->taking = true;
+    const std::uint64_t ticket =
+        upstreamShare->takeLater(pending->target, [this, pending, loopThread](UpstreamSlots::Slot slot) {
+            if (std::this_thread::get_id() == loopThread && pending->taking) return slotGiven(pending, std::move(slot));
+            auto given = std::make_shared<UpstreamSlots::Slot>(std::move(slot));
+            pending->loop.post([this, pending, given] { slotGiven(pending, std::move(*given)); });
         });
-    });
+    pending->taking = false;
     if (ticket != 0)
         loop.at(pending->bound, [share = upstreamShare, target = pending->target, ticket] {
             share->withdraw(target, ticket);
         });
+}
+
+void TokenProxyController::slotGiven(const std::shared_ptr<Pending>& pending, UpstreamSlots::Slot slot) const {
+    if (!slot) {
+        refuseBusy(pending->request, pending->response, busyCause(slot, pending->target));
+        return pending->finish(pending->response);
+    }
+    pending->held = std::make_shared<HeldSlot>(HeldSlot{upstreamShare, std::move(slot)});
+    exchangeOnLoop(pending);
 }
 
 void TokenProxyController::exchangeOnLoop(const std::shared_ptr<Pending>& pending) const {

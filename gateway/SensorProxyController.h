@@ -77,6 +77,8 @@ private:
                 std::chrono::steady_clock::time_point since) const;
     // The answer for an exchange that failed; a failure of no known kind is thrown on.
     void answerFailure(const restkit::Request& request, restkit::Response& response, std::exception_ptr failure) const;
+    // On the loop: the request with its slot, or its refusal.
+    void slotGiven(const std::shared_ptr<Pending>& pending, UpstreamSlots::Slot slot) const;
     void exchangeOnLoop(const std::shared_ptr<Pending>& pending) const;
     // False, the response saying so, when the upstream did not answer.
     bool forwardToUpstream(const restkit::Request& request, restkit::Response& response,

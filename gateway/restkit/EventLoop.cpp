@@ -73,16 +73,35 @@ void EventLoop::wake() {
 
 void EventLoop::at(std::chrono::steady_clock::time_point when, Work work) { timers.emplace(when, std::move(work)); }
 
-void EventLoop::watch(int fd, bool writable, Handler handler) {
-    const auto found = watched.find(fd);
-    const bool fresh = found == watched.end();
-    const std::uint32_t generation = fresh ? ++generations % WAKE : found->second.generation;
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLRDHUP | (writable ? EPOLLOUT : 0u);
-    event.data.u64 = key(fd, generation);
-    if (::epoll_ctl(epollFd, fresh ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) != 0)
+void EventLoop::watch(int fd, bool writable, Handler handler, bool once) {
+    auto found = watched.find(fd);
+    // A descriptor closed while in the set left it: its number may name a new one now.
+    if (found != watched.end() && !control(fd, false, writable, {found->second.generation, {}, once})) {
+        watched.erase(found);
+        found = watched.end();
+    }
+    if (found != watched.end()) {
+        found->second.handler = std::make_shared<Handler>(std::move(handler));
+        found->second.once = once;
+        return;
+    }
+    Watched entry{++generations % WAKE, std::make_shared<Handler>(std::move(handler)), once};
+    if (!control(fd, true, writable, entry))
         throw Poco::IOException(std::string("event loop: cannot watch a descriptor: ") + std::strerror(errno));
-    watched[fd] = {generation, std::move(handler)};
+    watched.emplace(fd, std::move(entry));
+}
+
+void EventLoop::rearm(int fd, bool writable) {
+    const auto found = watched.find(fd);
+    if (found == watched.end() || !control(fd, false, writable, found->second))
+        throw Poco::IOException(std::string("event loop: cannot rearm a descriptor: ") + std::strerror(errno));
+}
+
+bool EventLoop::control(int fd, bool add, bool writable, const Watched& entry) {
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP | (writable ? EPOLLOUT : 0u) | (entry.once ? EPOLLONESHOT : 0u);
+    event.data.u64 = key(fd, entry.generation);
+    return ::epoll_ctl(epollFd, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, fd, &event) == 0;
 }
 
 void EventLoop::unwatch(int fd) {
@@ -103,7 +122,9 @@ void EventLoop::runDue() {
         timers.erase(timers.begin());
         due();
     }
-    if (tick) tick();
+    if (!tick || now < nextTick) return;
+    nextTick = now + std::chrono::microseconds(every.totalMicroseconds());
+    tick();
 }
 
 void EventLoop::run() {
@@ -127,8 +148,8 @@ void EventLoop::run() {
                 }
                 const auto found = watched.find(fd);
                 if (found == watched.end() || found->second.generation != generation) continue;
-                const Handler handler = found->second.handler;  // it may unwatch itself
-                handler({(event.events & (EPOLLIN | EPOLLRDHUP)) != 0, (event.events & EPOLLOUT) != 0,
+                const std::shared_ptr<Handler> handler = found->second.handler;  // it may unwatch itself
+                (*handler)({(event.events & (EPOLLIN | EPOLLRDHUP)) != 0, (event.events & EPOLLOUT) != 0,
                          (event.events & (EPOLLERR | EPOLLHUP)) != 0});
             } catch (const std::exception& e) {
                 logging::logError() << "event loop: " << e.what();

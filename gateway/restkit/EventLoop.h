@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +16,9 @@
 namespace korvane::restkit {
 
 // One event thread on an epoll set of its own: descriptors watched for readiness (watch), work
-// handed to it from other threads (post), work at a time (at), and a tick for deadlines, run at
-// least every `tick` and after every round of events. Posted work wakes the loop through an
-// eventfd.
+// handed to it from other threads (post), work at a time (at), and a tick for deadlines, run
+// about every `tick` (after the round of events at or past it). Posted work wakes the loop
+// through an eventfd.
 //
 // Threads: post from any thread; everything else, and every handler, on the loop's own thread.
 // Locks: mutex guards the posted work. Owns its epoll set and eventfd, not the descriptors.
@@ -44,15 +45,23 @@ public:
     void at(std::chrono::steady_clock::time_point when, Work work);
     // On the loop's thread: `handler` is told of fd's readiness to read (and to write, when
     // asked) until unwatch; watching it again replaces both. A report for a descriptor watched
-    // anew since it was made is not given.
-    void watch(int fd, bool writable, Handler handler);
+    // anew since it was made is not given. Watched `once`, the descriptor is told of one report
+    // and then left in the set unarmed until rearm: a descriptor that moves between waits and
+    // work costs one system call a wait.
+    void watch(int fd, bool writable, Handler handler, bool once = false);
+    // On the loop's thread: arms a descriptor watched once for its next report, with its handler.
+    void rearm(int fd, bool writable);
+    // Whether fd is in this loop's set (armed or not).
+    bool watching(int fd) const { return watched.count(fd) != 0; }
     void unwatch(int fd);
 
 private:
     struct Watched {
         std::uint32_t generation;
-        Handler handler;
+        std::shared_ptr<Handler> handler;
+        bool once;
     };
+    bool control(int fd, bool add, bool writable, const Watched& entry);
     void run();
     void runDue();
     void wake();
@@ -66,6 +75,7 @@ private:
     std::vector<Work> posted;
     // The loop's thread only.
     std::multimap<std::chrono::steady_clock::time_point, Work> timers;
+    std::chrono::steady_clock::time_point nextTick;
     std::unordered_map<int, Watched> watched;
     std::uint32_t generations = 0;
     Poco::Thread thread;

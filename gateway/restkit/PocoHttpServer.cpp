@@ -15,6 +15,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 namespace korvane::restkit {
 
@@ -57,17 +58,21 @@ private:
 // the thread.
 class ServingLoop {
 public:
-    ServingLoop(std::shared_ptr<const Router> routes, const std::shared_ptr<UpstreamLoop::Kept>& kept)
+    ServingLoop(std::shared_ptr<const Router> routes, const std::shared_ptr<UpstreamLoop::Kept>& kept,
+                std::size_t shard)
         : router(std::move(routes)), upstream(), controllers(), events("http_loop", LOOP_TICK, [this] {
               if (upstream) upstream->expire();
+              handBackIdle();
           }) {
-        events.call([this, &kept] {
-            upstream = std::make_unique<UpstreamLoop>(events, kept);
+        events.call([this, &kept, shard] {
+            upstream = std::make_unique<UpstreamLoop>(events, kept, shard);
             controllers = router->loopControllers(events, *upstream);
         });
     }
     ~ServingLoop() {
         events.call([this] {
+            for (const auto& [fd, waiter] : waiting) events.unwatch(fd);
+            waiting.clear();
             controllers.clear();
             upstream.reset();
         });
@@ -89,36 +94,54 @@ private:
                                [this, handed] { answered(handed); });
     }
 
-    // A kept connection's next request is served here as long as it follows closely.
+    // A kept connection's next request is served here as long as it follows closely. The
+    // connection stays in the loop's set while it is here, watched once for each wait.
     void answered(const std::shared_ptr<httpserver::HandedRequest>& handed) {
+        const int fd = handed->fd();
         const Next next = handed->end();
         // A request read ahead waits its turn, so that a client's many do not nest here.
         if (next == Next::Serve) return events.post([this, handed] { serveHere(handed); });
-        if (next != Next::Wait) return;
-        const int fd = handed->fd();
-        auto waiting = std::make_shared<bool>(true);
-        events.watch(fd, false, [this, handed, fd, waiting](const EventLoop::Ready&) {
-            const Next now = handed->next();
-            if (now == Next::Wait) return;
-            *waiting = false;
-            events.unwatch(fd);
-            if (now == Next::Serve) serveHere(handed);
-        });
-        // The timer does not keep a connection that ended meanwhile.
-        events.at(std::chrono::steady_clock::now() + NEXT_REQUEST_WAIT,
-                  [this, weak = std::weak_ptr<httpserver::HandedRequest>(handed), fd, waiting] {
-                      const auto still = weak.lock();
-                      if (!still || !*waiting) return;
-                      *waiting = false;
-                      events.unwatch(fd);
-                      still->handBack();
-                  });
+        if (next == Next::Left) return events.unwatch(fd);
+        waiting[fd] = {handed, std::chrono::steady_clock::now()};
+        events.watch(fd, false, [this, fd](const EventLoop::Ready&) { nextCame(fd); }, true);
     }
+
+    void nextCame(int fd) {
+        const auto found = waiting.find(fd);
+        if (found == waiting.end()) return;
+        const std::shared_ptr<httpserver::HandedRequest> handed = found->second.handed;
+        const Next now = handed->next();
+        if (now == Next::Wait) return events.rearm(fd, false);
+        waiting.erase(found);
+        if (now == Next::Serve) return serveHere(handed);
+        events.unwatch(fd);
+    }
+
+    // On the tick: connections that waited too long go back to the gate.
+    void handBackIdle() {
+        const auto before = std::chrono::steady_clock::now() - NEXT_REQUEST_WAIT;
+        for (auto at = waiting.begin(); at != waiting.end();) {
+            if (at->second.since > before) {
+                ++at;
+                continue;
+            }
+            const std::shared_ptr<httpserver::HandedRequest> handed = at->second.handed;
+            events.unwatch(at->first);
+            at = waiting.erase(at);
+            handed->handBack();
+        }
+    }
+
+    struct Waiter {
+        std::shared_ptr<httpserver::HandedRequest> handed;
+        std::chrono::steady_clock::time_point since;
+    };
 
     std::shared_ptr<const Router> router;
     // Before the loop, which reads them from its start.
     std::unique_ptr<UpstreamLoop> upstream;  // the loop's thread only
     Router::LoopControllers controllers;     // the loop's thread only
+    std::unordered_map<int, Waiter> waiting;  // the loop's thread only, by descriptor
     EventLoop events;
 };
 
@@ -161,8 +184,9 @@ struct PocoHttpServer::Impl {
 // The loop routes' requests go round the loops.
 httpserver::HandOver PocoHttpServer::Impl::handOver() {
     const int wanted = options.eventLoops > 0 ? options.eventLoops : static_cast<int>(std::thread::hardware_concurrency());
-    const auto kept = std::make_shared<UpstreamLoop::Kept>();
-    for (int i = 0; i < std::max(1, wanted); ++i) loops.push_back(std::make_unique<ServingLoop>(router, kept));
+    const auto count = static_cast<std::size_t>(std::max(1, wanted));
+    const auto kept = std::make_shared<UpstreamLoop::Kept>(count);
+    for (std::size_t i = 0; i < count; ++i) loops.push_back(std::make_unique<ServingLoop>(router, kept, i));
     httpserver::HandOver hook;
     hook.takes = [this](std::string_view method, std::string_view uri) {
         (void)method;  // a GET or a HEAD, both routed as GET

@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -30,22 +31,31 @@ struct UpstreamLoop::Connection {
     std::size_t sent = 0;
     bool connecting = false;
     bool reused = false;
-    bool watched = false;
-    bool writable = false;  // watched for writing
+    // The loop whose set holds the socket, watched once: armed while under way, left unarmed
+    // while kept, and so armed again without a system call of its own.
+    const EventLoop* inSetOf = nullptr;
     Clock::time_point idleSince;
 };
 
-UpstreamLoop::Kept::Kept() = default;
+UpstreamLoop::Kept::Kept(std::size_t shards) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(1, shards); ++i) parts.push_back(std::make_unique<Shard>());
+}
 UpstreamLoop::Kept::~Kept() = default;
 
+UpstreamLoop::Owned UpstreamLoop::Kept::take(const std::string& host, uint16_t port, std::size_t shard) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (Owned connection = takeFrom(*parts[(shard + i) % parts.size()], host, port)) return connection;
+    return nullptr;
+}
+
 // A stale connection is closed.
-UpstreamLoop::Owned UpstreamLoop::Kept::take(const std::string& host, uint16_t port) {
+UpstreamLoop::Owned UpstreamLoop::Kept::takeFrom(Shard& shard, const std::string& host, uint16_t port) {
     for (;;) {
         Owned connection;
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            const auto found = idle.find({host, port});
-            if (found == idle.end() || found->second.empty()) return nullptr;
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            const auto found = shard.idle.find({host, port});
+            if (found == shard.idle.end() || found->second.empty()) return nullptr;
             connection = std::move(found->second.back());
             found->second.pop_back();
         }
@@ -56,9 +66,10 @@ UpstreamLoop::Owned UpstreamLoop::Kept::take(const std::string& host, uint16_t p
     }
 }
 
-void UpstreamLoop::Kept::keep(Owned connection) {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto& connections = idle[{connection->exchange.host, connection->exchange.port}];
+void UpstreamLoop::Kept::keep(Owned connection, std::size_t shard) {
+    Shard& into = *parts[shard % parts.size()];
+    std::lock_guard<std::mutex> lock(into.mutex);
+    auto& connections = into.idle[{connection->exchange.host, connection->exchange.port}];
     if (connections.size() >= MAX_IDLE_PER_UPSTREAM) return;
     connection->idleSince = Clock::now();
     connection->exchange = {};
@@ -66,14 +77,16 @@ void UpstreamLoop::Kept::keep(Owned connection) {
 }
 
 std::size_t UpstreamLoop::Kept::size() const {
-    std::lock_guard<std::mutex> lock(mutex);
     std::size_t count = 0;
-    for (const auto& [upstream, connections] : idle) count += connections.size();
+    for (const auto& part : parts) {
+        std::lock_guard<std::mutex> lock(part->mutex);
+        for (const auto& [upstream, connections] : part->idle) count += connections.size();
+    }
     return count;
 }
 
-UpstreamLoop::UpstreamLoop(EventLoop& eventLoop, std::shared_ptr<Kept> share)
-    : loop(eventLoop), kept(share ? std::move(share) : std::make_shared<Kept>()) {}
+UpstreamLoop::UpstreamLoop(EventLoop& eventLoop, std::shared_ptr<Kept> share, std::size_t ownShard)
+    : loop(eventLoop), kept(share ? std::move(share) : std::make_shared<Kept>()), shard(ownShard) {}
 
 UpstreamLoop::~UpstreamLoop() {
     for (auto& [fd, connection] : active) unwatch(*connection);
@@ -82,7 +95,7 @@ UpstreamLoop::~UpstreamLoop() {
 std::size_t UpstreamLoop::idle() const { return kept->size(); }
 
 void UpstreamLoop::start(Exchange exchange, Done done) {
-    Owned connection = exchange.reusable ? kept->take(exchange.host, exchange.port) : nullptr;
+    Owned connection = exchange.reusable ? kept->take(exchange.host, exchange.port, shard) : nullptr;
     if (!connection) connection = std::make_unique<Connection>();
     connection->reused = static_cast<bool>(connection->socket.impl()->initialized());
     connection->exchange = std::move(exchange);
@@ -95,8 +108,7 @@ void UpstreamLoop::open(Owned owned) {
     Connection& connection = *owned;
     connection.sent = 0;
     connection.answer.begin(connection.exchange.headRequest);
-    const poco_socket_t fd = connection.socket.impl()->initialized() ? connection.socket.impl()->sockfd() : -1;
-    if (fd < 0) {
+    if (!connection.socket.impl()->initialized()) {
         try {
             connection.socket.connectNB(Poco::Net::SocketAddress(connection.exchange.host, connection.exchange.port));
             connection.socket.setNoDelay(true);
@@ -106,28 +118,31 @@ void UpstreamLoop::open(Owned owned) {
             Outcome outcome;
             outcome.failure = failure;
             finished.emplace_back(std::move(connection.done), std::move(outcome));
-            loop.post([this] { expire(); });
+            loop.post([this] { flush(); });
             return;
         }
         connection.connecting = true;
     }
-    const poco_socket_t key = connection.socket.impl()->sockfd();
-    active[key] = std::move(owned);
-    watch(connection, true);
+    const poco_socket_t fd = connection.socket.impl()->sockfd();
+    active[fd] = std::move(owned);
+    // A kept connection takes the request at once, as a rule.
+    if (!connection.connecting) send(connection);
+    if (Connection* still = find(fd)) arm(*still);
+    if (!finished.empty()) loop.post([this] { flush(); });
 }
 
-void UpstreamLoop::watch(Connection& connection, bool writable) {
-    if (connection.watched && connection.writable == writable) return;
+// For the connection's next report: to write while its request is not all sent.
+void UpstreamLoop::arm(Connection& connection) {
     const poco_socket_t fd = connection.socket.impl()->sockfd();
-    loop.watch(fd, writable, [this, fd](const EventLoop::Ready& ready) { onReady(fd, ready); });
-    connection.watched = true;
-    connection.writable = writable;
+    const bool writable = connection.connecting || connection.sent < connection.exchange.bytes.size();
+    if (connection.inSetOf == &loop) return loop.rearm(fd, writable);
+    loop.watch(fd, writable, [this, fd](const EventLoop::Ready& ready) { onReady(fd, ready); }, true);
+    connection.inSetOf = &loop;
 }
 
 void UpstreamLoop::unwatch(Connection& connection) {
-    if (connection.watched) loop.unwatch(connection.socket.impl()->sockfd());
-    connection.watched = false;
-    connection.writable = false;
+    if (connection.inSetOf == &loop) loop.unwatch(connection.socket.impl()->sockfd());
+    connection.inSetOf = nullptr;
 }
 
 UpstreamLoop::Connection* UpstreamLoop::find(poco_socket_t fd) {
@@ -144,7 +159,8 @@ void UpstreamLoop::onReady(poco_socket_t fd, const EventLoop::Ready& ready) {
     if (Connection* connection = find(fd); connection && ready.writable) send(*connection);
     if (Connection* connection = find(fd); connection && ready.failed)
         retryOrFail(*connection, std::make_exception_ptr(Poco::Net::NetException("upstream connection failed")));
-    expire();
+    if (Connection* connection = find(fd)) arm(*connection);
+    flush();
 }
 
 void UpstreamLoop::send(Connection& connection) {
@@ -169,7 +185,6 @@ void UpstreamLoop::send(Connection& connection) {
                                                Poco::Net::NetException("upstream connection closed while sending")));
         connection.sent += static_cast<std::size_t>(n);
     }
-    watch(connection, false);
 }
 
 void UpstreamLoop::read(Connection& connection) {
@@ -194,6 +209,7 @@ void UpstreamLoop::read(Connection& connection) {
 void UpstreamLoop::retryOrFail(Connection& connection, std::exception_ptr failure) {
     if (!connection.reused || connection.answer.begun()) return fail(connection, failure);
     Owned owned = release(connection);
+    unwatch(*owned);
     auto fresh = std::make_unique<Connection>();
     fresh->exchange = std::move(owned->exchange);
     fresh->done = std::move(owned->done);
@@ -201,7 +217,6 @@ void UpstreamLoop::retryOrFail(Connection& connection, std::exception_ptr failur
 }
 
 UpstreamLoop::Owned UpstreamLoop::release(Connection& connection) {
-    unwatch(connection);
     const auto found = active.find(connection.socket.impl()->sockfd());
     Owned owned = std::move(found->second);
     active.erase(found);
@@ -216,11 +231,14 @@ void UpstreamLoop::finish(Connection& connection) {
     // The head stays with its connection while done runs: keep that one aside until then.
     outcome.head = &owned->answer.head();
     done(outcome);
-    if (owned->exchange.reusable && owned->answer.reusable()) kept->keep(std::move(owned));
+    // Kept in the loop's set, unarmed since its last report.
+    if (owned->exchange.reusable && owned->answer.reusable()) return kept->keep(std::move(owned), shard);
+    unwatch(*owned);
 }
 
 void UpstreamLoop::fail(Connection& connection, std::exception_ptr failure) {
     Owned owned = release(connection);
+    unwatch(*owned);
     Outcome outcome;
     outcome.failure = failure;
     finished.emplace_back(std::move(owned->done), std::move(outcome));
@@ -238,6 +256,7 @@ void UpstreamLoop::expire() {
         const bool begun = connection->answer.begun();
         const bool sent = connection->sent == connection->exchange.bytes.size() && !connection->connecting;
         Owned owned = release(*connection);
+        unwatch(*owned);
         // The upstream may still serve what it was sent: what is held stays held until it
         // answers or closes.
         if (held && sent && !begun) abandonedExchanges().keep(owned->socket, held);
@@ -246,6 +265,10 @@ void UpstreamLoop::expire() {
                                  : std::make_exception_ptr(Poco::TimeoutException("no upstream answer" + within));
         finished.emplace_back(std::move(owned->done), std::move(outcome));
     }
+    flush();
+}
+
+void UpstreamLoop::flush() {
     std::vector<std::pair<Done, Outcome>> calls;
     calls.swap(finished);
     for (auto& [done, outcome] : calls) done(outcome);

@@ -13,10 +13,12 @@ namespace korvane::restkit::test {
 // Threads: the test's calls onLoop, which runs its work on the loop and waits for it.
 class LoopThread {
 public:
-    LoopThread() : loop("loop_test", Poco::Timespan(0, 10000), [this] {
-                       if (exchanges) exchanges->expire();
-                   }) {
-        onLoop([this] { exchanges = std::make_unique<UpstreamLoop>(loop); });
+    // With a share of kept connections, the loop keeps its own in `shard`.
+    explicit LoopThread(std::shared_ptr<UpstreamLoop::Kept> kept = nullptr, std::size_t shard = 0)
+        : loop("loop_test", Poco::Timespan(0, 10000), [this] {
+              if (exchanges) exchanges->expire();
+          }) {
+        onLoop([this, &kept, shard] { exchanges = std::make_unique<UpstreamLoop>(loop, kept, shard); });
     }
     ~LoopThread() {
         onLoop([this] { exchanges.reset(); });

@@ -11,6 +11,8 @@
 
 #include <future>
 #include <memory>
+#include <set>
+#include <thread>
 
 using namespace korvane::restkit;
 using namespace korvane::restkit::test;
@@ -49,6 +51,7 @@ Result resultOf(UpstreamLoop::Outcome& outcome) {
 // Exchanges started at once on a loop, with their outcomes.
 class Loop : public LoopThread {
 public:
+    using LoopThread::LoopThread;
     std::vector<Result> exchange(const std::vector<UpstreamLoop::Exchange>& exchanges) {
         std::vector<std::promise<Result>> promises(exchanges.size());
         onLoop([&] {
@@ -131,6 +134,31 @@ TEST(UpstreamLoop, ManyExchangesAtOnceAreAllAnswered) {
     }
     EXPECT_GT(upstream.mostAtOnce(), 8);
     EXPECT_EQ(loop.idle(), 64u);  // kept, up to the bound
+}
+
+// Loops share their kept connections: one a loop kept serves the other loop and comes back. One
+// the upstream closed while it was kept is not used, and the one opened in its place (as a rule
+// under the same descriptor number, which the loop's set dropped with the closed one) is watched.
+TEST(UpstreamLoop, LoopsShareTheirKeptConnectionsAndWatchReusedDescriptors) {
+    EchoUpstream upstream(Poco::Timespan(0, 200000));
+    upstream.answerJson("/x", "{}");
+    const auto kept = std::make_shared<UpstreamLoop::Kept>(2);
+    Loop a(kept, 0);
+    Loop b(kept, 1);
+    const auto peers = [&upstream] {
+        std::set<std::string> seen;
+        for (const auto& request : upstream.seen()) seen.insert(request.peer);
+        return seen.size();
+    };
+    for (Loop* loop : {&a, &b, &a, &b, &a}) EXPECT_EQ(loop->exchange(get(upstream.url(), "/x")).status, 200);
+    EXPECT_EQ(peers(), 1u);
+    std::this_thread::sleep_for(500ms);  // the upstream closes the idle connection
+    for (Loop* loop : {&a, &a, &b, &a}) {
+        const Result result = loop->exchange(get(upstream.url(), "/x"));
+        EXPECT_EQ(result.status, 200) << result.failure << " " << result.text;
+    }
+    EXPECT_EQ(peers(), 2u);
+    EXPECT_EQ(kept->size(), 1u);
 }
 
 // An upstream that does not answer ends the exchange at its deadline; what was held for it stays
