@@ -19,8 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace korvane::gateway {
@@ -203,6 +205,7 @@ struct TokenProxyController::Pending {
     restkit::UpstreamLoop& upstream;
     Finish finish;
     bool taking = false;  // the loop's thread: within takeLater
+    std::optional<restkit::EventLoop::Timers::iterator> withdrawal;  // the loop's thread
 };
 
 void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::steady_clock::time_point arrival,
@@ -237,13 +240,16 @@ void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::
             pending->loop.post([this, pending, given] { slotGiven(pending, std::move(*given)); });
         });
     pending->taking = false;
-    if (ticket != 0)
-        loop.at(pending->bound, [share = upstreamShare, target = pending->target, ticket] {
-            share->withdraw(target, ticket);
-        });
+    if (ticket == 0) return;
+    // Ends the wait at its bound; cancelled when the slot's call comes first.
+    pending->withdrawal = loop.at(pending->bound, [this, pending, ticket] {
+        pending->withdrawal.reset();
+        upstreamShare->withdraw(pending->target, ticket);
+    });
 }
 
 void TokenProxyController::slotGiven(const std::shared_ptr<Pending>& pending, UpstreamSlots::Slot slot) const {
+    if (pending->withdrawal) pending->loop.cancel(*std::exchange(pending->withdrawal, std::nullopt));
     if (!slot) {
         refuseBusy(pending->request, pending->response, busyCause(slot, pending->target));
         return pending->finish(pending->response);

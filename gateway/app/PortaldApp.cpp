@@ -36,7 +36,8 @@ std::int32_t PortaldApp::serviceMain() {
     auto server = std::make_unique<GatewayRestServer>(config, jwtService, userManagement);
     server->registerController("SensorProxy", makeProxyController<SensorProxyController, ControllerContext>,
                                makeLoopProxyController<SensorProxyController, ControllerContext>);
-    server->registerController("WirelessSensorProxy", makeProxyController<WirelessSensorProxyController, ControllerContext>);
+    server->registerController("WirelessSensorProxy", makeProxyController<WirelessSensorProxyController, ControllerContext>,
+                               makeLoopProxyController<WirelessSensorProxyController, ControllerContext>);
     server->start();
     signalReady();
     waitForTerminationRequest();

@@ -71,7 +71,9 @@ void EventLoop::wake() {
     [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
 }
 
-void EventLoop::at(std::chrono::steady_clock::time_point when, Work work) { timers.emplace(when, std::move(work)); }
+EventLoop::Timers::iterator EventLoop::at(std::chrono::steady_clock::time_point when, Work work) {
+    return timers.emplace(when, std::move(work));
+}
 
 void EventLoop::watch(int fd, bool writable, Handler handler, bool once) {
     auto found = watched.find(fd);

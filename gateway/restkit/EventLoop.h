@@ -41,8 +41,12 @@ public:
     void post(Work work);
     // From another thread: posts the work and waits until it has run.
     void call(Work work);
-    // On the loop's thread: work run at the first tick at or after `when` (steady clock).
-    void at(std::chrono::steady_clock::time_point when, Work work);
+    using Timers = std::multimap<std::chrono::steady_clock::time_point, Work>;
+    // On the loop's thread: work run at the first round at or after `when` (steady clock); the
+    // timer stays valid until it runs or is cancelled.
+    Timers::iterator at(std::chrono::steady_clock::time_point when, Work work);
+    // On the loop's thread: a timer that has not run yet does not.
+    void cancel(Timers::iterator timer) { timers.erase(timer); }
     // On the loop's thread: `handler` is told of fd's readiness to read (and to write, when
     // asked) until unwatch; watching it again replaces both. A report for a descriptor watched
     // anew since it was made is not given. Watched `once`, the descriptor is told of one report
@@ -74,7 +78,7 @@ private:
     std::mutex mutex;
     std::vector<Work> posted;
     // The loop's thread only.
-    std::multimap<std::chrono::steady_clock::time_point, Work> timers;
+    Timers timers;
     std::chrono::steady_clock::time_point nextTick;
     std::unordered_map<int, Watched> watched;
     std::uint32_t generations = 0;

@@ -43,15 +43,19 @@ protected:
             config.upstreams["sensor-manager"].base_url = upstreamUrl.empty() ? upstream.url() : upstreamUrl;
         const auto service = std::make_shared<jwt::JwtService>(config.jwt.toOptions());
         server = std::make_unique<gateway::GatewayRestServer>(config, service, book);
-        if (GetParam())
-            server->registerController(
-                "SensorProxy", gateway::makeProxyController<gateway::SensorProxyController, gateway::ControllerContext>,
-                gateway::makeLoopProxyController<gateway::SensorProxyController, gateway::ControllerContext>);
-        else
-            server->registerController("SensorProxy", gateway::makeProxyController<gateway::SensorProxyController, gateway::ControllerContext>);
-        server->registerController("WirelessSensorProxy",
-                                   gateway::makeProxyController<gateway::WirelessSensorProxyController, gateway::ControllerContext>);
+        registerProxy<gateway::SensorProxyController>("SensorProxy");
+        registerProxy<gateway::WirelessSensorProxyController>("WirelessSensorProxy");
         server->start();
+    }
+    // On the loops as the product has it, or on the workers only.
+    template <typename Proxy>
+    void registerProxy(const std::string& name) {
+        using gateway::ControllerContext;
+        if (GetParam())
+            server->registerController(name, gateway::makeProxyController<Proxy, ControllerContext>,
+                                       gateway::makeLoopProxyController<Proxy, ControllerContext>);
+        else
+            server->registerController(name, gateway::makeProxyController<Proxy, ControllerContext>);
     }
     Answer send(const std::string& method, const std::string& target, const std::string& body = {},
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) {
@@ -379,7 +383,8 @@ TEST_P(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
         logIns.push_back(std::async(std::launch::async, [&] { return send("POST", "/api/auth", "{\"api_access\":\"good\"}").status; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // every worker holds a log-in
     auto late = std::async(std::launch::async, [&] {
-        return send("GET", "/api/v1/wireless-sensors", "", {{"Authorization", bearer}});  // a route of the workers
+        // With a body it goes to the workers whatever its route.
+        return send("GET", "/api/v1/wireless-sensors", "{}", {{"Authorization", bearer}});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     book->hold(false);
