@@ -3,6 +3,7 @@
 #include "korvane_apiaccess_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcClient.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +39,10 @@ public:
     // Whether the access of the given id still grants its tokens, as ValidateApiAccess judges.
     virtual bool CheckApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
                                 proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+    // The same check without waiting and without the mutex: `done` is called once, on a gRPC
+    // thread, with whether the call went through and the reply.
+    using CheckDone = std::function<void(bool, const proto::korvane::ds::apiaccess::ValidateApiAccessResponse&)>;
+    void CheckApiAccessLater(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request, CheckDone done);
 
 private:
     std::mutex mutex;

@@ -120,11 +120,11 @@ TEST_F(MiddlewareTest, RequestIdsAreKeptOrMadeAndReachTheController) {
 TEST(JwtMiddleware, AWithdrawnTokenIsInvalidAndOneThatCannotBeCheckedAServerFailure) {
     KeyPair keys;
     const JwtService service(keys.options());
-    const TokenCheck check = [](const korvane::jwt::VerifiedToken& token) {
+    const TokenCheck check = [](const korvane::jwt::VerifiedToken& token, const StandingAnswer& answer) {
         const std::string subject = token.subject();
-        return subject == "kept" ? TokenStanding::Honoured
+        answer(subject == "kept"   ? TokenStanding::Honoured
                : subject == "gone" ? TokenStanding::Withdrawn
-                                   : TokenStanding::Unknown;
+                                   : TokenStanding::Unknown);
     };
     KitServer server({route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
                       route(HttpMethod::Get, "/public", seenRequestId, meta(false))},
