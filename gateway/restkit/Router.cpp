@@ -323,9 +323,9 @@ void Router::beforeOnLoop(const std::shared_ptr<OnLoop>& on) const {
         }
         on->within = false;
         if (!on->passed) return;  // the step goes on from the loop when it resumes
-        if (!*on->passed) return controlOnLoop(on, false);
+        if (!*on->passed) return finishOnLoop(on);
     }
-    controlOnLoop(on, true);
+    controlOnLoop(on);
 }
 
 // A step's result: taken by beforeOnLoop within its call, else carried on on the loop.
@@ -335,14 +335,13 @@ void Router::resumeOnLoop(const std::shared_ptr<OnLoop>& on, bool passed) {
         return;
     }
     on->controllers.loop->post([on, passed] {
-        if (!passed) return on->router.controlOnLoop(on, false);
+        if (!passed) return finishOnLoop(on);
         ++on->step;
         on->router.beforeOnLoop(on);
     });
 }
 
-void Router::controlOnLoop(const std::shared_ptr<OnLoop>& on, bool passed) const {
-    if (!passed) return finishOnLoop(on);
+void Router::controlOnLoop(const std::shared_ptr<OnLoop>& on) const {
     const LoopController* controller = nullptr;
     try {
         controller = on->controllers.byRoute.at(on->route).get();

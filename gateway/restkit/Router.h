@@ -75,10 +75,11 @@ private:
     const CompiledRoute* routeIn(Poco::Net::HTTPServerRequest& in, Routed& routed) const;
     // routeIn and the before-chain: the route when its controller is to answer, else null.
     const CompiledRoute* enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const;
-    // On the loop's thread: the before-chain from the step under way, then the controller.
+    // On the loop's thread: the before-chain from the step under way, then the controller, and
+    // the answer; resumeOnLoop from any thread.
     void beforeOnLoop(const std::shared_ptr<OnLoop>& on) const;
     static void resumeOnLoop(const std::shared_ptr<OnLoop>& on, bool passed);
-    void controlOnLoop(const std::shared_ptr<OnLoop>& on, bool passed) const;
+    void controlOnLoop(const std::shared_ptr<OnLoop>& on) const;
     static void finishOnLoop(const std::shared_ptr<OnLoop>& on);
     void leave(Routed& routed) const;
     static void answerFailure(const Poco::Net::HTTPServerRequest& in, Routed& routed);

@@ -116,17 +116,8 @@ protected:
 
     Answer send(const std::string& method, const std::string& target, const std::string& body = {},
                 const std::string& bearer = {}) const {
-        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
-        session.setTimeout(Poco::Timespan(20, 0));
-        Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
-        if (!bearer.empty()) request.set("Authorization", bearer);
-        request.setContentLength64(static_cast<Poco::Int64>(body.size()));
-        session.sendRequest(request) << body;
-        Answer answer;
-        std::istream& in = session.receiveResponse(answer.head);
-        answer.status = answer.head.getStatus();
-        Poco::StreamCopier::copyToString(in, answer.body);
-        return answer;
+        if (bearer.empty()) return sendTo(port, method, target, body);
+        return sendTo(port, method, target, body, {{"Authorization", bearer}});
     }
     std::string bearerOf(const std::string& secret) const {
         const Answer answer = send("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}");
