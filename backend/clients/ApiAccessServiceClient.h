@@ -12,10 +12,12 @@ namespace korvane::clients {
 
 // Blocking client of the backend's API access service: the secrets of outside callers, their
 // list, details and revocation for the touch interface, and the check of a secret for the
-// gateway. A failed call logs "ApiAccessServiceClient RPC failed: <code>: <message>".
+// gateway (that of an access also without waiting). A failed call logs
+// "ApiAccessServiceClient RPC failed: <code>: <message>".
 //
-// Threads: any thread of its owner (the touch interface's controllers, the gateway's handlers).
-// It owns its stub through the base and shares the channel. Locks: mutex is held for each call.
+// Threads: any thread of its owner (the touch interface's controllers, the gateway's handlers
+// and event loops). It owns its stub through the base and shares the channel. Locks: mutex is
+// held for each blocking call.
 class ApiAccessServiceClient : private utils::grpc::BaseGrpcClient<::grpc::korvane::apiaccess::ApiAccessService> {
 public:
     using Service = ::grpc::korvane::apiaccess::ApiAccessService;
