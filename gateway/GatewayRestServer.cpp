@@ -120,7 +120,9 @@ void GatewayRestServer::start() {
     std::vector<restkit::RouteDef> routes = buildRoutes();
     restkit::injectInfoRoute(routes, "/api/info");
     const auto jwtMiddleware = restkit::makeJwtMiddleware(
-        config.jwt.toOptions(), [states = accessStates](const jwt::VerifiedToken& token) { return states->honours(token); });
+        config.jwt.toOptions(), [states = accessStates](const jwt::VerifiedToken& token, restkit::StandingAnswer answer) {
+            states->honours(token, std::move(answer));
+        });
     const auto requestLog = restkit::makeLoggingMiddleware();
     inner = std::make_unique<restkit::PocoHttpServer>(
         options(), std::move(routes),

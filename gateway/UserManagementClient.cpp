@@ -32,6 +32,22 @@ std::string userIdOf(gRPC::UsermanagementServiceClient& client, const um::UserCr
     return {};
 }
 
+proto::korvane::ds::apiaccess::ApiAccessActionRequest accessRequest(const std::string& accessId) {
+    proto::korvane::ds::apiaccess::ApiAccessActionRequest request;
+    request.set_access_id(accessId);
+    return request;
+}
+
+// A check's reply as its answer: nothing when the call failed or the backend could not tell.
+std::optional<bool> accessAnswer(const std::string& accessId, bool called,
+                                 const proto::korvane::ds::apiaccess::ValidateApiAccessResponse& reply) {
+    if (!called || !reply.status().successfull()) {
+        logging::logWarning() << "ApiAccess check failed for access id=" << accessId;
+        return std::nullopt;
+    }
+    return reply.valid();
+}
+
 }  // namespace
 
 AuthResult UserManagementClient::validateApiAccess(const std::string&) {
@@ -42,10 +58,18 @@ AuthResult UserManagementClient::validateApiAccess(const std::string&) {
 
 std::optional<bool> UserManagementClient::checkApiAccess(const std::string&) { return std::nullopt; }
 
+void UserManagementClient::checkApiAccessLater(const std::string& accessId, AccessAnswer answer) {
+    answer(checkApiAccess(accessId));
+}
+
 UserManagementClientAdapter::UserManagementClientAdapter() : UserManagementClientAdapter(utils::grpc::backendTarget()) {}
 
 UserManagementClientAdapter::UserManagementClientAdapter(std::string backendTarget)
-    : target(std::move(backendTarget)), apiAccessChannel(utils::grpc::makeClientChannel(target)) {}
+    : target(std::move(backendTarget)),
+      apiAccessChannel(utils::grpc::makeClientChannel(target)),
+      laterChecks(std::make_unique<clients::ApiAccessServiceClient>(apiAccessChannel)) {}
+
+UserManagementClientAdapter::~UserManagementClientAdapter() = default;
 
 AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& secret) {
     AuthResult result;
@@ -88,17 +112,25 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
 std::optional<bool> UserManagementClientAdapter::checkApiAccess(const std::string& accessId) {
     try {
         clients::ApiAccessServiceClient client(apiAccessChannel);
-        proto::korvane::ds::apiaccess::ApiAccessActionRequest request;
-        request.set_access_id(accessId);
         proto::korvane::ds::apiaccess::ValidateApiAccessResponse reply;
-        if (!client.CheckApiAccess(request, &reply) || !reply.status().successfull()) {
-            logging::logWarning() << "ApiAccess check failed for access id=" << accessId;
-            return std::nullopt;
-        }
-        return reply.valid();
+        const bool called = client.CheckApiAccess(accessRequest(accessId), &reply);
+        return accessAnswer(accessId, called, reply);
     } catch (const std::exception& e) {
         logging::logError() << "ApiAccess check exception: " << e.what();
         return std::nullopt;
+    }
+}
+
+void UserManagementClientAdapter::checkApiAccessLater(const std::string& accessId, AccessAnswer answer) {
+    try {
+        laterChecks->CheckApiAccessLater(
+            accessRequest(accessId),
+            [accessId, answer](bool called, const proto::korvane::ds::apiaccess::ValidateApiAccessResponse& reply) {
+                answer(accessAnswer(accessId, called, reply));
+            });
+    } catch (const std::exception& e) {
+        logging::logError() << "ApiAccess check exception: " << e.what();
+        answer(std::nullopt);
     }
 }
 

@@ -63,4 +63,13 @@ bool ApiAccessServiceClient::CheckApiAccess(const proto::korvane::ds::apiaccess:
                              [&](Context* c) { return stub->CheckApiAccess(c, request, reply); });
 }
 
+void ApiAccessServiceClient::CheckApiAccessLater(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
+                                                 CheckDone done) {
+    utils::grpc::callLater(spec("CheckApiAccess"), request,
+                           [this](Context* c, const auto* message, auto* reply, std::function<void(::grpc::Status)> onStatus) {
+                               stub->async()->CheckApiAccess(c, message, reply, std::move(onStatus));
+                           },
+                           std::move(done));
+}
+
 }  // namespace korvane::clients

@@ -3,6 +3,7 @@
 #include "korvane_apiaccess_service.grpc.pb.h"
 #include "utils/grpc/BaseGrpcClient.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,10 +12,12 @@ namespace korvane::clients {
 
 // Blocking client of the backend's API access service: the secrets of outside callers, their
 // list, details and revocation for the touch interface, and the check of a secret for the
-// gateway. A failed call logs "ApiAccessServiceClient RPC failed: <code>: <message>".
+// gateway (that of an access also without waiting). A failed call logs
+// "ApiAccessServiceClient RPC failed: <code>: <message>".
 //
-// Threads: any thread of its owner (the touch interface's controllers, the gateway's handlers).
-// It owns its stub through the base and shares the channel. Locks: mutex is held for each call.
+// Threads: any thread of its owner (the touch interface's controllers, the gateway's handlers
+// and event loops). It owns its stub through the base and shares the channel. Locks: mutex is
+// held for each blocking call.
 class ApiAccessServiceClient : private utils::grpc::BaseGrpcClient<::grpc::korvane::apiaccess::ApiAccessService> {
 public:
     using Service = ::grpc::korvane::apiaccess::ApiAccessService;
@@ -38,6 +41,10 @@ public:
     // Whether the access of the given id still grants its tokens, as ValidateApiAccess judges.
     virtual bool CheckApiAccess(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request,
                                 proto::korvane::ds::apiaccess::ValidateApiAccessResponse* reply);
+    // The same check without waiting and without the mutex: `done` is called once, on a gRPC
+    // thread, with whether the call went through and the reply.
+    using CheckDone = std::function<void(bool, const proto::korvane::ds::apiaccess::ValidateApiAccessResponse&)>;
+    void CheckApiAccessLater(const proto::korvane::ds::apiaccess::ApiAccessActionRequest& request, CheckDone done);
 
 private:
     std::mutex mutex;

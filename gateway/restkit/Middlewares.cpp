@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <random>
 
 namespace korvane::restkit {
@@ -83,41 +84,74 @@ public:
 
     bool before(Request& request, Response& response, RequestContext& context) override {
         const bool required = authRequired(context);
+        const auto token = verified(request, response, required);
+        if (!token) return !required;
+        if (!check) return judge(TokenStanding::Honoured, *token, required, response, context);
+        std::promise<TokenStanding> standing;
+        check(*token, [&standing](TokenStanding answer) { standing.set_value(answer); });
+        return judge(standing.get_future().get(), *token, required, response, context);
+    }
+
+    // As before, the check's answer judged where it comes; what judging throws there is a server failure.
+    void beforeLater(Request& request, Response& response, RequestContext& context, Resume resume) override {
+        const bool required = authRequired(context);
+        const auto token = verified(request, response, required);
+        if (!token) return resume(!required);
+        if (!check) return resume(judge(TokenStanding::Honoured, *token, required, response, context));
+        check(*token, [token, required, &response, &context, resume = std::move(resume)](TokenStanding standing) {
+            bool passed = false;
+            try {
+                passed = judge(standing, *token, required, response, context);
+            } catch (const std::exception& e) {
+                logging::logError() << "restkit: unhandled exception: " << e.what();
+                response.status = 500;
+                response.json(errorBody("internal_error"));
+            }
+            resume(passed);
+        });
+    }
+
+private:
+    // The request's token when it verifies; else null, with the refusal made when one is required.
+    std::shared_ptr<const jwt::VerifiedToken> verified(const Request& request, Response& response, bool required) const {
         if (!request.headers.has("Authorization")) {
             if (required) unauthorized(response, REALM_CHALLENGE);
-            return !required;
+            return nullptr;
         }
         const std::string_view value = request.headers.get("Authorization");
         if (value.size() < 7 || !httpserver::sameName(value.substr(0, 7), "bearer ")) {
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
-            return !required;
+            return nullptr;
         }
-        const auto token = service->check(value.substr(7));
+        auto token = service->check(value.substr(7));
         if (!token) {
             repeatedWarning("restkit.JwtAuth: token verification failed") << "restkit.JwtAuth: token verification failed";
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
-            return !required;
         }
-        const TokenStanding standing = check ? check(*token) : TokenStanding::Honoured;
+        return token;
+    }
+
+    // before's result for a verified token of the given standing.
+    static bool judge(TokenStanding standing, const jwt::VerifiedToken& token, bool required, Response& response,
+                      RequestContext& context) {
         if (standing == TokenStanding::Withdrawn) {
-            repeatedWarning("restkit.JwtAuth: token no longer honoured") << "restkit.JwtAuth: token no longer honoured for subject=" << token->subject();
+            repeatedWarning("restkit.JwtAuth: token no longer honoured") << "restkit.JwtAuth: token no longer honoured for subject=" << token.subject();
             if (required) unauthorized(response, INVALID_TOKEN_CHALLENGE);
             return !required;
         }
         if (standing == TokenStanding::Unknown) {
-            logging::logError() << "restkit.JwtAuth: token of subject=" << token->subject() << " cannot be checked now";
+            logging::logError() << "restkit.JwtAuth: token of subject=" << token.subject() << " cannot be checked now";
             if (required) {
                 response.status = 503;
                 response.json(errorBody("temporarily_unavailable"));
             }
             return !required;
         }
-        adopt(*token, context);
+        adopt(token, context);
         logging::logDebug() << "restkit.JwtAuth: token verified for subject=" << context.subject;
         return true;
     }
 
-private:
     static void adopt(const jwt::VerifiedToken& token, RequestContext& context) {
         context.authenticated = true;
         context.subject = token.subject();

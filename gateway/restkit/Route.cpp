@@ -16,6 +16,9 @@ void RestController::del(const Request&, Response&) { notAllowed(); }
 void RestController::options(const Request&, Response&) {}
 
 bool Middleware::before(Request&, Response&, RequestContext&) { return true; }
+void Middleware::beforeLater(Request& request, Response& response, RequestContext& context, Resume resume) {
+    resume(before(request, response, context));
+}
 void Middleware::after(const Request&, Response&, RequestContext&) {}
 
 }  // namespace korvane::restkit

@@ -70,10 +70,15 @@ struct RouteDef {
 };
 
 // A step around the controller; before returning false ends the request with its response.
+// beforeLater is before for the event loops, which do not wait: `resume` is called once with
+// before's result, within the call or later on any thread; request, response and context stay
+// valid until then. By default it is before within the call.
 class Middleware {
 public:
+    using Resume = std::function<void(bool)>;
     virtual ~Middleware() = default;
     virtual bool before(Request& request, Response& response, RequestContext& context);
+    virtual void beforeLater(Request& request, Response& response, RequestContext& context, Resume resume);
     virtual void after(const Request& request, Response& response, RequestContext& context);
 };
 

@@ -1,6 +1,7 @@
 #include "restkit/Router.h"
 
 #include "logging/Logger.h"
+#include "restkit/EventLoop.h"
 #include "restkit/JsonHelpers.h"
 #include "restkit/RepeatedWarnings.h"
 
@@ -10,7 +11,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace korvane::restkit {
 
@@ -154,7 +157,7 @@ void Router::handle(Request& request, const std::string& method, const CompiledR
     }
 }
 
-const Router::CompiledRoute* Router::enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const {
+const Router::CompiledRoute* Router::routeIn(Poco::Net::HTTPServerRequest& in, Routed& routed) const {
     Request& request = routed.request;
     Response& response = routed.response;
     if (!readRequest(in, maxBodyBytes, request)) {
@@ -170,8 +173,14 @@ const Router::CompiledRoute* Router::enter(Poco::Net::HTTPServerRequest& in, Rou
     logging::logDebug() << "restkit.router: matched " << methodName(selected->method) << " " << selected->meta.summary
                         << " path=" << request.path;
     routed.context.route = &selected->meta;
+    return selected;
+}
+
+const Router::CompiledRoute* Router::enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const {
+    const CompiledRoute* selected = routeIn(in, routed);
+    if (!selected) return nullptr;
     for (const auto& middleware : beforeChain)
-        if (!middleware->before(request, response, routed.context)) return nullptr;
+        if (!middleware->before(routed.request, routed.response, routed.context)) return nullptr;
     return selected;
 }
 
@@ -258,38 +267,104 @@ bool Router::servesOnLoop(std::string_view uri) const {
 
 Router::LoopControllers Router::loopControllers(EventLoop& loop, UpstreamLoop& upstream) const {
     LoopControllers controllers;
-    for (const auto& candidate : routes) controllers.push_back(candidate.onLoop ? candidate.onLoop(loop, upstream) : nullptr);
+    controllers.loop = &loop;
+    for (const auto& candidate : routes)
+        controllers.byRoute.push_back(candidate.onLoop ? candidate.onLoop(loop, upstream) : nullptr);
     return controllers;
 }
+
+// One request on an event loop, from its routing to its answer.
+struct Router::OnLoop {
+    OnLoop(const Router& router, Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,
+           std::chrono::steady_clock::time_point arrival, const LoopControllers& controllers, std::function<void()> done)
+        : router(router), in(in), out(out), arrival(arrival), controllers(controllers), done(std::move(done)) {}
+
+    const Router& router;
+    Poco::Net::HTTPServerRequest& in;
+    Poco::Net::HTTPServerResponse& out;
+    const std::chrono::steady_clock::time_point arrival;
+    const LoopControllers& controllers;
+    const std::function<void()> done;
+    Routed routed;
+    std::size_t route = 0;  // the index of the request's route
+    std::size_t step = 0;   // of the before-chain, under way
+    const std::thread::id thread = std::this_thread::get_id();  // the loop's
+    bool within = false;          // within the step's call
+    std::optional<bool> passed;   // the step's result, when it came within the call
+};
 
 void Router::dispatchOnLoop(Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,
                             std::chrono::steady_clock::time_point arrival, const LoopControllers& controllers,
                             std::function<void()> done) const {
-    auto routed = std::make_shared<Routed>();
+    const auto on = std::make_shared<OnLoop>(*this, in, out, arrival, controllers, std::move(done));
+    const CompiledRoute* selected = nullptr;
+    try {
+        selected = routeIn(in, on->routed);
+    } catch (...) {
+        answerFailure(in, on->routed);
+    }
+    if (!selected) return finishOnLoop(on);
+    on->route = static_cast<std::size_t>(selected - routes.data());
+    beforeOnLoop(on);
+}
+
+void Router::beforeOnLoop(const std::shared_ptr<OnLoop>& on) const {
+    Routed& routed = on->routed;
+    for (; on->step < beforeChain.size(); ++on->step) {
+        on->within = true;
+        on->passed.reset();
+        try {
+            beforeChain[on->step]->beforeLater(routed.request, routed.response, routed.context,
+                                               [on](bool passed) { resumeOnLoop(on, passed); });
+        } catch (...) {
+            on->within = false;
+            answerFailure(on->in, routed);
+            return finishOnLoop(on);
+        }
+        on->within = false;
+        if (!on->passed) return;  // the step goes on from the loop when it resumes
+        if (!*on->passed) return finishOnLoop(on);
+    }
+    controlOnLoop(on);
+}
+
+// A step's result: taken by beforeOnLoop within its call, else carried on on the loop.
+void Router::resumeOnLoop(const std::shared_ptr<OnLoop>& on, bool passed) {
+    if (std::this_thread::get_id() == on->thread && on->within) {
+        on->passed = passed;
+        return;
+    }
+    on->controllers.loop->post([on, passed] {
+        if (!passed) return finishOnLoop(on);
+        ++on->step;
+        on->router.beforeOnLoop(on);
+    });
+}
+
+void Router::controlOnLoop(const std::shared_ptr<OnLoop>& on) const {
     const LoopController* controller = nullptr;
     try {
-        if (const CompiledRoute* selected = enter(in, *routed)) {
-            controller = controllers.at(static_cast<std::size_t>(selected - routes.data())).get();
-            if (!controller) throw std::logic_error("route '" + selected->meta.summary + "' has no loop controller");
-        }
+        controller = on->controllers.byRoute.at(on->route).get();
+        if (!controller) throw std::logic_error("route '" + routes[on->route].meta.summary + "' has no loop controller");
     } catch (...) {
-        answerFailure(in, *routed);
-        controller = nullptr;
+        answerFailure(on->in, on->routed);
+        return finishOnLoop(on);
     }
-    if (!controller) {
-        answer(in, out, *routed);
-        return done();
-    }
-    controller->get(routed->request, arrival, [this, routed, &in, &out, done = std::move(done)](Response& response) {
+    controller->get(on->routed.request, on->arrival, [on](Response& response) {
+        Routed& routed = on->routed;
         try {
-            if (&response != &routed->response) routed->response = std::move(response);
-            leave(*routed);
+            if (&response != &routed.response) routed.response = std::move(response);
+            on->router.leave(routed);
         } catch (...) {
-            answerFailure(in, *routed);
+            answerFailure(on->in, routed);
         }
-        answer(in, out, *routed);
-        done();
+        finishOnLoop(on);
     });
+}
+
+void Router::finishOnLoop(const std::shared_ptr<OnLoop>& on) {
+    answer(on->in, on->out, on->routed);
+    on->done();
 }
 
 }  // namespace korvane::restkit

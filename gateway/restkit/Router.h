@@ -15,15 +15,20 @@ namespace korvane::restkit {
 
 // Matches each request to the first route of its path and method, runs the middlewares and the
 // controller, and answers 400, 404, 405, 413 and 500 itself. A route with a loop controller
-// (RouteDef::onLoop) is served the same way on an event loop: the same middlewares before and
-// after, its controller answering by a call.
+// (RouteDef::onLoop) is served the same way on an event loop: the same middlewares before
+// (through beforeLater, a step that answers later going on on the loop) and after, its
+// controller answering by a call.
 //
 // Threads: any; dispatchOnLoop and what it calls on the loop the controllers belong to.
 class Router {
 public:
     static constexpr std::size_t MAX_BODY_BYTES = 8 * 1024 * 1024;
-    // One event loop's controllers, by route (null for a route without one).
-    using LoopControllers = std::vector<std::unique_ptr<LoopController>>;
+    // One event loop's controllers, by route (null for a route without one), and that loop.
+    struct LoopControllers {
+        EventLoop* loop = nullptr;
+        std::vector<std::unique_ptr<LoopController>> byRoute;
+        void clear() { byRoute.clear(); }
+    };
 
     // Throws std::invalid_argument for a template with an unclosed "{".
     Router(std::vector<RouteDef> routes, MiddlewareChain beforeChain, MiddlewareChain afterChain);
@@ -57,6 +62,7 @@ private:
         LoopControllerFactory onLoop;
     };
     struct Routed;
+    struct OnLoop;
     static CompiledRoute compile(const RouteDef& route);
     // Matches as the regular expression of the template would (greedy parameters, the first
     // match of the leftmost one), iterating over the path and recursing once per piece.
@@ -65,9 +71,16 @@ private:
     // False when the request was answered without a route (bad path, 404, 405).
     bool route(Request& request, const std::string& method, const CompiledRoute*& selected, Response& response) const;
     void handle(Request& request, const std::string& method, const CompiledRoute& selected, Response& response) const;
-    // Reads and routes the request and runs the before-chain: the route when its controller
-    // is to answer, else null with the response made.
+    // Reads and routes the request: its route, else null with the response made.
+    const CompiledRoute* routeIn(Poco::Net::HTTPServerRequest& in, Routed& routed) const;
+    // routeIn and the before-chain: the route when its controller is to answer, else null.
     const CompiledRoute* enter(Poco::Net::HTTPServerRequest& in, Routed& routed) const;
+    // On the loop's thread: the before-chain from the step under way, then the controller, and
+    // the answer; resumeOnLoop from any thread.
+    void beforeOnLoop(const std::shared_ptr<OnLoop>& on) const;
+    static void resumeOnLoop(const std::shared_ptr<OnLoop>& on, bool passed);
+    void controlOnLoop(const std::shared_ptr<OnLoop>& on) const;
+    static void finishOnLoop(const std::shared_ptr<OnLoop>& on);
     void leave(Routed& routed) const;
     static void answerFailure(const Poco::Net::HTTPServerRequest& in, Routed& routed);
     static void answer(const Poco::Net::HTTPServerRequest& in, Poco::Net::HTTPServerResponse& out,

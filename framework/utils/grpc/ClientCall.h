@@ -4,6 +4,8 @@
 #include <grpcpp/support/status.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -62,6 +64,26 @@ bool callStub(std::mutex& mutex, const CallSpec& spec, Stub& stub,
               Response* response) {
     return call(mutex, spec, response,
                 [&](::grpc::ClientContext* context) { return (stub.*method)(context, request, response); });
+}
+
+// One call of a client operation over gRPC's callback API: a fresh context with the operation's
+// deadline, one attempt, and `done` called once, on a gRPC thread, with the status mapped as
+// call maps it and the response. start(context, request, response, onStatus) starts the call.
+//
+// The call owns its context, a copy of the request and the response until `done` has returned.
+template <class Request, class Response, class Start>
+void callLater(const CallSpec& spec, const Request& request, Start&& start,
+               std::function<void(bool, const Response&)> done) {
+    struct Call {
+        ::grpc::ClientContext context;
+        Request request;
+        Response response;
+    };
+    auto call = std::make_shared<Call>();
+    call->request = request;
+    detail::applyDeadline(call->context, spec.deadline);
+    start(&call->context, &call->request, &call->response,
+          [spec, call, done = std::move(done)](::grpc::Status status) { done(detail::mapStatus(spec, status), call->response); });
 }
 
 }  // namespace korvane::utils::grpc

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvane::restkit::test {
 
@@ -25,6 +27,22 @@ struct Answer {
     std::string header(const std::string& name) const { return head.get(name, ""); }
 };
 
+// One request to a loopback port on a connection of its own; a POST or a body states its length.
+inline Answer sendTo(int port, const std::string& method, const std::string& target, const std::string& body = {},
+                     const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
+    session.setTimeout(Poco::Timespan(20, 0));
+    Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
+    for (const auto& [name, value] : headers) request.set(name, value);
+    if (!body.empty() || method == "POST") request.setContentLength64(static_cast<Poco::Int64>(body.size()));
+    session.sendRequest(request) << body;
+    Answer answer;
+    std::istream& in = session.receiveResponse(answer.head);
+    answer.status = answer.head.getStatus();
+    if (method != "HEAD") Poco::StreamCopier::copyToString(in, answer.body);
+    return answer;
+}
+
 // A kit server on a free loopback port and a plain Poco client for it.
 class KitServer {
 public:
@@ -38,17 +56,7 @@ public:
 
     Answer send(const std::string& method, const std::string& target, const std::string& body = {},
                 const std::vector<std::pair<std::string, std::string>>& headers = {}) const {
-        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
-        session.setTimeout(Poco::Timespan(20, 0));
-        Poco::Net::HTTPRequest request(method, target, Poco::Net::HTTPMessage::HTTP_1_1);
-        for (const auto& [name, value] : headers) request.set(name, value);
-        if (!body.empty() || method == "POST") request.setContentLength64(static_cast<Poco::Int64>(body.size()));
-        session.sendRequest(request) << body;
-        Answer answer;
-        std::istream& in = session.receiveResponse(answer.head);
-        answer.status = answer.head.getStatus();
-        if (method != "HEAD") Poco::StreamCopier::copyToString(in, answer.body);
-        return answer;
+        return sendTo(port, method, target, body, headers);
     }
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }

@@ -4,6 +4,10 @@
 #include "TestKeys.h"
 #include "restkit/Middlewares.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <regex>
 
 using namespace korvane::restkit;
@@ -11,6 +15,7 @@ using namespace korvane::restkit::test;
 using korvane::jwt::JwtService;
 using korvane::jwt::test::KeyPair;
 using korvane::jwt::test::pocoToken;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -120,11 +125,11 @@ TEST_F(MiddlewareTest, RequestIdsAreKeptOrMadeAndReachTheController) {
 TEST(JwtMiddleware, AWithdrawnTokenIsInvalidAndOneThatCannotBeCheckedAServerFailure) {
     KeyPair keys;
     const JwtService service(keys.options());
-    const TokenCheck check = [](const korvane::jwt::VerifiedToken& token) {
+    const TokenCheck check = [](const korvane::jwt::VerifiedToken& token, const StandingAnswer& answer) {
         const std::string subject = token.subject();
-        return subject == "kept" ? TokenStanding::Honoured
+        answer(subject == "kept"   ? TokenStanding::Honoured
                : subject == "gone" ? TokenStanding::Withdrawn
-                                   : TokenStanding::Unknown;
+                                   : TokenStanding::Unknown);
     };
     KitServer server({route(HttpMethod::Get, "/open", seenRequestId, meta(true)),
                       route(HttpMethod::Get, "/public", seenRequestId, meta(false))},
@@ -152,6 +157,97 @@ TEST(JwtMiddleware, AWithdrawnTokenIsInvalidAndOneThatCannotBeCheckedAServerFail
         EXPECT_EQ(answer.header("WWW-Authenticate"), c.challenge);
         EXPECT_EQ(answer.header("X-Authenticated"), c.authenticated);
         if (c.status != 200) { EXPECT_EQ(answer.body, c.body); }
+    }
+}
+
+// A loop route's controller that answers at once.
+struct AnswersAtOnce final : LoopController {
+    void get(const Request&, std::chrono::steady_clock::time_point, Finish finish) const override {
+        Response response;
+        response.body = "served";
+        finish(response);
+    }
+};
+
+// A token check that honours every token at once but those of subject "held", whose answers
+// wait until the test gives them, from its own thread. Locks: mutex guards the held answers.
+class HeldChecks {
+public:
+    TokenCheck check() {
+        return [this](const korvane::jwt::VerifiedToken& token, StandingAnswer answer) {
+            if (token.subject() != "held") return answer(TokenStanding::Honoured);
+            std::lock_guard<std::mutex> lock(mutex);
+            held.push_back(std::move(answer));
+            arrived.notify_all();
+        };
+    }
+    bool awaitHeld() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return arrived.wait_for(lock, 5s, [&] { return !held.empty(); });
+    }
+    void release(TokenStanding standing) {
+        std::vector<StandingAnswer> answers;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            answers.swap(held);
+        }
+        for (const auto& answer : answers) answer(standing);
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<StandingAnswer> held;
+};
+
+// With one event loop, a read whose check is held holds no read of another token, on the loop
+// or on a worker; once the check answers from another thread, the held read gets its answer.
+TEST(JwtMiddleware, AHeldCheckHoldsNoOtherReadAndThenGivesItsAnswer) {
+    KeyPair keys;
+    const JwtService service(keys.options());
+    HeldChecks checks;
+    RouteDef onLoop = route(HttpMethod::Get, "/loop", seenRequestId, meta(true));
+    onLoop.onLoop = [](EventLoop&, UpstreamLoop&) { return std::make_unique<AnswersAtOnce>(); };
+    ServerOptions options;
+    options.eventLoops = 1;
+    KitServer server({onLoop, route(HttpMethod::Get, "/worker", seenRequestId, meta(true))},
+                     {makeLoggingMiddleware(), makeJwtMiddleware(keys.options(), checks.check()),
+                      std::make_shared<RbacMiddleware>()},
+                     {std::make_shared<ContextProbe>()}, options);
+    const auto bearer = [&](const std::string& subject) {
+        return std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer " + service.issue(subject, {}).token}};
+    };
+    struct Case {
+        const char* path;
+        TokenStanding standing;
+        int status;
+        std::string challenge, body;
+    };
+    const std::vector<Case> cases = {
+        {"/loop", TokenStanding::Honoured, 200, "", "served"},
+        {"/loop", TokenStanding::Withdrawn, 401, "Bearer error=\"invalid_token\"", "{\"error\":\"unauthorized\"}"},
+        {"/loop", TokenStanding::Unknown, 503, "", "{\"error\":\"temporarily_unavailable\"}"},
+        {"/worker", TokenStanding::Withdrawn, 401, "Bearer error=\"invalid_token\"", "{\"error\":\"unauthorized\"}"},
+        {"/worker", TokenStanding::Unknown, 503, "", "{\"error\":\"temporarily_unavailable\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
+        auto held = std::async(std::launch::async, [&] { return server.send("GET", c.path, "", bearer("held")); });
+        ASSERT_TRUE(checks.awaitHeld());
+        for (const char* path : {"/loop", "/worker"}) {
+            const auto startedAt = std::chrono::steady_clock::now();
+            const Answer other = server.send("GET", path, "", bearer("kept"));
+            EXPECT_LT(std::chrono::steady_clock::now() - startedAt, 200ms) << path;
+            EXPECT_EQ(other.status, 200) << path;
+            EXPECT_EQ(other.header("X-Subject"), "kept") << path;
+        }
+        EXPECT_EQ(held.wait_for(0s), std::future_status::timeout);
+        checks.release(c.standing);
+        const Answer answer = held.get();
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.header("WWW-Authenticate"), c.challenge);
+        EXPECT_EQ(answer.header("X-Subject"), c.status == 200 ? "held" : "");
+        if (c.status != 200 || std::string(c.path) == "/loop") { EXPECT_EQ(answer.body, c.body); }
     }
 }
 
