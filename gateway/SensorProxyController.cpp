@@ -212,7 +212,7 @@ void TokenProxyController::forwardOnLoop(restkit::Request request, std::chrono::
                                          restkit::EventLoop& loop, restkit::UpstreamLoop& upstream,
                                          Finish finish) const {
     auto pending = std::shared_ptr<Pending>(new Pending{std::move(request), {}, {}, arrival, {}, {}, nullptr, loop,
-                                                        upstream, std::move(finish)});
+                                                        upstream, std::move(finish), false, std::nullopt});
     restkit::Response& response = pending->response;
     if (!authenticate(pending->request, response, pending->caller)) return pending->finish(response);
     if (baseUrl.empty()) {  // a fault of the configuration: answered at once, as the router does

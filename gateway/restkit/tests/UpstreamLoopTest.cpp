@@ -150,13 +150,16 @@ TEST(UpstreamLoop, LoopsShareTheirKeptConnectionsAndWatchReusedDescriptors) {
         for (const auto& request : upstream.seen()) seen.insert(request.peer);
         return seen.size();
     };
-    for (Loop* loop : {&a, &b, &a, &b, &a}) EXPECT_EQ(loop->exchange(get(upstream.url(), "/x")).status, 200);
+    // Each exchange after the last one's connection is kept again (its answer comes just before).
+    const auto exchangeOn = [&](Loop& loop) {
+        for (int i = 0; i < 100 && kept->size() == 0 && !upstream.seen().empty(); ++i) std::this_thread::sleep_for(1ms);
+        const Result result = loop.exchange(get(upstream.url(), "/x"));
+        EXPECT_EQ(result.status, 200) << result.failure << " " << result.text;
+    };
+    for (Loop* loop : {&a, &b, &a, &b, &a}) exchangeOn(*loop);
     EXPECT_EQ(peers(), 1u);
     std::this_thread::sleep_for(500ms);  // the upstream closes the idle connection
-    for (Loop* loop : {&a, &a, &b, &a}) {
-        const Result result = loop->exchange(get(upstream.url(), "/x"));
-        EXPECT_EQ(result.status, 200) << result.failure << " " << result.text;
-    }
+    for (Loop* loop : {&a, &a, &b, &a}) exchangeOn(*loop);
     EXPECT_EQ(peers(), 2u);
     EXPECT_EQ(kept->size(), 1u);
 }
