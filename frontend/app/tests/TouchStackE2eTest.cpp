@@ -80,9 +80,12 @@ private slots:
         QVERIFY2(panelui.start(stack.paneluiEnvironment()), qPrintable(panelui.output()));
         sinceReady.start();
         QVERIFY2(panelui.output().contains("LanguageController: Available language:en_US"), qPrintable(panelui.output()));
-        // The home screen is whole once the clock, read after the first frame, shows.
+        // The home screen is whole once the clock, read after the first frame, and the status
+        // bar's wireless count, read after the wireless sensors, show: the cases compare the
+        // status bar with this grab.
         QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(home = grabScreen("e2e-home"), kTileGrid, kBlue) > 2000
-                                     && !wordsIn(home, kClock, "6", kOcrScale).trimmed().isEmpty(),
+                                     && !wordsIn(home, kClock, "6", kOcrScale).trimmed().isEmpty()
+                                     && !wordsIn(home, kWirelessCount, "7", kOcrScale).isEmpty(),
                                  15000);
     }
 
