@@ -54,6 +54,11 @@ void EventLoop::post(Work work) {
         std::lock_guard<std::mutex> lock(mutex);
         posted.push_back(std::move(work));
     }
+    // The loop's own work runs at the end of this round, or the next one's wait does not sleep.
+    if (Poco::Thread::current() == &thread) {
+        selfPosted = true;
+        return;
+    }
     wake();
 }
 
@@ -113,6 +118,7 @@ void EventLoop::unwatch(int fd) {
 
 void EventLoop::runDue() {
     std::vector<Work> work;
+    selfPosted = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
         work.swap(posted);
@@ -133,7 +139,9 @@ void EventLoop::run() {
     std::array<epoll_event, 256> events;
     const int tickMs = std::max(1, static_cast<int>(every.totalMilliseconds()));
     while (!stopping) {
-        const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), tickMs);
+        // A loop with nothing watched and no timer sleeps until work is posted.
+        const int wait = selfPosted ? 0 : watched.empty() && timers.empty() ? -1 : tickMs;
+        const int count = ::epoll_wait(epollFd, events.data(), static_cast<int>(events.size()), wait);
         if (count < 0 && errno != EINTR) {
             logging::logError() << "event loop: epoll_wait failed: " << std::strerror(errno);
             return;

@@ -17,8 +17,9 @@ namespace korvane::restkit {
 
 // One event thread on an epoll set of its own: descriptors watched for readiness (watch), work
 // handed to it from other threads (post), work at a time (at), and a tick for deadlines, run
-// about every `tick` (after the round of events at or past it). Posted work wakes the loop
-// through an eventfd.
+// about every `tick` (after the round of events at or past it) while a descriptor is watched or
+// a timer set; a loop with neither sleeps until work is posted. Work posted from another thread
+// wakes the loop through an eventfd; the loop's own runs after its round of events.
 //
 // Threads: post from any thread; everything else, and every handler, on the loop's own thread.
 // Locks: mutex guards the posted work. Owns its epoll set and eventfd, not the descriptors.
@@ -80,6 +81,7 @@ private:
     // The loop's thread only.
     Timers timers;
     std::chrono::steady_clock::time_point nextTick;
+    bool selfPosted = false;  // work posted on the loop's thread since the last run of posted work
     std::unordered_map<int, Watched> watched;
     std::uint32_t generations = 0;
     Poco::Thread thread;

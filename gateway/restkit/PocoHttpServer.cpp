@@ -31,6 +31,12 @@ const Poco::Timespan LOOP_TICK(0, 10000);
 constexpr auto NEXT_REQUEST_WAIT = std::chrono::seconds(1);
 // How long a stop waits for the requests still on the loops (each ends by its deadline).
 constexpr auto LOOP_STOP_WAIT = std::chrono::seconds(10);
+// Connections a loop takes before the next loop takes any: a loop with several mostly finds one
+// ready after each answer instead of sleeping until the next request comes (at 8 connections a
+// sleep and wake-up a request, a quarter of the gateway's CPU, when each loop held one); with
+// more, one loop's thread could not keep up with them. Past that, a connection goes to the least
+// held loop.
+constexpr std::size_t PACKED_PER_LOOP = 3;
 
 class Handler final : public Poco::Net::HTTPRequestHandler {
 public:
@@ -79,6 +85,10 @@ public:
     }
     ServingLoop(const ServingLoop&) = delete;
     ServingLoop& operator=(const ServingLoop&) = delete;
+
+    // Connections handed to this loop and not yet dropped by it. From any thread.
+    std::size_t held() const { return *holding; }
+    const std::shared_ptr<std::atomic<std::size_t>>& heldCount() const { return holding; }
 
     // From the gate thread.
     void serve(std::shared_ptr<httpserver::HandedRequest> handed) {
@@ -142,6 +152,7 @@ private:
     std::unique_ptr<UpstreamLoop> upstream;  // the loop's thread only
     Router::LoopControllers controllers;     // the loop's thread only
     std::unordered_map<int, Waiter> waiting;  // the loop's thread only, by descriptor
+    std::shared_ptr<std::atomic<std::size_t>> holding = std::make_shared<std::atomic<std::size_t>>(0);
     EventLoop events;
 };
 
@@ -172,16 +183,16 @@ struct PocoHttpServer::Impl {
     MiddlewareChain afterChain;
     std::shared_ptr<const Router> router;
     std::vector<std::unique_ptr<ServingLoop>> loops;
-    std::size_t nextLoop = 0;  // the gate thread's
     // Handed requests not yet dropped by their loop.
     std::shared_ptr<std::atomic<std::size_t>> onLoops = std::make_shared<std::atomic<std::size_t>>(0);
     std::unique_ptr<httpserver::GatedHttpServer> server;
 
     httpserver::HandOver handOver();
+    ServingLoop& pickLoop() const;
     void stopLoops();
 };
 
-// The loop routes' requests go round the loops.
+// The loop routes' requests fill the loops in turn.
 httpserver::HandOver PocoHttpServer::Impl::handOver() {
     const int wanted = options.eventLoops > 0 ? options.eventLoops : static_cast<int>(std::thread::hardware_concurrency());
     const auto count = static_cast<std::size_t>(std::max(1, wanted));
@@ -193,18 +204,30 @@ httpserver::HandOver PocoHttpServer::Impl::handOver() {
         return router->servesOnLoop(uri);
     };
     hook.serve = [this](std::shared_ptr<httpserver::HandedRequest> handed) {
+        ServingLoop& loop = pickLoop();
         ++*onLoops;
-        // The count goes down when the loop drops the request, answered or not.
-        std::shared_ptr<httpserver::HandedRequest> counted(handed.get(),
-                                                           [handed, live = onLoops](httpserver::HandedRequest*) mutable {
-                                                               handed.reset();
-                                                               --*live;
-                                                           });
-        ServingLoop& loop = *loops[nextLoop];
-        nextLoop = (nextLoop + 1) % loops.size();
+        ++*loop.heldCount();
+        // The counts go down when the loop drops the request, answered or not.
+        std::shared_ptr<httpserver::HandedRequest> counted(
+            handed.get(), [handed, live = onLoops, held = loop.heldCount()](httpserver::HandedRequest*) mutable {
+                handed.reset();
+                --*held;
+                --*live;
+            });
         loop.serve(std::move(counted));
     };
     return hook;
+}
+
+// The first loop with room for another connection, else the least held one.
+ServingLoop& PocoHttpServer::Impl::pickLoop() const {
+    ServingLoop* least = loops.front().get();
+    for (const auto& loop : loops) {
+        const std::size_t held = loop->held();
+        if (held < PACKED_PER_LOOP) return *loop;
+        if (held < least->held()) least = loop.get();
+    }
+    return *least;
 }
 
 // After the server's stop: the loops end once their requests have; if some are still under way

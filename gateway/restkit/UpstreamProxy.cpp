@@ -336,7 +336,9 @@ UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& targe
     // headers in their order, Host and a given Content-Length replaced where they stand, then
     // what the client did not send.
     std::string& bytes = out.bytes;
-    bytes.reserve(1024 + request.body.size());
+    std::size_t fields = 0;
+    for (const auto& [name, value] : request.headers) fields += name.size() + value.size() + 4;
+    bytes.reserve(512 + uri.size() + fields + request.body.size());
     bytes.append(request.method).append(" ").append(uri).append(" HTTP/1.1\r\n");
     bool hostSet = false, lengthSet = false;
     const std::string length = std::to_string(request.body.size());
