@@ -40,8 +40,9 @@ public:
 
     struct Settings {
         // Exchanges under way at the same time, in all, and so the connections the event loops
-        // keep open: half of the sensor manager's 128 connection threads.
-        int exchanges = 64;
+        // keep open: three quarters of the sensor manager's 128 connection threads, a quarter
+        // left to its other clients.
+        int exchanges = 96;
         int reserve = 2;     // left free by a target with one under way, for targets with none
         int waiters = 256;   // requests waiting for a slot at the same time, in all
     };
