@@ -191,8 +191,7 @@ QSqlError readWalkingTheIndex(QSqlDatabase& db, const std::function<QSqlError()>
 // A plan made for any window guesses few matches and counts them by one look-up each; a plan
 // for the call's own window reads the index's range in one pass.
 QSqlError planForEachWindow(QSqlDatabase& db) {
-    QSqlQuery query(db);
-    return query.exec("SET plan_cache_mode TO force_custom_plan") ? QSqlError() : query.lastError();
+    return orm::executeUnprepared(db, "SET plan_cache_mode TO force_custom_plan");
 }
 
 QSqlError nextVersion(const QUuid& itemId, ResultVersion& version, QSqlDatabase& db) {

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <cstring>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace korvane::orm {
 
@@ -29,6 +30,17 @@ SessionState sessionState(const QSqlDatabase& db) {
             return SessionState::Busy;
         default:
             return SessionState::Idle;
+    }
+}
+
+void takeUnsolicitedInput(const QSqlDatabase& db) {
+    PGconn* connection = libpqConnectionOf(db);
+    if (!connection || sessionState(db) == SessionState::Busy) return;
+    // The notice and the end may come in separate reads; a live server sends nothing here.
+    for (int read = 0; read < 8 && PQstatus(connection) == CONNECTION_OK; ++read) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (::poll(&socket, 1, 0) <= 0) return;
+        if (!PQconsumeInput(connection)) return;
     }
 }
 

@@ -20,6 +20,11 @@ enum class SessionState {
 
 SessionState sessionState(const QSqlDatabase& db);
 
+// Takes in what the server sent while no statement ran on an open connection (not Busy): the
+// notice of a server that ended the session, then its end, after which libpq reports the
+// connection bad without a statement sent into the ended session. Does not wait.
+void takeUnsolicitedInput(const QSqlDatabase& db);
+
 // The libpq connection behind an open QPSQL connection, else null.
 pg_conn* libpqConnectionOf(const QSqlDatabase& db);
 

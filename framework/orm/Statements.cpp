@@ -1,5 +1,6 @@
 #include "orm/Statements.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <libpq-fe.h>
 #include <algorithm>
@@ -48,34 +49,56 @@ std::shared_ptr<ConnectionStatements> statementsOf(const QSqlDatabase& db) {
 }
 
 // Called with the connection's lock held. QPSQL itself marks a connection closed once a
-// statement met the lost session; libpq may report the loss first.
+// statement met the lost session; libpq may report the loss first, and a session the server
+// ended while the connection was idle (a restart) shows as lost before a statement is sent.
+// A session lost with its open transaction fails this once, so that its caller learns of it.
 QSqlError openLocked(QSqlDatabase& db, ConnectionStatements& statements) {
     if (!db.isValid()) return QSqlError("", "invalid database connection", QSqlError::ConnectionError);
-    if (db.isOpen() && sessionState(db) == SessionState::Lost) db.close();
+    // QPSQL counts a connection open only while libpq reports it good.
+    if (PGconn* connection = libpqConnectionOf(db)) {
+        const SessionState before = sessionState(db);
+        takeUnsolicitedInput(db);
+        if (PQstatus(connection) != CONNECTION_OK || sessionState(db) == SessionState::Lost) {
+            const QString lost = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+            db.close();
+            if (before == SessionState::InTransaction || before == SessionState::Aborted)
+                return QSqlError("", "the session was lost with its open transaction: " + lost,
+                                 QSqlError::ConnectionError);
+        }
+    }
     if (db.isOpen()) return QSqlError();
     statements.bySql.clear();  // prepared in an earlier session, if any
     if (!db.open()) return db.lastError();
     return QSqlError();
 }
 
-// Runs attempt on the opened connection. When it fails because the session was lost while no
-// transaction was open, the connection is opened again and attempt runs once more.
-// canRetry, asked after a failed attempt, can refuse the second one.
+// True for a statement that only reads or sets the session: it can run again in a new session
+// after the old one was lost under it. A write can have been applied before the loss.
+bool runsAgainSafely(const QString& sql) {
+    static const QRegularExpression reading(QStringLiteral(R"(^\s*(SELECT|SHOW|SET|VALUES|TABLE)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return reading.match(sql).hasMatch();
+}
+
+// Runs attempt (which runs sql) on the opened connection. When a reading statement fails because
+// the session was lost while no transaction was open, the connection is opened again and attempt
+// runs once more. canRetry, asked after a failed attempt, can refuse the second one.
 template <class Attempt, class CanRetry>
-QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt, CanRetry&& canRetry) {
+QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, Attempt&& attempt,
+                      CanRetry&& canRetry) {
     QSqlError error = openLocked(db, statements);
     if (error.isValid()) return error;
     const bool outsideTransaction = sessionState(db) == SessionState::Idle;
     error = attempt();
-    if (!error.isValid() || !outsideTransaction || !canRetry()) return error;
+    if (!error.isValid() || !outsideTransaction || !runsAgainSafely(sql) || !canRetry()) return error;
     if (db.isOpen() && sessionState(db) != SessionState::Lost) return error;
     if (openLocked(db, statements).isValid()) return error;
     return attempt();
 }
 
 template <class Attempt>
-QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, Attempt&& attempt) {
-    return withSession(db, statements, std::forward<Attempt>(attempt), [] { return true; });
+QSqlError withSession(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, Attempt&& attempt) {
+    return withSession(db, statements, sql, std::forward<Attempt>(attempt), [] { return true; });
 }
 
 std::shared_ptr<Prepared> preparedFor(QSqlDatabase& db, ConnectionStatements& statements, const QString& sql, QSqlError& error) {
@@ -181,7 +204,7 @@ QSqlError execute(QSqlDatabase& db, const QString& sql, const Bindings& bindings
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
     // Held here as well: a statement run from onRow may clear the cache.
     std::shared_ptr<Prepared> prepared;
-    const QSqlError error = withSession(db, *statements, [&] {
+    const QSqlError error = withSession(db, *statements, sql, [&] {
         QSqlError failed;
         prepared = preparedFor(db, *statements, sql, failed);
         if (!prepared) return failed;
@@ -209,7 +232,7 @@ QSqlError readText(QSqlDatabase& db, const QString& sql, const Bindings& binding
     if (const QSqlError unbound = inLibpqForm(sql, bindings, statement); unbound.isValid()) return unbound;
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
-    return withSession(db, *statements, [&] {
+    return withSession(db, *statements, sql, [&] {
         PGconn* connection = libpqConnectionOf(db);
         if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
         PGresult* result = PQexecParams(connection, statement.text.constData(),
@@ -273,7 +296,7 @@ QSqlError readTextInBatches(QSqlDatabase& db, const QString& sql, const Bindings
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
     bool handedOver = false;
     return withSession(
-        db, *statements,
+        db, *statements, sql,
         [&] {
             PGconn* connection = libpqConnectionOf(db);
             if (!connection) return QSqlError("", "not a PostgreSQL connection", QSqlError::ConnectionError);
@@ -295,7 +318,7 @@ QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql,
                        const std::function<void(QSqlQuery&)>& bind) {
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
-    return withSession(db, *statements, [&] {
+    return withSession(db, *statements, sql, [&] {
         query = QSqlQuery(db);
         query.setForwardOnly(false);  // every row read at once, as for the cached statements
         if (!query.prepare(sql)) return query.lastError();
@@ -314,7 +337,7 @@ QSqlError executeQuery(QSqlDatabase& db, QSqlQuery& query, const QString& sql, c
 QSqlError executeUnprepared(QSqlDatabase& db, const QString& sql) {
     auto statements = statementsOf(db);
     std::lock_guard<std::recursive_mutex> lock(statements->mutex);
-    return withSession(db, *statements, [&] {
+    return withSession(db, *statements, sql, [&] {
         QSqlQuery query(db);
         if (!query.exec(sql)) return query.lastError();
         return QSqlError();

@@ -17,9 +17,12 @@
 //
 // A connection whose session was lost (the server ended it, the link broke) is opened again
 // before its next statement: its prepared statements are dropped with the old session, and the
-// new session has no transaction. A statement that meets the lost session outside a transaction
-// runs once more in a new session; inside one it fails, so a caller whose transaction went with
-// the session learns of it. Every statement of the database layers goes through this path.
+// new session has no transaction. A session the server ended while the connection was idle (a
+// restart) is found before the statement is sent. A statement that meets the lost session
+// outside a transaction runs once more in a new session when it only reads (SELECT, SHOW, SET);
+// a write, which may have been applied before the loss, fails. Inside a transaction the
+// statement fails, so a caller whose transaction went with the session learns of it. Every
+// statement of the database layers goes through this path.
 namespace korvane::orm {
 
 struct Binding {

@@ -19,8 +19,11 @@ namespace korvane::testsupport {
 // start and keeps for restarts.
 class BackendProcess {
 public:
-    BackendProcess(std::string ledgerdPath, const std::string& tag)
+    // On the cluster of PgServer::fromEnvironment(), or on the one given.
+    BackendProcess(std::string ledgerdPath, const std::string& tag,
+                   korvane::testsupport::PgServer server = korvane::testsupport::PgServer::fromEnvironment())
         : ledgerdPath(std::move(ledgerdPath)),
+          pg(std::move(server)),
           database("t_backend_" + tag + "_" + std::to_string(::getpid())),
           home(std::filesystem::temp_directory_path() / ("backend-" + tag + "-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(home);
@@ -72,12 +75,12 @@ public:
     std::string output() { return process ? process->text() : std::string(); }
     // Its HOME.
     const std::filesystem::path& homeDirectory() const { return home; }
-    // The database it runs on, on the cluster of PgServer::fromEnvironment().
+    // The database it runs on, on its cluster.
     const std::string& databaseName() const { return database; }
 
 private:
     std::string ledgerdPath;
-    korvane::testsupport::PgServer pg = korvane::testsupport::PgServer::fromEnvironment();
+    korvane::testsupport::PgServer pg;
     std::string database;
     std::filesystem::path home;
     int port = 0;

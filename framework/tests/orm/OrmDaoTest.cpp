@@ -323,6 +323,47 @@ TEST_F(OrmDao, OutsideATransactionTheStatementThatMeetsALostSessionRunsAgain) {
     EXPECT_EQ(rows("t_Gadget"), 1);
 }
 
+// A statement whose own session ends while it runs: a read runs once more in a new session; a
+// write, which might have been applied before the end, is run once and its failure returned.
+TEST_F(OrmDao, OnlyAReadRunsAgainWhenTheSessionEndsUnderIt) {
+    for (const char* definition :
+         {"CREATE SEQUENCE session_end_runs",
+          "CREATE TABLE t_session_end (n bigint)",
+          "CREATE FUNCTION ends_session_once() RETURNS bigint LANGUAGE plpgsql AS $$ DECLARE n bigint := "
+          "nextval('session_end_runs'); BEGIN IF n = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+          "PERFORM pg_sleep(10); END IF; RETURN n; END $$"})
+        ASSERT_FALSE(orm::executeUnprepared(db, definition).isValid()) << definition;
+    const auto runs = [&] {
+        orm::TextRows read;
+        EXPECT_FALSE(orm::readText(db, "SELECT last_value FROM session_end_runs", {}, read).isValid());
+        return read.size() == 1 ? std::string(read.value(0, 0)) : std::string();
+    };
+    enum Way { Execute, TextRead };
+    const struct {
+        Way way;
+        const char* sql;
+        bool succeeds;
+        const char* runs;
+    } cases[] = {
+        {Execute, "SELECT ends_session_once()", true, "2"},
+        {TextRead, "SELECT ends_session_once()", true, "2"},
+        {Execute, "INSERT INTO t_session_end VALUES (ends_session_once())", false, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ASSERT_FALSE(orm::executeUnprepared(db, "ALTER SEQUENCE session_end_runs RESTART").isValid());
+        orm::TextRows rows;
+        const QSqlError error = c.way == Execute ? orm::execute(db, c.sql, {}) : orm::readText(db, c.sql, {}, rows);
+        EXPECT_EQ(error.isValid(), !c.succeeds) << error.text().toStdString();
+        EXPECT_EQ(runs(), c.runs);
+    }
+    orm::TextRows stored;
+    ASSERT_FALSE(orm::readText(db, "SELECT count(*) FROM t_session_end", {}, stored).isValid());
+    EXPECT_EQ(std::string(stored.value(0, 0)), "0");
+    for (const char* drop : {"DROP FUNCTION ends_session_once()", "DROP TABLE t_session_end", "DROP SEQUENCE session_end_runs"})
+        EXPECT_FALSE(orm::executeUnprepared(db, drop).isValid()) << drop;
+}
+
 TEST_F(OrmDao, RelationListsComeInADefinedOrder) {
     auto item = gadget("ordered");
     ASSERT_FALSE(orm::insert(*item, &db).isValid());
