@@ -15,9 +15,13 @@ std::optional<int> readPhDecimalPlaces(SensorSettingsSerivceClient& client, cons
     proto::korvane::ds::common::UniqueID id;
     id.set_uuid(sensorUuid.toStdString());
     proto::korvane::ds::sensorsetting::SensorSettingResponse response;
-    if (!client.GetSettingOfSpecificKnownSensor(id, &response) || !response.status().successfull()) {
+    if (!client.GetSettingOfSpecificKnownSensor(id, &response)) {
         qCritical() << caller << "error";
         return std::nullopt;
+    }
+    if (!response.status().successfull()) {  // an answer: the sensor has no places of its own
+        qCritical() << caller << "error";
+        return DEFAULT_DECIMAL_PLACES;
     }
     proto::korvane::ds::sensorsetting::SensorSettingsPh ph;
     response.sensor_setting_payload().sensor_setting().UnpackTo(&ph);

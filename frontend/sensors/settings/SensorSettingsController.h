@@ -131,8 +131,9 @@ public:
     Q_INVOKABLE QString convertZeroPointTopH(const QString& zeropoint_in_mV, const QString& slope_in_mV_per_pH);
     Q_INVOKABLE QString setprecisionToDouble(double value, int precision);
     Q_INVOKABLE int getCurrentSensorPhDecimalPlaces(const QString& sensorUuid) const;
-    // Reads the places on the call thread; the answer comes with phDecimalPlacesRead. A read that
-    // fails is asked again every kPhPlacesRetryMs until the backend answers.
+    // Reads the places on the call thread; the answer comes with phDecimalPlacesRead, the default
+    // once for a read the backend refuses. A read the backend does not answer is asked again
+    // every kPhPlacesRetryMs until it answers.
     Q_INVOKABLE void fetchCurrentSensorPhDecimalPlaces(const QString& sensorUuid);
     static constexpr int kPhPlacesRetryMs = 2000;
     // Calibration bookkeeping. The link runs on the call thread, and only for a stored result's ids.

@@ -35,6 +35,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         knownSensorReply = reply;
     }
+    // True: the known-sensor read fails as a call to a service that is not there.
+    void leaveKnownSensorUnanswered(bool unanswered) {
+        std::lock_guard<std::mutex> lock(mutex);
+        knownSensorUnanswered = unanswered;
+    }
     int knownSensorReads() {
         std::lock_guard<std::mutex> lock(mutex);
         return knownSensorCalls;
@@ -77,6 +82,7 @@ public:
         std::unique_lock<std::mutex> lock(mutex);
         answers.waitWhileHeld(lock);
         ++knownSensorCalls;
+        if (knownSensorUnanswered) return grpc::Status(grpc::StatusCode::UNAVAILABLE, "not now");
         *reply = knownSensorReply;
         return grpc::Status::OK;
     }
@@ -114,6 +120,7 @@ private:
     korvane::testsupport::HeldAnswer answers{mutex};
     std::vector<proto::korvane::ds::calibration::CalibrationResult> linked;
     int knownSensorCalls = 0;
+    bool knownSensorUnanswered = false;
     korvane::testsupport::LoopbackGrpcServer server{*this};  // last: starts after, stops before the rest
 };
 

@@ -359,28 +359,44 @@ private slots:
         }
     }
 
-    // A places read the backend refuses is not the default: the tile hears nothing until a later
-    // read is answered, and then the stored places.
-    void refusedPlacesReadIsAskedAgainUntilAnswered() {
+    // A places read the backend refuses gives the default once; one it does not answer is asked
+    // again until it is answered, and then gives the stored places once.
+    void placesReadGivesTheDefaultOnARefusalAndWaitsOutSilence_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("not answered") << false;
+    }
+    void placesReadGivesTheDefaultOnARefusalAndWaitsOutSilence() {
+        QFETCH(bool, refused);
         Subject subject;
         SensorSettingsController& c = subject.controller;
         storePhPlaces(subject, 3);
         sspb::SensorSettingResponse answered = subject.backend.knownSensorReply;
-        sspb::SensorSettingResponse refused = answered;
-        refused.mutable_status()->set_successfull(false);
-        subject.backend.answerKnownSensor(refused);
+        if (refused) {
+            sspb::SensorSettingResponse refusal = answered;
+            refusal.mutable_status()->set_successfull(false);
+            subject.backend.answerKnownSensor(refusal);
+        } else {
+            subject.backend.leaveKnownSensorUnanswered(true);
+        }
         QSignalSpy places(&c, &SensorSettingsController::phDecimalPlacesRead);
         c.fetchCurrentSensorPhDecimalPlaces("ph-1");
         c.fetchCurrentSensorPhDecimalPlaces("ph-1");
-        QTRY_VERIFY_WITH_TIMEOUT(subject.backend.knownSensorReads() >= 3, 3 * SensorSettingsController::kPhPlacesRetryMs);
-        QVERIFY(places.isEmpty());
-        subject.backend.answerKnownSensor(answered);
-        QTRY_COMPARE_WITH_TIMEOUT(places.count(), 1, 3 * SensorSettingsController::kPhPlacesRetryMs);
-        QCOMPARE(places.front(), (QVariantList{"ph-1", 3}));
+        if (refused) {
+            QTRY_COMPARE(places.count(), 2);
+            QCOMPARE(places.front(), (QVariantList{"ph-1", 2}));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(subject.backend.knownSensorReads() >= 3, 3 * SensorSettingsController::kPhPlacesRetryMs);
+            QVERIFY(places.isEmpty());
+            subject.backend.leaveKnownSensorUnanswered(false);
+            QTRY_COMPARE_WITH_TIMEOUT(places.count(), 1, 3 * SensorSettingsController::kPhPlacesRetryMs);
+            QCOMPARE(places.front(), (QVariantList{"ph-1", 3}));
+        }
         const int reads = subject.backend.knownSensorReads();
+        const int heard = places.count();
         QTest::qWait(SensorSettingsController::kPhPlacesRetryMs + 500);
         QCOMPARE(subject.backend.knownSensorReads(), reads);
-        QCOMPARE(places.count(), 1);
+        QCOMPARE(places.count(), heard);
     }
 
     // Only a stored result's ids are linked; the places read queued behind shows the link's turn passed.
