@@ -207,6 +207,8 @@ TEST_F(UpdateEndToEnd, SignedPackageIsInstalledAndAlteredOrUnsignedOnesUploadNot
     EXPECT_EQ(workDirsHolding(goodInfo), 1) << "the scan's reading of the image information";
     ASSERT_TRUE(startWhenAllowed(signedPackage->uuid()));
     ASSERT_TRUE(events.waitFor(UpdateManagerEvent::STATE_CHANGED, "UPDATE_SUCCESSFUL", 60s));
+    // The engine delivers its events in no fixed order: the last progress may come after the state.
+    EXPECT_TRUE(events.waitFor(UpdateManagerEvent::LOG_PROGRESS, "100", 10s));
     EXPECT_EQ(events.count(UpdateManagerEvent::LOG_PROGRESS, "100"), 1);
     const auto uploads = storedUploads(work + "/record.jsonl");
     ASSERT_EQ(uploads.size(), 1u);

@@ -152,7 +152,13 @@ void ServiceSoftwareUpdateController::onUpdatePackageRemoved(QString id) {
 
 void ServiceSoftwareUpdateController::onUpdateLogReceived(QVariant log) { logModel->appendItem(log); }
 
-void ServiceSoftwareUpdateController::onUpdateNewProgressReceived(int newProgress) { setUpdateProgress(newProgress); }
+void ServiceSoftwareUpdateController::onUpdateNewProgressReceived(int newProgress) {
+    // The engine delivers its events in no fixed order: a progress that lands after the outcome
+    // is from before it.
+    const QString shown = updateStatus();
+    if (shown == constants::UPDATE_STATUS_SUCCESSFUL || shown == constants::UPDATE_STATUS_FAILED) return;
+    setUpdateProgress(newProgress);
+}
 
 void ServiceSoftwareUpdateController::onUpdateErrorReceived(QString error) {
     setUpdateErrorMessage(korvane::shownUpdateText(error));
@@ -166,6 +172,7 @@ void ServiceSoftwareUpdateController::onUpdateNewStateReceived(QString newState)
     case 2: setIsUpdateInProgress(true); break;
     case 3:
         setIsUpdateInProgress(false);
+        setUpdateProgress(100);  // installed, whichever progress arrived last
         setUpdateStatus(constants::UPDATE_STATUS_SUCCESSFUL);
         break;
     case 4:

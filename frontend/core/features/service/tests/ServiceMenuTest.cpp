@@ -112,6 +112,8 @@ private slots:
     void updateProgressTexts();
     void updateStatesAndAuditEntry();
     void updateEventsFromAnotherThread();
+    void lateProgressLeavesTheOutcome_data();
+    void lateProgressLeavesTheOutcome();
     void updateWithoutManager();
     void updateReasonsInGerman_data();
     void updateReasonsInGerman();
@@ -407,6 +409,31 @@ void ServiceMenuTests::updateEventsFromAnotherThread() {
     QCOMPARE(controller.isUpdateInProgress(), false);
     QCOMPARE(controller.updateLogModel()->rowCount(), 2);
     QCOMPARE(controller.updateLogModel()->list().at(1).toMap().value("level").toString(), QString("warning"));
+}
+
+void ServiceMenuTests::lateProgressLeavesTheOutcome_data() {
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("success shows the whole") << "UPDATE_SUCCESSFUL" << "kUpdateStatusSuccessful" << 100;
+    QTest::newRow("failure keeps its last") << "UPDATE_FAILED" << "kUpdateStatusFailed" << 40;
+}
+
+// Progress delivered after the outcome, as the update engine's unordered delivery can bring it,
+// changes neither the figure nor the outcome.
+void ServiceMenuTests::lateProgressLeavesTheOutcome() {
+    QFETCH(QString, outcome);
+    QFETCH(QString, status);
+    QFETCH(int, progress);
+    auto manager = std::make_shared<fakes::UpdateManager>();
+    ServiceSoftwareUpdateController controller(manager, nullptr, std::nullopt, nullptr, nullptr, nullptr);
+    manager->raise(UpdateManagerEvent::STATE_CHANGED, "UPDATE_INPROGRESS");
+    manager->raise(UpdateManagerEvent::LOG_PROGRESS, "40");
+    manager->raise(UpdateManagerEvent::STATE_CHANGED, outcome.toStdString());
+    manager->raise(UpdateManagerEvent::LOG_PROGRESS, "75");
+    QCOMPARE(controller.updateStatus(), status);
+    QCOMPARE(controller.updateProgress(), progress);
+    QCOMPARE(controller.updateLogModel()->rowCount(), 2);  // both still in the log
 }
 
 void ServiceMenuTests::updateWithoutManager() {
