@@ -217,6 +217,9 @@ std::string newReportFilePath(const std::string& directory, const std::string& r
                               const std::string& deviceName, const std::string& serialNumber,
                               ReportStemReservation& reservation) {
     const std::string name = utils::safeBaseName(reportFileName);
+    // A prefix ends in "_" and takes the export's time; any other name is whole (a report
+    // named after its record's time carries that one).
+    if (!name.empty() && name.back() != '_') return uniqueReportPath(directory, name, reservation);
     const std::string stamp = reportTimestamp();
     const std::string stem = !name.empty() ? name + stamp
                                            : deviceName + "_" + serialNumber + "_" + stamp + constants::REPORT_FILE_SUFFIX;

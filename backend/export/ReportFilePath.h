@@ -71,8 +71,8 @@ std::string prepareReportDirectory(const std::string& basePath, const std::strin
                                    const std::string& serialNumber, ReportKind kind);
 
 // The path, without extension, of a new report file in the folder: the report file name (a
-// safe base name of it) or "<device>_<serial>_" followed by the time stamp, "_report" without
-// a file name.
+// safe base name of it), followed by the time stamp when it ends in "_", or
+// "<device>_<serial>_" followed by the time stamp and "_report" without a file name.
 std::string newReportFilePath(const std::string& directory, const std::string& reportFileName,
                               const std::string& deviceName, const std::string& serialNumber,
                               ReportStemReservation& reservation);

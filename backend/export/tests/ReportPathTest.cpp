@@ -87,6 +87,15 @@ TEST_F(ReportPath, BuildNamesAndRefusesOutsideTheRoots) {
     EXPECT_EQ(fs::path(path).parent_path(), dir);
     EXPECT_EQ(fs::path(path).filename().string().rfind("Measurement_", 0), 0u);
     EXPECT_EQ(fs::path(path).filename().string().size(), std::string("Measurement_20240131T142530").size());
+    // A whole name (a record's own time in it) takes no second time; a second file of it a counter.
+    const std::string whole = "Cal_pH_2027-01-05T003519+0000";
+    const fs::path named = buildReportFilePath((root / "stick").string(), whole, "", "", ReportKind::Pdf, reservation);
+    EXPECT_EQ(named.filename().string(), "Cal_pH_2027-01-05T0035190000");
+    touch(named.string() + ".pdf");
+    EXPECT_EQ(fs::path(buildReportFilePath((root / "stick").string(), whole, "", "", ReportKind::Pdf, reservation))
+                  .filename()
+                  .string(),
+              "Cal_pH_2027-01-05T0035190000_1");
     const std::string unnamed = buildReportFilePath((root / "stick").string(), "", "D", "S", ReportKind::Json,
                                                     reservation);
     EXPECT_NE(unnamed.find("/Orvel/D_S/reports/json/D_S_"), std::string::npos);
