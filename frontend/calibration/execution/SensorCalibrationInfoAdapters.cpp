@@ -139,8 +139,23 @@ double SensorCondCalibrationInfoAdapter::standard() { return controller->calibra
 double SensorCondCalibrationInfoAdapter::standardTemperature() { return controller->resultStandardTemp(); }
 bool SensorCondCalibrationInfoAdapter::isAutoCalibration() { return controller->isAutoCalibration(); }
 QString SensorCondCalibrationInfoAdapter::standardUnit() { return controller->calibratedSensorUnit(); }
-QString SensorCondCalibrationInfoAdapter::temperatureCompensation() { return controller->tempComp(); }
-QString SensorCondCalibrationInfoAdapter::temperatureRef() { return controller->refTemp(); }
+// The compensation and reference the kept result was calibrated with; the sensor's before a result.
+namespace {
+proto::korvane::ds::condcal::CondPayloadData condPayload(CondCalibrationExecutionController* controller) {
+    proto::korvane::ds::condcal::CondCalibrationResultInfo info;
+    if (!controller->calibrationResult().calib_data().UnpackTo(&info)) info.Clear();
+    return info.payload();
+}
+}  // namespace
+
+QString SensorCondCalibrationInfoAdapter::temperatureCompensation() {
+    const std::string stored = condPayload(controller).temperaturecompensation();
+    return stored.empty() ? controller->tempComp() : QString::fromStdString(stored);
+}
+QString SensorCondCalibrationInfoAdapter::temperatureRef() {
+    const std::string stored = condPayload(controller).reftemperature();
+    return stored.empty() ? controller->refTemp() : QString::fromStdString(stored);
+}
 
 // Turbidity: the payload of the kept result; a result of another type reads as empty.
 

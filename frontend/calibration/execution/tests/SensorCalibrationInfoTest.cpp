@@ -477,6 +477,24 @@ private slots:
         QCOMPARE(shown, QString::number(cond.cond->refTemp().toDouble() * 1.8 + 32, 'f', 0) + " °F");
     }
 
+    // Conductivity: the compensation and reference of the kept result (an automatic run's Linear at
+    // 25), not the sensor's own, once there is a result.
+    void conductivityAdapterShowsTheResultsCompensation() {
+        Rig rig("Cond");
+        rig.cond->setTempComp("Non-linear");
+        rig.cond->setRefTemp("20");
+        SensorCondCalibrationInfoAdapter adapter(rig.cond);
+        QCOMPARE(adapter.temperatureCompensation(), QString("Non-linear"));
+        proto::korvane::ds::condcal::CondCalibrationResultInfo info;
+        info.mutable_payload()->set_bautocal(true);
+        info.mutable_payload()->set_temperaturecompensation("Linear");
+        info.mutable_payload()->set_reftemperature("25");
+        rig.setResult(resultWith(info));
+        QVERIFY(rig.finalize());
+        QCOMPARE(adapter.temperatureCompensation(), QString("Linear"));
+        QCOMPARE(adapter.temperatureRef(), QString("25"));
+    }
+
     // Turbidity: the standards text and count from the result; the controller's user and time
     // when the result has none; a result of another type reads as empty.
     void turbidityAdapter_data() {
