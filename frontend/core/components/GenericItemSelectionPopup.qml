@@ -81,6 +81,7 @@ Popup {
         }
         Text {
             text: root.currentContentTitle
+            visible: text.length > 0
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
             color: AppStyle.componentTextColor

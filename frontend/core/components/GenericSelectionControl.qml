@@ -52,7 +52,8 @@ Item {
     GenericItemSelectionPopup {
         id: popup
         currentTitle: root.titleText
-        currentContentTitle: root.captionText
+        // The caption under the popup's title only where it says more than the title.
+        currentContentTitle: root.captionText !== root.titleText ? root.captionText : ""
         modelForSelectionItems: root.dataModel
         defaultSelectionMode: root.dataDelegate === null
         delegateForSelectionItems: root.dataDelegate
