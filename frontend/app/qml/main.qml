@@ -37,6 +37,8 @@ ApplicationWindow {
     }
 
     readonly property color blackScreenGuardColor: "#FF000000"
+    // A dimmed screen can still be read: the tap that wakes it acts as well.
+    property bool screenDimmed: false
 
     // Reads that the home screen does not show join the start-up's queue of reads that wait for
     // the window's first frame; without the queue they run at once.
@@ -295,6 +297,21 @@ ApplicationWindow {
             }
         }
 
+        // The shade of a dimmed screen (where no backlight dims it) lies above every pop-up and
+        // takes no tap.
+        Rectangle {
+            id: dimShade
+            objectName: "dimShade"
+            parent: Overlay.overlay
+            width: mainApplicationWindow.width
+            height: mainApplicationWindow.height
+            z: 100
+            visible: mainApplicationWindow.screenDimmed
+            readonly property var display: CoreControllers.displaySettings
+            color: display && !display.isTrelliumHardware ? Qt.rgba(0.5, 0.5, 0.5, display.brightnessMinimumValue / 100)
+                                                          : "transparent"
+        }
+
         // The display guard covers the whole window, the status bar included, and lies above
         // every pop-up, also those that open behind it (a login after an automatic logout), so a
         // dark screen stays dark and the waking tap reaches nothing below.
@@ -411,10 +428,7 @@ ApplicationWindow {
                 session.dimScreenTimerEnabled = false
                 session.stopDimScreenTimer()
                 display.setLCDBacklightBrightness(display.brightnessMinimumValue)
-                touchGuardPopup.close()
-                if (!display.isTrelliumHardware)
-                    touchGuardPopup.popupColor = Qt.rgba(0.5, 0.5, 0.5, display.brightnessMinimumValue / 100)
-                touchGuardPopup.open()
+                mainApplicationWindow.screenDimmed = true
             } else {
                 session.stopDimScreenTimer()
                 console.log("Can't dim screen, due to brightness_level <= 30")
@@ -454,7 +468,7 @@ ApplicationWindow {
             if (!session.dimScreenTimerEnabled && screenTimeValid(display, display.dimScreenTime)) {
                 display.setLCDBacklightBrightness(display.brightnessLevel)
                 session.dimScreenTimerEnabled = true
-                wakeUpGraceTimer.start()
+                mainApplicationWindow.screenDimmed = false
                 console.log("wakeUpDisplay signal dim screen got.")
             }
         }

@@ -327,8 +327,11 @@ TestCase {
         compare(session.dimScreenTimerEnabled, !data.dims)
         if (data.dims) {
             compare(display.levels[0], 30)
-            tryVerify(function() { return child("touchGuardPopup").opened })
-            fuzzyCompare(child("touchGuardPopup").popupColor.a, 0.3, 0.01)
+            verify(child("dimShade").visible)
+            fuzzyCompare(child("dimShade").color.a, 0.3, 0.01)
+            verify(!child("touchGuardPopup").opened, "a dimmed screen takes its taps")
+            session.wakeUpDisplay()
+            verify(!child("dimShade").visible)
         }
     }
 
@@ -370,13 +373,16 @@ TestCase {
         return top
     }
 
+    SignalSpy { id: homeTaps; signalName: "clicked" }
+
     // A dimmed or dark screen is one cover over the whole window, the status bar included, and
-    // stays on top of what opens behind it (here the login page of an automatic logout); a tap
-    // on the status bar's home button does not reach it.
+    // stays on top of what opens behind it (here the login page of an automatic logout). A tap
+    // on the status bar's home button reaches it through the shade of a dimmed screen, which can
+    // still be read, and not through the guard of a dark one.
     function test_displayGuardCoversTheWholeWindow_data() {
         return [
-            { tag: "dimmed", signal: "dimScreenSignal" },
-            { tag: "switched off", signal: "turnOffScreenSignal" }
+            { tag: "dimmed", signal: "dimScreenSignal", cover: "dimShade", reaches: true },
+            { tag: "switched off", signal: "turnOffScreenSignal", cover: "touchGuardPopup", reaches: false }
         ]
     }
 
@@ -385,24 +391,34 @@ TestCase {
         createWindow()
         const guard = child("touchGuardPopup")
         session[data.signal]()
-        tryVerify(function() { return guard.opened })
-        session.sessionLogout()
+        const cover = data.reaches ? child("dimShade") : guard.background.parent
+        tryVerify(function() { return cover.visible && guard.opened === !data.reaches })
         const pages = child("baseStackViewPopup")
-        tryVerify(function() { return pages.opened })
-        const overlay = guard.background.parent.parent
+        if (!data.reaches) {
+            session.sessionLogout()
+            tryVerify(function() { return pages.opened })
+        }
+        const overlay = child("dimShade").parent
         const home = child("homeButton")
         const homeCentre = home.mapToItem(overlay, home.width / 2, home.height / 2)
         const points = [Qt.point(1, 1), Qt.point(overlay.width / 2, overlay.height / 2),
                         Qt.point(overlay.width - 1, overlay.height - 1), homeCentre]
         for (const point of points)
-            verify(topAt(overlay, point) === guard.background.parent, "cover at " + point)
+            verify(topAt(overlay, point) === cover, "cover at " + point)
         window.isLoggedOut = false
         child("statusBarView").homeButtonEnabled = true
         verify(home.enabled)
+        homeTaps.clear()
+        homeTaps.target = home
         mouseClick(overlay, homeCentre.x, homeCentre.y)
-        wait(50)
-        verify(pages.opened)
-        compare(child("baseStackView").depth, 1)
+        if (data.reaches) {
+            tryCompare(homeTaps, "count", 1)
+        } else {
+            wait(50)
+            compare(homeTaps.count, 0)
+            verify(pages.opened)
+            compare(child("baseStackView").depth, 1)
+        }
     }
 
     function test_powerCountdown() {
