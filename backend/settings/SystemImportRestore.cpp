@@ -7,8 +7,9 @@
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
 #include "logging/Logger.h"
-#include "orm/StoredInstant.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/RestoredKeys.h"
+#include "settings/RestoredTimes.h"
 #include "settings/RestoredUsers.h"
 #include "settings/TrailMerge.h"
 
@@ -94,22 +95,6 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     return person;
 }
 
-// The number of trail entries of `db` whose time names no instant; nothing when that cannot be
-// read. A database without the trail holds none.
-std::optional<qlonglong> unreadableTrailTimes(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec("SELECT to_regclass('t_audit_trail') IS NOT NULL") || !q.next()) return std::nullopt;
-    if (!q.value(0).toBool()) return 0;
-    QString error;
-    if (!orm::ensureInstantFunction(db, &error)) {
-        logging::logError() << "SystemImportRestore: " << error.toStdString();
-        return std::nullopt;
-    }
-    if (!q.exec("SELECT count(*) FROM t_audit_trail WHERE " + orm::instantOf("ts_at") + " IS NULL") || !q.next())
-        return std::nullopt;
-    return q.value(0).toLongLong();
-}
-
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
 // where the restored database holds the importer.
 bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& users,
@@ -182,6 +167,18 @@ void logNotLive(QSqlDatabase* live, const SystemImportRestore::Request& request,
     dblayer::ApplicationSettingsManagement liveStore(liveClone.handle());
     if (auditTrailCountsAsOn(liveStore))
         logRefusal(liveClone.db(), liveClone, request, reason, proto::korvane::ds::common::kUnknownError);
+}
+
+// Why the restored database cannot go live whatever the trails are: a time no list shows, or a key
+// of the live schema it lacks; empty when neither holds.
+std::string restoredShapeRefusal(QSqlDatabase* live, QSqlDatabase& restored) {
+    const RestoredTimesVerdict times = restoredTimesVerdict(restored);
+    if (!times.readable) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
+    if (!times.refusal.empty()) return times.refusal;
+    if (!live) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
+    const RestoredKeysVerdict keys = restoredKeysVerdict(*live, restored);
+    if (!keys.readable) return RESTORED_KEYS_UNREADABLE_TEXT;
+    return keys.refusal;
 }
 
 }  // namespace
@@ -257,13 +254,8 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
         liveTrailOn = auditTrailCountsAsOn(liveStore);
         // A restored database that did not open is refused by the checks below, for their reasons.
         if (QSqlDatabase* restoredDb = restoredClone.db()) {
-            const std::optional<qlonglong> unreadable = unreadableTrailTimes(*restoredDb);
-            if (unreadable != qlonglong(0)) {
-                if (unreadable)
-                    logging::logError() << "SystemImportRestore: " << *unreadable
-                                        << " restored trail entries name no time";
-                return refuseKept(unreadable ? TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT : TRAIL_NOT_KEPT_REFUSAL_TEXT);
-            }
+            const std::string reason = restoredShapeRefusal(liveClone.db(), *restoredDb);
+            if (!reason.empty()) return refuseKept(reason);
         }
         if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;

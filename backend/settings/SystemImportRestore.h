@@ -1,6 +1,7 @@
 #pragma once
 
 #include "constants/ImportRefusalTexts.h"
+#include "settings/RestoredTimes.h"
 #include "korvane_datastructures_datatransfer.pb.h"
 
 #include <QSqlDatabase>
@@ -18,8 +19,8 @@ inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     constants::IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF;
 inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
     "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
-inline constexpr const char* TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT =
-    "The audit trail of the export holds entries whose time cannot be read, so it cannot be imported.";
+inline constexpr const char* RESTORED_KEYS_UNREADABLE_TEXT =
+    "The keys of the export's tables cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
@@ -38,8 +39,10 @@ inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 // - the import's own entry (its user, the file's name, the approvers) follows as the next number.
 // With the live trail off a restored database whose trail is off goes live as restored; one whose
 // trail counts as on (and user management on) holds both trails and the import's entry as above.
-// A restored trail holding an entry whose time names no instant is refused whatever the trails are:
-// no ranged list would show that entry.
+// Whatever the trails are, a restored database is refused whole with its reason when its trail or
+// results hold a time that names no instant of the years 1 to 9999 (no list would show that row),
+// or when a table it shares with the live schema lacks one of the live table's keys (primary,
+// unique, foreign, or a column never empty), which also refuses rows that share an id or number.
 class SystemImportRestore {
 public:
     using Request = proto::korvane::ds::datatransfer::DataImportRequest;

@@ -344,7 +344,9 @@ std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(
 TEST(SystemImportRestoreSettings, ARestoredTrailWithATimeThatNamesNoInstantIsRefused) {
     const std::string fraction(150, '0');
     const std::string times[] = {"2026-01-04T01:00:01." + fraction, "2026-01-04T01:00:01.1234567Z",
-                                 "2026-01-04T01:00:02+24:00", "2026-02-30T01:00:04Z", "", "yesterday"};
+                                 "2026-01-04T01:00:02+24:00",       "2026-02-30T01:00:04Z",
+                                 "",                                "yesterday",
+                                 "9999-12-31T23:59:59-12:00",       "0001-01-01T00:00:00+14:00"};
     for (const bool liveTrailOn : {true, false}) {
         for (const std::string& time : times) {
             Pair db;
@@ -359,7 +361,82 @@ TEST(SystemImportRestoreSettings, ARestoredTrailWithATimeThatNamesNoInstantIsRef
     }
     Pair db;
     insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00.123456Z", "sound");
+    insertEntry(db.restored->database(), entryId(2), 2, "9999-12-31T23:59:59+14:00", "last year shown");
+    insertEntry(db.restored->database(), entryId(3), 3, "0001-01-01T00:00:00-12:00", "first year shown");
     EXPECT_TRUE(db.apply(ANN));
+}
+
+// A result made or edited at a time no list shows is refused with its reason like a trail entry.
+TEST(SystemImportRestoreSettings, ARestoredResultAtATimeNoListShowsIsRefused) {
+    const char* const columns[][2] = {{"t_MeasurementResults", "created_at_ts"},
+                                      {"t_MeasurementResults_version", "edited_at_ts"}};
+    for (const auto& column : columns) {
+        for (const char* time : {"9999-12-31T23:59:59-12:00", "2026-02-30T01:00:04Z", ""}) {
+            Pair db;
+            const char* const sound = "2026-01-04T01:00:00Z";
+            const auto at = [&](const char* c) { return QString::fromLatin1(c == column[1] ? time : sound); };
+            EXPECT_EQ(exec(db.restored->database(),
+                           QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, created_at_ts) "
+                                   "VALUES ('r1', '%1'); INSERT INTO t_MeasurementResults_version "
+                                   "(MeasurementResults_version_id, edited_at_ts, MeasurementResults_id) "
+                                   "VALUES ('v1', '%2', 'r1')")
+                               .arg(at("created_at_ts"), at("edited_at_ts"))),
+                      "");
+            EXPECT_FALSE(db.apply(ANN, korvane::applicationsettings::RESULT_TIMES_UNREADABLE_REFUSAL_TEXT))
+                << column[0] << " " << time;
+            EXPECT_EQ(trailOf(db.live->database()).size(), 1u) << "the refusal";
+            EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
+        }
+    }
+}
+
+// A restored database whose tables lack a key of the schema, whether or not their rows share an
+// id or a number, is refused whole with its reason, and neither database changes but for the
+// live trail's refusal; one holding every key goes live with them.
+TEST(SystemImportRestoreSettings, ARestoredDatabaseWithoutTheSchemasKeysIsRefused) {
+    struct KeysCase {
+        const char* drop;
+        bool sharedRows;
+        const char* refusal;
+    };
+    const KeysCase cases[] = {
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_pkey; "
+         "ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_audit_trail_unique_id_key",
+         true, "The export's table t_audit_trail holds rows that share or lack audit_trail_id, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_audit_trail_unique_id_key", false,
+         "The export's table t_audit_trail lacks its key on audit_trail_unique_id, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT fk_t_audit_trail_relationship_with_user", false,
+         "The export's table t_audit_trail lacks its key on relationship_with_user, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_pkey; "
+         "ALTER TABLE t_audit_trail ALTER COLUMN audit_trail_id DROP NOT NULL",
+         false, "The export's table t_audit_trail lacks its key on audit_trail_id, so it cannot be imported."},
+        {"ALTER TABLE t_MeasurementResults DROP CONSTRAINT t_measurementresults_pkey CASCADE", false,
+         "The export's table t_measurementresults lacks its key on measurementresults_id, so it cannot be "
+         "imported."},
+    };
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.drop);
+        Pair db;
+        insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+        ASSERT_EQ(exec(db.restored->database(), c.drop), "");
+        if (c.sharedRows) {
+            insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:01Z", "Second A");
+        }
+        const auto restoredBefore = trailOf(db.restored->database());
+        EXPECT_FALSE(db.apply(ANN, c.refusal));
+        EXPECT_EQ(trailOf(db.restored->database()), restoredBefore) << "untouched";
+        const auto liveTrail = trailOf(db.live->database());
+        ASSERT_EQ(liveTrail.size(), 1u);
+        EXPECT_EQ(entryNumbered(db.live->database(), 1).product_event(), "System Import Refused");
+    }
+    Pair db;
+    insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+    ASSERT_TRUE(db.apply(ANN));
+    EXPECT_NE(exec(db.restored->database(), QString("INSERT INTO t_audit_trail (Audit_trail_id, "
+                                                    "audit_trail_unique_id) VALUES ('%1', 99)")
+                                                .arg(entryId(1).c_str())),
+              "")
+        << "the key holds after the import";
 }
 
 // Ann's role was changed after the export, which gave her a version the export lacks; Bob came
