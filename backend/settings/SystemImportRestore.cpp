@@ -8,6 +8,7 @@
 #include "dblayer/UserManagementRows.h"
 #include "logging/Logger.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/RestoredCalibrations.h"
 #include "settings/RestoredKeys.h"
 #include "settings/RestoredTimes.h"
 #include "settings/RestoredUsers.h"
@@ -169,12 +170,16 @@ void logNotLive(QSqlDatabase* live, const SystemImportRestore::Request& request,
         logRefusal(liveClone.db(), liveClone, request, reason, proto::korvane::ds::common::kUnknownError);
 }
 
-// Why the restored database cannot go live whatever the trails are: a time no list shows, or a key
-// of the live schema it lacks; empty when neither holds.
+// Why the restored database cannot go live whatever the trails are: a time no list shows, a
+// calibration result a client could not store, or a key of the live schema it lacks; empty when
+// none holds.
 std::string restoredShapeRefusal(QSqlDatabase* live, QSqlDatabase& restored) {
     const RestoredTimesVerdict times = restoredTimesVerdict(restored);
     if (!times.readable) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
     if (!times.refusal.empty()) return times.refusal;
+    const RestoredCalibrationsVerdict calibrations = restoredCalibrationsVerdict(restored);
+    if (!calibrations.readable) return RESTORED_CALIBRATIONS_UNREADABLE_TEXT;
+    if (!calibrations.refusal.empty()) return calibrations.refusal;
     if (!live) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
     const RestoredKeysVerdict keys = restoredKeysVerdict(*live, restored);
     if (!keys.readable) return RESTORED_KEYS_UNREADABLE_TEXT;

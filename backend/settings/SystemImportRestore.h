@@ -19,6 +19,8 @@ inline constexpr const char* TRAIL_ON_USER_MANAGEMENT_OFF_REFUSAL_TEXT =
     constants::IMPORT_MADE_WITH_TRAIL_ON_USER_MANAGEMENT_OFF;
 inline constexpr const char* SETTINGS_UNREADABLE_REFUSAL_TEXT =
     "The audit trail or user management settings of the export cannot be read, so it cannot be imported.";
+inline constexpr const char* RESTORED_CALIBRATIONS_UNREADABLE_TEXT =
+    "The calibration results of the export cannot be read, so it cannot be imported.";
 inline constexpr const char* RESTORED_KEYS_UNREADABLE_TEXT =
     "The keys of the export's tables cannot be read, so it cannot be imported.";
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
@@ -41,6 +43,8 @@ inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 // trail counts as on (and user management on) holds both trails and the import's entry as above.
 // Whatever the trails are, a restored database is refused whole with its reason when its trail or
 // results hold a time that names no instant of the years 1 to 9999 (no list would show that row),
+// when a calibration result does not read by the rules a client's new result is held to (a payload
+// that reads, finite numbers, no NUL character, times that name an instant),
 // or when a table it shares with the live schema lacks one of the live table's keys (primary,
 // unique, foreign, or a column never empty), which also refuses rows that share an id or number.
 class SystemImportRestore {

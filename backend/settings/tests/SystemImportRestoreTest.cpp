@@ -7,6 +7,7 @@
 #include "PgTestDatabase.h"
 #include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
+#include "dblayer/CalibrationResultConverters.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dbschema/InitialSettingsRows.h"
 #include "dbschema/Schema_0_0_1.h"
@@ -387,6 +388,57 @@ TEST(SystemImportRestoreSettings, ARestoredResultAtATimeNoListShowsIsRefused) {
             EXPECT_EQ(trailOf(db.live->database()).size(), 1u) << "the refusal";
             EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
         }
+    }
+}
+
+// A restored calibration result read by the rules a client's new result is held to: one that does
+// not read, a number no finite number or a NUL character refuses the import whole with its reason;
+// 1e308 and the least denormal are finite numbers and come in.
+TEST(SystemImportRestoreSettings, ARestoredCalibrationAClientCouldNotStoreIsRefused) {
+    const auto payload = [](const std::string& members) {
+        return R"({"payloadType":"ph","payload":{"dSlope":-58.1,"dOffset":2.5,"completedAt":"2026-01-04T01:00:00+0000",)" +
+               members + R"("buffersetName":"Set 1"}})";
+    };
+    const struct {
+        std::string json;
+        const char* refusal;  // the reason after the result's name; nullptr: goes live
+    } cases[] = {
+        {payload(R"("dSlope":"NaN",)"), "The result's payload.dSlope is no finite number."},
+        {payload(R"("dOffset":"-Infinity",)"), "The result's payload.dOffset is no finite number."},
+        {payload(R"("dSlope":"Infinity",)"), "The result's payload.dSlope is no finite number."},
+        {R"({"payloadType":"ph","payload":{"dSlope":-58.1,"buffersetName":"Set\u00001"}})",
+         "The result's payload.buffersetName holds a NUL character."},
+        {R"({"payload":{"dSlope":NaN}})", "The result does not read: "},
+        {payload(R"("dSlope":1e308,"dOffset":5e-324,)"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Pair db;
+        QSqlQuery q(db.restored->database());
+        ASSERT_TRUE(q.prepare("INSERT INTO t_CalibrationResults (id, created_at_ts, type) VALUES "
+                              "('c1', '2026-01-04T01:00:00Z', ?)"));
+        q.addBindValue(QString::fromStdString(korvane::dblayer::ConvertCalibrationTypeToString(
+            proto::korvane::ds::calibration::kPh)));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare("INSERT INTO t_CalibrationResults_version (id, edited_at_ts, results_value, Item_id) "
+                              "VALUES ('c1v1', '2026-01-04T01:00:00Z', ?, 'c1')"));
+        q.addBindValue(QString::fromStdString(c.json));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        if (!c.refusal) {
+            EXPECT_TRUE(db.apply(ANN));
+            continue;
+        }
+        auto rule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+        auto live = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db.live->database(), "cal_live"));
+        auto restored =
+            std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db.restored->database(), "cal_restored"));
+        ASSERT_TRUE(live->open() && restored->open());
+        EXPECT_FALSE(rule->apply(std::move(live), std::move(restored)));
+        QSqlDatabase::removeDatabase("cal_live");
+        QSqlDatabase::removeDatabase("cal_restored");
+        const std::string prefix = "The calibration result c1v1 of the export cannot be imported: ";
+        EXPECT_EQ(rule->refusal().rfind(prefix + c.refusal, 0), 0u) << rule->refusal();
+        EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
     }
 }
 
