@@ -32,6 +32,16 @@ namespace at = proto::korvane::ds::audittrail;
 using Settings = SettingsMessages;
 
 const char* const AUDIT_ITEM = "Data Import/Export";
+const char* const LEFT_OUT_KEY = "Exported Entries Left Out";
+
+// The exported entries the live trail's entries of the same id stand for: their number and the
+// first ids; empty when there are none.
+std::string leftOutText(const LeftOutEntries& leftOut) {
+    if (leftOut.count == 0) return {};
+    QString text = QString("%1: %2").arg(leftOut.count).arg(leftOut.firstIds.join(", "));
+    if (leftOut.count > leftOut.firstIds.size()) text += ", …";
+    return text.toStdString();
+}
 
 // A connection of its own to the database of `of`; removed again by its holder's end.
 class Clone {
@@ -99,7 +109,7 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
 // where the restored database holds the importer.
 bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& users,
-               const SystemImportRestore::Request& request) {
+               const SystemImportRestore::Request& request, const std::string& leftOut) {
     at::AuditTrail entry;
     entry.set_event(at::kSystemDataImported);
     entry.set_item(AUDIT_ITEM);
@@ -125,6 +135,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
             named = audittrail::notHeldUserText(named);
         details.emplace_back(approverKeys[i], named);
     }
+    if (!leftOut.empty()) details.emplace_back(LEFT_OUT_KEY, leftOut);
     audittrail::setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
     status.set_status(std::to_string(proto::korvane::ds::common::kNoError));
@@ -199,6 +210,11 @@ std::string SystemImportRestore::refusal() const {
     return lastRefusal;
 }
 
+std::string SystemImportRestore::notice() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return lastNotice;
+}
+
 bool SystemImportRestore::refuse(const std::string& reason) {
     logging::logError() << "SystemImportRestore: the restored database does not go live: " << reason;
     std::lock_guard<std::mutex> lock(mutex);
@@ -211,6 +227,7 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     {
         std::lock_guard<std::mutex> lock(mutex);
         lastRefusal.clear();
+        lastNotice.clear();
         letThrough.reset();
         if (hasExpected) request = expected;
         hasExpected = false;
@@ -281,9 +298,14 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
-    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users) ||
-        !logImport(liveClone.db(), restoredClone, users, request))
+    LeftOutEntries leftOut;
+    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users, &leftOut) ||
+        !logImport(liveClone.db(), restoredClone, users, request, leftOutText(leftOut)))
         return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+    if (leftOut.count > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastNotice = LEFT_OUT_NOTICE_TEXT + leftOutText(leftOut);
+    }
     return true;
 }
 

@@ -26,6 +26,9 @@ inline constexpr const char* RESTORED_KEYS_UNREADABLE_TEXT =
 inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of the instrument could not be kept.";
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
+inline constexpr const char* LEFT_OUT_NOTICE_TEXT =
+    "Exported audit-trail entries whose ids the instrument's trail holds with another content were left "
+    "out, the instrument's entries standing for them: ";
 inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 
 // The rule a system import's restore holds the restored database to before it goes live.
@@ -38,7 +41,8 @@ inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 // - the restored trail holds the entries of both trails, each once, numbered from 1; an entry
 //   keeps its user where the restored database holds the user, and names the user in its
 //   details otherwise;
-// - the import's own entry (its user, the file's name, the approvers) follows as the next number.
+// - the import's own entry (its user, the file's name, the approvers and the exported entries left
+//   out for live ones of the same id) follows as the next number.
 // With the live trail off a restored database whose trail is off goes live as restored; one whose
 // trail counts as on (and user management on) holds both trails and the import's entry as above.
 // Whatever the trails are, a restored database is refused whole with its reason when its trail or
@@ -57,6 +61,9 @@ public:
     bool apply(std::unique_ptr<QSqlDatabase> live, std::unique_ptr<QSqlDatabase> restored);
     // Why the last restore was refused; empty when it was not.
     std::string refusal() const;
+    // What the last restore the rule let through left out (LEFT_OUT_NOTICE_TEXT with the number
+    // and the first ids of the exported trail entries); empty when it left out nothing.
+    std::string notice() const;
     // The restore the rule let through last did not go live: while the live trail counts as on,
     // the live database records that import as refused with RESTORE_NOT_LIVE_TEXT.
     void failedAfterRule(std::unique_ptr<QSqlDatabase> live);
@@ -80,6 +87,7 @@ private:
     bool hasExpected = false;
     std::optional<Request> letThrough;  // the import the rule let through last, until it is told
     std::string lastRefusal;
+    std::string lastNotice;
 };
 
 }  // namespace korvane::applicationsettings

@@ -293,8 +293,10 @@ struct Pair {
         QSqlDatabase::removeDatabase("rule_live");
         QSqlDatabase::removeDatabase("rule_restored");
         EXPECT_EQ(rule->refusal(), refusal);
+        notice = rule->notice();
         return goesLive;
     }
+    std::string notice;  // the last apply's
 };
 
 // With the live trail off (after a factory reset), a restored database whose settings cannot be
@@ -389,6 +391,34 @@ TEST(SystemImportRestoreSettings, ARestoredResultAtATimeNoListShowsIsRefused) {
             EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
         }
     }
+}
+
+// An exported entry whose id the live trail holds with another content is left out for the live
+// one, and both the import's answer and its own trail entry name it; one of the same content is
+// simply the same entry.
+TEST(SystemImportRestoreTrailIds, AnExportedEntryTheLiveOneOfItsIdStandsForIsNamed) {
+    Pair db;
+    insertEntry(db.live->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+    insertEntry(db.live->database(), entryId(2), 2, "2026-01-04T01:00:01Z", "Shared");
+    insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "Second A");
+    insertEntry(db.restored->database(), entryId(2), 2, "2026-01-04T01:00:01Z", "Shared");
+    ASSERT_TRUE(db.apply(ANN));
+    const std::string named = "1: " + entryId(1);
+    EXPECT_EQ(db.notice, korvane::applicationsettings::LEFT_OUT_NOTICE_TEXT + named);
+    const auto trail = trailOf(db.restored->database());
+    ASSERT_EQ(trail.size(), 3u);
+    EXPECT_EQ(trail.at(1), "First A|-");
+    const at::AuditTrail import = entryNumbered(db.restored->database(), 3);
+    std::map<std::string, std::string> details;
+    for (const auto& detail : import.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+    EXPECT_EQ(details["Exported Entries Left Out"], named);
+
+    Pair same;
+    insertEntry(same.live->database(), entryId(2), 1, "2026-01-04T01:00:01Z", "Shared");
+    insertEntry(same.restored->database(), entryId(2), 1, "2026-01-04T01:00:01Z", "Shared");
+    ASSERT_TRUE(same.apply(ANN));
+    EXPECT_EQ(same.notice, "");
+    EXPECT_EQ(detailKeys(entryNumbered(same.restored->database(), 2)), (std::vector<std::string>{"File"}));
 }
 
 // A restored calibration result read by the rules a client's new result is held to: one that does
