@@ -70,22 +70,24 @@ const std::string& drawableText(HPDF_Font font, const std::string& text, std::st
     const HPDF_FontDef def = font ? static_cast<HPDF_FontAttr>(font->attr)->fontdef : nullptr;
     if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE) return text;
     Coverage& coverage = *coverageOf(def);
+    // Nothing is copied until the first character the font lacks.
     bool replaced = false;
-    scratch.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min(sequenceLength(lead), text.size() - i);
-        if (lead < 0x80) {
-            scratch += text[i++];
-            continue;
+        const std::size_t length = lead < 0x80 ? 1 : std::min(sequenceLength(lead), text.size() - i);
+        bool drawable = lead < 0x80;
+        if (!drawable && length > 1) {
+            char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+            for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            drawable = holds(def, coverage, c);
         }
-        char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (length > 1 && holds(def, coverage, c)) {
-            scratch.append(text, i, length);
-        } else {
-            scratch += REPLACEMENT;
+        if (!drawable && !replaced) {
+            scratch.assign(text, 0, i);
             replaced = true;
+        }
+        if (replaced) {
+            if (drawable) scratch.append(text, i, length);
+            else scratch += REPLACEMENT;
         }
         i += length;
     }
