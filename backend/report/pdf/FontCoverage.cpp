@@ -25,22 +25,26 @@ struct Coverage {
     std::unique_ptr<std::atomic<unsigned char>[]> glyphs{new std::atomic<unsigned char>[LAST_ENCODED + 1]()};
 };
 
-std::string fontName(HPDF_FontDef def) {
+const char* fontName(HPDF_FontDef def) {
     const char* name = def->base_font;
     if (const char* tag = std::strchr(name, '+')) name = tag + 1;
     return name;
 }
 
+// The coverage of the font's file; the thread's last answer is taken again while the font's
+// name is the same, without the lock.
 Coverage* coverageOf(HPDF_FontDef def) {
+    thread_local Coverage* last = nullptr;
+    const char* name = fontName(def);
+    if (last && last->name == name) return last;
     static std::mutex mutex;
     static std::vector<std::unique_ptr<Coverage>> known;
-    const std::string name = fontName(def);
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& coverage : known)
-        if (coverage->name == name) return coverage.get();
+        if (coverage->name == name) return last = coverage.get();
     known.push_back(std::make_unique<Coverage>());
     known.back()->name = name;
-    return known.back().get();
+    return last = known.back().get();
 }
 
 bool holds(HPDF_FontDef def, Coverage& coverage, char32_t c) {
