@@ -34,13 +34,14 @@ using Settings = SettingsMessages;
 const char* const AUDIT_ITEM = "Data Import/Export";
 const char* const LEFT_OUT_KEY = "Exported Entries Left Out";
 
-// The exported entries the live trail's entries of the same id stand for: their number and the
-// first ids; empty when there are none.
-std::string leftOutText(const LeftOutEntries& leftOut) {
+// The exported entries the live trail's entries of the same id stand for: their number and up to
+// `named` of the first ids, "12: {…}, {…}, …" (`bracketed`: "12 ({…}, {…}, …)"); empty when there
+// are none.
+std::string leftOutText(const LeftOutEntries& leftOut, int named, bool bracketed = false) {
     if (leftOut.count == 0) return {};
-    QString text = QString("%1: %2").arg(leftOut.count).arg(leftOut.firstIds.join(", "));
-    if (leftOut.count > leftOut.firstIds.size()) text += ", …";
-    return text.toStdString();
+    QStringList ids = leftOut.firstIds.mid(0, named);
+    if (leftOut.count > ids.size()) ids << "…";
+    return QString(bracketed ? "%1 (%2)" : "%1: %2").arg(leftOut.count).arg(ids.join(", ")).toStdString();
 }
 
 // A connection of its own to the database of `of`; removed again by its holder's end.
@@ -300,11 +301,11 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
     RestoredUsers users;
     LeftOutEntries leftOut;
     if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users, &leftOut) ||
-        !logImport(liveClone.db(), restoredClone, users, request, leftOutText(leftOut)))
+        !logImport(liveClone.db(), restoredClone, users, request, leftOutText(leftOut, LEFT_OUT_NAMED)))
         return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     if (leftOut.count > 0) {
         std::lock_guard<std::mutex> lock(mutex);
-        lastNotice = LEFT_OUT_NOTICE_TEXT + leftOutText(leftOut);
+        lastNotice = LEFT_OUT_NOTICE_TEXT + leftOutText(leftOut, LEFT_OUT_NAMED_IN_NOTICE, true);
     }
     return true;
 }

@@ -27,8 +27,9 @@ inline constexpr const char* TRAIL_NOT_KEPT_REFUSAL_TEXT = "The audit trail of t
 inline constexpr const char* RESTORE_NOT_LIVE_TEXT =
     "The restored database could not replace the live one, which stays as it was.";
 inline constexpr const char* LEFT_OUT_NOTICE_TEXT =
-    "Exported audit-trail entries whose ids the instrument's trail holds with another content were left "
-    "out, the instrument's entries standing for them: ";
+    "Exported audit-trail entries left out, as the instrument's trail holds their ids with another content: ";
+// How many of their ids the notice names; the import's trail entry names LEFT_OUT_NAMED.
+inline constexpr int LEFT_OUT_NAMED_IN_NOTICE = 2;
 inline constexpr const char* RESTORE_CUT_TEXT = constants::IMPORT_RESTORE_CUT;
 
 // The rule a system import's restore holds the restored database to before it goes live.
@@ -62,7 +63,8 @@ public:
     // Why the last restore was refused; empty when it was not.
     std::string refusal() const;
     // What the last restore the rule let through left out (LEFT_OUT_NOTICE_TEXT with the number
-    // and the first ids of the exported trail entries); empty when it left out nothing.
+    // and the first LEFT_OUT_NAMED_IN_NOTICE ids of the exported trail entries); empty when it
+    // left out nothing.
     std::string notice() const;
     // The restore the rule let through last did not go live: while the live trail counts as on,
     // the live database records that import as refused with RESTORE_NOT_LIVE_TEXT.

@@ -44,6 +44,7 @@ Item {
         id: busyPopup
         objectName: "systemImportBusy"
         hideCancelButton: true
+        messageMaximumLineCount: 7
         okButton.text: "Ok"
         cancelButton.text: "Cancel"
         onOkClicked: {

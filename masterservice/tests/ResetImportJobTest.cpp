@@ -367,7 +367,7 @@ TEST_F(ResetImportJob, AnExportWithoutItsKeysIsRefusedAndAnEntryLeftOutIsNamed) 
     if (HasFatalFailure()) return;
     const auto [refusal, notice] = run(system.name, true);
     EXPECT_EQ(refusal, "");
-    EXPECT_EQ(notice, std::string(applicationsettings::LEFT_OUT_NOTICE_TEXT) + "1: {00000000-0000-4000-a000-000000980001}");
+    EXPECT_EQ(notice, std::string(applicationsettings::LEFT_OUT_NOTICE_TEXT) + "1 ({00000000-0000-4000-a000-000000980001})");
     EXPECT_EQ(queryOne(system.name, "SELECT string_agg(item, ',' ORDER BY audit_trail_unique_id) FROM t_audit_trail"),
               "First A,Data Import/Export");
 }

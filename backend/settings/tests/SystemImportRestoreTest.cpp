@@ -404,7 +404,7 @@ TEST(SystemImportRestoreTrailIds, AnExportedEntryTheLiveOneOfItsIdStandsForIsNam
     insertEntry(db.restored->database(), entryId(2), 2, "2026-01-04T01:00:01Z", "Shared");
     ASSERT_TRUE(db.apply(ANN));
     const std::string named = "1: " + entryId(1);
-    EXPECT_EQ(db.notice, korvane::applicationsettings::LEFT_OUT_NOTICE_TEXT + named);
+    EXPECT_EQ(db.notice, korvane::applicationsettings::LEFT_OUT_NOTICE_TEXT + ("1 (" + entryId(1) + ")"));
     const auto trail = trailOf(db.restored->database());
     ASSERT_EQ(trail.size(), 3u);
     EXPECT_EQ(trail.at(1), "First A|-");
