@@ -41,8 +41,9 @@ const TypeEntry* entryOf(int type) {
     return nullptr;
 }
 
-// An empty message of the type's payload class; null outside 1 to 5.
-std::unique_ptr<google::protobuf::Message> payloadOf(int type) {
+}  // namespace
+
+std::unique_ptr<google::protobuf::Message> CalibrationPayloadOf(int type) {
     switch (type) {
         case cal::kPh: return std::make_unique<proto::korvane::ds::phcal::PhCalibrationResultInfo>();
         case cal::kLyr: return std::make_unique<proto::korvane::ds::o2cal::LyrCalibrationResult>();
@@ -52,8 +53,6 @@ std::unique_ptr<google::protobuf::Message> payloadOf(int type) {
         default: return nullptr;
     }
 }
-
-}  // namespace
 
 std::string ConvertCalibrationTypeToString(int type) { return vex::calibrationTypeText(type); }
 
@@ -81,7 +80,7 @@ bool ConvertCalibrationResultProtoToOrm(const CalibrationResultMessage& message,
     version->setusername(message.username());
     version->setsample_id(message.sample_id());
 
-    auto payload = payloadOf(message.calib_type());
+    auto payload = CalibrationPayloadOf(message.calib_type());
     if (!payload) {
         logging::logDebug() << "ConvertCalibrationResultProtoToOrm::default";
         version->setresults_value("{}");
@@ -115,7 +114,7 @@ bool ConvertCalibrationResultOrmToProto(const std::shared_ptr<CalibrationResults
     message->set_sample_id(version->getsample_id());
 
     const TypeEntry* entry = entryOf(message->calib_type());
-    auto payload = payloadOf(message->calib_type());
+    auto payload = CalibrationPayloadOf(message->calib_type());
     if (!entry || !payload) {
         logging::logDebug() << "DbCalibrationManagement::default";
         return true;

@@ -20,6 +20,9 @@ std::string ConvertCalibrationTypeToString(int type);
 // Exact, case-sensitive; any other text gives 0.
 CalibrationType ConvertStringToCalibrationType(const std::string& text);
 
+// An empty message of the type's payload class; null outside 1 to 5.
+std::unique_ptr<google::protobuf::Message> CalibrationPayloadOf(int type);
+
 // Fills the version and the item its Item_id holds. For types 1 to 5 the payload is the JSON
 // of calib_data's message (an empty one when calib_data is absent); false, with the version's
 // payload untouched, when calib_data holds another message or the printer refuses it. Other

@@ -7,6 +7,7 @@
 #include "logging/Logger.h"
 #include "orm/Dao.h"
 #include "orm/Transaction.h"
+#include "utils/ProtoJsonReader.h"
 
 namespace korvane::dblayer {
 
@@ -19,6 +20,13 @@ const QSqlError kUnstorablePayload("", "calib_data holds no storable message of 
                                    QSqlError::StatementError);
 const QSqlError kUnreadablePayload("", "stored result payload does not parse", QSqlError::StatementError);
 const QSqlError kExistingVersion("", "a version with this id exists already", QSqlError::StatementError);
+
+// Why a stored payload does not read, as the answer's text says it.
+std::string unreadablePayloadText(const CalibrationResults& item, const CalibrationResults_version& version) {
+    auto payload = CalibrationPayloadOf(ConvertStringToCalibrationType(item.gettype()));
+    const std::string why = payload ? utils::readProtoJson(version.getresults_value(), *payload).why : std::string();
+    return "The stored calibration result does not read" + (why.empty() ? std::string(".") : ": " + why);
+}
 
 void listIds(QSqlDatabase& db, const orm::SqlQuery& query, DbCalibrationManagement::UniqueIDListResponse* response) {
     RequestStatus* status = response->mutable_status();
@@ -163,9 +171,8 @@ void DbCalibrationManagement::GetASpecificCalibrationResult(const UniqueID& requ
         if (e.isValid()) return setStatusFromSqlError(e, status, "");
         version->setItem_id(item);
         CalibrationResult read;
-        if (!ConvertCalibrationResultOrmToProto(version, &read)) {
-            return setStatusFromSqlError(kUnreadablePayload, status, "");
-        }
+        if (!ConvertCalibrationResultOrmToProto(version, &read))
+            return setStatusFromSqlError(kUnreadablePayload, status, unreadablePayloadText(*item, *version));
         *result = std::move(read);
         status->set_successfull(true);
     });

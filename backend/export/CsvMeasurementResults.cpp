@@ -118,6 +118,16 @@ void CsvExport::addMeasurementResultRows(const proto::korvane::ds::measurement::
                        summary.firstSpec,
                        summary.secondSpec};
     }
+    // A set whose stored results do not read still has its row, with what reads, as in the PDF;
+    // a set holding nothing has none.
+    const bool anythingReads = !results.header().createdatts().empty() || !results.username().empty() ||
+                               !results.sample_id().empty() || !results.comment().empty();
+    if (results.result().empty() && anythingReads) {
+        const QString none;
+        rows << CsvRow{none, utcTimeText(results.header().createdatts()), none, none, none, none, none, none, none,
+                       none, none, utf8(results.username()), utf8(results.sample_id()), utf8(results.comment()),
+                       none, none};
+    }
 }
 
 CsvExport::CalibrationSummary CsvExport::calibrationSummary(const proto::korvane::ds::measurement::Result& r,

@@ -7,8 +7,10 @@
 #include "dblayer/DbAuditTrail.h"
 #include "dblayer/UserManagementRows.h"
 #include "logging/Logger.h"
-#include "orm/StoredInstant.h"
 #include "settings/AuditTrailStaysOn.h"
+#include "settings/RestoredCalibrations.h"
+#include "settings/RestoredKeys.h"
+#include "settings/RestoredTimes.h"
 #include "settings/RestoredUsers.h"
 #include "settings/TrailMerge.h"
 
@@ -30,6 +32,17 @@ namespace at = proto::korvane::ds::audittrail;
 using Settings = SettingsMessages;
 
 const char* const AUDIT_ITEM = "Data Import/Export";
+const char* const LEFT_OUT_KEY = "Exported Entries Left Out";
+
+// The exported entries the live trail's entries of the same id stand for: their number and up to
+// `named` of the first ids, "12: {…}, {…}, …" (`bracketed`: "12 ({…}, {…}, …)"); empty when there
+// are none.
+std::string leftOutText(const LeftOutEntries& leftOut, int named, bool bracketed = false) {
+    if (leftOut.count == 0) return {};
+    QStringList ids = leftOut.firstIds.mid(0, named);
+    if (leftOut.count > ids.size()) ids << "…";
+    return QString(bracketed ? "%1 (%2)" : "%1: %2").arg(leftOut.count).arg(ids.join(", ")).toStdString();
+}
 
 // A connection of its own to the database of `of`; removed again by its holder's end.
 class Clone {
@@ -94,26 +107,10 @@ Person personOf(QSqlDatabase* live, const std::string& userUuid) {
     return person;
 }
 
-// The number of trail entries of `db` whose time names no instant; nothing when that cannot be
-// read. A database without the trail holds none.
-std::optional<qlonglong> unreadableTrailTimes(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec("SELECT to_regclass('t_audit_trail') IS NOT NULL") || !q.next()) return std::nullopt;
-    if (!q.value(0).toBool()) return 0;
-    QString error;
-    if (!orm::ensureInstantFunction(db, &error)) {
-        logging::logError() << "SystemImportRestore: " << error.toStdString();
-        return std::nullopt;
-    }
-    if (!q.exec("SELECT count(*) FROM t_audit_trail WHERE " + orm::instantOf("ts_at") + " IS NULL") || !q.next())
-        return std::nullopt;
-    return q.value(0).toLongLong();
-}
-
 // The import's own entry, numbered after every entry of the restored trail; it is the importer's
 // where the restored database holds the importer.
 bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& users,
-               const SystemImportRestore::Request& request) {
+               const SystemImportRestore::Request& request, const std::string& leftOut) {
     at::AuditTrail entry;
     entry.set_event(at::kSystemDataImported);
     entry.set_item(AUDIT_ITEM);
@@ -139,6 +136,7 @@ bool logImport(QSqlDatabase* live, const Clone& restored, const RestoredUsers& u
             named = audittrail::notHeldUserText(named);
         details.emplace_back(approverKeys[i], named);
     }
+    if (!leftOut.empty()) details.emplace_back(LEFT_OUT_KEY, leftOut);
     audittrail::setDetailsShownInOrder(entry, details);
     at::AuditTrailStatusMessage status;
     status.set_status(std::to_string(proto::korvane::ds::common::kNoError));
@@ -184,6 +182,22 @@ void logNotLive(QSqlDatabase* live, const SystemImportRestore::Request& request,
         logRefusal(liveClone.db(), liveClone, request, reason, proto::korvane::ds::common::kUnknownError);
 }
 
+// Why the restored database cannot go live whatever the trails are: a time no list shows, a
+// calibration result a client could not store, or a key of the live schema it lacks; empty when
+// none holds.
+std::string restoredShapeRefusal(QSqlDatabase* live, QSqlDatabase& restored) {
+    const RestoredTimesVerdict times = restoredTimesVerdict(restored);
+    if (!times.readable) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
+    if (!times.refusal.empty()) return times.refusal;
+    const RestoredCalibrationsVerdict calibrations = restoredCalibrationsVerdict(restored);
+    if (!calibrations.readable) return RESTORED_CALIBRATIONS_UNREADABLE_TEXT;
+    if (!calibrations.refusal.empty()) return calibrations.refusal;
+    if (!live) return TRAIL_NOT_KEPT_REFUSAL_TEXT;
+    const RestoredKeysVerdict keys = restoredKeysVerdict(*live, restored);
+    if (!keys.readable) return RESTORED_KEYS_UNREADABLE_TEXT;
+    return keys.refusal;
+}
+
 }  // namespace
 
 void SystemImportRestore::expect(const Request& request) {
@@ -195,6 +209,11 @@ void SystemImportRestore::expect(const Request& request) {
 std::string SystemImportRestore::refusal() const {
     std::lock_guard<std::mutex> lock(mutex);
     return lastRefusal;
+}
+
+std::string SystemImportRestore::notice() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return lastNotice;
 }
 
 bool SystemImportRestore::refuse(const std::string& reason) {
@@ -209,6 +228,7 @@ bool SystemImportRestore::apply(std::unique_ptr<QSqlDatabase> live, std::unique_
     {
         std::lock_guard<std::mutex> lock(mutex);
         lastRefusal.clear();
+        lastNotice.clear();
         letThrough.reset();
         if (hasExpected) request = expected;
         hasExpected = false;
@@ -257,13 +277,8 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
         liveTrailOn = auditTrailCountsAsOn(liveStore);
         // A restored database that did not open is refused by the checks below, for their reasons.
         if (QSqlDatabase* restoredDb = restoredClone.db()) {
-            const std::optional<qlonglong> unreadable = unreadableTrailTimes(*restoredDb);
-            if (unreadable != qlonglong(0)) {
-                if (unreadable)
-                    logging::logError() << "SystemImportRestore: " << *unreadable
-                                        << " restored trail entries name no time";
-                return refuseKept(unreadable ? TRAIL_TIMES_UNREADABLE_REFUSAL_TEXT : TRAIL_NOT_KEPT_REFUSAL_TEXT);
-            }
+            const std::string reason = restoredShapeRefusal(liveClone.db(), *restoredDb);
+            if (!reason.empty()) return refuseKept(reason);
         }
         if (!liveTrailOn) {
             Settings::AuditTrailSettingsResponse trail;
@@ -284,9 +299,14 @@ bool SystemImportRestore::check(std::unique_ptr<QSqlDatabase> live, std::unique_
     QSqlDatabase* restoredDb = restoredClone.db();
     if (!restoredDb) return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
     RestoredUsers users;
-    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users) ||
-        !logImport(liveClone.db(), restoredClone, users, request))
+    LeftOutEntries leftOut;
+    if (!users.read(*restoredDb) || !carryTrails(liveClone.db(), *restoredDb, users, &leftOut) ||
+        !logImport(liveClone.db(), restoredClone, users, request, leftOutText(leftOut, LEFT_OUT_NAMED)))
         return refuseKept(TRAIL_NOT_KEPT_REFUSAL_TEXT);
+    if (leftOut.count > 0) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastNotice = LEFT_OUT_NOTICE_TEXT + leftOutText(leftOut, LEFT_OUT_NAMED_IN_NOTICE, true);
+    }
     return true;
 }
 

@@ -59,6 +59,12 @@ const char* const READ_MERGED =
     "description, comment, user_id, version_id, fullname, username FROM trail_restored) AS s "
     "ON s.side = o.side AND s.pos = o.pos ORDER BY o.number";
 
+// The exported entries whose id the live trail holds with another content, in the restored order.
+const char* const LEFT_OUT =
+    "SELECT count(*) OVER (), r.id FROM trail_restored r JOIN trail_live l ON l.id = r.id "
+    "WHERE (r.ts_at, r.item, r.event, r.details, r.description, r.comment) IS DISTINCT FROM "
+    "(l.ts_at, l.item, l.event, l.details, l.description, l.comment) ORDER BY r.pos LIMIT %1";
+
 // The rows arrive as one bound JSON array, so a batch is one statement.
 const char* const INSERT_ROWS =
     "INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event, details, description, "
@@ -309,16 +315,29 @@ bool write(QSqlDatabase& restored, const RestoredUsers& users, int& unlinked) {
     return written;
 }
 
+bool readLeftOut(QSqlDatabase& restored, LeftOutEntries* leftOut) {
+    if (!leftOut) return true;
+    *leftOut = LeftOutEntries{};
+    QSqlQuery q(restored);
+    if (!q.exec(QString(LEFT_OUT).arg(LEFT_OUT_NAMED))) return false;
+    while (q.next()) {
+        leftOut->count = q.value(0).toLongLong();
+        leftOut->firstIds << q.value(1).toString();
+    }
+    return true;
+}
+
 }  // namespace
 
-bool carryTrails(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users) {
+bool carryTrails(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users, LeftOutEntries* leftOut) {
     if (!restored.transaction()) return false;
     QSqlQuery q(restored);
     qint64 liveCount = 0;
     qint64 merged = 0;
     int unlinked = 0;
     const bool carried = q.exec("LOCK TABLE t_audit_trail IN EXCLUSIVE MODE") && q.exec(stageRestored()) &&
-                         stageLive(live, restored, liveCount) && q.exec(STAGE_FIRSTS) && order(restored, merged) &&
+                         stageLive(live, restored, liveCount) && readLeftOut(restored, leftOut) && q.exec(STAGE_FIRSTS) &&
+                         order(restored, merged) &&
                          write(restored, users, unlinked);
     if (!carried) {
         if (q.lastError().isValid())
@@ -335,7 +354,8 @@ bool carryTrails(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers
     }
     logging::logInformation() << "TrailMerge: " << liveCount << " live and " << restoredCount
                               << " restored audit-trail entries make " << merged << ", " << unlinked
-                              << " of them without their user";
+                              << " of them without their user, " << (leftOut ? leftOut->count : 0)
+                              << " exported entries left out for live ones of the same id";
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QStringList>
 
 namespace korvane::applicationsettings {
 
@@ -14,7 +15,15 @@ class RestoredUsers;
 // its user where the restored database holds the user, and records the user (full name and user
 // name) in its details otherwise. The trails are staged in temporary tables of the restored
 // database and walked in batches, so memory does not grow with them. False leaves the trail as it
-// was.
-bool carryTrails(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users);
+// was. An exported entry whose id the live trail holds with another content is left out, the live
+// entry standing for it: `leftOut`, when given, counts such entries and names the first
+// LEFT_OUT_NAMED of their ids in the restored trail's order.
+struct LeftOutEntries {
+    qint64 count = 0;
+    QStringList firstIds;
+};
+inline constexpr int LEFT_OUT_NAMED = 10;
+bool carryTrails(QSqlDatabase* live, QSqlDatabase& restored, const RestoredUsers& users,
+                 LeftOutEntries* leftOut = nullptr);
 
 }  // namespace korvane::applicationsettings

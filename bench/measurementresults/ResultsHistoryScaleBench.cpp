@@ -13,7 +13,8 @@
 // - libharu alone drawing the same table to a file (no database, no messages), against the same
 //   COPY, to show what the library itself costs of the PDF export; and the PDF's read alone
 //   beside PostgreSQL's own time for it (EXPLAIN ANALYZE), the export's other floor.
-// Pass a number of rounds per figure (default 5).
+// Pass a number of rounds per figure (default 5) and, after it, one number of stored results to
+// run at that size alone.
 #include <Poco/Message.h>
 #include <Poco/TemporaryFile.h>
 #include <QCoreApplication>
@@ -224,7 +225,9 @@ int main(int argc, char** argv) {
         using korvane::bench::noAim;
         using korvane::bench::ratioAtMost;
         std::printf("Results history and exports, median and range (min-max) of %d alternated rounds\n", rounds);
-        for (int stored : {10000, 100000}) {
+        std::vector<int> sizes{10000, 100000};
+        if (argc > 2) sizes = {std::max(1, std::atoi(argv[2]))};
+        for (int stored : sizes) {
             store(database, stored);
             auto page = historyFilter();
             page.set_page_limit(controller.numberOfResultsPerPage());

@@ -38,6 +38,10 @@ QString SystemImportController::refusal() const {
     return restore ? QString::fromStdString(restore->refusal()) : QString();
 }
 
+QString SystemImportController::notice() const {
+    return restore ? QString::fromStdString(restore->notice()) : QString();
+}
+
 void SystemImportController::expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request) {
     std::lock_guard<std::mutex> lock(incomingMutex);
     incoming.push_back(request);

@@ -47,6 +47,8 @@ public:
 
     // Why the last restore was refused before anything was replaced; empty when it was not.
     Q_INVOKABLE QString refusal() const;
+    // What the restore just run left out; empty when it left out nothing.
+    Q_INVOKABLE QString notice() const;
     // Called from the gRPC thread before each systemDatabaseImportRequested: the request it
     // stands for, which the restore carries out once the request is taken.
     void expectImport(const proto::korvane::ds::datatransfer::DataImportRequest& request);

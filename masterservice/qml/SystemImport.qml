@@ -18,6 +18,12 @@ Item {
         return failedWith(controller && controller.refusal ? controller.refusal() : "")
     }
 
+    // The success, with what the restore left out where it left out anything.
+    function succeededText() {
+        const notice = controller && controller.notice ? controller.notice() : ""
+        return notice ? "System Database Restore succeeded.\n" + notice : "System Database Restore succeeded."
+    }
+
     ConfirmationPopup {
         id: confirmationPopup
         objectName: "systemImportConfirmation"
@@ -38,6 +44,7 @@ Item {
         id: busyPopup
         objectName: "systemImportBusy"
         hideCancelButton: true
+        messageMaximumLineCount: 7
         okButton.text: "Ok"
         cancelButton.text: "Cancel"
         onOkClicked: {
@@ -66,7 +73,7 @@ Item {
             busyPopup.hideOkButton = true
         }
         function onImportFinished(result) {
-            busyPopup.message = result ? "System Database Restore succeeded." : root.failedText()
+            busyPopup.message = result ? root.succeededText() : root.failedText()
         }
         // At a start after a restore a kill cut short: the import was not done.
         function onImportNotDone(reason) {

@@ -318,6 +318,60 @@ TEST_F(ResetImportJob, AnImportAfterAFactoryResetKeepsBothTrails) {
               "System Imported");
 }
 
+// An export whose trail lost its keys and holds two entries of one id and number is refused whole
+// with its reason and the live database stays; an export whose entry shares its id with a live
+// entry of another content goes live, and the controller names the entry it left out.
+TEST_F(ResetImportJob, AnExportWithoutItsKeysIsRefusedAndAnEntryLeftOutIsNamed) {
+    const auto run = [this](const std::string& system, bool expected) {
+        MasterServiceController master(nullptr, {}, false);
+        auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(system);
+        auto rule = std::make_shared<applicationsettings::SystemImportRestore>();
+        auto import = std::make_unique<SystemImportController>(nullptr, &master, ruledDbUtils(configFactory, rule),
+                                                               configFactory->create(), rule);
+        QSignalSpy finished(import.get(), &SystemImportController::importFinished);
+        emit import->systemDatabaseImportRequested();
+        emit import->confirmedSystemImport(true);
+        EXPECT_TRUE(finished.wait(60000));
+        EXPECT_EQ(!finished.isEmpty() && finished.at(0).at(0).toBool(), expected) << import->refusal().toStdString();
+        emit import->userNotified();
+        return std::make_pair(import->refusal().toStdString(), import->notice().toStdString());
+    };
+    const char* const entry = "INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id, ts_at, item, event) "
+                              "VALUES ('{00000000-0000-4000-a000-000000980001}', 980001, '2026-12-01T09:00:00Z', '%1', "
+                              "'Login')";
+    {
+        dbtest::ScratchDatabase system("ms_keys");
+        dbtest::ScratchDatabase source("ms_keys_src");
+        createSettingsDatabase(system.name, true, true, "('live')");
+        createSettingsDatabase(source.name, true, true, "('exported')");
+        addTrailEntries(system.name, 2, "2027-01-02");
+        queryOne(source.name, "ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_pkey; "
+                              "ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_audit_trail_unique_id_key");
+        for (const char* item : {"First A", "Second A"}) queryOne(source.name, QString(entry).arg(item));
+        dumpAsTheImportsFile(source.name);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(run(system.name, false).first,
+                  "The export's table t_audit_trail holds rows that share or lack audit_trail_id, so it cannot be "
+                  "imported.");
+        EXPECT_EQ(queryOne(system.name, "SELECT string_agg(id, ',') FROM t_result"), "live");
+        EXPECT_EQ(queryOne(system.name, "SELECT COUNT(*) FROM t_audit_trail"), "3") << "its own and the refusal";
+        EXPECT_EQ(queryOne(system.name, "SELECT COUNT(*) FROM pg_constraint WHERE conname = 't_audit_trail_pkey'"), "1");
+    }
+    dbtest::ScratchDatabase system("ms_left_out");
+    dbtest::ScratchDatabase source("ms_left_out_src");
+    createSettingsDatabase(system.name, true, true, "('live')");
+    createSettingsDatabase(source.name, true, true, "('exported')");
+    queryOne(system.name, QString(entry).arg("First A"));
+    queryOne(source.name, QString(entry).arg("Second A"));
+    dumpAsTheImportsFile(source.name);
+    if (HasFatalFailure()) return;
+    const auto [refusal, notice] = run(system.name, true);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(notice, std::string(applicationsettings::LEFT_OUT_NOTICE_TEXT) + "1 ({00000000-0000-4000-a000-000000980001})");
+    EXPECT_EQ(queryOne(system.name, "SELECT string_agg(item, ',' ORDER BY audit_trail_unique_id) FROM t_audit_trail"),
+              "First A,Data Import/Export");
+}
+
 // A second request while the first awaits its confirmation is refused, and the restore records the
 // first one's file.
 TEST_F(ResetImportJob, TheRestoreRecordsTheImportItCarriesOut) {

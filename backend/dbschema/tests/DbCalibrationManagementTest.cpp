@@ -245,6 +245,9 @@ TEST_F(CalibrationResults, ListsLooksUpAndRefusesUnreadablePayloads) {
     const Result back = read(r.header().itemuuid(), unreadable);
     EXPECT_FALSE(unreadable.successfull());
     EXPECT_FALSE(back.has_header());
+    EXPECT_EQ(unreadable.error().text().rfind("Db: Statement Error. The stored calibration result does not read: ", 0),
+              0u)
+        << unreadable.error().text();
     DbCalibrationManagement::RequestStatus missing;
     read(QUuid::createUuid().toString().toStdString(), missing);
     EXPECT_FALSE(missing.successfull());

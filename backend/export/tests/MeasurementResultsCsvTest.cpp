@@ -1,6 +1,7 @@
 // The whole measurement-result file, byte for byte, for a small set of results of every kind.
 #include "constants/ReportTemperatureUnit.h"
 #include "export/CsvExport.h"
+#include "helpers/MeasurementResultsPayload.h"
 
 #include "korvane_datastructures_bodcalibration.pb.h"
 #include "korvane_datastructures_condcalibration.pb.h"
@@ -318,6 +319,32 @@ TEST_F(MeasurementResultsCsv, ResultsWithoutAnEndTimeTakeTheirStoredTime) {
     EXPECT_NE(file.find("DEV1\t2024-03-05T13:07:09+00:00\tpH\t"), std::string::npos) << file;
     EXPECT_NE(file.find("DEV1\t2024-01-31T14:25:30+00:00\tORP\t"), std::string::npos) << file;
     EXPECT_NE(file.find("DEV1\tInvalid datetime\tConductivity\t"), std::string::npos) << file;
+}
+
+// A stored set whose results do not read (an air pressure of bare NaN or 1e999) keeps its row
+// with what reads, as the PDF prints it, beside the sets that read.
+TEST_F(MeasurementResultsCsv, ASetWhoseResultsDoNotReadKeepsItsRow) {
+    korvane::vex::ReportData data;
+    for (const char* payload : {R"({"result":[{"airPressureMbar":NaN}],"payload_version":"1"})",
+                                R"({"result":[{"airPressureMbar":1e999}],"payload_version":"1"})"}) {
+        SCOPED_TRACE(payload);
+        proto::korvane::ds::measurement::MeasurementResultsResponse read;
+        EXPECT_FALSE(korvane::vex::ConvertPayloadJsonToMeasurementResults(payload, read));
+        mpb::MeasurementResults stored = read.measurementresults();
+        stored.mutable_header()->set_createdatts("2024-03-05T14:07:09+0100");
+        stored.set_username("ann");
+        stored.set_sample_id("river 7");
+        data.measurementResults.push_back(stored);
+    }
+    mpb::MeasurementResults sound;
+    *sound.add_result() = result("pH", "7.5", "20");
+    data.measurementResults.push_back(sound);
+    const std::string file = exportFile(data);
+    const std::string unread = "\t2024-03-05T13:07:09+00:00\t\t\t\t\t\t\t\t\t\tann\triver 7\t\t\t\n";
+    const std::size_t first = file.find(unread);
+    ASSERT_NE(first, std::string::npos) << file;
+    EXPECT_NE(file.find(unread, first + 1), std::string::npos) << file;
+    EXPECT_NE(file.find("DEV1	2024-01-31T14:25:30+00:00	pH	"), std::string::npos) << file;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "report/pdf/PdfPage.h"
 
+#include "report/pdf/FontCoverage.h"
 #include "report/pdf/PdfLibraryException.h"
 
 #include <hpdf_pages.h>
@@ -60,8 +61,10 @@ HPDF_STATUS writeMeasuredText(HPDF_Page page, const std::string& text) {
 }  // namespace
 
 float textWidth(HPDF_Font font, float size, const std::string& text) {
-    const HPDF_TextWidth width =
-        HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+    std::string scratch;
+    const std::string& drawn = drawableText(font, text, scratch);
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(drawn.data()),
+                                                     static_cast<HPDF_UINT>(drawn.size()));
     return static_cast<float>(width.width) * size / 1000.0f;
 }
 
@@ -98,7 +101,8 @@ void Page::setFont(HPDF_Font font, float size) const {
 }
 
 float Page::textWidth(const std::string& text) const {
-    const float width = HPDF_Page_TextWidth(page, text.c_str());
+    std::string scratch;
+    const float width = HPDF_Page_TextWidth(page, drawableText(HPDF_Page_GetCurrentFont(page), text, scratch).c_str());
     check(doc, HPDF_GetError(doc), "HPDF_Page_TextWidth");
     return width;
 }
@@ -119,14 +123,18 @@ void Page::moveTextPos(float x, float y) const {
 }
 
 void Page::showText(const std::string& text) const {
-    check(doc, HPDF_Page_ShowText(page, text.c_str()), "HPDF_Page_ShowText");
+    std::string scratch;
+    check(doc, HPDF_Page_ShowText(page, drawableText(HPDF_Page_GetCurrentFont(page), text, scratch).c_str()),
+          "HPDF_Page_ShowText");
 }
 
 void Page::showText(const std::string& text, float width) const {
     check(doc, HPDF_Page_CheckState(page, HPDF_GMODE_TEXT_OBJECT), "HPDF_Page_ShowText");
     if (text.empty() || !writesMeasuredText(page)) return showText(text);
     if (width == 0) return;  // the library shows nothing of a text without width
-    check(doc, writeMeasuredText(page, text), "HPDF_Page_ShowText");
+    std::string scratch;
+    check(doc, writeMeasuredText(page, drawableText(HPDF_Page_GetCurrentFont(page), text, scratch)),
+          "HPDF_Page_ShowText");
     HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
     attr->text_pos.x += width * attr->text_matrix.a;
     attr->text_pos.y += width * attr->text_matrix.b;

@@ -29,7 +29,8 @@ public:
     // The font, line width and stroke colour are written only when they differ from the
     // page's current ones.
     void setFont(HPDF_Font font, float size) const;
-    // Width of the text in the page's current font and size.
+    // Width of the text in the page's current font and size. Texts are measured and shown as
+    // drawableText gives them: a character the font lacks as U+FFFD.
     float textWidth(const std::string& text) const;
     // Horizontal scaling of the text drawn afterwards, in percent (100 is none).
     void setHorizontalScaling(float percent) const;

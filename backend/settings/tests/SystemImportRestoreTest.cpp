@@ -7,6 +7,7 @@
 #include "PgTestDatabase.h"
 #include "datastructures/ProtoJson.h"
 #include "dblayer/ApplicationSettingsManagement.h"
+#include "dblayer/CalibrationResultConverters.h"
 #include "dblayer/DbAuditTrail.h"
 #include "dbschema/InitialSettingsRows.h"
 #include "dbschema/Schema_0_0_1.h"
@@ -292,8 +293,10 @@ struct Pair {
         QSqlDatabase::removeDatabase("rule_live");
         QSqlDatabase::removeDatabase("rule_restored");
         EXPECT_EQ(rule->refusal(), refusal);
+        notice = rule->notice();
         return goesLive;
     }
+    std::string notice;  // the last apply's
 };
 
 // With the live trail off (after a factory reset), a restored database whose settings cannot be
@@ -344,7 +347,9 @@ std::string entryId(int n) { return QString("{00000000-0000-4000-a000-%1}").arg(
 TEST(SystemImportRestoreSettings, ARestoredTrailWithATimeThatNamesNoInstantIsRefused) {
     const std::string fraction(150, '0');
     const std::string times[] = {"2026-01-04T01:00:01." + fraction, "2026-01-04T01:00:01.1234567Z",
-                                 "2026-01-04T01:00:02+24:00", "2026-02-30T01:00:04Z", "", "yesterday"};
+                                 "2026-01-04T01:00:02+24:00",       "2026-02-30T01:00:04Z",
+                                 "",                                "yesterday",
+                                 "9999-12-31T23:59:59-12:00",       "0001-01-01T00:00:00+14:00"};
     for (const bool liveTrailOn : {true, false}) {
         for (const std::string& time : times) {
             Pair db;
@@ -359,7 +364,161 @@ TEST(SystemImportRestoreSettings, ARestoredTrailWithATimeThatNamesNoInstantIsRef
     }
     Pair db;
     insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00.123456Z", "sound");
+    insertEntry(db.restored->database(), entryId(2), 2, "9999-12-31T23:59:59+14:00", "last year shown");
+    insertEntry(db.restored->database(), entryId(3), 3, "0001-01-01T00:00:00-12:00", "first year shown");
     EXPECT_TRUE(db.apply(ANN));
+}
+
+// A result made or edited at a time no list shows is refused with its reason like a trail entry.
+TEST(SystemImportRestoreSettings, ARestoredResultAtATimeNoListShowsIsRefused) {
+    const char* const columns[][2] = {{"t_MeasurementResults", "created_at_ts"},
+                                      {"t_MeasurementResults_version", "edited_at_ts"}};
+    for (const auto& column : columns) {
+        for (const char* time : {"9999-12-31T23:59:59-12:00", "2026-02-30T01:00:04Z", ""}) {
+            Pair db;
+            const char* const sound = "2026-01-04T01:00:00Z";
+            const auto at = [&](const char* c) { return QString::fromLatin1(c == column[1] ? time : sound); };
+            EXPECT_EQ(exec(db.restored->database(),
+                           QString("INSERT INTO t_MeasurementResults (MeasurementResults_id, created_at_ts) "
+                                   "VALUES ('r1', '%1'); INSERT INTO t_MeasurementResults_version "
+                                   "(MeasurementResults_version_id, edited_at_ts, MeasurementResults_id) "
+                                   "VALUES ('v1', '%2', 'r1')")
+                               .arg(at("created_at_ts"), at("edited_at_ts"))),
+                      "");
+            EXPECT_FALSE(db.apply(ANN, korvane::applicationsettings::RESULT_TIMES_UNREADABLE_REFUSAL_TEXT))
+                << column[0] << " " << time;
+            EXPECT_EQ(trailOf(db.live->database()).size(), 1u) << "the refusal";
+            EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
+        }
+    }
+}
+
+// An exported entry whose id the live trail holds with another content is left out for the live
+// one, and both the import's answer and its own trail entry name it; one of the same content is
+// simply the same entry.
+TEST(SystemImportRestoreTrailIds, AnExportedEntryTheLiveOneOfItsIdStandsForIsNamed) {
+    Pair db;
+    insertEntry(db.live->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+    insertEntry(db.live->database(), entryId(2), 2, "2026-01-04T01:00:01Z", "Shared");
+    insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "Second A");
+    insertEntry(db.restored->database(), entryId(2), 2, "2026-01-04T01:00:01Z", "Shared");
+    ASSERT_TRUE(db.apply(ANN));
+    const std::string named = "1: " + entryId(1);
+    EXPECT_EQ(db.notice, korvane::applicationsettings::LEFT_OUT_NOTICE_TEXT + ("1 (" + entryId(1) + ")"));
+    const auto trail = trailOf(db.restored->database());
+    ASSERT_EQ(trail.size(), 3u);
+    EXPECT_EQ(trail.at(1), "First A|-");
+    const at::AuditTrail import = entryNumbered(db.restored->database(), 3);
+    std::map<std::string, std::string> details;
+    for (const auto& detail : import.detailslist().detailskeyvaluelist()) details[detail.key()] = detail.value();
+    EXPECT_EQ(details["Exported Entries Left Out"], named);
+
+    Pair same;
+    insertEntry(same.live->database(), entryId(2), 1, "2026-01-04T01:00:01Z", "Shared");
+    insertEntry(same.restored->database(), entryId(2), 1, "2026-01-04T01:00:01Z", "Shared");
+    ASSERT_TRUE(same.apply(ANN));
+    EXPECT_EQ(same.notice, "");
+    EXPECT_EQ(detailKeys(entryNumbered(same.restored->database(), 2)), (std::vector<std::string>{"File"}));
+}
+
+// A restored calibration result read by the rules a client's new result is held to: one that does
+// not read, a number no finite number or a NUL character refuses the import whole with its reason;
+// 1e308 and the least denormal are finite numbers and come in.
+TEST(SystemImportRestoreSettings, ARestoredCalibrationAClientCouldNotStoreIsRefused) {
+    const auto payload = [](const std::string& members) {
+        return R"({"payloadType":"ph","payload":{"dSlope":-58.1,"dOffset":2.5,"completedAt":"2026-01-04T01:00:00+0000",)" +
+               members + R"("buffersetName":"Set 1"}})";
+    };
+    const struct {
+        std::string json;
+        const char* refusal;  // the reason after the result's name; nullptr: goes live
+    } cases[] = {
+        {payload(R"("dSlope":"NaN",)"), "The result's payload.dSlope is no finite number."},
+        {payload(R"("dOffset":"-Infinity",)"), "The result's payload.dOffset is no finite number."},
+        {payload(R"("dSlope":"Infinity",)"), "The result's payload.dSlope is no finite number."},
+        {R"({"payloadType":"ph","payload":{"dSlope":-58.1,"buffersetName":"Set\u00001"}})",
+         "The result's payload.buffersetName holds a NUL character."},
+        {R"({"payload":{"dSlope":NaN}})", "The result does not read: "},
+        {payload(R"("dSlope":1e308,"dOffset":5e-324,)"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Pair db;
+        QSqlQuery q(db.restored->database());
+        ASSERT_TRUE(q.prepare("INSERT INTO t_CalibrationResults (id, created_at_ts, type) VALUES "
+                              "('c1', '2026-01-04T01:00:00Z', ?)"));
+        q.addBindValue(QString::fromStdString(korvane::dblayer::ConvertCalibrationTypeToString(
+            proto::korvane::ds::calibration::kPh)));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare("INSERT INTO t_CalibrationResults_version (id, edited_at_ts, results_value, Item_id) "
+                              "VALUES ('c1v1', '2026-01-04T01:00:00Z', ?, 'c1')"));
+        q.addBindValue(QString::fromStdString(c.json));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        if (!c.refusal) {
+            EXPECT_TRUE(db.apply(ANN));
+            continue;
+        }
+        auto rule = std::make_shared<korvane::applicationsettings::SystemImportRestore>();
+        auto live = std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db.live->database(), "cal_live"));
+        auto restored =
+            std::make_unique<QSqlDatabase>(QSqlDatabase::cloneDatabase(db.restored->database(), "cal_restored"));
+        ASSERT_TRUE(live->open() && restored->open());
+        EXPECT_FALSE(rule->apply(std::move(live), std::move(restored)));
+        QSqlDatabase::removeDatabase("cal_live");
+        QSqlDatabase::removeDatabase("cal_restored");
+        const std::string prefix = "The calibration result c1v1 of the export cannot be imported: ";
+        EXPECT_EQ(rule->refusal().rfind(prefix + c.refusal, 0), 0u) << rule->refusal();
+        EXPECT_EQ(trailOf(db.restored->database()).size(), 0u) << "untouched";
+    }
+}
+
+// A restored database whose tables lack a key of the schema, whether or not their rows share an
+// id or a number, is refused whole with its reason, and neither database changes but for the
+// live trail's refusal; one holding every key goes live with them.
+TEST(SystemImportRestoreSettings, ARestoredDatabaseWithoutTheSchemasKeysIsRefused) {
+    struct KeysCase {
+        const char* drop;
+        bool sharedRows;
+        const char* refusal;
+    };
+    const KeysCase cases[] = {
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_pkey; "
+         "ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_audit_trail_unique_id_key",
+         true, "The export's table t_audit_trail holds rows that share or lack audit_trail_id, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_audit_trail_unique_id_key", false,
+         "The export's table t_audit_trail lacks its key on audit_trail_unique_id, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT fk_t_audit_trail_relationship_with_user", false,
+         "The export's table t_audit_trail lacks its key on relationship_with_user, so it cannot be imported."},
+        {"ALTER TABLE t_audit_trail DROP CONSTRAINT t_audit_trail_pkey; "
+         "ALTER TABLE t_audit_trail ALTER COLUMN audit_trail_id DROP NOT NULL",
+         false, "The export's table t_audit_trail lacks its key on audit_trail_id, so it cannot be imported."},
+        {"ALTER TABLE t_MeasurementResults DROP CONSTRAINT t_measurementresults_pkey CASCADE", false,
+         "The export's table t_measurementresults lacks its key on measurementresults_id, so it cannot be "
+         "imported."},
+    };
+    for (const KeysCase& c : cases) {
+        SCOPED_TRACE(c.drop);
+        Pair db;
+        insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+        ASSERT_EQ(exec(db.restored->database(), c.drop), "");
+        if (c.sharedRows) {
+            insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:01Z", "Second A");
+        }
+        const auto restoredBefore = trailOf(db.restored->database());
+        EXPECT_FALSE(db.apply(ANN, c.refusal));
+        EXPECT_EQ(trailOf(db.restored->database()), restoredBefore) << "untouched";
+        const auto liveTrail = trailOf(db.live->database());
+        ASSERT_EQ(liveTrail.size(), 1u);
+        EXPECT_EQ(entryNumbered(db.live->database(), 1).product_event(), "System Import Refused");
+    }
+    Pair db;
+    insertEntry(db.restored->database(), entryId(1), 1, "2026-01-04T01:00:00Z", "First A");
+    ASSERT_TRUE(db.apply(ANN));
+    EXPECT_NE(exec(db.restored->database(), QString("INSERT INTO t_audit_trail (Audit_trail_id, "
+                                                    "audit_trail_unique_id) VALUES ('%1', 99)")
+                                                .arg(entryId(1).c_str())),
+              "")
+        << "the key holds after the import";
 }
 
 // Ann's role was changed after the export, which gave her a version the export lacks; Bob came

@@ -1,6 +1,7 @@
 // The layer over libhpdf, checked on real files read back by poppler-utils.
 #include "PdfProbe.h"
 #include "constants/ReportLabels.h"
+#include "report/pdf/FontCoverage.h"
 #include "report/pdf/PdfDocument.h"
 #include "report/pdf/PdfLibraryException.h"
 #include "report/pdf/PdfPage.h"
@@ -73,6 +74,35 @@ TEST_F(PdfLayerTest, PagesAreA4AndCarryUtf8TextInAnEmbeddedFont) {
     const std::string fonts = runProgram("pdffonts", {file}).text;
     EXPECT_NE(fonts.find("DejaVuSans"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts;  // embedded, subset
+}
+
+// A character the font lacks (emoji, every one past U+FFFF, which the library cannot encode) is
+// printed as U+FFFD in its place, one for each, and measured as it is printed; the characters the
+// font holds are printed as they are, the zero-width joiner included.
+TEST_F(PdfLayerTest, CharactersTheFontLacksArePrintedAsAReplacementEach) {
+    pdf::Document document;
+    document.useUtf8();
+    HPDF_Font font = document.loadTrueTypeFont(resources().regularFont);
+    const std::string sample = "Probe \U0001F9EA\U0001F469\u200D\U0001F52C\U0001F4A7 Gr\u00F6\u00DFe";
+    const std::string drawn = "Probe \uFFFD\uFFFD\u200D\uFFFD\uFFFD Gr\u00F6\u00DFe";
+    std::string scratch;
+    EXPECT_EQ(pdf::drawableText(font, sample, scratch), drawn);
+    const std::string held = "plain 7.01 Gr\u00F6\u00DFe";
+    EXPECT_EQ(&pdf::drawableText(font, held, scratch), &held) << "held whole: no copy";
+    pdf::Page page = document.addPage();
+    page.setFont(font, 12);
+    EXPECT_EQ(page.textWidth(sample), page.textWidth(drawn));
+    EXPECT_EQ(pdf::textWidth(font, 12, sample), pdf::textWidth(font, 12, drawn));
+    EXPECT_GT(page.textWidth(sample), page.textWidth("Probe  Gr\u00F6\u00DFe") + 30);
+    page.writeText(100, 700, sample);
+    pdf::TextRun run;
+    run.show(page, 100, 650, sample, page.textWidth(sample));
+    run.close();
+    save(document);
+    const std::string text = runProgram("pdftotext", {file, "-"}).text;
+    const std::size_t first = text.find(drawn);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(drawn, first + 1), std::string::npos) << "both ways of showing a text" << text;
 }
 
 // Widths summed from measured characters are the library's own, for either font, at any size,
