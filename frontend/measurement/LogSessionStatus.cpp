@@ -34,10 +34,19 @@ namespace {
 
 QString secondsText(double seconds) { return QString::number(seconds, 'f', 0); }
 
+// The gaps a note names; the rest it counts.
+constexpr std::size_t kNamedGaps = 5;
+
 // "26 at 120–146 s, 3 after 300 s": how many samples are missing between which two times.
 QString gapsText(const std::vector<vex::LogGap>& gaps) {
     QStringList items;
     for (const vex::LogGap& gap : gaps) {
+        if (std::size_t(items.size()) == kNamedGaps) {
+            items << QCoreApplication::translate("korvane::frontend::logsession", "T_Log_VAR1_more_gaps",
+                                                 "%1 more gaps")
+                         .arg(gaps.size() - kNamedGaps);
+            break;
+        }
         if (gap.toSeconds)
             items << QCoreApplication::translate("korvane::frontend::logsession", "T_Log_gap_VAR1_at_VAR2_to_VAR3_s",
                                                  "%1 at %2–%3 s")
