@@ -50,10 +50,10 @@ void headingRow(mpb::PrintStandardColumnList& page, const QString& heading) {
 }
 void blankRow(mpb::PrintStandardColumnList& page) { page.add_standard_columns(); }
 
-// A heading longer than a row holds (about 80 characters in bold), as heading rows broken at
+// A heading longer than a row holds (about 75 characters in bold), as heading rows broken at
 // its blanks.
 void headingRows(mpb::PrintStandardColumnList& page, const QString& heading) {
-    constexpr int kRowCharacters = 80;
+    constexpr int kRowCharacters = 75;
     QString line;
     for (const QString& word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (!line.isEmpty() && line.size() + 1 + word.size() > kRowCharacters) {
