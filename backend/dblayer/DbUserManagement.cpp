@@ -332,10 +332,12 @@ void DbUserManagement::GetLastSuccessfulLoginTimeOfUser(const UniqueID& id, Gene
 }
 
 namespace {
-// Counts failed passwords newest first until a success or reset; limit 0 looks at every event.
+// Counts failed passwords newest first in the order stored (not by the times they name, which a
+// clock set back reorders) until a success or reset; limit 0 looks at every event.
 // Log-ins refused before their password counted (locked, blocked, inactive) are skipped.
 usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& itemUuid, int limit) {
-    QString sql = QString("SELECT ts_at, event_type, details FROM t_user_auth_logs WHERE user_uuid = ?") + kNewestFirst;
+    QString sql = QString("SELECT ts_at, event_type, details, append_seq FROM t_user_auth_logs WHERE user_uuid = ? "
+                          "ORDER BY append_seq DESC");
     if (limit > 0) sql += " LIMIT " + QString::number(limit);
     QSqlQuery q = run(db, sql, {idValue(itemUuid)});
     usermanagement::FailedLogins failed;
@@ -347,7 +349,10 @@ usermanagement::FailedLogins countFailures(QSqlDatabase& db, const std::string& 
         if (details == constants::AUTH_DETAILS_LOCKED || details == constants::AUTH_DETAILS_BLOCKED ||
             details == constants::AUTH_DETAILS_NOT_ACTIVE)
             continue;
-        if (failed.lastAttemptTs.empty()) failed.lastAttemptTs = q.value(0).toString().toStdString();
+        if (failed.count == 0) {
+            failed.lastAttemptTs = q.value(0).toString().toStdString();
+            failed.newestSequence = q.value(3).toLongLong();
+        }
         ++failed.count;
     }
     return failed;

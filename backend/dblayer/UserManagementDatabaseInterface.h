@@ -4,6 +4,7 @@
 #include "korvane_datastructures_status.pb.h"
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@ struct ItemSummary {
     bool active = false;
 };
 
-// Failed log-ins since the newest success or reset; the time is that of the newest failure.
+// Failed log-ins since the newest success or reset, in the order they were stored; the time
+// and append position are those of the newest failure.
 struct FailedLogins {
     int count = 0;
     std::string lastAttemptTs;
+    std::int64_t newestSequence = 0;
 };
 
 // The store of users, roles, permissions, policies and the authentication log. Identifiers

@@ -14,6 +14,7 @@
 #include "dbschema/SchemaUpdater_0_0_6.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
 #include "dbschema/SchemaUpdater_0_0_2.h"
+#include "dbschema/SchemaUpdater_0_0_21.h"
 
 namespace korvane::tessaro::dblayer {
 
@@ -45,6 +46,7 @@ void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manage
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_18>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_19>(manager));
     manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_20>(manager));
+    manager->registerSchemaUpdater(factoryOf<SchemaUpdater_0_0_21>(manager));
 }
 
 TlVersion startupTargetVersion(const dbcore::DbCoreManager& manager) {

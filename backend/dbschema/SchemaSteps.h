@@ -7,7 +7,7 @@
 namespace korvane::tessaro::dblayer {
 
 // The schema version the backend migrates to once every step is registered.
-inline const TlVersion kTargetSchemaVersion(0, 0, 20);
+inline const TlVersion kTargetSchemaVersion(0, 0, 21);
 
 // Registers a factory per schema step, in ascending order of version.
 void registerSchemaUpdaters(const std::shared_ptr<dbcore::DbCoreManager>& manager);

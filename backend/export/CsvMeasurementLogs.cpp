@@ -3,6 +3,7 @@
 #include "export/CsvExport.h"
 
 #include "constants/ReportLabels.h"
+#include "helpers/MeasurementLogTimeline.h"
 #include "constants/ReportTemperatureUnit.h"
 #include "logging/Logger.h"
 #include "utils/DateTimeUtils.h"
@@ -19,18 +20,6 @@ namespace logpb = proto::korvane::ds::measurementlog;
 
 QString optionalTime(const std::string& isoDateTime) {
     return isoDateTime.empty() ? QString() : utcTimeText(isoDateTime);
-}
-
-// The record's time after the session start in seconds; without readable times its place
-// in the interval grid.
-double elapsedSeconds(const logpb::MeasurementLogExport& log, int index) {
-    const auto& data = log.session().data();
-    const int interval = data.measureintervalseconds() > 0 ? data.measureintervalseconds()
-                                                           : constants::MEASUREMENT_LOG_DEFAULT_INTERVAL_SECONDS;
-    const QDateTime start = utils::storedTimeInstant(utf8(data.startedatts()));
-    const QDateTime recorded = utils::storedTimeInstant(utf8(log.records(index).recordedatts()));
-    if (start.isValid() && recorded.isValid()) return start.msecsTo(recorded) / 1000.0;
-    return static_cast<double>(index + 1) * interval;
 }
 
 }  // namespace
@@ -98,10 +87,12 @@ CsvRow CsvExport::measurementLogInfoRow(const logpb::MeasurementLogExport& log) 
 
 void CsvExport::addMeasurementLogRows(const logpb::MeasurementLogExport& log) {
     useSettingsOf(log.csv_export());
+    // On the run's own time, in the order taken, whatever the clock was set to during it.
+    const std::vector<double> seconds = vex::logTimeline(log.session(), log.records()).seconds;
     for (int j = 0; j < log.records_size(); ++j) {
         std::map<int, logpb::MeasurementLogValue> values;
         for (const auto& value : log.records(j).data().values()) values[value.measuredvaluenumber()] = value;
-        CsvRow row{format(QString::number(elapsedSeconds(log, j), 'f', 1))};
+        CsvRow row{format(QString::number(seconds[std::size_t(j)], 'f', 1))};
         for (const auto& sensor : log.session().data().sensors()) {
             const auto found = values.find(sensor.measuredvaluenumber());
             if (found == values.end()) {

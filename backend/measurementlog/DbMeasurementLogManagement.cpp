@@ -156,9 +156,10 @@ void DbMeasurementLogManagement::GetAllLogSessions(SessionListResponse* response
 void DbMeasurementLogManagement::GetLogRecords(const std::string& sessionUuid, RecordListResponse* response) {
     RequestStatus* status = response->mutable_status();
     runOperation(*this, status, [&](QSqlDatabase& db) {
-        orm::SqlQuery query("WHERE t_MeasurementLogRecord.MeasurementLogSession_id = :sessionUuid " +
-                            entities::orderByInstant("t_MeasurementLogRecord.edited_at_ts", false,
-                                                     "t_MeasurementLogRecord.MeasurementLogRecord_id"));
+        // In the order appended: the stored times follow the clock, which may have been set.
+        orm::SqlQuery query(
+            "WHERE t_MeasurementLogRecord.MeasurementLogSession_id = :sessionUuid "
+            "ORDER BY t_MeasurementLogRecord.append_seq");
         query.bind(":sessionUuid", uuidOf(sessionUuid).toString());
         std::vector<std::shared_ptr<MeasurementLogRecord>> records;
         const QSqlError e = orm::fetch_by_query(query, records, &db);

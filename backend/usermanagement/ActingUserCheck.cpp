@@ -16,10 +16,11 @@ bool sameUuid(const std::string& a, const std::string& b) {
 }  // namespace
 
 ActingUserCheck::ActingUserCheck(std::shared_ptr<UserManagementDatabaseInterface> d,
-                                 std::shared_ptr<UserManagementSetting> s, Clock c)
+                                 std::shared_ptr<UserManagementSetting> s, Clock c, std::shared_ptr<FailureClock> f)
     : database(std::move(d)),
       setting(std::move(s)),
-      clock(c ? std::move(c) : Clock([] { return std::chrono::system_clock::now(); })) {}
+      clock(c ? std::move(c) : Clock([] { return std::chrono::system_clock::now(); })),
+      failureClock(f ? std::move(f) : std::make_shared<FailureClock>()) {}
 
 bool ActingUserCheck::enabled() const {
     const auto value = setting ? setting->isUserManagementEnabled() : std::nullopt;
@@ -40,7 +41,7 @@ um::StatusCode ActingUserCheck::standing(const std::string& actingUserUuid, bool
     database->GetASpecificUser(id, &reply);
     um::User user;
     if (!reply.status().successfull() || !reply.data().UnpackTo(&user)) return refused("the acting user is not known");
-    const um::StatusCode login = loginStanding(user, *database, clock()).code;
+    const um::StatusCode login = loginStanding(user, *database, *failureClock, clock()).code;
     if (login != um::kOk || (user.has_to_change_password() && !temporaryPasswordAllowed)) {
         const std::string standing = login != um::kOk ? um::StatusCode_Name(login) : "temporary password";
         logging::logWarning() << "Acting user " << actingUserUuid << " does not stand: " << standing;

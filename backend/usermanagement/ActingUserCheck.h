@@ -2,6 +2,7 @@
 
 #include "korvane_datastructures_status.pb.h"
 #include "dblayer/UserManagementDatabaseInterface.h"
+#include "usermanagement/FailureClock.h"
 #include "usermanagement/UserManagementSetting.h"
 
 #include <chrono>
@@ -20,9 +21,11 @@ class ActingUserCheck {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // Without a clock the system clock tells when a lock-out ends.
+    // Without a clock the system clock places failures stored before they were seen; without a
+    // failure clock one of its own on the steady clock tells when a lock-out ends.
     ActingUserCheck(std::shared_ptr<UserManagementDatabaseInterface> database,
-                    std::shared_ptr<UserManagementSetting> setting, Clock clock = nullptr);
+                    std::shared_ptr<UserManagementSetting> setting, Clock clock = nullptr,
+                    std::shared_ptr<FailureClock> failureClock = nullptr);
 
     // kOk when the acting user may run an operation guarded by the permission of that name.
     um::StatusCode check(const std::string& actingUserUuid, const std::string& permissionName) const;
@@ -53,6 +56,7 @@ private:
     std::shared_ptr<UserManagementDatabaseInterface> database;
     std::shared_ptr<UserManagementSetting> setting;
     Clock clock;
+    std::shared_ptr<FailureClock> failureClock;
 };
 
 }  // namespace korvane::usermanagement

@@ -58,15 +58,13 @@ LockoutRule lockoutRuleOf(const std::optional<um::RegistrationRulesPolicy>& rule
     return rule;
 }
 
-bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
-                 std::chrono::system_clock::time_point now) {
-    return pauseSecondsLeft(rule, failures, newestFailure, now) > 0;
+bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::steady_clock::duration since) {
+    return pauseSecondsLeft(rule, failures, since) > 0;
 }
 
-std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
-                              std::chrono::system_clock::time_point now) {
+std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::steady_clock::duration since) {
     if (rule.maxFailures <= 0 || failures < rule.maxFailures || rule.blockUser) return 0;
-    const auto left = newestFailure + std::chrono::seconds(rule.pauseSeconds) - now;
+    const auto left = std::chrono::seconds(rule.pauseSeconds) - since;
     if (left <= left.zero()) return 0;
     return std::chrono::ceil<std::chrono::seconds>(left).count();
 }

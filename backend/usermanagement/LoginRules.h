@@ -23,12 +23,11 @@ struct LockoutRule {
 // The rule of stored registration rules; unreadable ones (nothing) give "3" and "60_SEC".
 LockoutRule lockoutRuleOf(const std::optional<proto::korvane::ds::usermanagement::RegistrationRulesPolicy>& rules);
 
-// True while a log-in is refused as locked: the limit reached and the pause not over.
-bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
-                 std::chrono::system_clock::time_point now);
+// True while a log-in is refused as locked: the limit reached and the pause not over, `since`
+// being the real time passed since the newest failure.
+bool isLockedOut(const LockoutRule& rule, int failures, std::chrono::steady_clock::duration since);
 // The whole seconds, rounded up, until that pause ends; 0 when no pause runs.
-std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::system_clock::time_point newestFailure,
-                              std::chrono::system_clock::time_point now);
+std::int64_t pauseSecondsLeft(const LockoutRule& rule, int failures, std::chrono::steady_clock::duration since);
 
 // The leading decimal number of a rule text ("5" of "5"); 0 for "OFF" or any other text.
 int ruleNumber(const std::string& text);

@@ -11,7 +11,7 @@ std::optional<um::RegistrationRulesPolicy> storedRegistrationRules(UserManagemen
 }
 
 LoginStanding loginStanding(const um::User& user, UserManagementDatabaseInterface& database,
-                            std::chrono::system_clock::time_point now) {
+                            FailureClock& failureClock, std::chrono::system_clock::time_point now) {
     LoginStanding standing;
     if (!user.is_active()) {
         standing.code = um::kUserIsNotActive;
@@ -31,7 +31,13 @@ LoginStanding loginStanding(const um::User& user, UserManagementDatabaseInterfac
     // The newest failed password: refusals while locked are not counted, so the pause runs
     // from the failure that reached the limit.
     const auto newestFailure = parseTimestamp(failed->lastAttemptTs);
-    if (newestFailure) standing.pauseSecondsLeft = pauseSecondsLeft(standing.rule, failed->count, *newestFailure, now);
+    if (failed->count > 0 && standing.rule.pauseSeconds > 0) {
+        // A stored time that cannot be read places the failure now: the whole pause.
+        const auto since = failureClock.since(user.header().itemuuid(), failed->newestSequence,
+                                              newestFailure.value_or(now), now,
+                                              std::chrono::seconds(standing.rule.pauseSeconds));
+        standing.pauseSecondsLeft = pauseSecondsLeft(standing.rule, failed->count, since);
+    }
     if (standing.pauseSecondsLeft > 0) standing.code = um::kUserLocked;
     return standing;
 }

@@ -132,6 +132,12 @@ bool UsermanagementManager::blockUser(const um::User& stored, const std::string&
     return true;
 }
 
+void UsermanagementManager::placeNewestFailure(const std::string& itemUuid) {
+    // Unread, the failure is placed from its stored time at the next log-in.
+    const auto failed = database->GetFailedLoginsSinceSuccess(itemUuid);
+    if (failed && failed->count > 0) failureClock->placeNow(itemUuid, failed->newestSequence);
+}
+
 void UsermanagementManager::login(const um::UserCredentials& request, RequestStatus* response, bool recordSuccess,
                                   const std::string& operation) {
     PasswordCheck check = verifyCredentials(request.username(), request.password_plantext());
@@ -157,7 +163,7 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
         return setErrorDbStatus(response);
     }
     if (!user) return setExtendedStatus(response, um::kError);
-    const LoginStanding standing = loginStanding(*user, *database, clock());
+    const LoginStanding standing = loginStanding(*user, *database, *failureClock, clock());
     if (standing.code == um::kErrorDb) return setErrorDbStatus(response);
     if (standing.code != um::kOk) {
         refuseLogin(*check.user, refusalDetails(standing.code), standing.code, response);
@@ -170,6 +176,7 @@ void UsermanagementManager::login(const um::UserCredentials& request, RequestSta
     }
     if (check.code != um::kOk) {
         refuseLogin(*check.user, DETAILS_PASSWORD_INCORRECT, check.code, response);
+        if (extendedStatusOf(*response) == check.code) placeNewestFailure(check.user->itemUuid);
         const LockoutRule& rule = standing.rule;
         if (rule.blockUser && rule.maxFailures > 0 && standing.failures + 1 >= rule.maxFailures &&
             blockUser(*user, operation) && extendedStatusOf(*response) == check.code) {

@@ -34,11 +34,14 @@ void markIfFailed(RequestStatus* status) {
 
 UsermanagementManager::UsermanagementManager(std::shared_ptr<UserManagementDatabaseInterface> d,
                                              std::shared_ptr<projectconfig::BaseUsermanagementConfig> c,
-                                             std::shared_ptr<UserManagementSetting> setting, Clock k)
+                                             std::shared_ptr<UserManagementSetting> setting, Clock k,
+                                             FailureClock::SteadyClock steady)
     : database(std::move(d)),
       configuration(std::move(c)),
       clock(k ? std::move(k) : Clock([] { return std::chrono::system_clock::now(); })),
-      actingUser(database, setting ? std::move(setting) : std::make_shared<UnreadableUserManagementSetting>(), clock) {}
+      failureClock(std::make_shared<FailureClock>(std::move(steady))),
+      actingUser(database, setting ? std::move(setting) : std::make_shared<UnreadableUserManagementSetting>(), clock,
+                 failureClock) {}
 
 std::string UsermanagementManager::now() const { return formatTimestamp(clock()); }
 

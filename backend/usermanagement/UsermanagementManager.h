@@ -33,7 +33,8 @@ public:
 
     UsermanagementManager(std::shared_ptr<UserManagementDatabaseInterface> database,
                           std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration,
-                          std::shared_ptr<UserManagementSetting> setting = nullptr, Clock clock = nullptr);
+                          std::shared_ptr<UserManagementSetting> setting = nullptr, Clock clock = nullptr,
+                          FailureClock::SteadyClock steadyClock = nullptr);
 
     // Administration.
     void GetAllUsers(const Empty& request, common::UniqueIDListResponse* response);
@@ -121,6 +122,8 @@ private:
     void checkApprover(const um::ApproverCredentials& request, RequestStatus* response);
     void recordRefusedApproval(const um::ApproverCredentials& request, const RequestStatus& response);
     bool recordEvent(const ResolvedUser& user, um::AuthEventType type, const std::string& details);
+    // Places the user's newest counted failure, just stored, on the failure clock.
+    void placeNewestFailure(const std::string& itemUuid);
 
     // Helpers of the writing operations; they throw a StatusCode.
     void requireActingUser(const std::string& actingUserUuid, const std::string& permissionName) const;
@@ -161,6 +164,7 @@ private:
     std::shared_ptr<UserManagementDatabaseInterface> database;
     std::shared_ptr<projectconfig::BaseUsermanagementConfig> configuration;
     Clock clock;
+    std::shared_ptr<FailureClock> failureClock;
     ActingUserCheck actingUser;
     TrailWriter trail;
 };

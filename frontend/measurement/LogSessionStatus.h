@@ -21,13 +21,12 @@ inline const QString kAborted = QStringLiteral("ABORTED");
 // whose close has not reached the backend (the run is listed once stopped).
 bool readsAsCut(const QString& status);
 
-// Empty unless the session reads as cut; then, in the interface's language, that the run was cut
-// and how many of its samples the records hold, or that it was not closed.
-QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session, int records);
-
-// A record's time after the session's start in seconds, as the log's files give it; none where
-// either time cannot be read.
-std::optional<double> recordSeconds(const proto::korvane::ds::measurementlog::MeasurementLogSessionData& session,
-                                    const proto::korvane::ds::measurementlog::MeasurementLogRecord& record);
+// In the interface's language, what a stored run's records lack and where the clock was set
+// during it: that the run was cut and how many of its samples the records hold (or that it was
+// not closed), where the samples are missing, and where the date and time were set. Empty for a
+// run that holds every sample on a steady clock.
+QString cutNotice(const proto::korvane::ds::measurementlog::MeasurementLogSession& session,
+                  const google::protobuf::RepeatedPtrField<proto::korvane::ds::measurementlog::MeasurementLogRecord>&
+                      records);
 
 }  // namespace korvane::frontend::logsession

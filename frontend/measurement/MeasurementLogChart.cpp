@@ -1,6 +1,6 @@
 #include "frontend/measurement/MeasurementLogChart.h"
 
-#include "frontend/measurement/LogSessionStatus.h"
+#include "helpers/MeasurementLogTimeline.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -41,7 +41,7 @@ QByteArray renderMeasurementLogChart(const proto::korvane::ds::measurementlog::M
     if (session.sensors_size() == 0 || log.records_size() == 0) return {};
     const int number = session.sensors(0).measuredvaluenumber();
     const double factor = options.timeFactor > 0 ? options.timeFactor : 1.0;
-    const double interval = session.measureintervalseconds() > 0 ? session.measureintervalseconds() : 15.0;
+    const std::vector<double> seconds = vex::logTimeline(log.session(), log.records()).seconds;
 
     QVector<QPointF> points;
     points.reserve(log.records_size());
@@ -51,8 +51,7 @@ QByteArray renderMeasurementLogChart(const proto::korvane::ds::measurementlog::M
         const auto match = std::find_if(values.begin(), values.end(),
                                         [number](const auto& value) { return value.measuredvaluenumber() == number; });
         if (match == values.end()) continue;
-        const double seconds = frontend::logsession::recordSeconds(session, record).value_or(double(i + 1) * interval);
-        points.append(QPointF(seconds / factor, match->value()));
+        points.append(QPointF(seconds[std::size_t(i)] / factor, match->value()));
     }
     if (points.isEmpty()) return {};
 

@@ -6,6 +6,7 @@
 #include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/IAutomaticExport.h"
 #include "frontend/measurement/LogSessionStatus.h"
+#include "helpers/MeasurementLogTimeline.h"
 #include "frontend/measurement/LogSettlement.h"
 #include "frontend/measurement/SensorCalibrationSnapshot.h"
 #include "frontend/constants/SensorUnits.h"
@@ -677,7 +678,10 @@ double MeasurementLoggerController::storeSample() {
         if (i == 0) first = reading;
     }
     const int sample = sampleSeconds.size();
-    sampleSeconds << double(korvane::calculation::monotonicNowMs() - runStartMs) / 1000.0;
+    const qint64 ownMs = korvane::calculation::monotonicNowMs() - runStartMs;
+    record.mutable_data()->set_elapsedms(ownMs);
+    record.mutable_data()->set_takenatts(text(storedTimeNow()));
+    sampleSeconds << double(ownMs) / 1000.0;
     emit chartValuesChanged();
     if (!sessionUuid.isEmpty()) postLogRecord(record, sample);
     updateRunCut();
@@ -909,6 +913,7 @@ void MeasurementLoggerController::closeLogSession(const QString& status) {
     primarySensor.reset();
     if (sessionUuid.isEmpty()) return;
     sessionData.set_finishedatts(text(storedTimeNow()));
+    sessionData.set_durationms(korvane::calculation::monotonicNowMs() - runStartMs);
     sessionData.set_plannedsamples(samplesTaken);
     mlog::UpdateLogSessionDataRequest request;
     request.set_sessionuuid(text(sessionUuid));
@@ -989,21 +994,18 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
     const int charted = data.sensors_size() > 0 ? data.sensors(0).measuredvaluenumber() : 0;
     QMap<int, QVector<double>> series;
     QMap<int, QVector<double>> temperatures;
-    // The charted samples' own times; where one cannot be read the chart keeps the interval grid.
+    // The charted samples' times on the run's own time, in the order taken; where one cannot be
+    // read the chart keeps the interval grid.
     QVariantList chartSeconds;
-    bool timesRead = true;
-    for (const mlog::MeasurementLogRecord& record : records.records()) {
-        const std::optional<double> seconds = logsession::recordSeconds(data, record);
-        for (const mlog::MeasurementLogValue& value : record.data().values()) {
-            if (value.measuredvaluenumber() == charted) {
-                if (seconds) chartSeconds << *seconds;
-                timesRead = timesRead && seconds.has_value();
-            }
+    const korvane::vex::LogTimeline timeline = korvane::vex::logTimeline(session.session(), records.records());
+    for (int i = 0; i < records.records_size(); ++i) {
+        for (const mlog::MeasurementLogValue& value : records.records(i).data().values()) {
+            if (value.measuredvaluenumber() == charted) chartSeconds << timeline.seconds[std::size_t(i)];
             series[value.measuredvaluenumber()] << value.value();
             temperatures[value.measuredvaluenumber()] << value.temperature();
         }
     }
-    if (!timesRead) chartSeconds.clear();
+    if (!timeline.timesRead) chartSeconds.clear();
     QVariantList resultPages;
     for (const mlog::MeasurementLogSensorInfo& info : data.sensors()) {
         QVariantMap page{{QStringLiteral("parameterType"), text(info.parametertype())},
@@ -1024,7 +1026,7 @@ QVariantMap MeasurementLoggerController::loadSessionResult(const QString& uuid) 
     const double xAxisMax =
         data.totaltimeminutes() > 0 ? data.totaltimeminutes() : double(chart.size()) * labelStep / 60.0;
     return {{QStringLiteral("valid"), true},
-            {QStringLiteral("cutNotice"), logsession::cutNotice(session.session(), records.records_size())},
+            {QStringLiteral("cutNotice"), logsession::cutNotice(session.session(), records.records())},
             {QStringLiteral("pages"), resultPages},
             {QStringLiteral("chartValues"), toList(chart)},
             {QStringLiteral("sampleSeconds"), chartSeconds},

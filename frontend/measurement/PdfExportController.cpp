@@ -5,6 +5,7 @@
 #include "frontend/core/features/settings/DateTimeController.h"
 #include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/LogSessionStatus.h"
+#include "helpers/MeasurementLogTimeline.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/DeviceChannelRegistry.h"
@@ -48,6 +49,21 @@ void headingRow(mpb::PrintStandardColumnList& page, const QString& heading) {
     row->set_bold_text(true);
 }
 void blankRow(mpb::PrintStandardColumnList& page) { page.add_standard_columns(); }
+
+// A heading longer than a row holds (about 75 characters in bold), as heading rows broken at
+// its blanks.
+void headingRows(mpb::PrintStandardColumnList& page, const QString& heading) {
+    constexpr int kRowCharacters = 75;
+    QString line;
+    for (const QString& word : heading.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > kRowCharacters) {
+            headingRow(page, line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) headingRow(page, line);
+}
 
 // The quantity in the report's language, with its unit.
 QString withUnit(const std::string& value, const std::string& unit) {
@@ -154,7 +170,7 @@ void PdfExportController::AddMeasurementLogReport(const mpb::MeasurementResults&
     // lacks, in the interface's language; the JSON keeps the stored name and names the status.
     log.set_methodname(
         korvane::frontend::methods::shownMethodName(text(entry.methodname())).toUtf8().toStdString());
-    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records_size());
+    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records());
     if (!cutNotice.isEmpty()) log.mutable_report_texts()->set_cut_notice(text(cutNotice));
     csv.add_genericrequest()->mutable_data()->PackFrom(log);
     log.set_methodname(entry.methodname());
@@ -259,19 +275,20 @@ void PdfExportController::appendMeasurementLogRows(const mlog::MeasurementLogExp
         endTime = endAt.toString(QStringLiteral("HH:mm:ss"));
     }
 
+    // On the run's own time, whatever the clock was set to during it.
+    const auto span = korvane::vex::logTimeline(log.session(), log.records()).spanSeconds;
     QString duration = QStringLiteral("-");
-    const QDateTime start = parseIso(data.startedatts());
-    if (start.isValid() && endAt.isValid()) {
-        const qint64 seconds = start.secsTo(endAt);
+    if (span) {
+        const qint64 seconds = qRound64(*span);
         duration = QStringLiteral("%1:%2:%3").arg(twoDigits(seconds / 3600), twoDigits((seconds % 3600) / 60),
                                                   twoDigits(seconds % 60));
     }
     const MeasurementLogMethodData method = GetMeasurementLogMethodData(log);
 
-    // A cut run says so before anything else.
-    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records_size());
+    // A cut run, or one during which the clock was set, says so before anything else.
+    const QString cutNotice = korvane::frontend::logsession::cutNotice(log.session(), log.records());
     if (!cutNotice.isEmpty()) {
-        headingRow(page, cutNotice);
+        headingRows(page, cutNotice);
         blankRow(page);
     }
     headingRow(page, QCoreApplication::translate("PdfExportController", "T_Method_data", "Method data"));

@@ -11,6 +11,7 @@
 #include "dbcore/DbCoreManager.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
+#include "dbschema/SchemaUpdater_0_0_21.h"
 #include "dbschema/Schema_0_0_1.h"
 #include "dbschema/Schema_0_0_12.h"
 #include "dbschema/Schema_0_0_13.h"
@@ -41,6 +42,7 @@ inline void createEntityTables(testsupport::PgTestDatabase& pg, bool withZeroCal
     auto manager = std::make_shared<dbcore::DbCoreManager>(
         configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
     ASSERT_TRUE(schema::SchemaUpdater_0_0_17(manager).update(c));
+    ASSERT_TRUE(schema::SchemaUpdater_0_0_21(manager).update(c));
 }
 
 // Suite fixture: a database of its own with the entity tables.

@@ -23,7 +23,8 @@ protected:
     static void SetUpTestSuite() { createDatabase("entity_mapping"); }
 
     // Every mapped column exists in the table made by the schema SQL, and the table has no
-    // column the mapping leaves out (the older oxygen mapping lacks zero_cal by design).
+    // column the mapping leaves out (the older oxygen mapping lacks zero_cal by design, and the
+    // append positions the database assigns are read in SQL only).
     template <class T>
     void expectMatches(const QString& className, int unmappedColumns = 0) {
         const orm::ClassDef<T>& def = orm::ClassDef<T>::instance();
@@ -63,7 +64,7 @@ TEST_F(MappingMatchesTables, EveryEntityMapsExactlyTheColumnsOfItsTable) {
     expectMatches<MeasurementResults>("MeasurementResults");
     expectMatches<MeasurementResults_version>("MeasurementResults_version");
     expectMatches<MeasurementLogSession>("MeasurementLogSession");
-    expectMatches<MeasurementLogRecord>("MeasurementLogRecord");
+    expectMatches<MeasurementLogRecord>("MeasurementLogRecord", 1);  // append_seq, read in SQL only
     expectMatches<Known_devices>("Known_devices");
     expectMatches<Device_settings>("Device_settings");
     expectMatches<Device_settings_version>("Device_settings_version");
@@ -74,7 +75,7 @@ TEST_F(MappingMatchesTables, EveryEntityMapsExactlyTheColumnsOfItsTable) {
     expectMatches<Permission>("Permission");
     expectMatches<Policy>("Policy");
     expectMatches<Policy_version>("Policy_version");
-    expectMatches<User_auth_log>("User_auth_log");
+    expectMatches<User_auth_log>("User_auth_log", 1);  // append_seq, read in SQL only
     expectMatches<Audit_trail>("Audit_trail");
 }
 

@@ -16,6 +16,7 @@
 #include "dbschema/SchemaUpdater_0_0_2.h"
 #include "dbschema/SchemaUpdater_0_0_15.h"
 #include "dbschema/SchemaUpdater_0_0_17.h"
+#include "dbschema/SchemaUpdater_0_0_21.h"
 #include "orm/Statements.h"
 #include "orm/Transaction.h"
 
@@ -61,6 +62,44 @@ TEST(SchemaSteps, EachStepFailsOnASecondRunAndLeavesTheDatabaseUnchanged) {
     EXPECT_FALSE(q.exec("INSERT INTO t_audit_trail (Audit_trail_id) VALUES ('x')"));
     EXPECT_TRUE(q.exec("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id) VALUES ('x', 1)"));
     EXPECT_FALSE(q.exec("INSERT INTO t_audit_trail (Audit_trail_id, audit_trail_unique_id) VALUES ('y', 1)"));
+}
+
+// Stored log-in events and log records are numbered in the order they were read until now
+// (the instant of their time, unknown times of the log first, of the records last); rows
+// stored after the step follow in the order stored, whatever time they name.
+TEST(SchemaSteps, TheAppendPositionKeepsTheFormerOrderAndThenTheOrderStored) {
+    testsupport::PgTestDatabase pg("append_position_step");
+    QSqlDatabase db = pg.database();
+    auto configFactory = std::make_shared<dbtest::ClusterConfigFactory>(pg.name().toStdString());
+    auto manager = std::make_shared<dbcore::DbCoreManager>(
+        configFactory, std::make_shared<dbutils::PostgresDbProviderFactory>(configFactory));
+    tessaro::dblayer::SchemaUpdater_0_0_1 first(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_17 measurementLog(manager);
+    tessaro::dblayer::SchemaUpdater_0_0_21 appendPosition(manager);
+    ASSERT_TRUE(runStep(first, db));
+    ASSERT_TRUE(runStep(measurementLog, db));
+    QSqlQuery q(db);
+    const auto exec = [&q](const QString& sql) { ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString(); };
+    const auto column = [&q](const QString& sql) {
+        QStringList values;
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        while (q.next()) values << q.value(0).toString();
+        return values.join(' ');
+    };
+    for (const auto& [id, ts] : {std::pair{"b", "2024-03-31T03:00:00+0200"}, {"a", "2024-03-31T01:30:00+0000"},
+                                 {"c", ""}, {"d", "2024-03-31T00:59:00+0000"}}) {
+        exec(QString("INSERT INTO t_user_auth_logs (User_auth_logs_id, ts_at) VALUES ('%1', '%2')").arg(id, ts));
+        exec(QString("INSERT INTO t_MeasurementLogRecord (MeasurementLogRecord_id, edited_at_ts) VALUES ('%1', '%2')")
+                 .arg(id, ts));
+    }
+    ASSERT_TRUE(runStep(appendPosition, db));
+    exec("INSERT INTO t_user_auth_logs (User_auth_logs_id, ts_at) VALUES ('e', '2020-01-01T00:00:00+0000')");
+    exec("INSERT INTO t_MeasurementLogRecord (MeasurementLogRecord_id, edited_at_ts) "
+         "VALUES ('e', '2020-01-01T00:00:00+0000')");
+    EXPECT_EQ(column("SELECT User_auth_logs_id FROM t_user_auth_logs ORDER BY append_seq"), "c d b a e");
+    EXPECT_EQ(column("SELECT MeasurementLogRecord_id FROM t_MeasurementLogRecord ORDER BY append_seq"), "d b a c e");
+    EXPECT_FALSE(q.exec("UPDATE t_user_auth_logs SET append_seq = 1 WHERE User_auth_logs_id = 'e'"));  // unique
+    EXPECT_FALSE(runStep(appendPosition, db));
 }
 
 }  // namespace

@@ -255,16 +255,17 @@ TEST_F(SchemaFramework, StepThatCommitsTheTransactionItselfSucceeds) {
     EXPECT_EQ(tables().count("t_committed"), 1u);
 }
 
-// The start-up target is the end of the unbroken chain from 0.0.1, at most 0.0.20.
+// The start-up target is the end of the unbroken chain from 0.0.1, at most the target version.
 TEST_F(SchemaFramework, StartupTargetIsTheLastStepOfTheUnbrokenChain) {
+    const int top = tessaro::dblayer::kTargetSchemaVersion.getPatch();
     std::vector<int> all;
-    for (int patch = 1; patch <= 21; ++patch) all.push_back(patch);
+    for (int patch = 1; patch <= top + 1; ++patch) all.push_back(patch);
     const struct {
         std::vector<int> registered;
         int target;
     } cases[] = {
-        {{}, 0}, {{2, 3}, 0}, {{1}, 1}, {{1, 15, 17}, 1}, {{1, 2, 3, 5}, 3}, {{all.begin(), all.end() - 2}, 19},
-        {{all.begin(), all.end() - 1}, 20}, {all, 20},
+        {{}, 0}, {{2, 3}, 0}, {{1}, 1}, {{1, 15, 17}, 1}, {{1, 2, 3, 5}, 3}, {{all.begin(), all.end() - 2}, top - 1},
+        {{all.begin(), all.end() - 1}, top}, {all, top},
     };
     for (const auto& c : cases) {
         auto m = newManager();
@@ -390,7 +391,8 @@ TEST_F(SchemaFramework, FreshDatabaseReceivesExactlyTheTablesAndForeignKeysOfThe
 
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'"));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 37 + 1);  // primary keys and the unique entry number of the audit trail
+    // Primary keys, the unique entry number of the audit trail and the two append positions.
+    EXPECT_EQ(q.value(0).toInt(), 37 + 1 + 2);
     c->close();
 
     auto again = newManager();

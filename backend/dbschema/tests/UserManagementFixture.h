@@ -22,6 +22,8 @@
 #include "dblayer/DbUserManagement.h"
 #include "dbschema/PermissionSteps.h"
 #include "dbschema/SchemaUpdater_0_0_1.h"
+#include "dbschema/SchemaUpdater_0_0_17.h"
+#include "dbschema/SchemaUpdater_0_0_21.h"
 #include "dbutils/PostgresDbProvider.h"
 #include "grpcserver/GrpcHost.h"
 #include "utils/grpc/ClientChannel.h"
@@ -65,9 +67,11 @@ protected:
         tessaro::dblayer::SchemaUpdater_0_0_8 sensorApi(coreManager);
         tessaro::dblayer::SchemaUpdater_0_0_14 logExport(coreManager);
         tessaro::dblayer::SchemaUpdater_0_0_16 systemImport(coreManager);
+        tessaro::dblayer::SchemaUpdater_0_0_17 logs(coreManager);
         tessaro::dblayer::SchemaUpdater_0_0_18 revoke(coreManager);
+        tessaro::dblayer::SchemaUpdater_0_0_21 appendOrder(coreManager);
         for (dbcore::SchemaUpdaterInterface* step : std::initializer_list<dbcore::SchemaUpdaterInterface*>{
-                 &first, &sensorApi, &logExport, &systemImport, &revoke}) {
+                 &first, &sensorApi, &logExport, &systemImport, &logs, &revoke, &appendOrder}) {
             ASSERT_TRUE(runStep(*step, db)) << step->version().toString().toStdString();
         }
     }
@@ -90,7 +94,8 @@ protected:
         layer = std::make_shared<dblayer::DbUserManagement>(std::make_unique<QSqlDatabase>(db));
         setting = std::make_shared<SwitchableSetting>();
         manager = std::make_shared<UsermanagementManager>(
-            layer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), setting, [this] { return now; });
+            layer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), setting, [this] { return now; },
+            [this] { return steadyNow(); });
         host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"User management test"});
         host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(manager, true));
         ASSERT_TRUE(host->initialize());
@@ -212,8 +217,20 @@ protected:
     inline static std::shared_ptr<dbcore::DbCoreManager> coreManager;
     inline static std::filesystem::path logDirectory;
 
+    // The steady clock moves with `now` except by the steps setClock makes.
+    std::chrono::steady_clock::time_point steadyNow() const {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(now.time_since_epoch() - clockSteps));
+    }
+    // The wall clock set by `step`, as the date and time settings or a time service would.
+    void setClock(std::chrono::system_clock::duration step) {
+        now += step;
+        clockSteps += step;
+    }
+
     QSqlDatabase db;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::seconds(1750000000));
+    std::chrono::system_clock::duration clockSteps{};
     std::shared_ptr<dblayer::DbUserManagement> layer;
     std::shared_ptr<SwitchableSetting> setting;
     std::shared_ptr<UsermanagementManager> manager;

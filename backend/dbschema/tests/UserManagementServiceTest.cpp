@@ -218,6 +218,80 @@ TEST_F(UserManagement, SixtySecondLockOutRunsFromTheThirdWrongPasswordDespiteAtt
     EXPECT_EQ(login("pauser", PASSWORD), um::kUserLocked);
 }
 
+// The pause runs on real time and failures count in the order made, whatever the wall clock
+// does: set back or forward during a pause, set back after a success, or a backend restarted
+// during a pause (which may place the failure from its stored time, but never further back
+// than the pause, nor ahead of now).
+TEST_F(UserManagement, APauseLastsItsRealSecondsAndFailuresCountInTheOrderMadeWhateverTheClockDoes) {
+    using std::chrono::hours;
+    using std::chrono::seconds;
+    const auto pausedAfterThreeFailures = [&](const std::string& name) {
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(login(name, "Wrong-1"), um::kInvalidCredentials) << name;
+    };
+    const auto pauseLeft = [&](const std::string& name) -> std::int64_t {
+        um::UserCredentials credentials;
+        credentials.set_username(name);
+        credentials.set_password_plantext(PASSWORD);
+        const auto reply = call<um::UserCredentials, RequestStatus>(&Stub::AuthenticateUserAndLoginAuthLogs, credentials);
+        if (codeOf(reply) == um::kOk) return 0;
+        EXPECT_EQ(codeOf(reply), um::kUserLocked) << name;
+        um::ExtendedStatus extended;
+        EXPECT_TRUE(reply.extended_status().UnpackTo(&extended));
+        return extended.pause_seconds_left();
+    };
+    const auto restartBackend = [&] {
+        manager = std::make_shared<UsermanagementManager>(
+            layer, std::make_shared<tessaro::projectconfig::UserManagementConfig>(), setting, [this] { return now; },
+            [this] { return steadyNow(); });
+        host->uninitialize();
+        host = std::make_shared<grpcserver::GrpcHost>(grpcserver::GrpcHostSettings{"User management test"});
+        host->addService(std::make_shared<gRPC::UsermanagementServiceImpl>(manager, true));
+        ASSERT_TRUE(host->initialize());
+        stub = ::grpc::korvane::usermanagement::UserManagementService::NewStub(
+            utils::grpc::makeClientChannel(host->address()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> during;  // 12 s into the pause
+        std::int64_t left;             // the pause's seconds left then
+    };
+    const std::vector<Case> cases{
+        {"steady", [] {}, 48},
+        {"back", [&] { setClock(-hours(1)); }, 48},
+        {"forward", [&] { setClock(hours(1)); }, 48},
+        {"restart", [&] { restartBackend(); }, 48},
+        {"back-restart", [&] { setClock(-hours(1)); restartBackend(); }, 60},  // at most the whole pause
+        {"forward-restart", [&] { setClock(hours(1)); restartBackend(); }, 0},
+    };
+    for (const auto& c : cases) {
+        createUser(c.name, PASSWORD);
+        pausedAfterThreeFailures(c.name);
+        now += seconds(12);
+        c.during();
+        EXPECT_EQ(pauseLeft(c.name), c.left) << c.name;
+        if (c.left == 0) continue;
+        now += seconds(c.left - 1);
+        EXPECT_EQ(pauseLeft(c.name), 1) << c.name;
+        now += seconds(1);
+        EXPECT_EQ(pauseLeft(c.name), 0) << c.name;
+    }
+
+    // Failures made after a success, with the clock set back before them, still count: the
+    // pause and the block come from the failures in the order made.
+    createUser("after-success", PASSWORD);
+    EXPECT_EQ(login("after-success", PASSWORD), um::kOk);
+    setClock(-hours(1));
+    pausedAfterThreeFailures("after-success");
+    EXPECT_EQ(pauseLeft("after-success"), 60);
+    ASSERT_EQ(setRegistrationRules("3", "USER_BLOCKED"), um::kOk);
+    const std::string blocked = createUser("blocked-after-success", PASSWORD);
+    EXPECT_EQ(login("blocked-after-success", PASSWORD), um::kOk);
+    setClock(-hours(1));
+    pausedAfterThreeFailures("blocked-after-success");
+    EXPECT_TRUE(user(blocked).is_blocked());
+    EXPECT_EQ(login("blocked-after-success", PASSWORD), um::kUserBlocked);
+}
+
 // An approver must be in good standing, off a temporary password and hold one of the asked
 // permissions, whether user management is on or off; a wrong password counts as at log-in.
 TEST_F(UserManagement, ApproversAreCheckedAndTheirWrongPasswordsLockThemOut) {

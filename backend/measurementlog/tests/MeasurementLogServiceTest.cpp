@@ -5,6 +5,9 @@
 #include "measurementlog/MeasurementLogManagementServiceImpl.h"
 #include "measurementlog/TimeOrderedUuid.h"
 
+#include <QDateTime>
+#include <QSqlQuery>
+
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
 
@@ -189,6 +192,35 @@ TEST_F(MeasurementLogService, RecordsAppendedWithinOneSecondReadBackInOrder) {
         EXPECT_EQ(list.records(i).data().values(0).value(), i);
         EXPECT_EQ(list.records(i).data().values(0).measuredatts(), readAt(i));
         EXPECT_EQ(list.records(i).sessionuuid(), unbraced(id));
+    }
+}
+
+// The clock set back an hour at the 11th record, forward at the 26th and back at the 39th: the
+// records come back in the order appended, each with the time the clock showed.
+TEST_F(MeasurementLogService, RecordsReadBackInTheOrderAppendedWhereverTheClockWasSet) {
+    const std::string id = createSession();
+    constexpr int kRecords = 60;
+    for (int i = 1; i <= kRecords; ++i) ASSERT_TRUE(append(id, i).successfull());
+    const auto shown = [](int i) {
+        const int back = (i > 10 && i <= 25) || i > 38 ? 3600 : 0;
+        return QDateTime::fromString("2027-01-05T00:36:00Z", Qt::ISODate).addSecs(i - back).toString(Qt::ISODate);
+    };
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("SELECT MeasurementLogRecord_id FROM t_MeasurementLogRecord ORDER BY append_seq"));
+    QStringList ids;
+    while (q.next()) ids << q.value(0).toString();
+    ASSERT_EQ(ids.size(), kRecords);
+    for (int i = 1; i <= kRecords; ++i)
+        ASSERT_EQ(runSql(db, QString("UPDATE t_MeasurementLogRecord SET edited_at_ts = '%1' WHERE "
+                                     "MeasurementLogRecord_id = '%2'")
+                                 .arg(shown(i), ids[i - 1])),
+                  "");
+    const auto list = records(id);
+    ASSERT_TRUE(list.status().successfull());
+    ASSERT_EQ(list.records_size(), kRecords);
+    for (int i = 1; i <= kRecords; ++i) {
+        EXPECT_EQ(list.records(i - 1).data().values(0).value(), i);
+        EXPECT_EQ(list.records(i - 1).recordedatts(), shown(i).toStdString());
     }
 }
 

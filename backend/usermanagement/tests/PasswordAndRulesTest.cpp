@@ -99,31 +99,30 @@ TEST(LoginRules, PasswordExpiry) {
 
 TEST(LoginRules, LockoutFromRegistrationRules) {
     using namespace std::chrono;
-    const auto t0 = system_clock::time_point(seconds(1700000000));
     const LockoutRule unreadable = lockoutRuleOf(std::nullopt);
     EXPECT_EQ(unreadable.maxFailures, 3);
     EXPECT_EQ(unreadable.pauseSeconds, 60);
     EXPECT_FALSE(unreadable.blockUser);
-    EXPECT_FALSE(isLockedOut(unreadable, 2, t0, t0));
-    EXPECT_TRUE(isLockedOut(unreadable, 3, t0, t0 + seconds(59)));
-    EXPECT_FALSE(isLockedOut(unreadable, 3, t0, t0 + seconds(60)));
+    EXPECT_FALSE(isLockedOut(unreadable, 2, seconds(0)));
+    EXPECT_TRUE(isLockedOut(unreadable, 3, seconds(59)));
+    EXPECT_FALSE(isLockedOut(unreadable, 3, seconds(60)));
     // The pause's seconds left, rounded up, as the refusal tells them.
-    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0), 60);
-    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0 + milliseconds(59001)), 1);
-    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, t0, t0 + seconds(60)), 0);
-    EXPECT_EQ(pauseSecondsLeft(unreadable, 2, t0, t0), 0);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, seconds(0)), 60);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, milliseconds(59001)), 1);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 3, seconds(60)), 0);
+    EXPECT_EQ(pauseSecondsLeft(unreadable, 2, seconds(0)), 0);
 
     umproto::RegistrationRulesPolicy rules;
     rules.set_max_failed_login_attempts("OFF");
     rules.set_after_max_failed_login_attempts("60_SEC");
-    EXPECT_FALSE(isLockedOut(lockoutRuleOf(rules), 1000, t0, t0));
+    EXPECT_FALSE(isLockedOut(lockoutRuleOf(rules), 1000, seconds(0)));
     rules.set_max_failed_login_attempts("5");
     rules.set_after_max_failed_login_attempts("USER_BLOCKED");
     const LockoutRule blocking = lockoutRuleOf(rules);
     EXPECT_EQ(blocking.maxFailures, 5);
     EXPECT_TRUE(blocking.blockUser);
-    EXPECT_FALSE(isLockedOut(blocking, 9, t0, t0));
-    EXPECT_EQ(pauseSecondsLeft(blocking, 9, t0, t0), 0);
+    EXPECT_FALSE(isLockedOut(blocking, 9, seconds(0)));
+    EXPECT_EQ(pauseSecondsLeft(blocking, 9, seconds(0)), 0);
 }
 
 TEST(LoginRules, TimestampsRoundTripWithTheirOffset) {

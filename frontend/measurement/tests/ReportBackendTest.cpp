@@ -99,9 +99,11 @@ class ReportBackendTest : public QObject {
         return response.measurementresults();
     }
 
-    // A log run stored as the logger stores one: a session of three pH records closed with the
-    // status and the count of samples taken given, and its history entry.
-    mpb::MeasurementResults storeLogRun(const std::string& sample, const std::string& status, int planned) {
+    // A log run stored as the logger stores one: a session of three pH records at 2, 4 and 6 s of
+    // a 10 s run, closed with the status and the count of samples taken given, and its history
+    // entry; the clock set by clockStep seconds after the first sample.
+    mpb::MeasurementResults storeLogRun(const std::string& sample, const std::string& status, int planned,
+                                        int clockStep = 0) {
         MeasurementLogServiceClient logs(target);
         mlog::MeasurementLogSession session;
         session.set_status("RUNNING");
@@ -121,9 +123,13 @@ class ReportBackendTest : public QObject {
         sensor->set_serialnumber("PH-100");
         proto::korvane::ds::common::UniqueIDResponse created;
         if (!logs.CreateLogSession(session, &created) || !created.status().successfull()) return {};
+        int taken = 0;
         for (double value : {7.01, 7.02, 7.03}) {
+            ++taken;
             mlog::AppendLogRecordRequest record;
             record.set_sessionuuid(created.uuid());
+            record.mutable_data()->set_elapsedms(2000 * taken);
+            record.mutable_data()->set_takenatts(stamp(started.addSecs(2 * taken + (taken > 1 ? clockStep : 0))));
             auto* entry = record.mutable_data()->add_values();
             entry->set_channel("CHANNEL_1_VEX");
             entry->set_measuredvaluenumber(1);
@@ -135,7 +141,8 @@ class ReportBackendTest : public QObject {
         mlog::UpdateLogSessionDataRequest close;
         close.set_sessionuuid(created.uuid());
         *close.mutable_data() = *data;
-        close.mutable_data()->set_finishedatts(stamp(started.addSecs(10)));
+        close.mutable_data()->set_finishedatts(stamp(started.addSecs(10 + clockStep)));
+        close.mutable_data()->set_durationms(10000);
         close.mutable_data()->set_plannedsamples(planned);
         close.set_status(status);
         proto::korvane::ds::status::RequestStatus closed;
@@ -316,19 +323,28 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("planned");
         QTest::addColumn<bool>("german");
+        QTest::addColumn<int>("clockStep");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("cut") << "INCOMPLETE" << 5 << false << "This log was cut: it holds 3 of 5 samples.";
-        QTest::newRow("cut, German") << "INCOMPLETE" << 5 << true
-                                     << "Diese Aufzeichnung wurde unterbrochen: Sie enthält 3 von 5 Messpunkten.";
-        QTest::newRow("complete") << "COMPLETED" << 3 << false << QString();
+        QTest::newRow("cut") << "INCOMPLETE" << 5 << false << 0
+                             << "This log was cut: it holds 3 of 5 samples. Samples missing: 2 at 6–10 s.";
+        QTest::newRow("cut, German") << "INCOMPLETE" << 5 << true << 0
+                                     << "Diese Aufzeichnung wurde unterbrochen: Sie enthält 3 von 5 Messpunkten. "
+                                        "Fehlende Messpunkte: 2 bei 6–10 s.";
+        QTest::newRow("complete") << "COMPLETED" << 3 << false << 0 << QString();
+        // Its times after the start stay those of the run, the step named where it was made.
+        QTest::newRow("clock set back") << "COMPLETED" << 3 << false << -3600
+                                        << "The date and time were set during this run (at 2–4 s). Its times after "
+                                           "the start follow the run's own time.";
     }
     void storedLogRunsSayWhetherTheyWereCut() {
         QFETCH(QString, status);
         QFETCH(int, planned);
         QFETCH(bool, german);
+        QFETCH(int, clockStep);
         QFETCH(QString, notice);
-        const QString tag = QString(QTest::currentDataTag()).replace(", ", "-");
-        const mpb::MeasurementResults entry = storeLogRun("Log-" + tag.toStdString(), status.toStdString(), planned);
+        const QString tag = QString(QTest::currentDataTag()).replace(", ", "-").replace(' ', '-');
+        const mpb::MeasurementResults entry =
+            storeLogRun("Log-" + tag.toStdString(), status.toStdString(), planned, clockStep);
         QVERIFY(!entry.measurementlogsessionuuid().empty());
 
         QTranslator germanCatalogue;
@@ -390,6 +406,11 @@ private slots:
             QCOMPARE(values.last(), notice);
         }
         QCOMPARE(values.at(4), "Log-" + tag);
+        // Each record's seconds after the start, on the run's own time.
+        QStringList cells = lines;
+        cells.replaceInStrings(QString(QChar(0x200B)), QString()).replaceInStrings("\"", QString());
+        for (const char* row : {"2,0;7,010;", "4,0;7,020;", "6,0;7,030;"})
+            QVERIFY2(cells.filter(QRegularExpression(QString("^") + row)).size() == 1, qPrintable(lines.join('\n')));
 
         const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS");
         if (!artifacts.isEmpty() && QDir().mkpath(artifacts))

@@ -489,7 +489,9 @@ private slots:
         QTest::addColumn<int>("planned");
         QTest::addColumn<QString>("notice");
         QTest::newRow("complete") << "COMPLETED" << 3 << QString();
-        QTest::newRow("cut") << "INCOMPLETE" << 5 << "This log was cut: it holds 3 of 5 samples.";
+        // The two samples it lacks came after the last one it holds.
+        QTest::newRow("cut") << "INCOMPLETE" << 5
+                             << "This log was cut: it holds 3 of 5 samples. Samples missing: 2 at 90–120 s.";
         // Stored before the session kept the count: 90 minutes at 30 s.
         QTest::newRow("cut, no count") << "INCOMPLETE" << 0 << "This log was cut: it holds 3 of 180 samples.";
         // Listed while its close has not reached the backend.

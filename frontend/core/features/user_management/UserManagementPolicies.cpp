@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace um = proto::korvane::ds::usermanagement;
 namespace common = proto::korvane::ds::common;
 
@@ -265,6 +267,15 @@ void UserManagementPolicies::resetFailedAttemtsCounter() {
     userBlocked = false;
 }
 
+qint64 UserManagementPolicies::msSinceNewestFailure(const QDateTime& stored, qint64 pauseMs) {
+    if (seenFailure.stored != lastFailedAttempt || !seenFailure.sinceSeen.isValid()) {
+        seenFailure.stored = lastFailedAttempt;
+        seenFailure.placedMs = std::clamp<qint64>(stored.msecsTo(QDateTime::currentDateTimeUtc()), 0, pauseMs);
+        seenFailure.sinceSeen.start();
+    }
+    return seenFailure.placedMs + seenFailure.sinceSeen.elapsed();
+}
+
 QVariantMap UserManagementPolicies::checkNumberOfFailedAttempts() {
     const QString maxAttempts = QString::fromStdString(registration.max_failed_login_attempts());
     const int left = leadingNumber(maxAttempts) - failedAttempts;
@@ -283,10 +294,11 @@ QVariantMap UserManagementPolicies::checkNumberOfFailedAttempts() {
         result["block"] = true;
         return result;
     }
-    const int pause = afterMax.section('_', 0, 0).toInt();
+    const qint64 pauseMs = afterMax.section('_', 0, 0).toLongLong() * 1000;
     const QDateTime last = korvane::utils::storedTimeInstant(lastFailedAttempt);
     if (last.isValid()) {
-        const qint64 remaining = pause + QDateTime::currentDateTime().secsTo(last);
+        // Whole seconds, rounded up, as the backend tells them.
+        const qint64 remaining = (pauseMs - msSinceNewestFailure(last, pauseMs) + 999) / 1000;
         if (remaining > 0) {
             result["pause"] = true;
             result["pauseTime"] = remaining;

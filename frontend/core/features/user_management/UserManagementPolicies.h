@@ -5,6 +5,7 @@
 
 #include "korvane_datastructures_usermanagement_ng.pb.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QVariantMap>
 
@@ -87,6 +88,9 @@ private:
     void rebuild(IdValueList& options, GenericListModel& model, int defaultIndex);
     static void select(const IdValueList& options, GenericListModel& model, const QString& id);
     QVariantList propertyEntries() const;
+    // Milliseconds since the newest failed log-in, on the steady clock from when it was first
+    // seen; the wall clock only places it then, at most `pauseMs` back and never ahead.
+    qint64 msSinceNewestFailure(const QDateTime& stored, qint64 pauseMs);
 
     bool m_autoLogin = false;
     GenericListModel* autoLogoutModel;
@@ -118,6 +122,11 @@ private:
     const QString specialId = QStringLiteral("SPECIAL_CHARACTERS");
     int failedAttempts = 0;
     QString lastFailedAttempt;
+    struct SeenFailure {
+        QString stored;        // its stored time text
+        qint64 placedMs = 0;   // its age when first seen
+        QElapsedTimer sinceSeen;
+    } seenFailure;
     bool userBlocked = false;
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;
 };

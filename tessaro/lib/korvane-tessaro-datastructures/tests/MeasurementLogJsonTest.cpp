@@ -55,7 +55,8 @@ TEST(MeasurementLogJson, RecordDataWithNotANumber)
     value.set_measuredvaluenumber(1);
     const auto json = measurementLogRecordDataToJson(data);
     EXPECT_EQ(json, "{\"values\":[{\"channel\":\"CHANNEL_1_VEX\",\"value\":\"NaN\",\"temperature\":25,"
-                    "\"errorCode\":0,\"measuredAtTs\":\"2024-07-01T14:05:09\",\"measuredValueNumber\":1}]}");
+                    "\"errorCode\":0,\"measuredAtTs\":\"2024-07-01T14:05:09\",\"measuredValueNumber\":1}],"
+                    "\"takenAtTs\":\"\"}");
     pb::MeasurementLogRecordData back;
     ASSERT_TRUE(measurementLogRecordDataFromJson(*json, back));
     EXPECT_TRUE(std::isnan(back.values(0).value()));

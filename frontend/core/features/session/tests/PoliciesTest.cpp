@@ -82,6 +82,20 @@ void SessionTests::policiesFailedAttempts() {
     QVERIFY(!result.value("pause").toBool());
     QCOMPARE(policies.checkNumberOfFailedAttempts().value("attemptsLeft").toInt(), 3);
 
+    // A failure stored an hour ahead (the clock set back after it) waits the pause, not an hour
+    // more; one stored an hour ago (the clock set forward) waits nothing.
+    result = check("3", "60_SEC", 3, -3600);
+    QVERIFY(result.value("pause").toBool());
+    QCOMPARE(result.value("pauseTime").toLongLong(), 60);
+    result = check("3", "60_SEC", 3, 3600);
+    QVERIFY(!result.value("pause").toBool());
+    // Once seen, a failure keeps its place: its wait runs on, whatever its stored time says next.
+    const QString stored = QDateTime::currentDateTime().addSecs(-20).toString(Qt::ISODateWithMs);
+    policies.setFailedAttempts(3, stored);
+    QVERIFY(qAbs(policies.checkNumberOfFailedAttempts().value("pauseTime").toLongLong() - 40) <= 1);
+    policies.setFailedAttempts(3, stored);
+    QVERIFY(qAbs(policies.checkNumberOfFailedAttempts().value("pauseTime").toLongLong() - 40) <= 1);
+
     result = check("OFF", "60_SEC", 5, 1);
     QCOMPARE(result.value("attemptsLeft").toInt(), -5);
     QVERIFY(!result.value("block").toBool() && !result.value("pause").toBool());
