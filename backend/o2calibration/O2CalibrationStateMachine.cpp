@@ -266,14 +266,18 @@ bool O2CalibrationStateMachine::putBackRunSettings(O2CalStateMachineContext& run
         run.setStatusMessage(message.empty() || capChanged ? texts.name + ": " + told : message + "\n" + told);
     };
     const auto sensor = run.getSensor();
-    dto::LyrRuntimeSettingsDto now;
-    if (sensor->FetchLyrRuntimeSettings(now) == vex::VexApiStatus::kSuccess && !capWithheld(now)) {
+    // Decided on a read, written only while the sensor still holds what was read.
+    for (int decision = 0; decision < kWriteBackDecisions; ++decision) {
+        dto::LyrRuntimeSettingsDto now;
+        if (sensor->FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess || capWithheld(now)) break;
         const WriteBack back = writeBackOf(saved, written, now);
-        if (!back.write || sensor->SetLyrRuntimeSettings(back.settings) == vex::VexApiStatus::kSuccess) {
-            logging::logInformation() << logPrefix() << back.told;
-            tell(back.told);
-            return true;
-        }
+        const vex::VexApiStatus status =
+            back.write ? sensor->SetLyrRuntimeSettings(heldOn(back.settings, now)) : vex::VexApiStatus::kSuccess;
+        if (status == vex::VexApiStatus::kChangedSinceRead) continue;
+        if (status != vex::VexApiStatus::kSuccess) break;
+        logging::logInformation() << logPrefix() << back.told;
+        tell(back.told);
+        return true;
     }
     tell("The sensor did not answer: the settings the run changed are settled as soon as it does.");
     return false;

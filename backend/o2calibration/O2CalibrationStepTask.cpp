@@ -82,6 +82,8 @@ bool O2CalibrationStateMachine::updateSensorRuntimeSettings(O2CalStateMachineCon
     const vex::VexApiStatus written = writeStepSettings(run, step, settings);
     if (step.cancelled()) return false;
     if (written == vex::VexApiStatus::kSuccess) return true;
+    // Refused as named for another cap: a cap fitted since the reading's check ends the run.
+    if (written == vex::VexApiStatus::kInvalidData && checkSensorCap(run, step) == CapCheck::kEnded) return false;
     run.setSensorCommErrorCode(static_cast<std::int32_t>(written));
     failStep(run, step, cal::kFailed_SensorCommunication, "Failed to update sensor settings.");
     return false;
@@ -259,7 +261,9 @@ bool O2CalibrationStateMachine::runCalibrationCalculator(O2CalStateMachineContex
         failStep(run, step, cal::kCalib_Failed_ValuesOutOfRange, "Invalid slope adjustment.");
         return true;
     }
+    // Named for the run's cap: the sensor manager refuses it on a cap fitted since.
     dto::LyrRuntimeSettingsDto settings;
+    settings.capSerial = run.getRuntimeSettings()->capSerial;
     settings.slopeAdjust = slope;
     settings.t90 = kStepT90;
     if (!updateSensorRuntimeSettings(run, step, settings)) return true;

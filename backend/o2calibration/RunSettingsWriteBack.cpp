@@ -39,6 +39,11 @@ bool noteWritten(WrittenSettings& written, const dto::LyrRuntimeSettingsDto& set
     return added;
 }
 
+dto::LyrRuntimeSettingsDto heldOn(dto::LyrRuntimeSettingsDto settings, const dto::LyrRuntimeSettingsDto& now) {
+    settings.held = dto::LyrHeldSettings{now.capSerial, now.slopeAdjust, now.t90};
+    return settings;
+}
+
 bool anyWritten(const WrittenSettings& written) { return written.slope_adjust_size() > 0 || written.t90_size() > 0; }
 
 WriteBack writeBackOf(const dto::LyrRuntimeSettingsDto& found, const WrittenSettings& written,

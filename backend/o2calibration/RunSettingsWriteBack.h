@@ -29,4 +29,12 @@ struct WriteBack {
 WriteBack writeBackOf(const tessaro::vex::dto::LyrRuntimeSettingsDto& found,
                       const WrittenSettings& written, const tessaro::vex::dto::LyrRuntimeSettingsDto& now);
 
+// settings, to be applied only while the sensor still holds now (its cap, slope adjustment and
+// t90): a write decided on a read lands on nothing another client wrote since.
+tessaro::vex::dto::LyrRuntimeSettingsDto heldOn(tessaro::vex::dto::LyrRuntimeSettingsDto settings,
+                                                const tessaro::vex::dto::LyrRuntimeSettingsDto& now);
+
+// How often a write refused for settings changed since its read is read and decided anew at once.
+inline constexpr int kWriteBackDecisions = 3;
+
 }  // namespace korvane::o2cal

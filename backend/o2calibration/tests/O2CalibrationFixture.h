@@ -19,6 +19,7 @@
 #include <atomic>
 #include <csignal>
 #include <map>
+#include <functional>
 #include <mutex>
 #include <cstdio>
 #include <thread>
@@ -108,17 +109,32 @@ public:
         capFitted = serial;
     }
 
-    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, which it
-    // compares with what it was sent.
+    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, settings
+    // for any other cap as another cap's, which it compares with what it was sent. A write held
+    // on its way (beforeRuntimeWrite) reaches the sensor manager once that has run.
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
+        std::function<void(const dto::LyrRuntimeSettingsDto&)> hold;
         dto::LyrRuntimeSettingsDto sent = in;
         {
             std::lock_guard<std::mutex> lock(historyMutex);
-            if (!capFitted.empty() && sent.capSerial == capFitted) sent.capSerial = capOfTheSensor;
+            if (in.held) hold.swap(beforeRuntimeWrite);
+            const auto asTheSensors = [this](std::string& serial) {
+                if (capFitted.empty() || serial.empty()) return;
+                serial = serial == capFitted ? capOfTheSensor : "not-" + capOfTheSensor;
+            };
+            asTheSensors(sent.capSerial);
+            if (sent.held) asTheSensors(sent.held->capSerial);
         }
+        if (hold) hold(in);
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, sent);
+    }
+    // Runs once, with the write, before the next write of runtime settings decided on a read
+    // (one naming the settings it read) goes on.
+    void holdNextRuntimeWrite(std::function<void(const dto::LyrRuntimeSettingsDto&)> whileHeld) {
+        std::lock_guard<std::mutex> lock(historyMutex);
+        beforeRuntimeWrite = std::move(whileHeld);
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
                                                 tessaro::vex::Deadline deadline = std::nullopt) override {
@@ -146,6 +162,7 @@ private:
     std::map<std::string, dto::CalibrationListDto> heldHistories;
     std::string capFitted;
     std::string capOfTheSensor;
+    std::function<void(const dto::LyrRuntimeSettingsDto&)> beforeRuntimeWrite;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";
