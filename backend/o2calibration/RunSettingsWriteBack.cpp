@@ -44,6 +44,8 @@ dto::LyrRuntimeSettingsDto heldOn(dto::LyrRuntimeSettingsDto settings, const dto
     return settings;
 }
 
+bool wroteT90(const WrittenSettings& written, double t90) { return holds(written.t90(), t90); }
+
 bool anyWritten(const WrittenSettings& written) { return written.slope_adjust_size() > 0 || written.t90_size() > 0; }
 
 WriteBack writeBackOf(const dto::LyrRuntimeSettingsDto& found, const WrittenSettings& written,

@@ -14,6 +14,8 @@ using WrittenSettings = kept::Written;
 // Notes the slope adjustment and t90 of a write going out; false when both were noted before.
 bool noteWritten(WrittenSettings& written, const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
 bool anyWritten(const WrittenSettings& written);
+// Whether the run wrote this t90.
+bool wroteT90(const WrittenSettings& written, double t90);
 
 // How the settings a run found go back onto the sensor as it is now. Only what still holds a
 // value the run wrote goes back: a write made since by someone else sets the settings together, so

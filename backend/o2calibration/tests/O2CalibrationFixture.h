@@ -116,10 +116,14 @@ public:
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
         std::function<void(const dto::LyrRuntimeSettingsDto&)> hold;
+        {
+            std::lock_guard<std::mutex> lock(historyMutex);
+            if (in.held || !holdOnlyDecidedOnARead) hold.swap(beforeRuntimeWrite);
+        }
+        if (hold) hold(in);
         dto::LyrRuntimeSettingsDto sent = in;
         {
             std::lock_guard<std::mutex> lock(historyMutex);
-            if (in.held) hold.swap(beforeRuntimeWrite);
             const auto asTheSensors = [this](std::string& serial) {
                 if (capFitted.empty() || serial.empty()) return;
                 serial = serial == capFitted ? capOfTheSensor : "not-" + capOfTheSensor;
@@ -127,14 +131,15 @@ public:
             asTheSensors(sent.capSerial);
             if (sent.held) asTheSensors(sent.held->capSerial);
         }
-        if (hold) hold(in);
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, sent);
     }
-    // Runs once, with the write, before the next write of runtime settings decided on a read
-    // (one naming the settings it read) goes on.
-    void holdNextRuntimeWrite(std::function<void(const dto::LyrRuntimeSettingsDto&)> whileHeld) {
+    // Runs once, with the write, before the next write of runtime settings goes on (with
+    // decidedOnARead, the next one naming the settings it read).
+    void holdNextRuntimeWrite(std::function<void(const dto::LyrRuntimeSettingsDto&)> whileHeld,
+                              bool decidedOnARead = true) {
         std::lock_guard<std::mutex> lock(historyMutex);
         beforeRuntimeWrite = std::move(whileHeld);
+        holdOnlyDecidedOnARead = decidedOnARead;
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
                                                 tessaro::vex::Deadline deadline = std::nullopt) override {
@@ -163,6 +168,7 @@ private:
     std::string capFitted;
     std::string capOfTheSensor;
     std::function<void(const dto::LyrRuntimeSettingsDto&)> beforeRuntimeWrite;
+    bool holdOnlyDecidedOnARead = true;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";
@@ -298,6 +304,17 @@ protected:
         return reply;
     }
 
+    // What the backend answers of the sensor's kept results.
+    cal::KeptResultFatesResponse keptResultFates(const std::string& sensorId) {
+        cal::KeptResultFatesRequest request;
+        request.set_sensor_id(sensorId);
+        cal::KeptResultFatesResponse reply;
+        ::grpc::ClientContext context;
+        if (!stub->GetKeptCalibrationResultFates(&context, request, &reply).ok() || !reply.status().successfull())
+            ADD_FAILURE() << "GetKeptCalibrationResultFates";
+        return reply;
+    }
+
     std::vector<std::string> storedResults() {
         proto::korvane::ds::common::UniqueIDListResponse reply;
         ::grpc::ClientContext context;
@@ -318,6 +335,16 @@ protected:
         settings.slopeAdjust = slopeAdjust;
         settings.t90 = t90;
         ASSERT_EQ(sensor->SetLyrRuntimeSettings(settings), vex::VexApiStatus::kSuccess);
+    }
+
+    // A second client of the sensor manager, whose writes the run's client does not see refused.
+    void writeAsAnotherClient(double slopeAdjust, double t90) {
+        tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
+        dto::LyrRuntimeSettingsDto settings;
+        ASSERT_EQ(other.FetchLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
+        settings.slopeAdjust = slopeAdjust;
+        settings.t90 = t90;
+        ASSERT_EQ(other.PostLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
     }
 
     bool sensorSettingsBecome(double slopeAdjust, double t90) {

@@ -26,15 +26,6 @@ struct WriteBackCase {
 
 class O2CalibrationWriteBack : public O2CalibrationService, public ::testing::WithParamInterface<WriteBackCase> {
 protected:
-    // A second client of the sensor manager, whose writes the run's client does not see refused.
-    void writeAsAnotherClient(double slopeAdjust, double t90) {
-        tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
-        dto::LyrRuntimeSettingsDto settings = runtimeSettings();
-        settings.slopeAdjust = slopeAdjust;
-        settings.t90 = t90;
-        ASSERT_EQ(other.PostLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
-    }
-
     void happenSince(Since since) {
         switch (since) {
             case Since::Nobody:
@@ -145,6 +136,23 @@ TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
         EXPECT_NE(status().current_status_message().find("The sensor had slope adjustment"), std::string::npos)
             << describe();
     }
+}
+
+// Another client's t90 set during the step is replaced by the step's next write: the end says so.
+TEST_F(O2CalibrationWriteBack, TellsOfTheT90AnotherClientSetDuringTheStep) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(kSlopeBefore, kT90Before);
+    startStep();
+    if (HasFatalFailure()) return;
+    writeAsAnotherClient(runtimeSettings().slopeAdjust, 60.0);
+    ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s)) << describe();
+    cancel();
+    EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before)) << describe();
+    EXPECT_NE(status().current_status_message().find("During the step another client set t90 60 s; the step's own "
+                                                     "t90 replaced it."),
+              std::string::npos)
+        << describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(
