@@ -247,7 +247,7 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     const std::string head = "#" + address;
     SimCalibrationSteps& steps = slots[slotNumber - 1].steps;
     if (auto answer = steps.reply(code, head)) return *answer;
-    if (code == "A.9006" && partialIdentityAt(now, slotNumber))
+    if (code == "A.9006" && (partialIdentityAt(now, slotNumber) || now < slots[slotNumber - 1].capRestartedUntil))
         return "I.9015" + head + "," + std::to_string(info.deviceClass) + "\r\n";  // identity not fully read
     if (code == "A.9006") {
         char codeText[8];
@@ -258,6 +258,8 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     if (!SettingsBlockLayout(info.deviceClass, settingsSize, marker)) settingsSize = 0;
     auto memory = memories.try_emplace(address + "/" + spec.serial, settingsSize, CalibrationRecordSize(info.deviceCode),
                                        spec.historyRecords).first;
+    Slot& slot = slots[slotNumber - 1];
+    fitPendingCap(slot, memory->second, slotNumber);
     if (code == "A.6400") {
         int deviceClass = info.deviceClass;
         if (takeCountedFault("wrongClass", slotNumber)) deviceClass = deviceClass == 1 ? 3 : 1;
@@ -266,11 +268,17 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
         if (spec.kind == "oxygen") value /= memory->second.slopeAdjust();
         steps.observe(value);
         return "I.212" + head + "," + std::to_string(deviceClass) + "," + formatNumber(value, 3) +
-               "," + formatNumber(spec.temperature.valueAt(now), 2) + "," + hexStatus(steps.takeStatus()) + "\r\n";
+               "," + formatNumber(spec.temperature.valueAt(now), 2) + "," +
+               hexStatus(steps.takeStatus() | (slot.capRestartDue ? 0x2u : 0u)) + "\r\n";
     }
     if (code == "A.4204" && takeCountedFault("aliasRefused", slotNumber)) return "?\r\n";
     if (code == "A.9100" && takeCountedFault("settingsRefused", slotNumber)) return "?\r\n";
     if (code == "A.9250") std::cout << "sensor restart " << name << slotNumber << " " << spec.serial << std::endl;
+    if (code == "A.9250" && slot.capRestartDue) {
+        // The restarted sensor is found anew, with its new cap.
+        slot.capRestartDue = false;
+        slot.capRestartedUntil = now + 1.0;
+    }
     if (auto answer = memory->second.reply(code, args, head, model)) {
         if ((code == "A.9000" || code == "A.9001") && answer->size() > 4 && answer->compare(0, 2, "I.") == 0 &&
             takeCountedFault("crc", slotNumber))
@@ -283,6 +291,15 @@ std::string SimAdapter::wiredReply(const SensorSpec& spec, int slotNumber, const
     if (code == "A.9031") return "I.9" + head + "," + block(25, 25, 0) + "\r\n";
     if (isAckCommand(code)) return "!\r\n";
     return "?\r\n";
+}
+
+void SimAdapter::fitPendingCap(Slot& slot, SimSensorMemory& memory, int slotNumber) {
+    if (!slot.capToFit) return;
+    if (memory.fitCap(slot.capToFit->first, slot.capToFit->second)) {
+        std::cout << "cap fitted " << name << slotNumber << " " << slot.capToFit->first << std::endl;
+        slot.capRestartDue = true;
+    }
+    slot.capToFit.reset();
 }
 
 std::string SimAdapter::centralReply(Slot& slot, int slotNumber, int subSlotNumber, const std::string& code,

@@ -33,7 +33,8 @@ public:
     unsigned requestsSeen() const { return requests; }
 
     // Control "sensor <slot> <settings>": changes the reading course of the wired sensor in
-    // slot 1 or 2 from now on; "ok" or "error: ..." with a line end.
+    // slot 1 or 2 from now on, or fits an optical oxygen sensor a new cap; "ok" or
+    // "error: ..." with a line end.
     std::string setSensorCourse(int slotNumber, const std::string& settings, double now);
 
 private:
@@ -47,6 +48,12 @@ private:
         // Until this simulator time the sensor answers A.9006 and nothing else.
         double identityOnlyUntil[3] = {0, 0, 0};
         SimCalibrationSteps steps;  // calibration steps of the wired sensor
+        // An optical oxygen sensor's cap set by the control, fitted at its next request; the
+        // sensor then reports a new cap (status bit 1) until it is restarted, and after the
+        // restart its identity is not fully read until capRestartedUntil.
+        std::optional<std::pair<std::string, float>> capToFit;
+        bool capRestartDue = false;
+        double capRestartedUntil = -1;
     };
     struct ActiveFault {
         Fault fault;
@@ -68,6 +75,8 @@ private:
     uint16_t centralStatusWord(Slot& slot, int slotNumber);
     bool silentAt(double now) const;
     bool partialIdentityAt(double now, int slotNumber) const;
+    // Fits a cap set by the control; the status bits of a measurement reply then carry the new cap.
+    void fitPendingCap(Slot& slot, SimSensorMemory& memory, int slotNumber);
     void startFaults(double now);
 
     char name;

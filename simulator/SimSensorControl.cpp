@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 
 // The "sensor" control: a sensor's reading course set while the simulator runs.
@@ -33,6 +34,8 @@ std::string SimAdapter::setSensorCourse(int slotNumber, const std::string& setti
     SensorSpec spec = *slots[slotNumber - 1].sensor;
     Course course = spec.value;
     bool valueGiven = false;
+    std::optional<std::pair<std::string, float>> cap;
+    std::optional<float> capSlope;
     std::stringstream items(settings);
     std::string item;
     while (std::getline(items, item, ',')) {
@@ -42,6 +45,12 @@ std::string SimAdapter::setSensorCourse(int slotNumber, const std::string& setti
         double number = 0;
         if (key == "course") {
             if (!courseKindOf(text, course.kind)) return "error: unknown course " + text + "\n";
+            continue;
+        }
+        if (key == "cap") {
+            if (spec.kind != "oxygen") return "error: only an oxygen sensor has a cap to change\n";
+            if (text.empty() || text.size() > 11) return "error: a cap serial has 1 to 11 characters\n";
+            cap = std::make_pair(text, 1.0f);
             continue;
         }
         if (!numberOf(text, number)) return "error: expected key=number, got '" + item + "'\n";
@@ -55,6 +64,8 @@ std::string SimAdapter::setSensorCourse(int slotNumber, const std::string& setti
             course.amplitude = number;
         } else if (key == "slope") {
             course.slope = number;
+        } else if (key == "capSlope") {
+            capSlope = static_cast<float>(number);
         } else {
             return "error: unknown setting " + key + "\n";
         }
@@ -63,8 +74,11 @@ std::string SimAdapter::setSensorCourse(int slotNumber, const std::string& setti
     if (!valueGiven) course.value = spec.value.valueAt(now);
     if (course.kind == Course::Kind::Ramp) course.value -= course.slope * now;
     if (course.kind == Course::Kind::Stairs && course.at > 0) course.value -= course.slope * std::floor(now / course.at);
+    if (capSlope && !cap) return "error: capSlope goes with cap\n";
+    if (cap && capSlope) cap->second = *capSlope;
     spec.value = course;
     slots[slotNumber - 1].sensor = spec;
+    if (cap) slots[slotNumber - 1].capToFit = cap;
     return "ok\n";
 }
 

@@ -38,10 +38,10 @@ void putF32(std::vector<uint8_t>& r, std::size_t o, float v) {
 
 void putText(std::vector<uint8_t>& r, std::size_t o, const char* text) { std::memcpy(r.data() + o, text, std::strlen(text)); }
 
-// A factory default calibration of the record's kind, made `index` months before the newest.
-std::vector<uint8_t> factoryRecord(std::size_t size, int index) {
+// A factory default calibration of the record's kind made at time (an oxygen sensor's for that cap).
+std::vector<uint8_t> factoryRecordAt(std::size_t size, uint32_t time, const std::string& capSerial = kCapSerial,
+                                     float slopeAdjust = 1.0f) {
     std::vector<uint8_t> r(size, 0);
-    const uint32_t time = kFactoryTime - static_cast<uint32_t>(index) * 30 * kDay;
     switch (size) {
     case kPhRecordSize:
         putU32(r, 0, time);
@@ -52,12 +52,12 @@ std::vector<uint8_t> factoryRecord(std::size_t size, int index) {
     case kLyrRecordSize:
         putU32(r, 4, time);
         putU32(r, 8, time);
-        putF32(r, 12, 1.0f);  // slope adjustment
+        putF32(r, 12, slopeAdjust);
         r[16] = 4;
         r[18] = 1;  // factory default
         putText(r, 20, "factory");
         putText(r, 36, kCapName);
-        putText(r, 52, kCapSerial);
+        putText(r, 52, capSerial.c_str());
         break;
     case kBodRecordSize:
         putU32(r, 0, time);
@@ -84,6 +84,11 @@ std::vector<uint8_t> factoryRecord(std::size_t size, int index) {
     return r;
 }
 
+// A factory default calibration of the record's kind, made `index` months before the newest.
+std::vector<uint8_t> factoryRecord(std::size_t size, int index) {
+    return factoryRecordAt(size, kFactoryTime - static_cast<uint32_t>(index) * 30 * kDay);
+}
+
 // A hex block with its CRC as the requests carry it; false when it does not decode.
 bool decodeArgumentBlock(const std::string& text, std::vector<uint8_t>& bytes) {
     if (text.size() < 4 || text.size() % 2 != 0) return false;
@@ -97,6 +102,15 @@ SimSensorMemory::SimSensorMemory(std::size_t settingsSize, std::size_t recordSiz
     : settingsBlock(settingsSize, 0xFF), recordSize(recordSize), capCoefficients(kBodCapCode) {
     for (int i = 0; recordSize > 0 && i < historyRecords && i < static_cast<int>(kHistoryLimit); ++i)
         history.push_back(factoryRecord(recordSize, i));
+}
+
+bool SimSensorMemory::fitCap(const std::string& serial, float slopeAdjust) {
+    if (recordSize != kLyrRecordSize || serial.empty() || serial.size() >= kLyrRecordSize - 52) return false;
+    ++capsFitted;
+    history.push_front(factoryRecordAt(recordSize, kFactoryTime + capsFitted * kDay, serial, slopeAdjust));
+    if (history.size() > kHistoryLimit) history.pop_back();
+    slope = slopeAdjust;
+    return true;
 }
 
 std::string SimSensorMemory::capInfo() const { return std::string(kBodCapName) + "," + kBodCapSerial; }

@@ -29,6 +29,10 @@ public:
     const std::string& alias() const { return aliasText; }
     // The slope adjustment last written (A.9121); 1.0 until then.
     float slopeAdjust() const { return slope; }
+    // An optical oxygen sensor's new cap: its own factory calibration (serial, slope adjustment)
+    // becomes the newest record, and the sensor works with its slope adjustment. False for
+    // another kind or a serial that does not fit the record.
+    bool fitCap(const std::string& serial, float slopeAdjust);
     // The A.9040 answer of a BOD probe: cap name and cap serial.
     std::string capInfo() const;
 
@@ -43,6 +47,7 @@ private:
     std::string savedModel;
     std::string capCoefficients;
     unsigned settingsWriteCount = 0;
+    uint32_t capsFitted = 0;
 };
 
 }  // namespace korvane::sim

@@ -36,7 +36,11 @@ Simulated sensor adapters on pseudo-terminals for korvane-probelinkd.
                        runs: comma-separated key=value pairs course=constant|ramp|noise|
                        step|frozen|stairs, value=<n>, temperature=<degC>, amplitude=<n>,
                        slope=<n per s>; without value= the course starts from the reading
-                       now. The answer is "ok" or "error: ...".
+                       now. For an oxygen sensor, cap=<serial> (up to 11 characters) with
+                       capSlope=<slope adjustment> (default 1) fits a new cap: its factory
+                       calibration becomes the newest record, the sensor reports the new cap
+                       (status bit 1) until it is restarted and is then found anew.
+                       The answer is "ok" or "error: ...".
   --analog-board       serve a simulated analog board on a pty of its own
                        (inter-module frames, 38400 8N1; link <dir>/analog)
   --analog <settings>  the same, with settings: comma-separated key=value pairs

@@ -221,9 +221,9 @@ protected:
     // result counts as sent, or the transfer fails with message. A write that went out unanswered
     // is not known yet: it counts as sent, so that a retry asks the sensor's list and writes
     // nothing twice, and the transfer fails until the list shows it. A write that never went out
-    // or that the sensor manager refused did not land: notTaken, when given, drops what was kept.
-    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message,
-                      const std::function<void()>& notTaken = nullptr) {
+    // or that the sensor manager refused did not land: what was kept stays kept, as the Retry
+    // writes it again; once the run can no longer store it, the kept-results pass decides.
+    bool sentToSensor(ContextT& run, core::lib::measurement::vex::VexApiStatus code, const std::string& message) {
         using core::lib::measurement::vex::VexApiStatus;
         const auto deadline = run.getRecordWriteDeadline();
         run.setRecordWriteDeadline(std::nullopt);
@@ -238,8 +238,6 @@ protected:
             return false;
         }
         if (code != VexApiStatus::kSuccess) {
-            // A failure of the sensor manager's own (kFailed) may come after the sensor took it.
-            if (notTaken && code != VexApiStatus::kFailed) notTaken();
             failTransfer(run, proto::korvane::ds::calibration::kFailed_SensorCommunication, message, code);
             return false;
         }

@@ -13,7 +13,8 @@ namespace korvane::sensor {
 // A kind's manager whose runs keep their result from just before the sensor is written until it
 // is stored (Machine::keepResultsIn): what cut runs left is settled against the sensor
 // (LeftCalibrationResults) every two seconds from construction on; a kept result the live run
-// still owns (Machine::keeps) is left to that run. A start does not wait for them: each run keeps
+// still owns (Machine::keeps), or whose failed transfer's Retry writes it again
+// (Machine::retriesWriteOf), is left to that run. A start does not wait for them: each run keeps
 // its own record, so a new run on a sensor leaves what an earlier one left to be settled.
 // Threads: as CalibrationKindManager; the passes run on their own thread and take the base's
 // mutex only to ask the machine, never across a request to the sensor manager; they end in this
@@ -53,7 +54,8 @@ protected:
                                                                Base::managerName())) {
         leftResults->follow(
             this->mutex, [this](const typename Base::CalibrationResult& kept) { return this->stateMachine->keeps(kept); },
-            this->onCalibrationResultAdded);
+            this->onCalibrationResultAdded,
+            [this](const typename Base::CalibrationResult& kept) { return this->stateMachine->retriesWriteOf(kept); });
     }
 
     ~KeptResultsKindManager() { leftResults->stopPasses(); }

@@ -37,16 +37,20 @@ void LeftCalibrationResults::stopPasses() {
 }
 
 void LeftCalibrationResults::follow(std::mutex& ownerMutex, Owned owned,
-                                    const std::function<void(const std::string&)>& added) {
+                                    const std::function<void(const std::string&)>& added, Owned retrying) {
     onStored = [&added](const std::string& sensorId) {
         if (added) added(sensorId);
     };
     startPasses(
-        [this, &ownerMutex, owned = std::move(owned)] {
-            pass([&ownerMutex, &owned](const CalibrationResult& kept) {
-                std::lock_guard<std::mutex> guard(ownerMutex);
-                return owned(kept);
-            });
+        [this, &ownerMutex, owned = std::move(owned), retrying = std::move(retrying)] {
+            const auto underOwner = [&ownerMutex](const Owned& asked) -> Owned {
+                if (!asked) return nullptr;
+                return [&ownerMutex, &asked](const CalibrationResult& kept) {
+                    std::lock_guard<std::mutex> guard(ownerMutex);
+                    return asked(kept);
+                };
+            };
+            pass(underOwner(owned), std::string(), underOwner(retrying));
         },
         std::chrono::seconds(2));
 }
@@ -64,7 +68,7 @@ void LeftCalibrationResults::startPasses(std::function<void()> passOnce, std::ch
     });
 }
 
-void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySensor) {
+void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySensor, const Owned& retrying) {
     std::lock_guard<std::mutex> guard(passMutex);
     pending->removeStaleTemporaries();
     pending->recordUntoldSetAside();
@@ -84,7 +88,7 @@ void LeftCalibrationResults::pass(const Owned& owned, const std::string& onlySen
         CalibrationResult& result = loaded.result;
         if (!onlySensor.empty() && result.device_id() != onlySensor) continue;
         if (owned && owned(result)) continue;
-        if (settle(result, loaded.keptBy) == Outcome::kDone) {
+        if (settle(result, loaded.keptBy, retrying && retrying(result)) == Outcome::kDone) {
             retryAt.erase(record);
         } else {
             retryAt[record] = std::chrono::steady_clock::now() + retryPause;
@@ -97,14 +101,15 @@ bool writeMayStillLand(std::chrono::steady_clock::time_point sentBy, std::chrono
 }
 
 LeftCalibrationResults::Outcome LeftCalibrationResults::settle(CalibrationResult& result,
-                                                               std::chrono::steady_clock::time_point keptBy) {
+                                                               std::chrono::steady_clock::time_point keptBy,
+                                                               bool retried) {
     const std::string& id = result.device_id();
     // The check first: it also brings what follows the calibration on the sensor up to date.
     const Holding holding = check(result);
     switch (holding) {
         case Holding::kNotHeld:
-            // The write sent when it was kept may land still.
-            if (writeMayStillLand(keptBy, landingTime)) return Outcome::kLater;
+            // The write sent when it was kept may land still, or the run's Retry writes it again.
+            if (retried || writeMayStillLand(keptBy, landingTime)) return Outcome::kLater;
             logging::logWarning() << logName << ": the sensor " << id
                                   << " shows another calibration in force and not that of a cut run; its result is dropped.";
             return pending->settle(result, KeptResultFates::Fate::NOT_TAKEN) ? Outcome::kDone : Outcome::kLater;

@@ -25,7 +25,8 @@ namespace korvane::sensor {
 // The results cut runs left kept (PendingCalibrationResults): one whose record the sensor took
 // is stored, so that the history holds what the sensor measured with; one the sensor shows it
 // does not hold (another record in force, its own not among them) once its write can no longer
-// land (landingTime after it was kept, on the steady clock) is forgotten. Any other answer (a failed read, a
+// land (landingTime after it was kept, on the steady clock) is forgotten, unless its run stopped
+// at a failed transfer whose Retry writes it again (retrying): that run decides. Any other answer (a failed read, a
 // 404 that may mean a lost sensor, a list read while the write may land still) keeps it, and it
 // is asked again later.
 // Threads: pass from one thread at a time (passMutex); the periodic passes run on a thread of
@@ -38,7 +39,8 @@ public:
     // Whether the result's sensor holds it; on kHeld and kTaken the result is completed with the
     // sensor's id of the calibration.
     using SensorCheck = std::function<Holding(CalibrationResult& result)>;
-    // True for a kept result a live run still owns: the run stores it itself.
+    // True for a kept result a live run still owns: the run stores it itself. Also the form of
+    // retrying: true for a kept result whose run's Retry writes it again.
     using Owned = std::function<bool(const CalibrationResult& kept)>;
 
     // landingTime: how long after its keep a result's write may land (calib::kRecordLandingTime).
@@ -54,11 +56,12 @@ public:
     // Waits for a pass under way; no pass starts after it.
     void stopPasses();
 
-    // Passes every two seconds; owned is asked under ownerMutex; each stored result is reported
-    // to added, which the owner may set later (a reference to its member is kept).
-    void follow(std::mutex& ownerMutex, Owned owned, const std::function<void(const std::string&)>& added);
+    // Passes every two seconds; owned and retrying are asked under ownerMutex; each stored result
+    // is reported to added, which the owner may set later (a reference to its member is kept).
+    void follow(std::mutex& ownerMutex, Owned owned, const std::function<void(const std::string&)>& added,
+                Owned retrying = nullptr);
     // One pass over every kept result (only onlySensor's, when named, which waits no pause).
-    void pass(const Owned& owned, const std::string& onlySensor = std::string());
+    void pass(const Owned& owned, const std::string& onlySensor = std::string(), const Owned& retrying = nullptr);
 
     // Called with the sensor id after each result stored.
     std::function<void(const std::string&)> onStored;
@@ -68,7 +71,8 @@ public:
 private:
     enum class Outcome { kDone, kLater };
     // keptBy: when the result was kept, just before its write, or later (steady clock).
-    Outcome settle(CalibrationResult& result, std::chrono::steady_clock::time_point keptBy);
+    // retried: the run's Retry writes it again, so it is never forgotten here.
+    Outcome settle(CalibrationResult& result, std::chrono::steady_clock::time_point keptBy, bool retried);
 
     const std::shared_ptr<PendingCalibrationResults> pending;
     const std::shared_ptr<dblayer::DbCalibrationManagement> calibrationDb;
@@ -98,6 +102,18 @@ bool runOwnsSensor(const Machine& machine, const std::string& sensorId) {
     }
     const auto request = machine.getContext()->getInitRequest();
     return request && request->sensorid() == sensorId;
+}
+
+// True while the machine's run on the sensor stands at a failed transfer whose Retry writes its
+// result again: the write never went out, was refused, or went unanswered. One whose write the
+// sensor answered only reads the sensor's records on a Retry.
+template <typename Machine>
+bool runRetriesWrite(const Machine& machine, const std::string& sensorId) {
+    if (machine.getCurrentState() != proto::korvane::ds::calibration::kTransferring_ResultTransferFailed) return false;
+    const auto run = machine.getContext();
+    const auto request = run->getInitRequest();
+    return request && request->sensorid() == sensorId &&
+           (!run->isResultSentToSensor() || run->getUnansweredWriteAt().has_value());
 }
 
 // Whether a record write sent at sentBy or before (steady clock) may land still: the sensor

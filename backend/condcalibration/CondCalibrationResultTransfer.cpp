@@ -155,8 +155,7 @@ void CondCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetCondSensorCalibrationDetails(detailsOf(info.payload()), deadline),
-                          "Cond Calibration result transferring failed: Failed to set calibration details to sensor.",
-                          [this] { accepted.notTaken(); })) {
+                          "Cond Calibration result transferring failed: Failed to set calibration details to sensor.")) {
             return;
         }
     }

@@ -101,6 +101,7 @@ bool ConvertCalibrationResultOrmToProto(const std::shared_ptr<CalibrationResults
         header.set_createdatts(item->getcreated_at_ts());
         header.set_createdbyuseruuid(uuidText(item->getcreated_by_user_uuid()));
         message->set_calib_type(ConvertStringToCalibrationType(item->gettype()));
+        message->set_sensor_calibration_internal_id(item->getsensor_internal_calibration_id());
         const auto device = item->getrelationship_with_known_device();
         message->set_device_id(device ? device->getknown_devices_id().toStdString() : std::string());
     }

@@ -46,6 +46,20 @@ Words wordsFor(bool cut) {
             "The settings the calibration changed"};
 }
 
+// settings written only while the sensor still holds now.
+vex::VexApiStatus writeOnRead(vex::VexLyrSensor& sensor, const dto::LyrRuntimeSettingsDto& settings,
+                              const dto::LyrRuntimeSettingsDto& now) {
+    return sensor.SetLyrRuntimeSettings(heldOn(settings, now));
+}
+
+// A write that did not land: read again at once when the sensor's settings changed since.
+Settlement notWritten(vex::VexApiStatus status, Settlement otherwise = {}) {
+    if (status != vex::VexApiStatus::kChangedSinceRead) return otherwise;
+    Settlement again;
+    again.readAgain = true;
+    return again;
+}
+
 Settlement dropped(kept::Unrestored::Cause cause, std::string notice, const dto::LyrRuntimeSettingsDto& now) {
     Settlement settled{Settlement::Outcome::Dropped, std::move(notice)};
     settled.cause = cause;
@@ -76,7 +90,9 @@ Settlement completeTaken(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
         } else {
             calibrated = followingCalibrationInForce(sensor, *calibrated);
         }
-        if (!calibrated || sensor.SetLyrRuntimeSettings(*calibrated) != vex::VexApiStatus::kSuccess) return {};
+        if (!calibrated) return {};
+        if (const auto status = writeOnRead(sensor, *calibrated, now); status != vex::VexApiStatus::kSuccess)
+            return notWritten(status);
     }
     result.set_sensor_calibration_internal_id(calId);
     details.set_calid(calId);
@@ -135,7 +151,8 @@ Settlement followInForce(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     if (!following) return {};
     if (auto refused = unfit(*following, now, words)) return *refused;
     // Refused: asked again, never the settings of before the run over the calibration in force.
-    if (sensor.SetLyrRuntimeSettings(*following) != vex::VexApiStatus::kSuccess) return {};
+    if (const auto status = writeOnRead(sensor, *following, now); status != vex::VexApiStatus::kSuccess)
+        return notWritten(status);
     std::ostringstream notice;
     notice << words.calibration << " was not stored: the sensor now holds a calibration made "
               "elsewhere. Its settings follow that one (slope adjustment "
@@ -162,8 +179,9 @@ Settlement putBackWritten(vex::VexLyrSensor& sensor, const KeptO2Calibration& re
         return dropped(kept::Unrestored::OUT_OF_RANGE, words.notRestored + why, now);
     }
     const WriteBack back = writeBackOf(kept, record.written(), now);
-    if (back.write && sensor.SetLyrRuntimeSettings(back.settings) != vex::VexApiStatus::kSuccess) {
-        return {Settlement::Outcome::WriteRefused, ""};
+    if (back.write) {
+        if (const auto status = writeOnRead(sensor, back.settings, now); status != vex::VexApiStatus::kSuccess)
+            return notWritten(status, {Settlement::Outcome::WriteRefused, ""});
     }
     if (back.write && back.settings.capSerial == kept.capSerial && back.settings.slopeAdjust == kept.slopeAdjust &&
         back.settings.t90 == kept.t90) {
@@ -186,7 +204,8 @@ Settlement restoreKept(vex::VexLyrSensor& sensor, const KeptO2Calibration& recor
         return dropped(kept::Unrestored::CALIBRATED_SINCE, words.notRestored + "the sensor was calibrated since.",
                        now);
     }
-    if (sensor.SetLyrRuntimeSettings(kept) != vex::VexApiStatus::kSuccess) return {Settlement::Outcome::WriteRefused, ""};
+    if (const auto status = writeOnRead(sensor, kept, now); status != vex::VexApiStatus::kSuccess)
+        return notWritten(status, {Settlement::Outcome::WriteRefused, ""});
     return {Settlement::Outcome::Restored, restoredNotice(kept, words)};
 }
 
@@ -205,11 +224,13 @@ std::string outOfSensorRange(const dto::LyrRuntimeSettingsDto& settings) {
     return why.str();
 }
 
-Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
-                         dblayer::DbCalibrationManagement* results,
-                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates,
-                         bool cut) {
-    const Words words = wordsFor(cut);
+namespace {
+
+// One settlement decided on one read of the sensor.
+Settlement settleOnRead(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
+                        dblayer::DbCalibrationManagement* results,
+                        const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates,
+                        const Words& words) {
     dto::LyrRuntimeSettingsDto now;
     dto::CalibrationListDto list;
     if (sensor.FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess ||
@@ -244,6 +265,21 @@ Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& rec
     }
     if (writeMayLand) return {};
     return notTaken() ? restoreKept(sensor, record, now, newest, words) : Settlement{};
+}
+
+}  // namespace
+
+Settlement settleKeptRun(vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
+                         dblayer::DbCalibrationManagement* results,
+                         const std::function<void(const std::string&)>& onStored, SavedRuntimeSettingsStore* fates,
+                         bool cut) {
+    const Words words = wordsFor(cut);
+    Settlement settled;
+    for (int decision = 0; decision < kWriteBackDecisions; ++decision) {
+        settled = settleOnRead(sensor, record, results, onStored, fates, words);
+        if (!settled.readAgain) break;
+    }
+    return settled;
 }
 
 }  // namespace korvane::o2cal

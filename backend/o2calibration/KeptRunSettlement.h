@@ -35,6 +35,8 @@ struct Settlement {
     // Dropped: why, and the settings the sensor has.
     kept::Unrestored::Cause cause = kept::Unrestored::UNREADABLE;
     proto::korvane::ds::measurement::vex::LyrSensorRuntimeSettings sensorNow;
+    // Unreachable: a write was refused as the sensor's settings changed since they were read.
+    bool readAgain = false;
 
     // The record has served: it can go.
     bool done() const { return outcome == Outcome::Restored || outcome == Outcome::Stored || outcome == Outcome::Dropped; }
@@ -59,7 +61,9 @@ std::string outOfSensorRange(const tessaro::vex::dto::LyrRuntimeSettingsDto& set
 // a taken result stays Unreachable); onStored is called with the sensor id after a store. What
 // became of a kept result (stored, with whether a calibration made elsewhere is in force, or not
 // taken) is recorded in fates (when given) before the settlement is done; a fate that could not
-// be recorded leaves it Unreachable, so that it is settled again. cut: the notice speaks of a
+// be recorded leaves it Unreachable, so that it is settled again. Every write is decided on the
+// settings read and lands only while the sensor still holds them; a refused one is read and
+// decided anew (kWriteBackDecisions times at most, then Unreachable). cut: the notice speaks of a
 // cut run (settled after it); otherwise of the run that settles it at its own end.
 Settlement settleKeptRun(core::lib::measurement::vex::VexLyrSensor& sensor, const KeptO2Calibration& record,
                          dblayer::DbCalibrationManagement* results,

@@ -65,8 +65,9 @@ O2CalibrationManager::O2CalibrationManager(SettingsDbPtr settingsDb, Calibration
             return RalvikCalibrationStateMachine::sensorHolds(*sensorManager, result);
         },
         "O2CalibrationManager");
-    leftResults->follow(mutex, [this](const CalibrationResult& kept) { return probeRunKeeps(kept); },
-                        onCalibrationResultAdded);
+    leftResults->follow(
+        mutex, [this](const CalibrationResult& kept) { return probeRunKeeps(kept); }, onCalibrationResultAdded,
+        [this](const CalibrationResult& kept) { return probeRunRetriesWriteOf(kept); });
     restorer = std::make_unique<KeptSettingsRestorer>(
         savedSettings, this->sensorManager, this->calibrationDb,
         [this](const std::string& sensorId) { return currentMachine()->keepsSavedSettingsOf(sensorId); },
@@ -83,6 +84,11 @@ O2CalibrationManager::~O2CalibrationManager() {
 bool O2CalibrationManager::probeRunKeeps(const CalibrationResult& kept) const {
     const auto probeRun = std::dynamic_pointer_cast<RalvikCalibrationStateMachine>(stateMachine);
     return probeRun && probeRun->keeps(kept);
+}
+
+bool O2CalibrationManager::probeRunRetriesWriteOf(const CalibrationResult& kept) const {
+    const auto probeRun = std::dynamic_pointer_cast<RalvikCalibrationStateMachine>(stateMachine);
+    return probeRun && probeRun->retriesWriteOf(kept);
 }
 
 void O2CalibrationManager::InitializeO2Calibration(const O2Kind::InitRequest& request, O2Kind::InitResponse& response) {

@@ -115,6 +115,8 @@ private:
 
     // Whether the live run is a BOD-probe run that owns the kept result (caller holds mutex).
     bool probeRunKeeps(const CalibrationResult& kept) const;
+    // Whether it stands at a failed transfer whose Retry writes that result again (caller holds mutex).
+    bool probeRunRetriesWriteOf(const CalibrationResult& kept) const;
 
     const SettingsDbPtr settingsDb;
     const SensorManagerPtr sensorManager;

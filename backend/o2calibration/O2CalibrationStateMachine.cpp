@@ -10,6 +10,7 @@
 #include "dto/SensorManagerRecords.h"
 #include "constants/CalibrationNames.h"
 
+#include <sstream>
 #include <thread>
 
 namespace korvane::o2cal {
@@ -266,17 +267,33 @@ bool O2CalibrationStateMachine::putBackRunSettings(O2CalStateMachineContext& run
         run.setStatusMessage(message.empty() || capChanged ? texts.name + ": " + told : message + "\n" + told);
     };
     const auto sensor = run.getSensor();
-    dto::LyrRuntimeSettingsDto now;
-    if (sensor->FetchLyrRuntimeSettings(now) == vex::VexApiStatus::kSuccess && !capWithheld(now)) {
+    // Decided on a read, written only while the sensor still holds what was read.
+    for (int decision = 0; decision < kWriteBackDecisions; ++decision) {
+        dto::LyrRuntimeSettingsDto now;
+        if (sensor->FetchLyrRuntimeSettings(now) != vex::VexApiStatus::kSuccess || capWithheld(now)) break;
         const WriteBack back = writeBackOf(saved, written, now);
-        if (!back.write || sensor->SetLyrRuntimeSettings(back.settings) == vex::VexApiStatus::kSuccess) {
-            logging::logInformation() << logPrefix() << back.told;
-            tell(back.told);
-            return true;
+        const vex::VexApiStatus status =
+            back.write ? sensor->SetLyrRuntimeSettings(heldOn(back.settings, now)) : vex::VexApiStatus::kSuccess;
+        if (status == vex::VexApiStatus::kChangedSinceRead) continue;
+        if (status != vex::VexApiStatus::kSuccess) break;
+        std::ostringstream told;
+        told << back.told;
+        if (t90SetElsewhere) {
+            told << " During the step another client set t90 " << *t90SetElsewhere
+                 << " s; the step's own t90 replaced it.";
         }
+        logging::logInformation() << logPrefix() << told.str();
+        tell(told.str());
+        return true;
     }
     tell("The sensor did not answer: the settings the run changed are settled as soon as it does.");
     return false;
+}
+
+void O2CalibrationStateMachine::noteT90SetElsewhere(double t90, double found) {
+    std::lock_guard<std::mutex> guard(sensorWrites);
+    // Once the step wrote its own, a t90 the run never wrote (nor put back) is another client's.
+    if (written.t90_size() > 0 && !wroteT90(written, t90) && t90 != found) t90SetElsewhere = t90;
 }
 
 std::string O2CalibrationStateMachine::noteWrite(O2CalStateMachineContext& run, const dto::LyrRuntimeSettingsDto& settings) {

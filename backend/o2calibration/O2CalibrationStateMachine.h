@@ -169,6 +169,9 @@ protected:
     // Notes the settings about to go out as the run's, on disk too while the run keeps its record;
     // empty, or why they could not be kept (then they must not go out). Caller holds sensorWrites.
     std::string noteWrite(O2CalStateMachineContext& run, const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
+    // Notes the t90 a step's read found, when it is neither the one found at the start (found)
+    // nor one the run wrote, after it wrote one.
+    void noteT90SetElsewhere(double t90, double found);
     // Ends the step's run on a cap found on the sensor that is not the one of the initialisation.
     void failOnCapChange(O2CalStateMachineContext& run, const StepRun& step);
     // Ends the run on another cap (to kFailed, kFailed_SensorCapChanged, failedText and the
@@ -237,6 +240,8 @@ private:
     WrittenSettings written;
     // The failed step's write-back did not land yet (under sensorWrites).
     bool writeBackOwed = false;
+    // A t90 another client set during the step, which the step's writes replaced (under sensorWrites).
+    std::optional<double> t90SetElsewhere;
     // Set once the record is kept, until the run is done with it; ownedSensor names its sensor.
     std::atomic<bool> owning{false};
     std::string ownedSensor;

@@ -82,6 +82,8 @@ bool O2CalibrationStateMachine::updateSensorRuntimeSettings(O2CalStateMachineCon
     const vex::VexApiStatus written = writeStepSettings(run, step, settings);
     if (step.cancelled()) return false;
     if (written == vex::VexApiStatus::kSuccess) return true;
+    // Refused as named for another cap: a cap fitted since the reading's check ends the run.
+    if (written == vex::VexApiStatus::kInvalidData && checkSensorCap(run, step) == CapCheck::kEnded) return false;
     run.setSensorCommErrorCode(static_cast<std::int32_t>(written));
     failStep(run, step, cal::kFailed_SensorCommunication, "Failed to update sensor settings.");
     return false;
@@ -91,7 +93,10 @@ O2CalibrationStateMachine::CapCheck O2CalibrationStateMachine::checkSensorCap(O2
                                                                              const StepRun& step) {
     dto::LyrRuntimeSettingsDto current;
     if (!fetchSensorRuntimeSettings(run, step, current)) return CapCheck::kEnded;
-    if (current.capSerial == run.getRuntimeSettings()->capSerial) return CapCheck::kSame;
+    if (current.capSerial == run.getRuntimeSettings()->capSerial) {
+        noteT90SetElsewhere(current.t90, run.getRuntimeSettings()->t90);
+        return CapCheck::kSame;
+    }
     if (capWithheld(current)) return CapCheck::kWithheld;
     failOnCapChange(run, step);
     return CapCheck::kEnded;
@@ -126,14 +131,14 @@ std::optional<OxygenReading> O2CalibrationStateMachine::readPartialPressureAndTe
 
 std::optional<O2CalibrationStateMachine::OxygenSample> O2CalibrationStateMachine::readOnce(
     O2CalStateMachineContext& run, const StepRun& step, std::int64_t& lastTakenAtMs) {
-    switch (checkSensorCap(run, step)) {
-        case CapCheck::kEnded: return std::nullopt;
-        case CapCheck::kWithheld:
-            // Skipped as a reading that is not current: it counts towards the time-out.
-            logging::logInformation() << "O2CalibStateMachine: reading skipped: " << kCapWithheld;
-            run.setStatusMessage(texts.waitsForReading(kCapWithheld));
-            return OxygenSample{};
-        case CapCheck::kSame: break;
+    const CapCheck cap = checkSensorCap(run, step);
+    // A step cancelled meanwhile leaves the end's words as they are.
+    if (cap == CapCheck::kEnded || step.cancelled()) return std::nullopt;
+    if (cap == CapCheck::kWithheld) {
+        // Skipped as a reading that is not current: it counts towards the time-out.
+        logging::logInformation() << "O2CalibStateMachine: reading skipped: " << kCapWithheld;
+        run.setStatusMessage(texts.waitsForReading(kCapWithheld));
+        return OxygenSample{};
     }
     const auto sensor = run.getSensor();
     const vex::VexApiStatus status = sensor->refreshLiveData();
@@ -145,6 +150,7 @@ std::optional<O2CalibrationStateMachine::OxygenSample> O2CalibrationStateMachine
     std::string why;
     OxygenSample sample;
     sample.live = sensor->TakeCurrentLiveData(lastTakenAtMs, &why, {{"DissolvedOxygen", "PartialPressure", "mbar"}});
+    if (step.cancelled()) return std::nullopt;
     if (!sample.live) {
         logging::logInformation() << "O2CalibStateMachine: reading skipped: " << why;
         run.setStatusMessage(texts.waitsForReading(why));
@@ -259,7 +265,9 @@ bool O2CalibrationStateMachine::runCalibrationCalculator(O2CalStateMachineContex
         failStep(run, step, cal::kCalib_Failed_ValuesOutOfRange, "Invalid slope adjustment.");
         return true;
     }
+    // Named for the run's cap: the sensor manager refuses it on a cap fitted since.
     dto::LyrRuntimeSettingsDto settings;
+    settings.capSerial = run.getRuntimeSettings()->capSerial;
     settings.slopeAdjust = slope;
     settings.t90 = kStepT90;
     if (!updateSensorRuntimeSettings(run, step, settings)) return true;

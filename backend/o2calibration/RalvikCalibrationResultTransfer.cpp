@@ -141,7 +141,7 @@ bool RalvikCalibrationStateMachine::acceptOnProbe(O2CalStateMachineContext& run)
         return false;
     }
     return sentToSensor(run, run.getBodSensor()->SetBodSensorCalibrationDetails(accept, deadline),
-                        kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.

@@ -39,6 +39,13 @@ bool noteWritten(WrittenSettings& written, const dto::LyrRuntimeSettingsDto& set
     return added;
 }
 
+dto::LyrRuntimeSettingsDto heldOn(dto::LyrRuntimeSettingsDto settings, const dto::LyrRuntimeSettingsDto& now) {
+    settings.held = dto::LyrHeldSettings{now.capSerial, now.slopeAdjust, now.t90};
+    return settings;
+}
+
+bool wroteT90(const WrittenSettings& written, double t90) { return holds(written.t90(), t90); }
+
 bool anyWritten(const WrittenSettings& written) { return written.slope_adjust_size() > 0 || written.t90_size() > 0; }
 
 WriteBack writeBackOf(const dto::LyrRuntimeSettingsDto& found, const WrittenSettings& written,

@@ -14,6 +14,8 @@ using WrittenSettings = kept::Written;
 // Notes the slope adjustment and t90 of a write going out; false when both were noted before.
 bool noteWritten(WrittenSettings& written, const tessaro::vex::dto::LyrRuntimeSettingsDto& settings);
 bool anyWritten(const WrittenSettings& written);
+// Whether the run wrote this t90.
+bool wroteT90(const WrittenSettings& written, double t90);
 
 // How the settings a run found go back onto the sensor as it is now. Only what still holds a
 // value the run wrote goes back: a write made since by someone else sets the settings together, so
@@ -28,5 +30,13 @@ struct WriteBack {
 };
 WriteBack writeBackOf(const tessaro::vex::dto::LyrRuntimeSettingsDto& found,
                       const WrittenSettings& written, const tessaro::vex::dto::LyrRuntimeSettingsDto& now);
+
+// settings, to be applied only while the sensor still holds now (its cap, slope adjustment and
+// t90): a write decided on a read lands on nothing another client wrote since.
+tessaro::vex::dto::LyrRuntimeSettingsDto heldOn(tessaro::vex::dto::LyrRuntimeSettingsDto settings,
+                                                const tessaro::vex::dto::LyrRuntimeSettingsDto& now);
+
+// How often a write refused for settings changed since its read is read and decided anew at once.
+inline constexpr int kWriteBackDecisions = 3;
 
 }  // namespace korvane::o2cal

@@ -151,8 +151,7 @@ void PhCalibrationStateMachine::State_Transferring_TransferringResult_EnterCb(Ph
             return;
         }
         if (!sentToSensor(run, run.getSensor()->SetpHCalibrationDetails(detailsOf(info.payload()), deadline),
-                          "pH Calibration result transfer failed: Failed to set calibration details to sensor.",
-                          [this] { accepted.notTaken(); })) {
+                          "pH Calibration result transfer failed: Failed to set calibration details to sensor.")) {
             return;
         }
     }

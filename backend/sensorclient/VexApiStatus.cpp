@@ -15,6 +15,8 @@ VexApiStatus vexApiStatusOfHttp(int httpStatus, bool bodyRead) {
             return VexApiStatus::kInvalidSensorType;
         case 400:
             return VexApiStatus::kInvalidData;
+        case 409:
+            return VexApiStatus::kChangedSinceRead;
         default:
             return VexApiStatus::kFailed;
     }

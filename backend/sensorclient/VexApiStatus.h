@@ -14,9 +14,11 @@ enum class VexApiStatus : int {
     kDataFormatError = 7,
     kTimeout = 8,
     kCommunicationError = 9,
+    // The write was decided on settings the sensor no longer holds (409): nothing was written.
+    kChangedSinceRead = 10,
 };
 
-// An HTTP outcome (0: no answer) as a status: 2xx success, 404, 418 and 400 singled out,
+// An HTTP outcome (0: no answer) as a status: 2xx success, 404, 418, 409 and 400 singled out,
 // everything else failed. A 2xx answer counts as success only with bodyRead.
 VexApiStatus vexApiStatusOfHttp(int httpStatus, bool bodyRead = true);
 

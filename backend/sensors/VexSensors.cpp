@@ -29,6 +29,7 @@ vexpb::InterfaceStatusCode toInterfaceStatusCode(VexApiStatus status) {
         case VexApiStatus::kDataFormatError: return vexpb::kStatus_Error_Data_Format;
         case VexApiStatus::kTimeout: return vexpb::kStatus_Error_Communication_Timeout;
         case VexApiStatus::kCommunicationError: return vexpb::kStatus_Error_Communication;
+        case VexApiStatus::kChangedSinceRead: return vexpb::kStatus_Failed;
     }
     return vexpb::kStatus_Error;
 }

@@ -110,7 +110,7 @@ bool TurbCalibrationStateMachine::acceptOnSensor(TurbCalStateMachineContext& run
         return false;
     }
     return sentToSensor(run, sensor->SetTurbiditySensorCalibrationDetails(accept, deadline),
-                        kTransferFailed + "Failed to set calibration details to sensor.", [this] { accepted.notTaken(); });
+                        kTransferFailed + "Failed to set calibration details to sensor.");
 }
 
 // Reads the calibration the accept created and stores it; the one noted before never counts.

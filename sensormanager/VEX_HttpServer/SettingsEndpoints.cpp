@@ -6,6 +6,7 @@
 #include "VEX_HttpServer/SensorDocuments.h"
 #include "VEX_Comm/VersionInfo.h"
 #include "store/JsonSupport.h"
+#include "store/RuntimeSettings.h"
 #include "store/SensorLookups.h"
 
 #include <Poco/JSON/JSONException.h>
@@ -68,6 +69,7 @@ const Kind* findKind(const std::vector<Kind>& kinds, const std::string& name) {
 }
 
 const char* const kInvalidPayload = "Invalid JSON payload";
+const char* const kChangedSinceRead = "Settings changed since they were read";
 
 // An envelope with a text "payloadType" and an object "payload".
 bool validEnvelope(const RequestDocument& document) {
@@ -90,6 +92,8 @@ template <typename Body>
 void answerPost(Response& response, Body body) {
     try {
         body();
+    } catch (const SettingsChangedSinceRead&) {
+        SendText(response, 409, kChangedSinceRead);
     } catch (const Poco::JSON::JSONException& e) {
         SendText(response, 400, e.message().empty() ? kInvalidPayload : std::string(kInvalidPayload) + "\n" + e.message());
     } catch (const Poco::SystemException&) {

@@ -57,7 +57,7 @@ void normaliseOxygen(const std::string& sensorId, const JsonValue& payload, Norm
     runtimeSettingsJson(sensorId, runtime);
     if (jsonMember(runtime, "capSerial") != jsonMember(payload, "capSerial") ||
         jsonMember(runtime, "capName") != jsonMember(payload, "capName"))
-        jsonFail("wrong cap data");
+        jsonFail(kWrongCapData);
     normaliseWith<tagLyrCal>(payload, n, lyrCalibrationFromJson, lyrCalibrationToJson);
     const float slope = static_cast<float>(jsonNumberMember(n.document["payload"], "dSlopeAdjust"));
     jsonSet(runtime, "slopeAdjust", JsonValue(static_cast<double>(slope)), runtime.GetAllocator());

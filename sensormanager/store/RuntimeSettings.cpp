@@ -126,7 +126,7 @@ void storeRuntimeSettings(const std::string& sensorId, const JsonValue& document
         // Settings that name a cap are for that cap only: never written onto another one fitted since.
         if (const JsonValue* cap = jsonFind(document, "capSerial")) {
             const std::string serial = jsonString(*cap);
-            if (!serial.empty() && serial != GetSensorCapSerial(sensorId)) jsonFail("wrong cap data");
+            if (!serial.empty() && serial != GetSensorCapSerial(sensorId)) jsonFail(kWrongCapData);
         }
         s.slopeAdjust = asSingle(jsonNumberMember(document, "slopeAdjust"));
         s.t90 = asSingle(jsonNumberMember(document, "t90"));

@@ -7,11 +7,19 @@
 #include "store/JsonSupport.h"
 
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 namespace sensorstore {
 
 inline constexpr const char* kOxygenCapModelName = "Optical Oxygen Cap";
+// Why settings that name another cap than the one fitted are refused.
+inline constexpr const char* kWrongCapData = "wrong cap data";
+
+// A runtime-settings write decided on settings the sensor no longer holds: nothing is written.
+struct SettingsChangedSinceRead : std::runtime_error {
+    SettingsChangedSinceRead() : std::runtime_error("settings changed since they were read") {}
+};
 
 struct SensorRuntimeSettings {
     double slopeAdjust = 0;

@@ -64,19 +64,50 @@ Write writeToSensor(Record start, bool (ISensorPortFacade::*get)(const std::stri
     };
 }
 
+// What a read of the oxygen sensor's runtime settings shows of its cap and values; the cap is
+// withheld while the sensor reads a new one. Called with the runtime-settings lock held.
+struct LyrRuntimeNow {
+    OxygenCapRecord cap;
+    bool withheld = false;
+    std::string shownSerial() const { return withheld ? std::string() : cap.capSerial; }
+};
+
+bool lyrRuntimeNowLocked(const std::string& id, LyrRuntimeNow& now) {
+    auto port = sensorPortFacade();
+    if (!port->VEX_GetCapInfo(id, now.cap)) return false;
+    now.withheld = port->VEX_GetMeasurementStatusBit(id) || port->VEX_HasDeviceStatus(id);
+    return true;
+}
+
+bool sameSingle(double sent, float held) { return static_cast<float>(sent) == held; }
+
+// Settings that name a cap are for that cap only, and a write that names the settings it was
+// decided on ("heldSettings") lands only while the sensor still holds them.
+void checkLyrWriteLocked(const JsonDocument& body, const LyrRuntimeNow& now) {
+    if (const JsonValue* named = jsonFind(body, "capSerial")) {
+        const std::string serial = jsonString(*named);
+        if (!serial.empty() && (now.withheld || serial != now.cap.capSerial)) jsonFail(kWrongCapData);
+    }
+    const JsonValue* held = jsonFind(body, "heldSettings");
+    if (!held) return;
+    jsonCheck(held->IsObject(), "IsObject()");
+    if (jsonStringMember(*held, "capSerial") != now.shownSerial() ||
+        !sameSingle(jsonNumberMember(*held, "slopeAdjust"), now.cap.slopeAdjust) ||
+        !sameSingle(jsonNumberMember(*held, "t90"), now.cap.t90))
+        throw SettingsChangedSinceRead();
+}
+
 bool readLyrRuntime(const std::string& id, JsonDocument& d) {
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
-    auto port = sensorPortFacade();
-    OxygenCapRecord cap;
-    if (!port->VEX_GetCapInfo(id, cap)) return false;
-    const bool withheld = port->VEX_GetMeasurementStatusBit(id) || port->VEX_HasDeviceStatus(id);
+    LyrRuntimeNow now;
+    if (!lyrRuntimeNowLocked(id, now)) return false;
     const std::string provider = ensureRuntimeEntryLocked(id);
     d.SetObject();
     auto& a = d.GetAllocator();
-    jsonAddString(d, "capName", withheld ? "" : cap.capName, a);
-    jsonAddString(d, "capSerial", withheld ? "" : cap.capSerial, a);
-    jsonAdd(d, "slopeAdjust", jsonNumberOrNull(cap.slopeAdjust), a);
-    jsonAdd(d, "t90", jsonNumberOrNull(cap.t90), a);
+    jsonAddString(d, "capName", now.withheld ? "" : now.cap.capName, a);
+    jsonAddString(d, "capSerial", now.shownSerial(), a);
+    jsonAdd(d, "slopeAdjust", jsonNumberOrNull(now.cap.slopeAdjust), a);
+    jsonAdd(d, "t90", jsonNumberOrNull(now.cap.t90), a);
     jsonAddString(d, "salinityProvidingSensor", provider, a);
     return true;
 }
@@ -105,6 +136,9 @@ bool writeLyrRuntime(const std::string& id, const JsonDocument& body) {
     const JsonValue* provider = jsonFind(body, "salinityProvidingSensor");
     const std::string providerText = provider ? jsonString(*provider) : std::string();
     std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
+    LyrRuntimeNow now;
+    if (!lyrRuntimeNowLocked(id, now)) return false;
+    checkLyrWriteLocked(body, now);
     auto port = sensorPortFacade();
     if (!port->VEX_SetSlopeAdjust(id, slope) || !port->VEX_SetT90(id, t90)) return false;
     ensureRuntimeEntryLocked(id);
@@ -112,7 +146,25 @@ bool writeLyrRuntime(const std::string& id, const JsonDocument& body) {
     return true;
 }
 
+// A BOD probe's settings that name a cap name the one fitted, or the one their cap code fits.
+void checkBodCapNamed(const std::string& id, const JsonDocument& body) {
+    const JsonValue* named = jsonFind(body, "capSerial");
+    if (!named || jsonString(*named).empty()) return;
+    const JsonValue* capCoeffs = jsonFind(body, "capCoeffs");
+    std::string serial;
+    if (isRalvikProductCode(GetSensorProductCode(id))) {
+        // An amperometric probe's cap has no serial.
+    } else if (capCoeffs) {
+        serial = capSerialFromCapCode(jsonString(*capCoeffs));
+    } else {
+        RalvixCapData cap;
+        if (sensorPortFacade()->VEX_GetRalvixCapData(id, cap)) serial = cap.capSerial;
+    }
+    if (jsonString(*named) != serial) jsonFail(kWrongCapData);
+}
+
 bool writeBodRuntime(const std::string& id, const JsonDocument& body) {
+    checkBodCapNamed(id, body);
     if (isRalvikProductCode(GetSensorProductCode(id))) {
         try {
             JsonDocument copy;
@@ -186,6 +238,7 @@ const std::map<std::string, DocumentKind>& documentKinds() {
          {readFromFile(readLyrSettings, lyrSettingsToJson, false),
           writeToFile<OxygenSettings>(readLyrSettings, lyrSettingsFromJson, lyrSettingsToJson, false,
                                       [](const std::string& id, const OxygenSettings& r) {
+                                          std::lock_guard<std::mutex> lock(runtimeSettingsMutex());
                                           return sensorPortFacade()->VEX_SetT90(id, r.t90);
                                       }),
           true}},

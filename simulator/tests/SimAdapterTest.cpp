@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -232,4 +233,38 @@ TEST(SimAdapter, EachBodCalibrationWriteIsAcknowledged) {
             ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 0), m));
         EXPECT_EQ(m.status & 0x2, 0u);
     }
+}
+
+// A new cap on an optical oxygen sensor: its factory record becomes the newest, the sensor
+// reports the new cap until it is restarted, and the restarted sensor is found anew.
+TEST(SimAdapter, AnOxygenSensorTakesANewCapAndIsFoundAnewAfterItsRestart) {
+    SimAdapter adapter('B', withSlots({"B1=oxygen", "B2=ph"}));
+    EXPECT_EQ(adapter.setSensorCourse(2, "cap=CS-OTHER9", 0), "error: only an oxygen sensor has a cap to change\n");
+    EXPECT_EQ(adapter.setSensorCourse(1, "cap=CS-TOO-LONG-1", 0), "error: a cap serial has 1 to 11 characters\n");
+    EXPECT_EQ(adapter.setSensorCourse(1, "capSlope=0.97", 0), "error: capSlope goes with cap\n");
+    ASSERT_EQ(adapter.setSensorCourse(1, "cap=CS-OTHER9,capSlope=0.97", 0), "ok\n");
+    MeasurementReply m;
+    ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 0), m));
+    EXPECT_EQ(m.status & 0x2, 0x2u);
+    uint8_t record[192];
+    bool present = false;
+    ASSERT_TRUE(
+        ParseCalibrationEntryReply(0, 0, *adapter.handle(RequestCalibrationEntry(0, 0, 0), 0), record, 64, present));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 52)), "CS-OTHER9");
+    float slope = 0;
+    std::memcpy(&slope, record + 12, 4);
+    EXPECT_FLOAT_EQ(slope, 0.97f);
+    // The cap of before is the next record.
+    ASSERT_TRUE(
+        ParseCalibrationEntryReply(0, 0, *adapter.handle(RequestCalibrationEntry(0, 0, 1), 0), record, 64, present));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 52)), "CS-SIM01");
+
+    EXPECT_EQ(*adapter.handle(RequestRestart(0, 0), 10), "!\r\n");
+    // Not fully read for a second, then the sensor as before.
+    EXPECT_EQ(*adapter.handle(RequestIdentity(0, 0), 10.5), "I.9015#1,7\r\n");
+    SensorIdentity id;
+    ASSERT_TRUE(ParseIdentityReply(0, 0, *adapter.handle(RequestIdentity(0, 0), 11.5), id));
+    EXPECT_EQ(id.pendingClass, -1);
+    ASSERT_TRUE(ParseMeasurementReply(0, 0, *adapter.handle(RequestMeasurement(0, 0), 11.5), m));
+    EXPECT_EQ(m.status & 0x2, 0u);
 }

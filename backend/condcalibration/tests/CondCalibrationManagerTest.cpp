@@ -438,14 +438,23 @@ public:
         EXPECT_TRUE(stub->GetCurrentCondCalibrationStatus(&context, google::protobuf::Empty(), &answer).ok());
         return answer;
     }
-    // The one fate the backend answers for the sensor's kept results, by name.
-    std::string fate() {
+    cal::KeptResultFatesResponse fates() {
         cal::KeptResultFatesRequest asked;
         asked.set_sensor_id(kSensorId);
         ::grpc::ClientContext context;
         cal::KeptResultFatesResponse told;
         EXPECT_TRUE(stub->GetKeptCalibrationResultFates(&context, asked, &told).ok());
+        return told;
+    }
+    // The one fate the backend answers for the sensor's kept results, by name.
+    std::string fate() {
+        const auto told = fates();
         return told.fates_size() == 1 ? cal::KeptResultFate::Fate_Name(told.fates(0).fate()) : told.DebugString();
+    }
+    // The sensor's record the one fate names.
+    std::string fateRecord() {
+        const auto told = fates();
+        return told.fates_size() == 1 ? told.fates(0).sensor_calibration_id() : told.DebugString();
     }
     bool ends(cal::State state, std::chrono::seconds timeout) {
         return within(timeout, [&] { return served().current_state() == state; });
@@ -483,10 +492,10 @@ protected:
 };
 
 // The record write refused (404), then, on Retry, held past the client's deadline and refused
-// when it lands (412): the result kept is dropped after each (by the run, then by the
-// kept-results pass once the write can no longer land), and each Retry writes it again. The last
-// one lands, and it is stored once under the record the sensor then shows; what the backend
-// answers became of it is the retry's keep, stored.
+// when it lands (412): each Retry writes the result again, so it stays kept after each (neither
+// the run nor the kept-results pass, once the write can no longer land, calls it not taken). The
+// last one lands, and it is stored once under the record the sensor then shows, its fate naming
+// that record.
 TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainAndStoresItOnce) {
     using Stub = ServedCond::Stub;
     ServedCond service(manager);
@@ -499,8 +508,17 @@ TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainA
     ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(5)));
     EXPECT_EQ(service.served().current_status_message(),
               "Cond Calibration result transferring failed: Failed to set calibration details to sensor.");
-    // The refused write drops what was kept; the Retry keeps it again before it writes.
-    EXPECT_EQ(service.fate(), "NOT_TAKEN");
+    // Whatever is asked while the run may retry, the result is kept.
+    const auto staysKept = [&](std::chrono::steady_clock::time_point failedAt) {
+        // Past the time the write could land, and a kept-results pass or two after it.
+        const auto decided = failedAt + calib::kRecordLandingTime + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < decided) {
+            if (service.fate() != "KEPT") return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return service.fate() == "KEPT";
+    };
+    EXPECT_TRUE(staysKept(std::chrono::steady_clock::now())) << service.fate();
 
     // Held past the client's time-out (2 s), then refused as past its deadline.
     fake.setRouteBody("/condCalibration", 412, "past its deadline");
@@ -509,7 +527,7 @@ TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainA
     ASSERT_TRUE(service.ends(cal::kTransferring_ResultTransferFailed, std::chrono::seconds(10)));
     EXPECT_NE(service.served().current_status_message().find("whether it took it is asked again"), std::string::npos)
         << service.served().current_status_message();
-    EXPECT_TRUE(within(std::chrono::seconds(25), [&] { return service.fate() == "NOT_TAKEN"; })) << service.fate();
+    EXPECT_TRUE(staysKept(std::chrono::steady_clock::now())) << service.fate();
     EXPECT_EQ(storedResults(), 0);
 
     fake.setRouteBody("/condCalibration", 200, "{}");
@@ -520,6 +538,7 @@ TEST_F(CondServedTest, ARetryAfterAWriteHeldPastItsDeadlineWritesTheResultAgainA
     EXPECT_EQ(storedResults(), 1);
     EXPECT_EQ(scalar("SELECT sensor_internal_calibration_id FROM t_CalibrationResults WHERE type = 'Cond'"), "cal-9");
     EXPECT_EQ(service.fate(), "STORED");
+    EXPECT_EQ(service.fateRecord(), "cal-9");
 }
 
 // The record write held past the client's time-out (2 s) and refused when it lands (412), and a

@@ -110,7 +110,6 @@ TEST_F(CalibrationResults, EveryTypeIsStoredAndReadBackWholly) {
         h.set_itemuuid("{" + h.itemuuid() + "}");
         h.clear_name();
         expected.clear_device_serial();
-        expected.clear_sensor_calibration_internal_id();
         if (c.type == 7) {
             expected.set_calib_type(cal::kUnknown);
             expected.clear_calib_data();

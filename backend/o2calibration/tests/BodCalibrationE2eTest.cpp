@@ -185,6 +185,11 @@ TEST_F(BodCalibration, ARetryAfterAnEqualRecordOfAnotherClientSucceedsWithTheRes
     EXPECT_EQ(status().current_status(), cal::kOk) << describe();
     EXPECT_EQ(storedCalibrationIds(), std::vector<std::string>{own});
     EXPECT_TRUE(sensor::PendingCalibrationResults(keptResultsDirectory(), cal::kBod).records().empty());
+    // Its fate names the record it is stored under.
+    const auto told = keptResultFates(kBodSensorId);
+    ASSERT_EQ(told.fates_size(), 1) << told.DebugString();
+    EXPECT_EQ(told.fates(0).fate(), cal::KeptResultFate::STORED);
+    EXPECT_EQ(told.fates(0).sensor_calibration_id(), own);
 }
 
 TEST_F(BodCalibration, AnOpticalOxygenSensorIsRefused) {

@@ -355,7 +355,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, O2CalibrationAirPressure,
 // succeed on it. The t90 the step set goes back, the slope adjustment is the new cap's
 // calibration's, the status says what the sensor holds, nothing is written into the sensor's
 // records, stored or left marked, and a new run calibrates the cap now fitted.
-enum class CapFitted { InTheStep, BeforeTheStepsWrite, BeforeTheTransfer };
+// BetweenTheStepsCheckAndWrite: the new cap, with its own slope adjustment 0.97, comes while an
+// iteration's write is on its way, after the iteration found the run's cap.
+enum class CapFitted { InTheStep, BeforeTheStepsWrite, BetweenTheStepsCheckAndWrite, BeforeTheTransfer };
 struct CapChange {
     const char* name;
     CapFitted when;
@@ -388,6 +390,19 @@ TEST_P(O2CalibrationCapChange, EndsTheRunWithTheT90PutBackAndANewRunStarts) {
             client->fitCap("CS-FITTED-SINCE");
             ASSERT_TRUE(command(&Stub::StartO2Calibration));
             slope = 1.05;
+            break;
+        case CapFitted::BetweenTheStepsCheckAndWrite:
+            ASSERT_TRUE(command(&Stub::StartO2Calibration));
+            ASSERT_TRUE(sensorSettingsBecome(1.0, 180.0)) << describe();
+            // The iteration's slope, named for the run's cap, is refused on the new one.
+            client->holdNextRuntimeWrite(
+                [this](const dto::LyrRuntimeSettingsDto& step) {
+                    EXPECT_EQ(step.capSerial, "CS-SIM01");
+                    writeAsAnotherClient(0.97, 180.0);
+                    client->fitCap("CS-FITTED-SINCE");
+                },
+                false);
+            slope = 0.97;
             break;
         case CapFitted::BeforeTheTransfer:
             ASSERT_EQ(control("sensor A1 value=" + std::to_string(saturatedPartialPressure() * 1.03) +
@@ -431,6 +446,8 @@ TEST_P(O2CalibrationCapChange, EndsTheRunWithTheT90PutBackAndANewRunStarts) {
 INSTANTIATE_TEST_SUITE_P(Points, O2CalibrationCapChange,
                          ::testing::Values(CapChange{"InTheStep", CapFitted::InTheStep},
                                            CapChange{"BeforeTheStepsWrite", CapFitted::BeforeTheStepsWrite},
+                                           CapChange{"BetweenTheStepsCheckAndWrite",
+                                                     CapFitted::BetweenTheStepsCheckAndWrite},
                                            CapChange{"BeforeTheTransfer", CapFitted::BeforeTheTransfer}),
                          [](const auto& info) { return std::string(info.param.name); });
 

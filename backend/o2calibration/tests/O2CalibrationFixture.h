@@ -19,6 +19,7 @@
 #include <atomic>
 #include <csignal>
 #include <map>
+#include <functional>
 #include <mutex>
 #include <cstdio>
 #include <thread>
@@ -108,17 +109,37 @@ public:
         capFitted = serial;
     }
 
-    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, which it
-    // compares with what it was sent.
+    // Settings for the cap fitted go to the sensor manager as the sensor's own cap's, settings
+    // for any other cap as another cap's, which it compares with what it was sent. A write held
+    // on its way (beforeRuntimeWrite) reaches the sensor manager once that has run.
     vex::VexApiStatus PostLyrRuntimeSettings(Id id, const dto::LyrRuntimeSettingsDto& in) override {
         if (runtimeWritesRefused) return vex::VexApiStatus::kCommunicationError;
         std::this_thread::sleep_for(std::chrono::milliseconds(runtimeWriteDelayMs.load()));
+        std::function<void(const dto::LyrRuntimeSettingsDto&)> hold;
+        {
+            std::lock_guard<std::mutex> lock(historyMutex);
+            if (in.held || !holdOnlyDecidedOnARead) hold.swap(beforeRuntimeWrite);
+        }
+        if (hold) hold(in);
         dto::LyrRuntimeSettingsDto sent = in;
         {
             std::lock_guard<std::mutex> lock(historyMutex);
-            if (!capFitted.empty() && sent.capSerial == capFitted) sent.capSerial = capOfTheSensor;
+            const auto asTheSensors = [this](std::string& serial) {
+                if (capFitted.empty() || serial.empty()) return;
+                serial = serial == capFitted ? capOfTheSensor : "not-" + capOfTheSensor;
+            };
+            asTheSensors(sent.capSerial);
+            if (sent.held) asTheSensors(sent.held->capSerial);
         }
         return VexSensorManagerApiClient::PostLyrRuntimeSettings(id, sent);
+    }
+    // Runs once, with the write, before the next write of runtime settings goes on (with
+    // decidedOnARead, the next one naming the settings it read).
+    void holdNextRuntimeWrite(std::function<void(const dto::LyrRuntimeSettingsDto&)> whileHeld,
+                              bool decidedOnARead = true) {
+        std::lock_guard<std::mutex> lock(historyMutex);
+        beforeRuntimeWrite = std::move(whileHeld);
+        holdOnlyDecidedOnARead = decidedOnARead;
     }
     vex::VexApiStatus PostLyrCalibrationDetails(Id id, const dto::LyrCalibrationDetailsDto& in,
                                                 tessaro::vex::Deadline deadline = std::nullopt) override {
@@ -146,6 +167,8 @@ private:
     std::map<std::string, dto::CalibrationListDto> heldHistories;
     std::string capFitted;
     std::string capOfTheSensor;
+    std::function<void(const dto::LyrRuntimeSettingsDto&)> beforeRuntimeWrite;
+    bool holdOnlyDecidedOnARead = true;
 };
 
 inline constexpr char kSensorId[] = "7001-O1";
@@ -281,6 +304,17 @@ protected:
         return reply;
     }
 
+    // What the backend answers of the sensor's kept results.
+    cal::KeptResultFatesResponse keptResultFates(const std::string& sensorId) {
+        cal::KeptResultFatesRequest request;
+        request.set_sensor_id(sensorId);
+        cal::KeptResultFatesResponse reply;
+        ::grpc::ClientContext context;
+        if (!stub->GetKeptCalibrationResultFates(&context, request, &reply).ok() || !reply.status().successfull())
+            ADD_FAILURE() << "GetKeptCalibrationResultFates";
+        return reply;
+    }
+
     std::vector<std::string> storedResults() {
         proto::korvane::ds::common::UniqueIDListResponse reply;
         ::grpc::ClientContext context;
@@ -301,6 +335,16 @@ protected:
         settings.slopeAdjust = slopeAdjust;
         settings.t90 = t90;
         ASSERT_EQ(sensor->SetLyrRuntimeSettings(settings), vex::VexApiStatus::kSuccess);
+    }
+
+    // A second client of the sensor manager, whose writes the run's client does not see refused.
+    void writeAsAnotherClient(double slopeAdjust, double t90) {
+        tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
+        dto::LyrRuntimeSettingsDto settings;
+        ASSERT_EQ(other.FetchLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
+        settings.slopeAdjust = slopeAdjust;
+        settings.t90 = t90;
+        ASSERT_EQ(other.PostLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
     }
 
     bool sensorSettingsBecome(double slopeAdjust, double t90) {

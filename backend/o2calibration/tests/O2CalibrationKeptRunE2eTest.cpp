@@ -79,16 +79,9 @@ protected:
         bool kept = false;
     };
     Fates fates() {
-        cal::KeptResultFatesRequest request;
-        request.set_sensor_id(kSensorId);
-        cal::KeptResultFatesResponse reply;
-        ::grpc::ClientContext context;
         Fates answered;
-        if (!stub->GetKeptCalibrationResultFates(&context, request, &reply).ok() || !reply.status().successfull()) {
-            ADD_FAILURE() << "GetKeptCalibrationResultFates";
-            return answered;
-        }
-        for (const auto& fate : reply.fates()) {
+        const auto told = keptResultFates(kSensorId);
+        for (const auto& fate : told.fates()) {
             if (fate.fate() == cal::KeptResultFate::KEPT) {
                 answered.kept = true;
             } else {

@@ -14,7 +14,9 @@ constexpr double kSlopeBefore = 1.05;
 constexpr double kT90Before = 45.0;
 
 enum class End { Cancel, FailedStep, OwedWriteBack, Replaced, BackendKilled };
-enum class Since { Nobody, AnotherClientWrote, AnotherCapFitted };
+// AnotherClientWroteInside: another client's write lands between the end's read of the
+// sensor's settings and its write-back.
+enum class Since { Nobody, AnotherClientWrote, AnotherCapFitted, AnotherClientWroteInside };
 
 struct WriteBackCase {
     const char* name;
@@ -24,18 +26,10 @@ struct WriteBackCase {
 
 class O2CalibrationWriteBack : public O2CalibrationService, public ::testing::WithParamInterface<WriteBackCase> {
 protected:
-    // A second client of the sensor manager, whose writes the run's client does not see refused.
-    void writeAsAnotherClient(double slopeAdjust, double t90) {
-        tessaro::vex::VexSensorManagerApiClient other(baseUrl(), 10000);
-        dto::LyrRuntimeSettingsDto settings = runtimeSettings();
-        settings.slopeAdjust = slopeAdjust;
-        settings.t90 = t90;
-        ASSERT_EQ(other.PostLyrRuntimeSettings(kSensorId, settings), vex::VexApiStatus::kSuccess);
-    }
-
     void happenSince(Since since) {
         switch (since) {
-            case Since::Nobody: break;
+            case Since::Nobody:
+            case Since::AnotherClientWroteInside: break;
             case Since::AnotherClientWrote: writeAsAnotherClient(1.0, 60.0); break;
             case Since::AnotherCapFitted:
                 // The new cap comes with its own slope adjustment (set first: a running step sees
@@ -49,6 +43,7 @@ protected:
     static std::pair<double, double> expected(Since since) {
         switch (since) {
             case Since::AnotherClientWrote: return {1.0, 60.0};
+            case Since::AnotherClientWroteInside: return {1.02, 60.0};
             case Since::AnotherCapFitted: return {0.97, kT90Before};
             default: return {kSlopeBefore, kT90Before};
         }
@@ -75,6 +70,10 @@ TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
     startBackend(200.0);
     if (HasFatalFailure()) return;
     setRuntimeSettings(kSlopeBefore, kT90Before);
+    if (c.since == Since::AnotherClientWroteInside) {
+        // The first write decided on a read is the end's write-back.
+        client->holdNextRuntimeWrite([this](const dto::LyrRuntimeSettingsDto&) { writeAsAnotherClient(1.02, 60.0); });
+    }
     const auto [slope, t90] = expected(c.since);
     switch (c.end) {
         case End::Cancel:
@@ -93,7 +92,12 @@ TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
             startStep();
             if (HasFatalFailure()) return;
             ASSERT_TRUE(reaches(cal::kCalibrating_StepFailed, 30s)) << describe();
-            ASSERT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before)) << describe();
+            // The failed step's write-back is the one the other client's write comes inside.
+            if (c.since == Since::AnotherClientWroteInside) {
+                ASSERT_TRUE(sensorSettingsBecome(slope, t90)) << describe();
+            } else {
+                ASSERT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before)) << describe();
+            }
             happenSince(c.since);
             cancel();
             break;
@@ -134,23 +138,48 @@ TEST_P(O2CalibrationWriteBack, PutsBackOnlyWhatTheSensorStillHoldsOfTheRun) {
     }
 }
 
+// Another client's t90 set during the step is replaced by the step's next write: the end says so.
+TEST_F(O2CalibrationWriteBack, TellsOfTheT90AnotherClientSetDuringTheStep) {
+    startBackend(200.0);
+    if (HasFatalFailure()) return;
+    setRuntimeSettings(kSlopeBefore, kT90Before);
+    startStep();
+    if (HasFatalFailure()) return;
+    writeAsAnotherClient(runtimeSettings().slopeAdjust, 60.0);
+    ASSERT_TRUE(eventually([&] { return runtimeSettings().t90 == 180.0; }, 20s)) << describe();
+    cancel();
+    EXPECT_TRUE(sensorSettingsBecome(kSlopeBefore, kT90Before)) << describe();
+    EXPECT_NE(status().current_status_message().find("During the step another client set t90 60 s; the step's own "
+                                                     "t90 replaced it."),
+              std::string::npos)
+        << describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ends, O2CalibrationWriteBack,
     ::testing::Values(WriteBackCase{"Cancel", End::Cancel, Since::Nobody},
                       WriteBackCase{"CancelAfterAnotherClient", End::Cancel, Since::AnotherClientWrote},
                       WriteBackCase{"CancelOnAnotherCap", End::Cancel, Since::AnotherCapFitted},
+                      WriteBackCase{"CancelWhileAnotherClientWrites", End::Cancel, Since::AnotherClientWroteInside},
                       WriteBackCase{"FailedStep", End::FailedStep, Since::Nobody},
                       WriteBackCase{"FailedStepAfterAnotherClient", End::FailedStep, Since::AnotherClientWrote},
                       WriteBackCase{"FailedStepOnAnotherCap", End::FailedStep, Since::AnotherCapFitted},
+                      WriteBackCase{"FailedStepWhileAnotherClientWrites", End::FailedStep,
+                                    Since::AnotherClientWroteInside},
                       WriteBackCase{"OwedWriteBack", End::OwedWriteBack, Since::Nobody},
                       WriteBackCase{"OwedWriteBackAfterAnotherClient", End::OwedWriteBack, Since::AnotherClientWrote},
                       WriteBackCase{"OwedWriteBackOnAnotherCap", End::OwedWriteBack, Since::AnotherCapFitted},
+                      WriteBackCase{"OwedWriteBackWhileAnotherClientWrites", End::OwedWriteBack,
+                                    Since::AnotherClientWroteInside},
                       WriteBackCase{"Replaced", End::Replaced, Since::Nobody},
                       WriteBackCase{"ReplacedAfterAnotherClient", End::Replaced, Since::AnotherClientWrote},
                       WriteBackCase{"ReplacedOnAnotherCap", End::Replaced, Since::AnotherCapFitted},
+                      WriteBackCase{"ReplacedWhileAnotherClientWrites", End::Replaced, Since::AnotherClientWroteInside},
                       WriteBackCase{"BackendKilled", End::BackendKilled, Since::Nobody},
                       WriteBackCase{"BackendKilledAfterAnotherClient", End::BackendKilled, Since::AnotherClientWrote},
-                      WriteBackCase{"BackendKilledOnAnotherCap", End::BackendKilled, Since::AnotherCapFitted}),
+                      WriteBackCase{"BackendKilledOnAnotherCap", End::BackendKilled, Since::AnotherCapFitted},
+                      WriteBackCase{"BackendKilledWhileAnotherClientWrites", End::BackendKilled,
+                                    Since::AnotherClientWroteInside}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -463,17 +463,17 @@ TEST_F(PhMachineTest, ARecordWriteAnsweredAfterTheDeadlineIsKeptUntilTheListShow
     EXPECT_EQ(detailsPosts(fake), 1);
 }
 
-// The first record write is refused (404): not taken. The Retry keeps the same result again, and
-// its write is taken but answered after the client's deadline: what the backend answers became of
-// the result is the retry's keep (kept, then stored once it lands), never the refused write's
-// NOT_TAKEN.
+// The first record write is refused (404): the result stays kept, as the Retry writes it again.
+// The Retry keeps the same result again, and its write is taken but answered after the client's
+// deadline: what the backend answers became of the result is kept, then stored once it lands,
+// never not taken.
 TEST_F(PhMachineTest, ARetryAfterARefusedWriteIsAnsweredByItsOwnFate) {
     KeptRecords records(calibrationDb, sensors, fake);
     auto& left = records.left;
     const auto fate = [&] { return records.fate(); };
     fake.setRouteBody("/phCalibration", 404, "Sensor not connected");
     ASSERT_NO_FATAL_FAILURE(runToAFailedTransfer(records.kept));
-    EXPECT_EQ(fate(), "NOT_TAKEN");
+    EXPECT_EQ(fate(), "KEPT");
 
     // The retry a user taps, a tick of the file system's clock later.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -161,7 +161,9 @@ TEST(VexSensors, BodAutoReadChecks) {
 TEST(VexSensors, InterfaceStatusCodes) {
     EXPECT_EQ(toInterfaceStatusCode(VexApiStatus::kSuccess), vexpb::kStatus_Successfull);
     EXPECT_EQ(toInterfaceStatusCode(VexApiStatus::kCommunicationError), vexpb::kStatus_Error_Communication);
-    EXPECT_EQ(toInterfaceStatusCode(static_cast<VexApiStatus>(10)), vexpb::kStatus_Error);
+    // Settings changed since their read: the write failed, nothing is wrong with the link.
+    EXPECT_EQ(toInterfaceStatusCode(VexApiStatus::kChangedSinceRead), vexpb::kStatus_Failed);
+    EXPECT_EQ(toInterfaceStatusCode(static_cast<VexApiStatus>(11)), vexpb::kStatus_Error);
     EXPECT_EQ(toInterfaceStatusCode(static_cast<VexApiStatus>(-1)), vexpb::kStatus_Error);
     for (int status = 0; status <= 9; ++status)
         EXPECT_EQ(fromInterfaceStatusCode(toInterfaceStatusCode(static_cast<VexApiStatus>(status))),

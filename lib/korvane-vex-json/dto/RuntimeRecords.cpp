@@ -77,6 +77,13 @@ void LyrRuntimeSettingsDto::toJson(JsonValue& target, JsonAllocator& allocator) 
     if (slopeAdjust != 0.0) addNumber(payload, allocator, "slopeAdjust", slopeAdjust);
     if (t90 != 0.0) addNumber(payload, allocator, "t90", t90);
     if (salinityProvidingSensor) addString(payload, allocator, "salinityProvidingSensor", *salinityProvidingSensor);
+    if (held) {
+        JsonValue condition(rapidjson::kObjectType);
+        addString(condition, allocator, "capSerial", held->capSerial);
+        addNumber(condition, allocator, "slopeAdjust", held->slopeAdjust);
+        addNumber(condition, allocator, "t90", held->t90);
+        payload.AddMember("heldSettings", condition, allocator);
+    }
     writeEnvelope(target, allocator, "lyrRuntimeSettings", "0.0.1", payload);
 }
 

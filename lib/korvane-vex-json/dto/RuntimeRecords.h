@@ -30,6 +30,14 @@ struct BodAutoReadStatusDto : JsonUtil {
     KORVANE_JSON_RECORD_OPERATIONS
 };
 
+// The cap and values a write was decided on: the sensor manager applies the write only while
+// the sensor still holds them.
+struct LyrHeldSettings {
+    std::string capSerial;
+    double slopeAdjust = 0.0;
+    double t90 = 0.0;
+};
+
 struct LyrRuntimeSettingsDto : JsonUtil {
     double slopeAdjust = 0.0;
     double t90 = 0.0;
@@ -38,6 +46,8 @@ struct LyrRuntimeSettingsDto : JsonUtil {
     std::optional<std::string> salinityProvidingSensor;
     std::optional<std::string> salinityAdjustmentState;
     std::optional<double> salinityAdjustment;
+    // Written only ("heldSettings"); absent, the write is unconditional.
+    std::optional<LyrHeldSettings> held;
     KORVANE_JSON_RECORD_OPERATIONS
 };
 

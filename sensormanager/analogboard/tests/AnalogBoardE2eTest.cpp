@@ -38,27 +38,6 @@ protected:
         ASSERT_FALSE(analog.empty()) << sim->output();
     }
 
-    // One line on the simulator's control socket; its answer.
-    std::string control(const std::string& line) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = dir + "/ctl";
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            return "connect failed";
-        }
-        const std::string request = line + "\n";
-        if (::write(fd, request.data(), request.size()) < 0) return "write failed";
-        std::string answer;
-        char buffer[256];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(n));
-        ::close(fd);
-        return answer;
-    }
-
     std::string analog;
 };
 
