@@ -87,12 +87,13 @@ BaseView {
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             objectName: "resultsSubtitle"
-            text: root.subTitle
-            font.family: AppStyle.componentFontFamily
+            width: root.width - 40
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            storedText: root.subTitle
             font.pixelSize: AppStyle.componentPixelSizeSmall
-            color: AppStyle.componentTextColor
         }
     }
     SwipeView {
@@ -134,14 +135,14 @@ BaseView {
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.resultsDelegateTextColor
                             }
-                            Text {
+                            StoredText {
                                 objectName: "resultValue"
                                 width: 600
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData[1]
+                                storedText: modelData[1]
+                                maximumLineCount: 1
                                 elide: Text.ElideRight
                                 clip: true
-                                font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.resultsDelegateTextColor
                             }
