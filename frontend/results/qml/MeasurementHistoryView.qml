@@ -500,7 +500,9 @@ BaseView {
                             storedText: modelData === undefined || modelData === "" ? "-" : modelData
                             text: cutMethod ? PlainText.isolated(storedText, longestShown) + " " + qsTr("T_History_row_log_cut", "(cut)")
                                             : PlainText.shown(storedText, longestShown)
+                            font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeSmall
+                            color: AppStyle.componentTextColor
                             // A long name ("Leitfähigkeitskalibrierung") takes a smaller font before it is cut.
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: AppStyle.componentPixelSize
@@ -561,6 +563,8 @@ BaseView {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     storedText: root.readFault
+                    font.family: AppStyle.componentFontFamily
+                    font.pixelSize: AppStyle.componentPixelSizeStd
                     color: AppStyle.componentErrorColor
                 }
                 Image {

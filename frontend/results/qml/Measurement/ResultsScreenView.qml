@@ -93,7 +93,9 @@ BaseView {
             maximumLineCount: 1
             elide: Text.ElideRight
             storedText: root.subTitle
+            font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
+            color: AppStyle.componentTextColor
         }
     }
     SwipeView {
@@ -143,6 +145,7 @@ BaseView {
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
                                 clip: true
+                                font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.resultsDelegateTextColor
                             }

@@ -262,7 +262,9 @@ BaseView {
                                 fontSizeMode: userCell ? Text.Fit : Text.HorizontalFit
                                 minimumPixelSize: userCell ? 14 : AppStyle.componentPixelSize
                                 storedText: modelData[1] === "details" ? detailsText : rowModel[modelData[1]]
+                                font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
+                                color: AppStyle.componentTextColor
                                 FontMetrics {
                                     id: leastFont
                                     font.family: cell.font.family
@@ -319,6 +321,8 @@ BaseView {
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 storedText: root.readFault
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentErrorColor
             }
             Image {

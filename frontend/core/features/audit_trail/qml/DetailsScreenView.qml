@@ -74,6 +74,9 @@ BaseView {
                 wrapMode: Text.Wrap
                 longestShown: 2000
                 storedText: modelData.value
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentTextColor
             }
         }
     }

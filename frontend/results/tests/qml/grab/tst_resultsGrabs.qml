@@ -67,6 +67,7 @@ Item {
                                         "methodName": methods[i % 5], "sampleId": "River-0" + (7 + i), "isSelected": false,
                                         "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": "", "logCut": false})
             results.total = 8
+            results.readFault = ""
             _context.set("_results", results)
             _context.set("_freeMeas", freeMeas)
             _context.set("_setDateTime", clock)
@@ -192,6 +193,23 @@ Item {
             stack.clear()
             CoreControllers.auditTrail = null
             pictures.mayElide = []
+            verify(_catalogue.use("en_US"))
+        }
+        // A page the backend did not give says so in place of the count, in English and German.
+        function test_unreadHistory_data() {
+            return [{ tag: "en", language: "en_US", fault: "The results could not be read: The backend did not answer." },
+                    { tag: "de", language: "de_DE",
+                      fault: "Die Ergebnisse konnten nicht gelesen werden: Das Backend hat nicht geantwortet." }]
+        }
+        function test_unreadHistory(data) {
+            verify(_catalogue.use(data.language))
+            results.results.clear()
+            results.total = 0
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            results.readFault = data.fault
+            save(view, "measurementHistoryUnread-" + data.tag, { "texts": [data.fault] })
+            results.readFault = ""
             verify(_catalogue.use("en_US"))
         }
         function test_resultsScreen() {

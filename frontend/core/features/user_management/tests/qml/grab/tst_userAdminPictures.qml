@@ -398,7 +398,8 @@ TestCase {
     function test_longSecretName(data) {
         const longName = "Laboratory export ".repeat(112).substring(0, 2000)
         api.extra = [{"access_id": "a3", "name": longName, "created_at": "", "permissions": []}]
-        pictures.mayElide = [longName]
+        // The list cuts the name to its longest text, then elides it.
+        pictures.mayElide = [longName.substring(0, 499) + "\u2026"]
         verify(_catalogue.use(data.language))
         try {
             show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")
