@@ -12,6 +12,7 @@
 #include "frontend/core/models/GenericListModel.h"
 #include "frontend/core/models/IdValueList.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
+#include "frontend/core/services/RefusalReason.h"
 #include "frontend/core/services/StoredTime.h"
 #include "frontend/measurement/AppConstants.h"
 #include "frontend/measurement/LogSessionStatus.h"
@@ -165,7 +166,13 @@ void ResultsController::readPage() {
     filters.set_page_offset(static_cast<std::uint32_t>(kResultsPerPage * std::max(0, m_pageNumber - 1)));
     filters.set_page_limit(kResultsPerPage);
     ds::measurement::UniqueRsultsListResponse reply;
-    if (!resultsClient->GetFilterMeasurementResult(filters, &reply)) reply.Clear();
+    const bool answered = resultsClient->GetFilterMeasurementResult(filters, &reply);
+    listFault.clear();
+    if (!answered || !reply.status().successfull()) {
+        listFault = tr("T_The_results_could_not_be_read_VAR1_", "The results could not be read: %1")
+                        .arg(korvane::frontend::readRefusalReason(reply.status(), answered));
+        reply.Clear();
+    }
     pageResults.assign(reply.uniqueresult().begin(), reply.uniqueresult().end());
     totalResults = static_cast<int>(reply.total_count());
     // Results stored or deleted since the last page change the count of pages.
@@ -253,6 +260,7 @@ void ResultsController::fillModelWithData() {
         return dateTime ? dateTime->isoDateTimeToLocalTime(iso, true, true) : iso;
     };
     std::vector<ResultsListModel::Row> rows;
+    bool rowsRead = true;
     for (const UniqueResult& entry : pageResults) {
         UniqueID id;
         id.set_uuid(entry.uuid());
@@ -260,7 +268,7 @@ void ResultsController::fillModelWithData() {
         GenericRequest request;
         if (entry.iscal()) {
             ds::common::GenericResponse reply;
-            calibrationClient->GetASpecificCalibrationResult(id, &reply);
+            rowsRead = calibrationClient->GetASpecificCalibrationResult(id, &reply) && reply.status().successfull() && rowsRead;
             auto record = unpacked<ds::calibration::CalibrationResult>(reply.data());
             amendCalibrationRecord(record);
             request.mutable_data()->PackFrom(record);
@@ -272,7 +280,7 @@ void ResultsController::fillModelWithData() {
             row->setIsCal(true);
         } else {
             ds::measurement::MeasurementResultsResponse reply;
-            resultsClient->GetASpecificMeasurementResult(id, &reply);
+            rowsRead = resultsClient->GetASpecificMeasurementResult(id, &reply) && reply.status().successfull() && rowsRead;
             const ds::measurement::MeasurementResults& record = reply.measurementresults();
             request.mutable_data()->PackFrom(record);
             row->setDate(localDate(record.header().createdatts()));
@@ -288,7 +296,16 @@ void ResultsController::fillModelWithData() {
     markSelectedRows(rows);
     model->replaceRows(std::move(rows));
     refreshPageAllSelected();
+    setReadFault(!listFault.isEmpty() || rowsRead
+                     ? listFault
+                     : tr("T_Some_results_of_this_page_could_not_be_read_", "Some results of this page could not be read."));
     emit newListModelDataChanged();
+}
+
+void ResultsController::setReadFault(const QString& fault) {
+    if (fault == m_readFault) return;
+    m_readFault = fault;
+    emit readFaultChanged();
 }
 
 void ResultsController::refreshPageAllSelected() {

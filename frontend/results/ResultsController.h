@@ -65,6 +65,8 @@ class ResultsController : public QObject,
     Q_PROPERTY(bool allMatchesSelected READ allMatchesSelected NOTIFY numberOfSelectedResultsChanged)
     // Every row of the shown page is ticked (and there is one).
     Q_PROPERTY(bool pageAllSelected READ pageAllSelected NOTIFY pageAllSelectedChanged)
+    // Empty while the shown page was read whole; else what kept the list, or rows of it, from being read.
+    Q_PROPERTY(QString readFault READ readFault NOTIFY readFaultChanged)
     // Calibration detail.
     Q_PROPERTY(QString resultTime READ resultTime WRITE setResultTime NOTIFY resultTimeChanged)
     Q_PROPERTY(QString resultUser READ resultUser WRITE setResultUser NOTIFY resultUserChanged)
@@ -141,6 +143,7 @@ public:
     // True while the selection is every match of the filter (selectAllResults).
     bool allMatchesSelected() const { return chosenFilter.has_value(); }
     bool pageAllSelected() const { return m_pageAllSelected; }
+    QString readFault() const { return m_readFault; }
     const std::vector<int>& selectedRowList() const { return selectedRows; }
 
     PhCalibResult calibResult() const override { return m_calibResult; }
@@ -197,6 +200,7 @@ signals:
     void maxPageNumberChanged();
     void numberOfSelectedResultsChanged();
     void pageAllSelectedChanged();
+    void readFaultChanged();
     void newListModelDataChanged();
 
     void resultTimeChanged();
@@ -268,6 +272,7 @@ private:
     bool logStoredAsIncomplete(const proto::korvane::ds::measurement::MeasurementResults& record) const;
     void markSelectedRows(const std::vector<ResultsListModel::Row>& rows);
     void refreshPageAllSelected();
+    void setReadFault(const QString& fault);
     bool oneShownRowSelected() const;
     void changeSelectedMeasurements(const std::function<void(MeasurementResults&)>& change);
     bool amendCalibrationRecord(CalibrationResult& record);
@@ -305,6 +310,9 @@ private:
     std::unique_ptr<MeasurementLogServiceClient> logClient;
     int m_pageNumber = 1;
     bool m_pageAllSelected = false;
+    QString m_readFault;
+    // What kept the last listing from being read; empty when it was read.
+    QString listFault;
     int m_maxPageNumber = 1;
     std::shared_ptr<ResultsListModel> model;
     std::unique_ptr<SensorSettingsSerivceClient> sensorSettingsClient;

@@ -158,12 +158,12 @@ BaseView {
                         sourceSize: Qt.size(80, 80)
                         source: modelData.icon !== "" ? homeView.imagePath + modelData.icon : ""
                     }
-                    Text {
+                    StoredText {
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 10
                         anchors.horizontalCenter: parent.horizontalCenter
                         color: parent.tileTextColor
-                        text: modelData.text
+                        storedText: modelData.text
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -224,12 +224,12 @@ Rectangle {
                         root.pushToBaseStack("qrc:/core/features/session/qml/UserInfo.qml", "UserInfo")
                 }
             }
-            Text {
+            StoredText {
                 id: userName
                 objectName: "userName"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.userManagementEnabled
-                text: isLoggedOut ? "" : root.currentUser
+                storedText: isLoggedOut ? "" : root.currentUser
                 onVisibleChanged: if (!visible) text = ""
             }
         }

@@ -3,13 +3,15 @@
 // on. The backend writes the entry of a system import it refuses; an entry an import left with the
 // user it recorded (a user the database does not hold, written as the import writes it) names that
 // user, marked so; a refused approval of a name no user holds shows the unknown user name, not what
-// was typed; read back from the screen by tesseract.
+// was typed; an item a client stored as markup lists as stored; read back from the screen by
+// tesseract.
 #include "TrailOnStack.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
 #include "constants/UserManagementDefaults.h"
 #include "PgTestDatabase.h"
 #include "dblayer/DbAuditTrail.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 
 #include <QtTest>
@@ -23,6 +25,8 @@ const QRect kRows(0, 56, 1024, 440);
 const QPoint kNewestRow(600, 152);
 const QRect kScreen(0, 0, 1024, 600);
 const char* const kTypedAsName = "Tr0ub4dor.and.3";
+// An item a client stored that Qt would read as markup.
+const char* const kMarkupItem = "<b>Bold-Y7</b>";
 
 }  // namespace
 
@@ -47,17 +51,34 @@ class AuditTrailUsersE2eTest : public QObject {
         QVERIFY(!approval.successfull());
     }
 
-    // A fresh interface in the language, logged in, on the audit trail's list; each text shows,
-    // the last in the details of the newest entry.
-    void trailShows(const std::string& language, const QStringList& texts) {
+    // A client's entry whose item is markup.
+    void logAMarkupItem() {
+        AuditTrailManagementServiceClient trail(target());
+        at::AuditTrail entry;
+        entry.set_event(at::kUserLogin);
+        entry.set_item(kMarkupItem);
+        proto::korvane::ds::status::RequestStatus logged;
+        QVERIFY(trail.LogAuditTrail(entry, &logged) && logged.successfull());
+    }
+
+    // A fresh interface in the language, logged in, on the audit trail's list.
+    void openTrail(const std::string& language) {
         QVERIFY(korvane::frontend::test::setLanguageOnStack(target(), language));
         QVERIFY2(stack.restartPanelui(), qPrintable(output()));
         QVERIFY2(korvane::frontend::test::logInByTaps("admin1", kPassword), qPrintable(output()));
-        refuseAnApprovalOfWhatWasTyped();
-        const QString tag = QString::fromStdString(language);
+    }
+    void tapToTheTrail(const QString& tag) {
         stack.screen.tap(kHome, tag + "-home", 1200);
         stack.screen.tap(kSystemTile, tag + "-system", 1500);
         stack.screen.tap(kAuditTrailTile, tag + "-audit-trail", 2500);
+    }
+
+    // The trail in the language; each text shows, the last in the details of the newest entry.
+    void trailShows(const std::string& language, const QStringList& texts) {
+        openTrail(language);
+        refuseAnApprovalOfWhatWasTyped();
+        const QString tag = QString::fromStdString(language);
+        tapToTheTrail(tag);
         for (const QString& text : texts.mid(0, texts.size() - 1))
             QVERIFY2(stack.screen.shows(text, kRows, tag + "-rows"), qPrintable(text + "\n" + output().right(2000)));
         // The newest entry, the refused approval, with all its details.
@@ -121,6 +142,13 @@ private slots:
     }
     void theTrailInGerman() {
         trailShows("de_DE", {"Bob Builder", "(nicht in Datenbank)", "Systemdatenimport", "unbekannter Benutzername"});
+    }
+    // A client's entry whose item is markup lists as stored.
+    void aMarkupItemListsAsStored() {
+        openTrail("en_US_develop");
+        logAMarkupItem();
+        tapToTheTrail("markup");
+        QVERIFY2(stack.screen.shows(kMarkupItem, kRows, "markup-rows"), qPrintable(output().right(2000)));
     }
 };
 

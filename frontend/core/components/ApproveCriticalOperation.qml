@@ -114,13 +114,14 @@ GenericSubViewAreaWindow {
             contentText: (root.controller ? root.controller.password : undefined) ?? ""
             onTextChanged: if (root.controller && root.controller.password !== text) root.controller.password = text
         }
-        Text {
+        StoredText {
+            longestShown: 0
             objectName: "approvalError"
             readonly property string message: (root.controller ? root.controller.errorMessage : undefined) ?? ""
             visible: message !== ""
             width: root.width - 80
             wrapMode: Text.WordWrap
-            text: message
+            storedText: message
             color: AppStyle.componentErrorColor
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall

@@ -8,9 +8,9 @@ Popup {
     id: root
 
     property alias imageSource: image.source
-    property alias message: messageText.text
+    property alias message: messageText.storedText
     // A code or secret shown under the message in a face whose letters and digits differ.
-    property alias codeText: codeLine.text
+    property alias codeText: codeLine.storedText
     property string windowName: ""
     property bool hideCancelButton: false
     property bool hideOkButton: true
@@ -61,8 +61,9 @@ Popup {
             visible: !root.hideBusyIndicator
             running: visible
         }
-        Text {
+        StoredText {
             id: messageText
+            longestShown: 0
             width: parent.width
             horizontalAlignment: root.messageAlignment
             wrapMode: Text.WordWrap
@@ -72,8 +73,9 @@ Popup {
             font.pixelSize: root.messageFontPixelSize
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             id: codeLine
+            longestShown: 0
             objectName: "confirmationCode"
             width: parent.width
             visible: text !== ""

@@ -14,10 +14,11 @@ Item {
 
     implicitWidth: 900
     implicitHeight: 70
-    Text {
+    StoredText {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: root.text.length > 40 ? root.text.substring(0, 40) + "\u2026" : root.text
+        storedText: root.text
+        longestShown: 41
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor

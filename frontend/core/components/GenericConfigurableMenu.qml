@@ -89,8 +89,8 @@ BaseView {
     Column {
         id: tabs
         width: 300
-        Text {
-            text: root.subMenu
+        StoredText {
+            storedText: root.subMenu
             width: tabs.width
             leftPadding: 20
             // A long title shrinks to the tab column instead of being cut.

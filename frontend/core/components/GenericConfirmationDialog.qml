@@ -19,12 +19,13 @@ Rectangle {
         height: 260
         radius: 4
         color: AppStyle.componentBackgroundColor
-        Text {
+        StoredText {
+            longestShown: 0
             anchors.top: parent.top
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.margins: 20
-            text: root.displayText
+            storedText: root.displayText
             wrapMode: Text.WordWrap
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd

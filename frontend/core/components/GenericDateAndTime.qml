@@ -6,8 +6,8 @@ import korvane.standard.style 1.0
 Column {
     property string timeText: ""
     property string dateText: ""
-    SingleLineText { text: parent.timeText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSizeSmall }
-    SingleLineText { text: parent.dateText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSize }
+    SingleLineText { fullText: parent.timeText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    SingleLineText { fullText: parent.dateText; height: font.pixelSize; verticalAlignment: Text.AlignVCenter; font.pixelSize: AppStyle.componentPixelSize }
     // A numeric date; a column lays out no item of height 0.
-    SingleLineText { text: "00.00.0000"; opacity: 0; height: 1; font.pixelSize: AppStyle.componentPixelSize }
+    SingleLineText { fullText: "00.00.0000"; opacity: 0; height: 1; font.pixelSize: AppStyle.componentPixelSize }
 }

@@ -35,7 +35,7 @@ BaseView {
     SingleLineText {
         anchors.centerIn: parent
         visible: !root.imagesAvailable
-        text: root.imagesNotAvailableText
+        fullText: root.imagesNotAvailableText
     }
     GenericCloseXButton {
         anchors.top: parent.top

@@ -12,12 +12,12 @@ Item {
     implicitWidth: 500
     implicitHeight: 90
     Column {
-        SingleLineText { text: root.subtitleText; font.pixelSize: AppStyle.componentPixelSizeSmall }
+        SingleLineText { fullText: root.subtitleText; font.pixelSize: AppStyle.componentPixelSizeSmall }
         Rectangle {
             width: root.width
             height: 57
             border.color: AppStyle.componentActiveColor
-            SingleLineText { anchors.fill: parent; anchors.margins: 10; text: root.itemText + "  \u25BE"; verticalAlignment: Text.AlignVCenter }
+            SingleLineText { anchors.fill: parent; anchors.margins: 10; fullText: root.itemText + "  \u25BE"; verticalAlignment: Text.AlignVCenter }
             MouseArea { anchors.fill: parent; onClicked: { root.clicked(); drop.open() } }
         }
     }

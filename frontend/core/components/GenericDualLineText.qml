@@ -8,6 +8,6 @@ Column {
     property bool isEnabled: true
     property bool isGrey: false
     opacity: isEnabled && !isGrey ? 1.0 : 0.5
-    SingleLineText { text: parent.captionText }
-    SingleLineText { text: parent.subText; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    SingleLineText { fullText: parent.captionText }
+    SingleLineText { fullText: parent.subText; font.pixelSize: AppStyle.componentPixelSizeSmall }
 }

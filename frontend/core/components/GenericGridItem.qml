@@ -33,7 +33,7 @@ Rectangle {
         spacing: root.textMergin
         Image { anchors.horizontalCenter: parent.horizontalCenter; source: root.iconPath; width: root.iconWidth; height: root.iconHeight; sourceSize: Qt.size(root.iconWidth, root.iconHeight) }
         // A long caption wraps onto two lines and shrinks where one word is wider than the tile.
-        Text {
+        StoredText {
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.width - 8
             horizontalAlignment: Text.AlignHCenter
@@ -42,7 +42,7 @@ Rectangle {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: AppStyle.componentPixelSizeSmall - 8
             elide: Text.ElideRight
-            text: root.text
+            storedText: root.text
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
             color: root.iconTextColor

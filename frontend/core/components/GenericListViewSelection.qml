@@ -25,7 +25,7 @@ ListView {
             anchors.left: parent.left
             anchors.leftMargin: root.textLeftMargin
             anchors.verticalCenter: parent.verticalCenter
-            text: model.title !== undefined ? model.title : ""
+            fullText: model.title !== undefined ? model.title : ""
             color: index === root.selectedIndex ? "#ffffff" : AppStyle.componentTextColor
         }
         MouseArea {

@@ -17,7 +17,7 @@ Column {
     signal leftIconClicked()
     signal rightIconClicked()
     spacing: 8
-    SingleLineText { text: root.captionText }
+    SingleLineText { fullText: root.captionText }
     Row {
         spacing: 16
         GenericInlineIconButton { anchors.verticalCenter: parent.verticalCenter; iconSource: root.leftIconSource; onClicked: root.leftIconClicked() }

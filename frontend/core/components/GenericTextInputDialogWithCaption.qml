@@ -11,7 +11,7 @@ Row {
     signal clicked()
     signal textChanged(string text)
     spacing: 20
-    SingleLineText { anchors.verticalCenter: parent.verticalCenter; width: 300; text: root.captionText }
+    SingleLineText { anchors.verticalCenter: parent.verticalCenter; width: 300; fullText: root.captionText }
     GenericFormInputTextField {
         id: field
         onClicked: root.clicked()

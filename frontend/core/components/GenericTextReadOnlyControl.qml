@@ -14,13 +14,13 @@ Column {
     property alias contentItem: content
     function getText() { return contentText }
     spacing: 4
-    SingleLineText { text: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    SingleLineText { fullText: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
     SingleLineText {
         id: content
         width: root.contentWidth
         font.family: root.contentFontFamily
         maximumLineCount: root.contentLines
         wrapMode: root.contentLines > 1 ? Text.WrapAnywhere : Text.NoWrap
-        text: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText
+        fullText: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText
     }
 }

@@ -10,11 +10,12 @@ Column {
     property int contentWidth: 670
     function getText() { return contentText }
     spacing: 4
-    SingleLineText { text: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
-    Text {
+    SingleLineText { fullText: root.title; font.pixelSize: AppStyle.componentPixelSizeSmall }
+    StoredText {
+        longestShown: 0
         width: root.contentWidth
         wrapMode: Text.WordWrap
-        text: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText
+        storedText: root.isPasswordField ? "*".repeat(root.contentText.length) : root.contentText
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor

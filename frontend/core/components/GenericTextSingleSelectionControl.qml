@@ -14,14 +14,14 @@ Item {
     function getCurrentSelectedItem() { return currentSelectedItem }
     implicitWidth: 900
     implicitHeight: 80
-    SingleLineText { anchors.verticalCenter: parent.verticalCenter; text: root.title }
+    SingleLineText { anchors.verticalCenter: parent.verticalCenter; fullText: root.title }
     Rectangle {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 400
         height: 57
         border.color: AppStyle.componentActiveColor
-        SingleLineText { anchors.fill: parent; anchors.margins: 10; verticalAlignment: Text.AlignVCenter; text: root.currentSelectedItem + "  \u00BB" }
+        SingleLineText { anchors.fill: parent; anchors.margins: 10; verticalAlignment: Text.AlignVCenter; fullText: root.currentSelectedItem + "  \u00BB" }
         MouseArea {
             anchors.fill: parent
             onClicked: {

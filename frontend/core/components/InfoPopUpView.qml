@@ -5,7 +5,7 @@ import korvane.standard.style 1.0
 // Transient information: fades in over 2000 ms, out over 2000 ms, then closes.
 Popup {
     id: root
-    property alias text: label.text
+    property alias text: label.storedText
 
     function showPopUpInfo() {
         open()
@@ -18,8 +18,9 @@ Popup {
     height: 200
     closePolicy: Popup.NoAutoClose
     background: Rectangle { color: AppStyle.componentBackgroundColor; border.color: AppStyle.componentActiveColor; radius: 4 }
-    Text {
+    StoredText {
         id: label
+        longestShown: 0
         anchors.fill: parent
         anchors.margins: 16
         wrapMode: Text.WordWrap

@@ -5,6 +5,6 @@ Row {
     property string keyText: ""
     property string valueText: ""
     spacing: 16
-    SingleLineText { text: parent.keyText; font.bold: true }
-    SingleLineText { text: parent.valueText }
+    SingleLineText { fullText: parent.keyText; font.bold: true }
+    SingleLineText { fullText: parent.valueText }
 }

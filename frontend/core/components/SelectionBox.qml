@@ -22,12 +22,12 @@ Rectangle {
         font: boxLabel.font
         text: boxLabel.text
     }
-    Text {
+    StoredText {
         id: boxLabel
         anchors.fill: parent
         anchors.margins: 10
         verticalAlignment: Text.AlignVCenter
-        text: root.text + root.marker
+        storedText: root.text + root.marker
         wrapMode: Text.Wrap
         fontSizeMode: Text.Fit
         minimumPixelSize: AppStyle.componentPixelSizeSmall - 8

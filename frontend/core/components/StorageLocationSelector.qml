@@ -100,12 +100,12 @@ Item {
     implicitWidth: 900
     implicitHeight: 80
 
-    Text {
+    StoredText {
         id: caption
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - box.width - 20
-        text: root.captionText
+        storedText: root.captionText
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         font.family: AppStyle.componentFontFamily

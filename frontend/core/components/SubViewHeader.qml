@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: 1024
     implicitHeight: 70
     color: AppStyle.componentBackgroundColor
-    Text {
+    StoredText {
         id: title
         anchors.left: parent.left
         anchors.leftMargin: 20 + root.headerMerge
@@ -21,7 +21,7 @@ Rectangle {
         anchors.right: add.visible ? add.left : parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
-        text: root.text
+        storedText: root.text
         font.bold: true
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeBig

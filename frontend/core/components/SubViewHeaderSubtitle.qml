@@ -8,11 +8,11 @@ SubViewHeader {
     headerText.anchors.verticalCenter: undefined
     headerText.anchors.top: root.top
     headerText.anchors.topMargin: 10
-    Text {
+    StoredText {
         anchors.left: root.headerText.left
         anchors.right: root.headerText.right
         anchors.top: root.headerText.bottom
-        text: root.textSubtitle
+        storedText: root.textSubtitle
         elide: Text.ElideRight
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeSmall

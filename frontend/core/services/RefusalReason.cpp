@@ -27,6 +27,7 @@ public:
     static QString notStored() {
         return tr("T_The_backend_did_not_store_the_change", "The backend did not store the change.");
     }
+    static QString notGiven() { return tr("T_The_backend_did_not_give_the_data_", "The backend did not give the data."); }
 };
 
 // The text of a user-management code; empty for kOk and codes of no meaning to the user.
@@ -69,10 +70,8 @@ QString Texts::ofDatabase(const st::Error& error) {
     return tr("T_The_database_could_not_be_read_or_written_", "The database could not be read or written.");
 }
 
-}  // namespace
-
-QString refusalReason(const st::RequestStatus& status, bool answered) {
-    if (!answered) return Texts::noAnswer();
+// What the status itself says; empty when it says nothing.
+QString statedReason(const st::RequestStatus& status) {
     const std::string& text = status.error().text();
     if (constants::isNameTooLongRefusal(text)) return Texts::nameTooLong();
     um::ExtendedStatus extended;
@@ -80,8 +79,21 @@ QString refusalReason(const st::RequestStatus& status, bool answered) {
         if (const QString known = Texts::ofCode(extended.status()); !known.isEmpty()) return known;
     }
     if (status.error().has_enum_code()) return Texts::ofDatabase(status.error());
-    if (!text.empty()) return QString::fromStdString(text);
-    return Texts::notStored();
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QString refusalReason(const st::RequestStatus& status, bool answered) {
+    if (!answered) return Texts::noAnswer();
+    const QString stated = statedReason(status);
+    return stated.isEmpty() ? Texts::notStored() : stated;
+}
+
+QString readRefusalReason(const st::RequestStatus& status, bool answered) {
+    if (!answered) return Texts::noAnswer();
+    const QString stated = statedReason(status);
+    return stated.isEmpty() ? Texts::notGiven() : stated;
 }
 
 }  // namespace korvane::frontend

@@ -11,4 +11,7 @@ namespace korvane::frontend {
 // failure; otherwise the backend's own text, or that it did not store the change.
 QString refusalReason(const proto::korvane::ds::status::RequestStatus& status, bool answered = true);
 
+// The same for a read the backend did not give: its last words say that it gave no data.
+QString readRefusalReason(const proto::korvane::ds::status::RequestStatus& status, bool answered = true);
+
 }  // namespace korvane::frontend

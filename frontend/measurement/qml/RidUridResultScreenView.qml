@@ -114,11 +114,11 @@ BaseView {
                             font.pixelSize: AppStyle.componentPixelSizeStd
                             color: AppStyle.componentTextColor
                         }
-                        Text {
+                        StoredText {
                             objectName: "resultValue"
                             anchors.left: parent.horizontalCenter
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.value
+                            storedText: modelData.value
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeStd
                             color: AppStyle.componentTextColor

@@ -172,12 +172,12 @@ BaseView {
         width: parent.width
         height: 70
         color: AppStyle.componentHighlightColor
-        Text {
+        StoredText {
             objectName: "editorHeaderText"
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 20
-            text: root.headerText
+            storedText: root.headerText
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
             font.bold: true

@@ -4,6 +4,7 @@ import QtCustom 1.0
 import ExportReportType.enum 1.0
 import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/core/components/PlainText.js" as PlainText
 import "qrc:/core/features/audit_trail/qml"
 import "qrc:/core/features/settings/qml/subView"
 import "qrc:/tessaro/qml/Calibration"
@@ -30,6 +31,8 @@ BaseView {
     readonly property bool offerAllMatches: selectAll.checked && !isCalibration && !allMatchesSelected
                                             && totalMatches > resultList.count
     property int totalMatches: 0
+    // What kept the page from being read; empty while it was read whole.
+    readonly property string readFault: (results ? results.readFault : undefined) ?? ""
 
     property int dayStart: 1
     property int monthStart: 1
@@ -39,8 +42,8 @@ BaseView {
     property int yearEnd: todayYear()
     readonly property string startDateFilter: dayStart + "." + monthStart + "." + yearStart
     readonly property string endDateFilter: dayEnd + "." + monthEnd + "." + yearEnd
-    readonly property bool noActivFilter: searchInput.contentText === "" && !anySorted()
-                                          && startDateFilter === "1.1.2024"
+    // A sorted column is an order, not a filter: the reset icon leaves it as it is.
+    readonly property bool noActivFilter: searchInput.contentText === "" && startDateFilter === "1.1.2024"
                                           && endDateFilter === todayDay() + "." + todayMonth() + "." + todayYear()
     // Kept by the main window, so that it outlives the drawer; a local map where there is none.
     property var localFilterOptions: ({})
@@ -157,8 +160,7 @@ BaseView {
         dayStart = 1; monthStart = 1; yearStart = 2024
         dayEnd = todayDay(); monthEnd = todayMonth(); yearEnd = todayYear()
         searchInput.contentText = ""
-        for (const cell of cells()) cell.sorted = false
-        query(baseQuery())
+        query(searchQuery())
     }
     // The cell has taken its next state (unsorted, descending, ascending) on the tap.
     function headerTapped(cell) {
@@ -474,8 +476,7 @@ BaseView {
                 readonly property string storedMethodName: model.storedMethodName ?? model.methodName
                 // A logger run stored as incomplete says so beside its method name.
                 readonly property bool logCut: (model.logCut ?? false) && !root.isCalibration
-                readonly property var cells: [model.date, model.user,
-                                              logCut ? model.methodName + " " + qsTr("T_History_row_log_cut", "(cut)") : model.methodName,
+                readonly property var cells: [model.date, model.user, model.methodName,
                                               root.isCalibration ? model.sensorSerialNo : model.sampleId]
                 Rectangle {
                     objectName: "cutMark"
@@ -488,19 +489,23 @@ BaseView {
                     anchors.verticalCenter: parent.verticalCenter
                     Repeater {
                         model: rowItem.cells
-                        delegate: Text {
+                        delegate: StoredText {
+                            readonly property bool cutMethod: index === 2 && rowItem.logCut
                             objectName: "historyCell" + index
                             width: root.columnWidths[index]
                             leftPadding: 8
                             rightPadding: 4
+                            maximumLineCount: 1
                             elide: Text.ElideRight
-                            text: modelData === undefined || modelData === "" ? "-" : String(modelData)
+                            storedText: modelData === undefined || modelData === "" ? "-" : modelData
+                            text: cutMethod ? PlainText.isolated(storedText, longestShown) + " " + qsTr("T_History_row_log_cut", "(cut)")
+                                            : PlainText.shown(storedText, longestShown)
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeSmall
+                            color: AppStyle.componentTextColor
                             // A long name ("Leitfähigkeitskalibrierung") takes a smaller font before it is cut.
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: AppStyle.componentPixelSize
-                            color: AppStyle.componentTextColor
                         }
                     }
                 }
@@ -543,10 +548,24 @@ BaseView {
                 Text {
                     objectName: "countText"
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: root.readFault === ""
                     text: root.countText
                     font.family: AppStyle.componentFontFamily
                     font.pixelSize: AppStyle.componentPixelSizeStd
                     color: AppStyle.componentTextColor
+                }
+                StoredText {
+                    objectName: "readFault"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.readFault !== ""
+                    width: 640
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    storedText: root.readFault
+                    font.family: AppStyle.componentFontFamily
+                    font.pixelSize: AppStyle.componentPixelSizeStd
+                    color: AppStyle.componentErrorColor
                 }
                 Image {
                     id: next

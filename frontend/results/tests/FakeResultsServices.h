@@ -31,6 +31,11 @@ public:
                                             ds::measurement::UniqueRsultsListResponse* reply) override {
         std::lock_guard<std::mutex> lock(mutex);
         lastFilter = *request;
+        if (!listingRefusal.empty()) {
+            reply->mutable_status()->set_successfull(false);
+            reply->mutable_status()->mutable_error()->set_text(listingRefusal);
+            return grpc::Status::OK;
+        }
         // A page when a limit is given, as the backend answers.
         const std::size_t first = std::min<std::size_t>(request->page_offset(), listing.size());
         const std::size_t end =
@@ -78,6 +83,8 @@ public:
     std::vector<ds::measurement::UniqueResult> listing;
     std::map<std::string, ds::measurement::MeasurementResults> records;
     ds::measurement::ResultFilters lastFilter;
+    // The error text of a listing the backend refuses; none while it lists.
+    std::string listingRefusal;
     std::atomic<int> reads{0};
     std::atomic<int> listCalls{0};
 };

@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace ds = proto::korvane::ds;
@@ -124,6 +125,7 @@ private slots:
     void rowInformationOfMeasurements();
     void calibrationRowsTakeTheSensorsSerial();
     void calibrationRowOfARemovedSensorKeepsItsPage();
+    void anUnreadPageSaysWhy();
     void modelWritesOnlySampleIdAndComment_data();
     void modelWritesOnlySampleIdAndComment();
     void modelPassesTheItemModelTester();
@@ -657,6 +659,46 @@ void ResultsControllerTest::calibrationRowOfARemovedSensorKeepsItsPage() {
     QVERIFY(controller.results()->adapterAt(0)->record().data().UnpackTo(&record));
     QVERIFY(record.sensor_calibration_internal_id().empty());
     QVERIFY(lines.join('\n').contains("fillModelWithData: GetASpecificKnownSensor interface failed !"));
+}
+
+// A page is read whole, or says what kept it, or rows of it, from being read: what the backend
+// answered, or that it did not answer.
+void ResultsControllerTest::anUnreadPageSaysWhy() {
+    Fixture fixture;
+    fixture.backend.results.add("a");
+    fixture.backend.results.add("b");
+    auto& controller = fixture.controller;
+    QSignalSpy faults(&controller, &ResultsController::readFaultChanged);
+    controller.filterListByDate(range());
+    QCOMPARE(controller.results()->rowCount(), 2);
+    QCOMPARE(controller.readFault(), QString());
+    auto& results = fixture.backend.results;
+    const auto script = [&results](const std::function<void()>& change) {
+        std::lock_guard<std::mutex> lock(results.mutex);
+        change();
+    };
+    const auto kept = results.records.at("b");
+    script([&] { results.records.erase("b"); });
+    controller.filterListByDate(range());
+    QCOMPARE(controller.readFault(), QString("Some results of this page could not be read."));
+    script([&] { results.listingRefusal = "Db: Statement Error."; });
+    controller.filterListByDate(range());
+    QCOMPARE(controller.results()->rowCount(), 0);
+    QCOMPARE(controller.readFault(), QString("The results could not be read: Db: Statement Error."));
+    script([&] {
+        results.listingRefusal.clear();
+        results.records["b"] = kept;
+    });
+    controller.filterListByDate(range());
+    QCOMPARE(controller.results()->rowCount(), 2);
+    QCOMPARE(controller.readFault(), QString());
+    fixture.backend.server->Shutdown(std::chrono::system_clock::now());
+    fixture.backend.server->Wait();
+    controller.filterListByDate(range());
+    QCOMPARE(controller.results()->rowCount(), 0);
+    QCOMPARE(controller.getMaxNumberOfResults(), 0);
+    QCOMPARE(controller.readFault(), QString("The results could not be read: The backend did not answer."));
+    QCOMPARE(faults.count(), 4);
 }
 
 void ResultsControllerTest::modelWritesOnlySampleIdAndComment_data() {

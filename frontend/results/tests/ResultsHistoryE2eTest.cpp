@@ -40,6 +40,8 @@ const QPoint kCommentButton(581, 511), kFooterApply(753, 515);
 // The OK of a message popup; the status bar's Home.
 const QPoint kPopupOk(512, 468), kHome(47, 576);
 const QString kComment = "Filtered twice";
+// A sample identifier that Qt would read as markup.
+const QString kMarkupSample = "<b>Bold-X9</b>";
 
 }  // namespace
 
@@ -73,27 +75,29 @@ class ResultsHistoryE2eTest : public QObject {
         tapAndSettle(at);
         return true;
     }
-    void storeResults() {
+    // A measurement result of that sample with the value 7.0<digit>, as a client stores it.
+    void storeResult(const QString& sample, int digit) {
         VexMeasurementResultsServiceClient results(stack().ledgerdTarget().toStdString());
-        for (int index = 0; index < kSamples.size(); ++index) {
-            ds::measurement::AddMeasurementResults add;
-            auto* record = add.mutable_measurementresults();
-            record->set_sample_id(kSamples[index].toStdString());
-            record->set_username("anna");
-            record->set_methodname("general measurement");
-            auto* value = record->add_result();
-            value->set_measuredvalue(QString("7.0%1").arg(index + 1).toStdString());
-            value->set_measuredunit("pH");
-            value->set_measuredmode("pH");
-            value->set_measuredtemperature("24.8");
-            value->set_sensorname("pH probe");
-            value->set_sensorslot("A");
-            ds::measurement::MeasurementResultsResponse reply;
-            QVERIFY(results.AddNewMeasurementResult(add, &reply));
-            QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
-            resultIds[kSamples[index]] = reply.measurementresults().header().itemuuid();
-            resultTimes[kSamples[index]] = QString::fromStdString(reply.measurementresults().header().createdatts());
-        }
+        ds::measurement::AddMeasurementResults add;
+        auto* record = add.mutable_measurementresults();
+        record->set_sample_id(sample.toStdString());
+        record->set_username("anna");
+        record->set_methodname("general measurement");
+        auto* value = record->add_result();
+        value->set_measuredvalue(QString("7.0%1").arg(digit).toStdString());
+        value->set_measuredunit("pH");
+        value->set_measuredmode("pH");
+        value->set_measuredtemperature("24.8");
+        value->set_sensorname("pH probe");
+        value->set_sensorslot("A");
+        ds::measurement::MeasurementResultsResponse reply;
+        QVERIFY(results.AddNewMeasurementResult(add, &reply));
+        QVERIFY2(reply.status().successfull(), reply.ShortDebugString().c_str());
+        resultIds[sample] = reply.measurementresults().header().itemuuid();
+        resultTimes[sample] = QString::fromStdString(reply.measurementresults().header().createdatts());
+    }
+    void storeResults() {
+        for (int index = 0; index < kSamples.size(); ++index) storeResult(kSamples[index], index + 1);
     }
     // The stored comment of a result, as the backend answers it.
     std::string storedComment(const QString& sample) {
@@ -242,6 +246,40 @@ private slots:
         QVERIFY2(row.y() >= 0, qPrintable(serial));
         tapAndSettle(QPoint(300, row.y()));
         QVERIFY(find(serial, kScreen, "calibration-report").y() >= 0);
+    }
+
+    // A sample identifier a client stored as markup lists as written, and its result screen
+    // shows it so.
+    void storedMarkupListsAsWritten() {
+        storeResult(kMarkupSample, 4);
+        openHistory();
+        QVERIFY2(tapText(kMarkupSample, kScreen, "history-markup"), qPrintable(panelui->output().right(3000)));
+        QVERIFY2(find("Results screen", kScreen, "result-markup").y() >= 0, qPrintable(panelui->output().right(3000)));
+        QVERIFY(find(kMarkupSample, kScreen, "result-markup-sample").y() >= 0);
+        tapAndSettle(kResultBack);
+    }
+
+    // The history opened while korvane-ledgerd is down says that it could not read the results,
+    // and lists them once the backend is back.
+    void historyWithoutTheBackendSaysSo() {
+        stack().stopLedgerd();
+        openHistory();
+        QVERIFY2(find("could not be read", kScreen, "history-unread").y() >= 0, qPrintable(panelui->output().right(3000)));
+        tapAndSettle(kHome);
+        QString why;
+        QVERIFY2(stack().restartLedgerd(why), qPrintable(why));
+        // The interface's channel may still wait out its reconnection pause: opened again until
+        // the rows show.
+        QElapsedTimer waiting;
+        waiting.start();
+        bool listed = false;
+        while (!listed && waiting.elapsed() < 60000) {
+            openHistory();
+            listed = find("River-A1", kScreen, "history-back", 2).y() >= 0;
+            if (!listed) tapAndSettle(kHome);
+        }
+        QVERIFY2(listed, qPrintable(panelui->output().right(3000)));
+        QCOMPARE(find("could not be read", kScreen, "history-read", 1).y(), -1);
     }
 
     void cleanupTestCase() {

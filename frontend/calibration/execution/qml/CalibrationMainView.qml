@@ -145,19 +145,19 @@ BaseView {
                     Row {
                         anchors.fill: parent
                         anchors.leftMargin: 20
-                        Text {
+                        StoredText {
                             objectName: "calibrationSensorLabel"
                             width: parent.width / 2
                             anchors.verticalCenter: parent.verticalCenter
-                            text: sensor ? sensor.sensorLabel : ""
+                            storedText: sensor ? sensor.sensorLabel : ""
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeStd
                             color: "#FFFFFF"
                         }
-                        Text {
+                        StoredText {
                             width: parent.width / 2
                             anchors.verticalCenter: parent.verticalCenter
-                            text: sensor ? sensor.sensorSerial : ""
+                            storedText: sensor ? sensor.sensorSerial : ""
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSizeStd
                             color: "#FFFFFF"

@@ -128,12 +128,13 @@ Popup {
                 font.bold: true
                 color: AppStyle.componentTextColor
             }
-            Text {
+            StoredText {
                 id: valueLabel
                 objectName: "rowValue"
+                longestShown: 2000
                 x: rows.keyWidth + 24
                 width: parent.width - x
-                text: model.value
+                storedText: model.value
                 wrapMode: Text.Wrap
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeSmall

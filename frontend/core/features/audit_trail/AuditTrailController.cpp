@@ -1,5 +1,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailController.h"
 
+#include "frontend/core/services/RefusalReason.h"
+
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "datastructures/AuditDescriptionValues.h"
 #include "datastructures/ShortenedTexts.h"
@@ -7,6 +9,7 @@
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
 #include "frontend/core/services/IDateTimeText.h"
+#include "frontend/core/services/RefusalReason.h"
 #include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
 #include "utils/grpc/MessageLimits.h"
@@ -102,6 +105,7 @@ void AuditTrailController::filterListByDate(const QVariantMap& options) {
     filters.set_sortbyevent(options.value("sortEvent").toBool());
     filters.set_sortbycomment(options.value("sortComment").toBool());
     filters.set_sortbyuser(options.value("sortUser").toBool());
+    listFault.clear();
     entryIds = listedIds(filters);
     const QString search = options.value("searchText").toString();
     if (!search.isEmpty()) {
@@ -125,9 +129,14 @@ void AuditTrailController::filterListByDate(const QVariantMap& options) {
     loadCurrentPage();
 }
 
-std::vector<std::string> AuditTrailController::listedIds(const at::AuditTrailFilters& filters) const {
+std::vector<std::string> AuditTrailController::listedIds(const at::AuditTrailFilters& filters) {
     at::UniqueAuditTrailListResponse reply;
-    if (client) client->GetFilterAuditTrails(filters, &reply);
+    const bool answered = client && client->GetFilterAuditTrails(filters, &reply);
+    if (!answered || !reply.status().successfull()) {
+        listFault = tr("T_The_audit_trail_could_not_be_read_VAR1_", "The audit trail could not be read: %1")
+                        .arg(korvane::frontend::readRefusalReason(reply.status(), answered));
+        return {};
+    }
     std::vector<std::string> ids;
     ids.reserve(static_cast<size_t>(reply.uniqueaudittrail_size()));
     for (int i = reply.uniqueaudittrail_size() - 1; i >= 0; --i) ids.push_back(reply.uniqueaudittrail(i).uuid());
@@ -206,8 +215,18 @@ void AuditTrailController::loadCurrentPage() {
         at::AuditTrail entry;
         if (readEntry(entryIds[i], entry)) rows.push_back(adapterFor(entry));
     }
+    const bool whole = rows.size() == end - std::min(first, end);
     resultsModel->setRows(std::move(rows));
+    setReadFault(!listFault.isEmpty() || whole
+                     ? listFault
+                     : tr("T_Some_entries_of_this_page_could_not_be_read_", "Some entries of this page could not be read."));
     emit newListModelDataChanged();
+}
+
+void AuditTrailController::setReadFault(const QString& fault) {
+    if (fault == m_readFault) return;
+    m_readFault = fault;
+    emit readFaultChanged();
 }
 
 void AuditTrailController::goToPreviousPage() {

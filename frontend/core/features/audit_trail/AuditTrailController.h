@@ -28,6 +28,8 @@ class AuditTrailController : public korvane::frontend::BaseController {
     Q_PROPERTY(int maxPageNumber READ maxPageNumber NOTIFY maxPageNumberChanged)
     Q_PROPERTY(int numberOfResultsPerPage READ numberOfResultsPerPage CONSTANT)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    // Empty while the shown page was read whole; else what kept the list, or entries of it, from being read.
+    Q_PROPERTY(QString readFault READ readFault NOTIFY readFaultChanged)
 
 public:
     static constexpr int kResultsPerPage = 100;
@@ -45,6 +47,7 @@ public:
     int numberOfResultsPerPage() const { return kResultsPerPage; }
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    QString readFault() const { return m_readFault; }
 
     Q_INVOKABLE bool fetchBackendData(bool force = false) override;
     Q_INVOKABLE void filterListByDate(const QVariantMap& options);
@@ -67,11 +70,14 @@ signals:
     void pageNumberChanged();
     void maxPageNumberChanged();
     void enabledChanged();
+    void readFaultChanged();
 
 private:
     void loadCurrentPage();
-    // The identifiers the backend lists for the filters, in display order.
-    std::vector<std::string> listedIds(const proto::korvane::ds::audittrail::AuditTrailFilters& filters) const;
+    // The identifiers the backend lists for the filters, in display order; none, and listFault
+    // set, when it did not list them.
+    std::vector<std::string> listedIds(const proto::korvane::ds::audittrail::AuditTrailFilters& filters);
+    void setReadFault(const QString& fault);
     // Whether a column of the entry's row, as the screen shows it, holds the text (any case).
     bool shownRowContains(const proto::korvane::ds::audittrail::AuditTrail& entry, const QString& search) const;
     bool readEntry(const std::string& uuid, proto::korvane::ds::audittrail::AuditTrail& entry) const;
@@ -89,4 +95,7 @@ private:
     int m_pageNumber = 1;
     int m_maxPageNumber = 1;
     bool m_enabled = false;
+    QString m_readFault;
+    // What kept the last listing from being read; empty when it was read.
+    QString listFault;
 };

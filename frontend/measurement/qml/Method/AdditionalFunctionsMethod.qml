@@ -87,11 +87,11 @@ BaseView {
                 height: 80
                 color: index === root.selectedIndex ? AppStyle.componentHighlightColor : AppStyle.componentBackgroundColor
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: AppStyle.componentBorderColor }
-                Text {
+                StoredText {
                     anchors.left: parent.left
                     anchors.leftMargin: 24
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
+                    storedText: modelData
                     font.family: AppStyle.componentFontFamily
                     font.pixelSize: AppStyle.componentPixelSizeStd
                     color: AppStyle.componentTextColor

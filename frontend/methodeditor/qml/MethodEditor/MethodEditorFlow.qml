@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 
 // The method's modules as a top-down flow of cards with their summaries.
 Item {
@@ -79,9 +80,9 @@ Item {
                             width: 22; height: 22; radius: 11; color: "#B71C1C"
                             Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true }
                         }
-                        Text {
+                        StoredText {
                             objectName: "moduleTitle"
-                            text: entry.moduleController ? entry.moduleController.moduleDisplayName
+                            storedText: entry.moduleController ? entry.moduleController.moduleDisplayName
                                                          : qsTr("T_Module", "Module")
                             font.bold: entry.selected
                             font.family: AppStyle.componentFontFamily
@@ -91,10 +92,10 @@ Item {
                     }
                     Repeater {
                         model: (summary && summary.chips) ? summary.chips : []
-                        Text {
+                        StoredText {
                             width: content.width
                             elide: Text.ElideRight
-                            text: modelData
+                            storedText: modelData
                             font.family: AppStyle.componentFontFamily
                             font.pixelSize: AppStyle.componentPixelSize * 0.85
                             color: "#6b6b6b"

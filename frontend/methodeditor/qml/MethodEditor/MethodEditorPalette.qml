@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 
 // The module kinds that can be added; a kind present once already is greyed out.
 Item {
@@ -34,11 +35,11 @@ Item {
             Behavior on height { NumberAnimation { duration: 150 } }
             color: isHeader ? (mouse.containsMouse ? "#D8E8F0" : "#EEF4F8")
                             : (!addable ? "#F2F2F2" : (mouse.containsMouse ? "#E8F4F8" : "white"))
-            Text {
+            StoredText {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.left: parent.left
                 anchors.leftMargin: row.isChild ? 30 : 15
-                text: model.displayName
+                storedText: model.displayName
                 font.bold: true
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSize

@@ -87,9 +87,12 @@ BaseView {
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             objectName: "resultsSubtitle"
-            text: root.subTitle
+            width: root.width - 40
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            storedText: root.subTitle
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
             color: AppStyle.componentTextColor
@@ -134,11 +137,12 @@ BaseView {
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.resultsDelegateTextColor
                             }
-                            Text {
+                            StoredText {
                                 objectName: "resultValue"
                                 width: 600
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData[1]
+                                storedText: modelData[1]
+                                maximumLineCount: 1
                                 elide: Text.ElideRight
                                 clip: true
                                 font.family: AppStyle.componentFontFamily

@@ -226,8 +226,8 @@ BaseView {
                 Repeater {
                     model: [[row.sensorTypeCorrected, AppStyle.wirelessTypeWidth],
                             [sensorModel, AppStyle.wirelessNameWidth], [sensorSerial, AppStyle.wirelessSerialWidth]]
-                    Text {
-                        text: modelData[0]
+                    StoredText {
+                        storedText: modelData[0]
                         width: modelData[1]
                         color: row.fontColor
                         elide: Text.ElideRight

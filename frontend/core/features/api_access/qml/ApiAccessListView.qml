@@ -83,14 +83,14 @@ BaseView {
                 objectName: "accessRow" + index
                 width: ListView.view.width
                 height: 70
-                Text {
+                StoredText {
                     objectName: "accessName"
                     anchors.left: parent.left
                     anchors.leftMargin: 20
                     anchors.right: rowButtons.left
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.name
+                    storedText: modelData.name
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     font.family: AppStyle.componentFontFamily

@@ -29,6 +29,8 @@ BaseView {
     readonly property int pageNumber: (auditTrail ? auditTrail.pageNumber : undefined) ?? 1
     readonly property int maxPageNumber: (auditTrail ? auditTrail.maxPageNumber : undefined) ?? 0
     property int resultCount: 0
+    // What kept the page from being read; empty while it was read whole.
+    readonly property string readFault: (auditTrail ? auditTrail.readFault : undefined) ?? ""
     // Width and role of each column, headers and cells alike.
     readonly property var columns: [[90, "id"], [230, "date"], [200, "user"], [250, "item"],
                                     [250, "event"], [240, "details"], [200, "comment"]]
@@ -237,7 +239,7 @@ BaseView {
                             // and one longer even at the smallest font is broken. The user's cell
                             // (a name with its mark) takes a third line and a smaller font before
                             // it is cut. No text runs beyond its cell.
-                            delegate: Text {
+                            delegate: StoredText {
                                 id: cell
                                 readonly property bool userCell: modelData[1] === "user"
                                 readonly property bool hasOverlongWord: {
@@ -259,7 +261,7 @@ BaseView {
                                 elide: Text.ElideRight
                                 fontSizeMode: userCell ? Text.Fit : Text.HorizontalFit
                                 minimumPixelSize: userCell ? 14 : AppStyle.componentPixelSize
-                                text: modelData[1] === "details" ? detailsText : String(rowModel[modelData[1]])
+                                storedText: modelData[1] === "details" ? detailsText : rowModel[modelData[1]]
                                 font.family: AppStyle.componentFontFamily
                                 font.pixelSize: AppStyle.componentPixelSizeSmall
                                 color: AppStyle.componentTextColor
@@ -304,10 +306,24 @@ BaseView {
                 id: count
                 objectName: "countText"
                 anchors.verticalCenter: parent.verticalCenter
+                visible: root.readFault === ""
                 text: root.countLine()
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
+            }
+            StoredText {
+                objectName: "readFault"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.readFault !== ""
+                width: 640
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                storedText: root.readFault
+                font.family: AppStyle.componentFontFamily
+                font.pixelSize: AppStyle.componentPixelSizeStd
+                color: AppStyle.componentErrorColor
             }
             Image {
                 id: next

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import korvane.standard.style 1.0
 import "qrc:/core/components"
+import "qrc:/core/components/PlainText.js" as PlainText
 
 // One audit-trail entry's detail pairs.
 BaseView {
@@ -47,7 +48,8 @@ BaseView {
         id: header
         objectName: "detailsHeader"
         width: parent.width
-        text: root.auditTrailID + " - " + root.auditTrailItem + " - " + root.auditTrailEvent
+        headerText.text: PlainText.isolated(root.auditTrailID, 0) + " - " + PlainText.isolated(root.auditTrailItem, 500)
+                         + " - " + PlainText.isolated(root.auditTrailEvent, 500)
     }
     ListView {
         objectName: "detailsList"
@@ -61,20 +63,17 @@ BaseView {
             x: 20
             height: Math.max(50, valueText.implicitHeight + 10)
             spacing: 20
-            Text {
+            SingleLineText {
                 width: 400
-                elide: Text.ElideRight
-                text: modelData.name
-                font.family: AppStyle.componentFontFamily
-                font.pixelSize: AppStyle.componentPixelSizeStd
-                color: AppStyle.componentTextColor
+                fullText: modelData.name
             }
-            Text {
+            StoredText {
                 id: valueText
                 objectName: "detailValue" + index
                 width: 520
                 wrapMode: Text.Wrap
-                text: modelData.value
+                longestShown: 2000
+                storedText: modelData.value
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor

@@ -54,9 +54,9 @@ GenericSubViewAreaWindow {
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.verticalCenter: parent.verticalCenter
-            SingleLineText { text: root.caption(modelData); color: index === root.currentRow ? "#ffffff" : AppStyle.componentTextColor }
+            SingleLineText { fullText: root.caption(modelData); color: index === root.currentRow ? "#ffffff" : AppStyle.componentTextColor }
             SingleLineText {
-                text: root.subline(modelData)
+                fullText: root.subline(modelData)
                 font.pixelSize: AppStyle.componentPixelSizeSmall
                 color: index === root.currentRow ? "#ffffff" : AppStyle.componentTextColor
             }

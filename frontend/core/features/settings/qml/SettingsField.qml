@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 
 // A caption and a value that opens something when touched.
 Item {
@@ -24,11 +25,11 @@ Item {
         width: 300
         height: 57
         border.color: AppStyle.componentActiveColor
-        Text {
+        StoredText {
             anchors.fill: parent
             anchors.margins: 10
             verticalAlignment: Text.AlignVCenter
-            text: root.valueText
+            storedText: root.valueText
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor

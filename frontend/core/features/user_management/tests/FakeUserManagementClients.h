@@ -459,6 +459,8 @@ public:
     std::map<std::string, proto::korvane::ds::audittrail::AuditTrail> stored;
     std::vector<std::string> listed;
     std::set<std::string> unreadableEntries;
+    // Whether the backend is gone: no call is answered.
+    bool unanswered = false;
     std::vector<proto::korvane::ds::audittrail::AuditTrailFilters> filters;
     int reads = 0;
     // Whether a search text lists only the entries whose stored texts hold it, as the backend does.
@@ -480,6 +482,7 @@ public:
     bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& request,
                               proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* reply) override {
         filters.push_back(request);
+        if (unanswered) return false;
         for (const auto& id : listed)
             if (!searchesStoredTexts || storedTextsHold(stored[id], request.searchtext()))
                 reply->add_uniqueaudittrail()->set_uuid(id);
@@ -489,6 +492,7 @@ public:
     bool GetASpecificAuditTrail(const common::UniqueID& request,
                                 proto::korvane::ds::audittrail::AuditTrailResponse* reply) override {
         ++reads;
+        if (unanswered) return false;
         const auto it = stored.find(request.uuid());
         if (it == stored.end() || unreadableEntries.count(request.uuid())) return false;
         *reply->mutable_audittrail() = it->second;

@@ -492,10 +492,25 @@ private slots:
         QCOMPARE(first.data(AuditTrailListModel::EventRole).toString(), QStringLiteral("Role Changed"));
         QCOMPARE(audit.results()->roleNames().value(264), QByteArray("detailsModel"));
         QVERIFY(!audit.results()->data(audit.results()->index(9), AuditTrailListModel::IdRole).isValid());
-        // An entry that cannot be read is left out of its page.
+        QCOMPARE(audit.readFault(), QString());
+        // An entry that cannot be read is left out of its page, which says so.
+        QSignalSpy faults(&audit, &AuditTrailController::readFaultChanged);
         a.audit->unreadableEntries.insert("2");
         audit.filterListByDate({});
         QCOMPARE(audit.results()->rowCount(), 3);
+        QCOMPARE(audit.readFault(), QStringLiteral("Some entries of this page could not be read."));
+        // A backend that does not answer lists nothing, and the page says why.
+        a.audit->unanswered = true;
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->rowCount(), 0);
+        QCOMPARE(audit.getMaxNumberOfResults(), 0);
+        QCOMPARE(audit.readFault(), QStringLiteral("The audit trail could not be read: The backend did not answer."));
+        a.audit->unanswered = false;
+        a.audit->unreadableEntries.clear();
+        audit.filterListByDate({});
+        QCOMPARE(audit.results()->rowCount(), 4);
+        QCOMPARE(audit.readFault(), QString());
+        QCOMPARE(faults.count(), 3);
     }
 
     // With German on, each known event, item and detail name and the system user show in German,

@@ -185,13 +185,13 @@ BaseView {
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             objectName: "loggerTitle"
             anchors.centerIn: parent
             width: parent.width - 320
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            text: root.titleText
+            storedText: root.titleText
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor

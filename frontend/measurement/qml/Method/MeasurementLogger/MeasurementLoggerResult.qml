@@ -89,7 +89,7 @@ BaseView {
         width: parent.width
         text: qsTr("T_Results_screen_VAR1_VAR2_", "Results screen %1 / %2").arg(pages.currentIndex + 1).arg(root.pageCount)
     }
-    Text {
+    StoredText {
         id: subTitleText
         objectName: "resultSubTitle"
         anchors.top: header.bottom
@@ -97,7 +97,7 @@ BaseView {
         anchors.leftMargin: 20
         height: 36
         verticalAlignment: Text.AlignVCenter
-        text: root.subTitle
+        storedText: root.subTitle
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor
@@ -189,11 +189,11 @@ BaseView {
                         font.pixelSize: AppStyle.componentPixelSizeStd
                         color: AppStyle.componentTextColor
                     }
-                    Text {
+                    StoredText {
                         objectName: "resultValue"
                         anchors.left: parent.horizontalCenter
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.value
+                        storedText: modelData.value
                         font.family: AppStyle.componentFontFamily
                         font.pixelSize: AppStyle.componentPixelSizeStd
                         color: AppStyle.componentTextColor

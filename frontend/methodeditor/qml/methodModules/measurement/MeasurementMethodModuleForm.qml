@@ -88,11 +88,11 @@ ParameterListFormView {
             width: form.formWidth
             height: 54
             border.color: AppStyle.componentBorderColor
-            Text {
+            StoredText {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.left: parent.left
                 anchors.leftMargin: 10
-                text: modelData.displayName !== "" ? modelData.displayName
+                storedText: modelData.displayName !== "" ? modelData.displayName
                                                    : qsTr("T_Measured_Value_%1", "Measured Value %1").arg(index + 1)
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSize

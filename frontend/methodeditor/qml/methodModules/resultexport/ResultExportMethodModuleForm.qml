@@ -91,11 +91,11 @@ ParameterListFormView {
             objectName: "format_" + model.display.id
             width: ListView.view ? ListView.view.width : 0
             height: 60
-            Text {
+            StoredText {
                 anchors.left: parent.left
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: model.display.value
+                storedText: model.display.value
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor

@@ -15,6 +15,7 @@ QtObject {
     property var queries: []
     property var calls: []
     property int total: 0
+    property string readFault: ""
     property var sessions: ({})
     property var ridUrid: ({})
     property string calibrationHistoryType: "all"

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
+import Korvane.Core 1.0
 import "qrc:/tessaro/qml"
 import "qrc:/tessaro/qml/Measurement"
 import "../../../../core/tests/qmlsupport"
@@ -21,6 +22,25 @@ Item {
                property string deviceName: "Bench meter"; property string deviceSerial: "D-000417"; property string sensorName: "pH probe"
                property string sensorSerial: "PH-42"; property string sensorQuality: "+++"; property string user: "anna"
                property string comment: ""; property bool isManualTemperatureComp: false }
+
+    ListModel { id: trailRows }
+    QtObject {
+        id: audit
+        property bool enabled: true
+        property int pageNumber: 1
+        property int maxPageNumber: 1
+        readonly property int numberOfResultsPerPage: 100
+        property var results: trailRows
+        signal newListModelDataChanged()
+        function filterListByDate(options) { newListModelDataChanged() }
+        function getMaxNumberOfResults() { return trailRows.count }
+        function goToNextPage() {}
+        function goToPreviousPage() {}
+    }
+    // Texts as clients and imports store them: markup, entities, direction controls, emoji, a mebibyte.
+    readonly property var storedTexts: ["<font color=\"red\">red</font><br>x", "<b>bold</b>", "<img src=x onerror=alert(1)>",
+                                        "&lt;b&gt; &amp; &#65;", "\u202Egnp.exe", "\uD83E\uDDEA\uD83D\uDC69\u200D\uD83D\uDD2C\uD83D\uDCA7",
+                                        "M".repeat(1024 * 1024)]
 
     Rectangle { anchors.fill: parent; color: "#ffffff" }
     Component { id: historyComponent; MeasurementHistoryView { width: 1024; height: 600 } }
@@ -47,6 +67,7 @@ Item {
                                         "methodName": methods[i % 5], "sampleId": "River-0" + (7 + i), "isSelected": false,
                                         "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": "", "logCut": false})
             results.total = 8
+            results.readFault = ""
             _context.set("_results", results)
             _context.set("_freeMeas", freeMeas)
             _context.set("_setDateTime", clock)
@@ -65,8 +86,8 @@ Item {
         }
         // A logger run stored as incomplete is marked in its row, in English and in German.
         function test_historyCutRun_data() {
-            return [{ tag: "en", language: "en_US", method: "Data Logger", mark: "Data Logger (cut)" },
-                    { tag: "de", language: "de_DE", method: "Datenlogger", mark: "Datenlogger (unterbrochen)" }]
+            return [{ tag: "en", language: "en_US", method: "Data Logger", mark: "\u2068Data Logger\u2069 (cut)" },
+                    { tag: "de", language: "de_DE", method: "Datenlogger", mark: "\u2068Datenlogger\u2069 (unterbrochen)" }]
         }
         function test_historyCutRun(data) {
             verify(_catalogue.use(data.language))
@@ -117,6 +138,79 @@ Item {
             save(view, "measurementHistoryDateRange", { "title": "Select time interval",
                                                         "texts": ["Start: 01 January 2024", "End: 20 December 2026", "Apply"] })
             view.dateRangePopup.close()
+        }
+        // The stored texts as written, on the history, the result's detail and the trail, in English and German.
+        function test_storedTexts_data() {
+            return [{ tag: "en", language: "en_US", sample: "Sample ID", comment: "Comment" },
+                    { tag: "de", language: "de_DE", sample: "Proben-ID", comment: "Kommentar" }]
+        }
+        function test_storedTexts(data) {
+            verify(_catalogue.use(data.language))
+            pictures.mayElide = []
+            results.results.clear()
+            for (let i = 0; i < window.storedTexts.length; ++i)
+                results.results.append({"date": "18.12.2026 09:1" + i, "user": i === 6 ? "anna" : window.storedTexts[i],
+                                        "methodName": "general measurement", "sampleId": window.storedTexts[i],
+                                        "isSelected": false, "isCal": false, "sensorSerialNo": "PH-4" + i, "comment": "", "logCut": false})
+            results.total = window.storedTexts.length
+            const history = createTemporaryObject(historyComponent, window)
+            history.updateHistoryData()
+            // The narrow columns cut what does not fit with "…".
+            pictures.mayElide = ["<font color=\"red\">red</font><br>x", "<img src=x onerror=alert(1)>", "&lt;b&gt; &amp; &#65;",
+                                 "[U+202E]gnp.exe", "M".repeat(499) + "\u2026"]
+            save(history, "measurementHistoryStoredTexts-" + data.tag,
+                 { "texts": ["<font color=\"red\">red</font><br>x", "<b>bold</b>", "<img src=x onerror=alert(1)>",
+                             "&lt;b&gt; &amp; &#65;", "[U+202E]gnp.exe"] })
+            history.visible = false
+
+            sensor.sampleId = window.storedTexts[0]
+            sensor.comment = "[" + window.storedTexts[4] + "] " + window.storedTexts[2]
+            freeMeas.sensors = [sensor]
+            stack.push(screenComponent, {"parentStackView": stack, "subTitle": "<b>general</b> measurement"})
+            save(stack, "resultsScreenViewStoredTexts-" + data.tag,
+                 { "texts": [data.sample, "<font color=\"red\">red</font><br>x", "<b>general</b> measurement",
+                             "[[U+202E]gnp.exe] <img src=x onerror=alert(1)>"] })
+            stack.clear()
+            sensor.sampleId = "River-07"
+            sensor.comment = ""
+
+            trailRows.clear()
+            for (let i = 0; i < window.storedTexts.length; ++i)
+                trailRows.append({"id": String(10 + i), "date": "2026-12-18 09:1" + i, "user": i === 6 ? "anna" : window.storedTexts[i],
+                                  "item": "Measurement", "event": "Changed", "details": window.storedTexts[i],
+                                  "comment": window.storedTexts[i], "opensDetails": true,
+                                  "detailsModel": [{"name": "Sample ID", "value": window.storedTexts[i]}]})
+            CoreControllers.auditTrail = audit
+            const trail = stack.push("qrc:/core/features/audit_trail/qml/AuditTrailView.qml", {"mainStackView": stack})
+            save(stack, "auditTrailViewStoredTexts-" + data.tag, { "texts": ["<b>bold</b>", "[U+202E]gnp.exe"] })
+            trail.rowTapped({"id": "11", "item": "<b>Measurement</b>", "event": "\u202Edegnahc", "date": "d", "user": "anna",
+                             "comment": "", "opensDetails": true,
+                             "detailsModel": [{"name": "<i>Sample ID</i>", "value": window.storedTexts[0]},
+                                              {"name": "Comment", "value": window.storedTexts[2]}]})
+            save(stack, "detailsScreenViewStoredTexts-" + data.tag,
+                 { "texts": ["\u206811\u2069 - \u2068<b>Measurement</b>\u2069 - \u2068[U+202E]degnahc\u2069", "<i>Sample ID</i>",
+                             "<img src=x onerror=alert(1)>"] })
+            stack.clear()
+            CoreControllers.auditTrail = null
+            pictures.mayElide = []
+            verify(_catalogue.use("en_US"))
+        }
+        // A page the backend did not give says so in place of the count, in English and German.
+        function test_unreadHistory_data() {
+            return [{ tag: "en", language: "en_US", fault: "The results could not be read: The backend did not answer." },
+                    { tag: "de", language: "de_DE",
+                      fault: "Die Ergebnisse konnten nicht gelesen werden: Das Backend hat nicht geantwortet." }]
+        }
+        function test_unreadHistory(data) {
+            verify(_catalogue.use(data.language))
+            results.results.clear()
+            results.total = 0
+            const view = createTemporaryObject(historyComponent, window)
+            view.updateHistoryData()
+            results.readFault = data.fault
+            save(view, "measurementHistoryUnread-" + data.tag, { "texts": [data.fault] })
+            results.readFault = ""
+            verify(_catalogue.use("en_US"))
         }
         function test_resultsScreen() {
             freeMeas.sensors = [sensor, sensor]

@@ -37,6 +37,7 @@ Item {
             results.pageAllSelected = false
             results.selectionHasGenericMethod = false
             results.sessions = ({})
+            results.readFault = ""
             freeMeas.shownRows = []
             results.fill(3)
             _context.set("_results", results)
@@ -104,7 +105,7 @@ Item {
             const cut = findChild(view, "historyRow1")
             compare(findChild(whole, "historyCell2").text, "Data Logger")
             verify(!findChild(whole, "cutMark").visible)
-            compare(findChild(cut, "historyCell2").text, "Data Logger (cut)")
+            compare(findChild(cut, "historyCell2").text, "\u2068Data Logger\u2069 (cut)")
             verify(!findChild(cut, "historyCell2").truncated)
             verify(findChild(cut, "cutMark").visible)
         }
@@ -365,6 +366,45 @@ Item {
             const uniform = findChild(view.subViewStack.currentItem, "resultChart")
             tryVerify(() => uniform.plotPoints.length === 3, 2000, "the curve is drawn")
             compare(uniform.plotPoints.map(p => p.x), [0, 15, 30])
+        }
+
+        // The reset icon clears the date range and the search; a sorted column keeps its order,
+        // and a sort alone is no filter to reset.
+        function test_resetKeepsTheSort() {
+            tapHeader("headerMethod")
+            tapHeader("headerMethod")
+            verify(view.noActivFilter)
+            verify(findChild(view, "resetFilterButton").isHide)
+            view.searchField.contentText = "pH"
+            view.dayStart = 5
+            view.search()
+            verify(!view.noActivFilter)
+            view.resetFilter()
+            const q = lastQuery()
+            verify(q.sortMethodName && q.ascSort)
+            verify(!q.sortDate && !q.sortUser && !q.sortSampleId)
+            compare(q.searchText, "")
+            compare(q.startDate, "1.1.2024")
+            compare(q.endDate, "20.12.2026")
+            verify(header("headerMethod").sorted)
+            compare(header("headerMethod").sortArrow.rotation, 180)
+            verify(view.noActivFilter)
+        }
+
+        // A page the backend did not give says so in place of a count of nothing.
+        function test_anUnreadPageSaysSo() {
+            results.fill(0)
+            results.maxPageNumber = 0
+            view.updateHistoryData()
+            results.readFault = "The results could not be read: The backend did not answer."
+            const fault = findChild(view, "readFault")
+            verify(fault.visible)
+            compare(fault.text, "The results could not be read: The backend did not answer.")
+            verify(!findChild(view, "countText").visible)
+            results.readFault = ""
+            verify(!fault.visible)
+            compare(findChild(view, "countText").text, "0 / 0")
+            verify(findChild(view, "countText").visible)
         }
 
         function test_noResultsHidesThePageArrows() {

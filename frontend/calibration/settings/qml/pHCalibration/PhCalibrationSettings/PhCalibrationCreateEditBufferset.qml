@@ -154,11 +154,11 @@ GenericSubViewAreaWindow {
     contentArea.delegate: Item {
         width: root.width
         height: 70
-        Text {
+        StoredText {
             x: 20
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 140
-            text: model.name
+            storedText: model.name
             elide: Text.ElideRight
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd

@@ -72,7 +72,7 @@ GenericSubViewAreaWindow {
             height: logoTitle.height + 8 + Math.max(logoFrame.height, logoText.implicitHeight)
             SingleLineText {
                 id: logoTitle
-                text: qsTr("T_Logo", "drodoti#Logo")
+                fullText: qsTr("T_Logo", "drodoti#Logo")
             }
             Rectangle {
                 id: logoFrame

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import korvane.standard.style 1.0
+import "qrc:/core/components"
 
 // One label and value row of an information page; a tap reports it.
 Item {
@@ -21,14 +22,14 @@ Item {
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor
     }
-    Text {
+    StoredText {
         anchors.left: parent.left
         anchors.leftMargin: 360
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
-        text: root.value
+        storedText: root.value
         font.family: AppStyle.componentFontFamily
         font.pixelSize: AppStyle.componentPixelSizeStd
         color: AppStyle.componentTextColor

@@ -138,10 +138,11 @@ Popup {
                 width: parent.width
                 clip: true
                 model: root.update ? root.update.updateLogModel : null
-                delegate: Text {
+                delegate: StoredText {
                     width: ListView.view.width
+                    longestShown: 2000
                     wrapMode: Text.Wrap
-                    text: model.display.ts + ": " + model.display.level + ": " + model.display.message
+                    storedText: model.display.ts + ": " + model.display.level + ": " + model.display.message
                     color: model.display.level === "error" ? '#f55442'
                          : model.display.level === "warning" ? '#f57842' : '#423e3e'
                     font.family: AppStyle.componentFontFamily

@@ -25,25 +25,25 @@ GenericSubViewAreaWindow {
         x: 40
         width: root.width - 80
         spacing: 16
-        Text {
+        StoredText {
             id: brand
             width: parent.width
             elide: Text.ElideRight
-            text: (root.support ? root.support.brandName : undefined) ?? ""
+            storedText: (root.support ? root.support.brandName : undefined) ?? ""
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             id: telephone
-            text: "Tel:      " + ((root.support ? root.support.telephone : undefined) ?? "")
+            storedText: "Tel:      " + ((root.support ? root.support.telephone : undefined) ?? "")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor
         }
-        Text {
+        StoredText {
             id: email
-            text: "E: " + ((root.support ? root.support.email : undefined) ?? "")
+            storedText: "E: " + ((root.support ? root.support.email : undefined) ?? "")
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeStd
             color: AppStyle.componentTextColor

@@ -93,7 +93,7 @@ PhBufferTestBed {
         function test_longNames(data) {
             const bufferName = "Long buffer name ".repeat(150)
             const setName = "Long set name ".repeat(150)
-            pictures.mayElide = [bufferName.substring(0, 500), setName.substring(0, 500)]
+            pictures.mayElide = [bufferName.substring(0, 499) + "\u2026", setName.substring(0, 499) + "\u2026"]
             verify(_catalogue.use(data.language))
             try {
                 bed.controller = _phBackend.reset(bufferName, setName)

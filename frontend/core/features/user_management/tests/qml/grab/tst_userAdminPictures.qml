@@ -300,8 +300,9 @@ TestCase {
             {"code": "en_US", "suffix": "", "leftOut": "Details Left Out", "part": "1398000 of 1400000", "texts": ["Device started"]},
             {"code": "de_DE", "suffix": "-de", "leftOut": "Ausgelassene Details", "part": "1398000 von 1400000", "texts": ["Benutzerverwaltung"]}]
         const item = "\u00E4".repeat(300)
-        // The table cuts both after two lines, broken within the word.
-        pictures.mayElide = [item, unbroken]
+        // The table cuts both after two lines, broken within the word; the details, cut to the
+        // table's longest text first.
+        pictures.mayElide = [item, unbroken.substring(0, 499) + "\u2026"]
         for (const language of languages) {
             verify(_catalogue.use(language.code))
             rows.insert(0, {"id": "131", "date": "2026-03-07 10:12:00", "user": "admin1", "item": item,
@@ -397,7 +398,8 @@ TestCase {
     function test_longSecretName(data) {
         const longName = "Laboratory export ".repeat(112).substring(0, 2000)
         api.extra = [{"access_id": "a3", "name": longName, "created_at": "", "permissions": []}]
-        pictures.mayElide = [longName]
+        // The list cuts the name to its longest text, then elides it.
+        pictures.mayElide = [longName.substring(0, 499) + "\u2026"]
         verify(_catalogue.use(data.language))
         try {
             show("qrc:/core/features/api_access/qml/ApiAccessListView.qml")

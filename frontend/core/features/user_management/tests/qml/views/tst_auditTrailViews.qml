@@ -24,6 +24,7 @@ Item {
         id: audit
         property bool enabled: true
         property int entries: 0
+        property string readFault: ""
         property int pageNumber: 1
         property int maxPageNumber: 0
         readonly property int numberOfResultsPerPage: 100
@@ -65,6 +66,7 @@ Item {
             users.enabled = true
             audit.enabled = true
             audit.entries = 0
+            audit.readFault = ""
             audit.filters = []
             audit.activations = 0
             audit.actors = []
@@ -107,6 +109,20 @@ Item {
                 compare(view.previousArrow.active, page[3])
                 view.nextArrow.children[0].clicked(null)
             }
+        }
+
+        // A trail the backend did not give says so in place of a count of nothing.
+        function test_anUnreadTrailSaysSo() {
+            const view = openView()
+            audit.readFault = "The audit trail could not be read: The backend did not answer."
+            const fault = findChild(view, "readFault")
+            verify(fault.visible)
+            compare(fault.text, "The audit trail could not be read: The backend did not answer.")
+            verify(!view.countText.visible)
+            audit.readFault = ""
+            verify(!fault.visible)
+            verify(view.countText.visible)
+            compare(view.countText.text, "0 / 0")
         }
 
         function test_threeTapsOnAHeader() {
