@@ -79,8 +79,9 @@ Popup {
             font.pixelSize: AppStyle.componentPixelSizeBig
             color: AppStyle.componentTextColor
         }
-        Text {
-            text: root.currentContentTitle
+        StoredText {
+            storedText: root.currentContentTitle
+            longestShown: 2000
             visible: text.length > 0
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall

@@ -90,14 +90,15 @@ GenericSubViewAreaWindow {
                     source: root.holder && root.holder.logoFullPath !== "" ? "file://" + root.holder.logoFullPath : ""
                 }
             }
-            Text {
+            StoredText {
                 id: logoText
                 objectName: "logoInfo"
                 anchors.left: logoFrame.right
                 anchors.leftMargin: 30
                 anchors.top: logoFrame.top
                 width: parent.width - logoFrame.width - 30
-                text: root.logoInfo
+                storedText: root.logoInfo
+                longestShown: 2000
                 font.family: AppStyle.componentFontFamily
                 font.pixelSize: AppStyle.componentPixelSizeStd
                 color: AppStyle.componentTextColor
