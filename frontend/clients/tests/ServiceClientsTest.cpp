@@ -9,12 +9,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <thread>
+#include <vector>
 #include <regex>
 
 #include "BackendProcess.h"
 #include "ListeningSockets.h"
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/AuditTrailOutbox.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/clients/DeviceResetServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
@@ -247,6 +251,45 @@ TEST_F(ServiceClients, AuditEntriesClockNetworkAndSensorManagerAddress) {
     EXPECT_FALSE(measurement.ScanForWirelessSensors(nullptr));
     bool active = false;
     EXPECT_TRUE(measurement.GetSensorDiscoveryState(active));
+}
+
+// Entries handed in while the backend is down reach it once it is back, each once, with its own time.
+TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce) {
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
+    AuditTrailOutbox outbox(client, 100ms);
+    backend.stop();
+    std::map<std::string, std::string> sentTimes;
+    for (int i = 0; i < 3; ++i) {
+        audittrail::AuditTrail entry;
+        entry.set_item("outbox-" + std::to_string(i));
+        entry.set_comments("-");
+        entry.set_log_id(QUuid::createUuid().toString().toStdString());
+        entry.set_ts_at("2027-01-05T02:1" + std::to_string(i) + ":00+0100");
+        sentTimes[entry.item()] = entry.ts_at();
+        outbox.SendAuditTrail(entry);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(outbox.pending(), 3u);
+    ASSERT_TRUE(backend.start()) << backend.output();
+    const auto restarted = std::chrono::steady_clock::now();
+    while (outbox.pending() > 0 && std::chrono::steady_clock::now() - restarted < 30s) std::this_thread::sleep_for(20ms);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(outbox.pending(), 0u);
+
+    audittrail::AuditTrailFilters all;
+    all.set_datato("9999-12-31T23:59:59Z");
+    audittrail::UniqueAuditTrailListResponse found;
+    ASSERT_TRUE(client->GetFilterAuditTrails(all, &found));
+    std::map<std::string, std::vector<std::string>> storedTimes;
+    for (const auto& id : found.uniqueaudittrail()) {
+        common::UniqueID request;
+        request.set_uuid(id.uuid());
+        audittrail::AuditTrailResponse reply;
+        ASSERT_TRUE(client->GetASpecificAuditTrail(request, &reply));
+        if (sentTimes.count(reply.audittrail().item()))
+            storedTimes[reply.audittrail().item()].push_back(reply.audittrail().ts_at());
+    }
+    for (const auto& [item, time] : sentTimes) EXPECT_EQ(storedTimes[item], std::vector<std::string>{time}) << item;
 }
 
 TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {

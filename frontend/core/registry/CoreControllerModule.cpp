@@ -7,6 +7,7 @@
 #include "clients/SystemServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/AuditTrailOutbox.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
 #include "frontend/clients/DeviceResetServiceClient.h"
@@ -69,7 +70,8 @@ void CoreControllerModule::createDefaultClients() {
     applicationSettingsClient = std::make_shared<korvane::clients::ApplicationSettingsServiceClient>();
     dateTimeClient = std::make_shared<DateTimeServiceClient>();
     networkClient = std::make_shared<NetworkServiceClient>();
-    auditTrailClient = std::make_shared<AuditTrailManagementServiceClient>();
+    // Every entry the interface owes reaches the trail once the backend answers.
+    auditTrailClient = std::make_shared<AuditTrailOutbox>(std::make_shared<AuditTrailManagementServiceClient>());
     userManagementClient = std::make_shared<korvane::gRPC::UsermanagementServiceClient>();
     systemServiceClient = std::make_shared<korvane::clients::SystemServiceClient>();
     systemNotificationClient = std::make_shared<SystemServiceNotificationClient>();

@@ -1,7 +1,11 @@
 #include "frontend/core/services/BaseController.h"
 
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "constants/TimeFormats.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
+
+#include <QUuid>
 
 namespace korvane::frontend {
 
@@ -79,6 +83,10 @@ namespace {
 audit::AuditTrail entryFor(const proto::korvane::ds::common::ItemVersionUuidPair& user, const std::string& item,
                            const std::map<std::string, std::string>& details) {
     audit::AuditTrail entry;
+    // The entry's own id, so that the backend stores it once however often it is sent, and the
+    // time of what it records.
+    entry.set_log_id(QUuid::createUuid().toString().toStdString());
+    entry.set_ts_at(korvane::utils::getCurrentTimeString(korvane::constants::TIMESTAMP_FORMAT));
     entry.mutable_useruuidpair()->set_itemuuid(user.itemuuid());
     entry.mutable_useruuidpair()->set_versionuuid(user.versionuuid());
     entry.set_item(item);
@@ -145,8 +153,7 @@ void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersion
         default:
             break;
     }
-    proto::korvane::ds::status::RequestStatus status;
-    auditClient->LogAuditTrail(entry, &status);
+    auditClient->SendAuditTrail(entry);
 }
 
 void BaseController::logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
@@ -157,8 +164,7 @@ void BaseController::logProductAuditTrail(const proto::korvane::ds::common::Item
     if (!auditClient) return;
     const audit::AuditTrail entry =
         productAuditEntry(user, descriptionOverride ? *descriptionOverride : description, productEvent, item, details);
-    proto::korvane::ds::status::RequestStatus status;
-    auditClient->LogAuditTrail(entry, &status);
+    auditClient->SendAuditTrail(entry);
 }
 
 audit::AuditTrail BaseController::productAuditEntry(const proto::korvane::ds::common::ItemVersionUuidPair& user,

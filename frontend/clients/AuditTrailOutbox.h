@@ -1,0 +1,50 @@
+#pragma once
+
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The interface's audit-trail client with an outbox: an entry handed to SendAuditTrail is kept and
+// sent, oldest first, on the outbox's own thread until the backend answers it. A call that does not
+// reach the backend, or an answer that the database failed, is tried again after the retry pause;
+// an entry the backend refuses for what it holds is dropped with a warning. The backend stores an
+// entry sent again under its `log_id` only once. The other calls go straight to the inner client.
+//
+// Threads: any thread calls; the sender thread is the outbox's own. It owns the thread and shares
+// the inner client. Locks: mutex guards the queue and the stop flag only, never a call.
+class AuditTrailOutbox final : public IAuditTrailManagementServiceClient {
+public:
+    explicit AuditTrailOutbox(std::shared_ptr<IAuditTrailManagementServiceClient> inner,
+                              std::chrono::milliseconds retryPause = std::chrono::seconds(2));
+    // Stops the sender after the call under way; entries not answered yet are lost with the process.
+    ~AuditTrailOutbox() override;
+
+    bool LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& request,
+                       proto::korvane::ds::status::RequestStatus* response) override;
+    bool GetFilterAuditTrails(const proto::korvane::ds::audittrail::AuditTrailFilters& request,
+                              proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* response) override;
+    bool GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& request,
+                                proto::korvane::ds::audittrail::AuditTrailResponse* response) override;
+    void SendAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry) override;
+
+    // Entries handed in and not answered yet.
+    std::size_t pending() const;
+
+private:
+    enum class Outcome { Answered, Refused, TryAgain };
+    Outcome sendOnce(const proto::korvane::ds::audittrail::AuditTrail& entry, bool firstTry);
+    void run();
+
+    std::shared_ptr<IAuditTrailManagementServiceClient> inner;
+    const std::chrono::milliseconds retryPause;
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<proto::korvane::ds::audittrail::AuditTrail> queue;
+    bool stopping = false;
+    std::thread sender;
+};
