@@ -107,6 +107,13 @@ void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersion
                                    const std::string& item, const std::map<std::string, std::string>& details,
                                    const std::string& value, const std::string& previousValue) {
     if (!auditClient) return;
+    auditClient->SendAuditTrail(auditEntry(user, description, event, item, details, value, previousValue));
+}
+
+audit::AuditTrail BaseController::auditEntry(const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                                             const google::protobuf::Message& description, audit::EventType event,
+                                             const std::string& item, const std::map<std::string, std::string>& details,
+                                             const std::string& value, const std::string& previousValue) {
     audit::AuditTrail entry = entryFor(user, item, details);
     entry.set_event(event);
     switch (event) {
@@ -153,7 +160,7 @@ void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersion
         default:
             break;
     }
-    auditClient->SendAuditTrail(entry);
+    return entry;
 }
 
 void BaseController::logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,

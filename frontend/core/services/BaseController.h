@@ -50,6 +50,12 @@ public:
                        proto::korvane::ds::audittrail::EventType event, const std::string& item,
                        const std::map<std::string, std::string>& details, const std::string& value = {},
                        const std::string& previousValue = {});
+    // The entry logAuditTrail sends, for a caller that sends it itself (or gives it another time).
+    static proto::korvane::ds::audittrail::AuditTrail auditEntry(
+        const proto::korvane::ds::common::ItemVersionUuidPair& user, const google::protobuf::Message& description,
+        proto::korvane::ds::audittrail::EventType event, const std::string& item,
+        const std::map<std::string, std::string>& details, const std::string& value = {},
+        const std::string& previousValue = {});
     // Hands one entry of a product event to the client as logAuditTrail does; the override, when
     // given, is the description sent.
     void logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,

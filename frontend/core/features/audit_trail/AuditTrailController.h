@@ -16,6 +16,7 @@ namespace korvane::clients {
 class IApplicationSettingsServiceClient;
 }
 namespace korvane::frontend {
+class AnswerProbe;
 class IDateTimeText;
 }
 
@@ -89,4 +90,11 @@ private:
     int m_pageNumber = 1;
     int m_maxPageNumber = 1;
     bool m_enabled = false;
+    // The interface's start, recorded once the backend first answers the settings.
+    const std::string startedAt;
+    bool settingsAnswered = false;
+    korvane::frontend::AnswerProbe* settingsProbe = nullptr;  // owned as a child
+    static constexpr int kSettingsRetryMs = 2000;
+    void askSettingsAgainLater();
+    void logDeviceStarted();
 };

@@ -2,11 +2,14 @@
 
 // In-memory stand-ins of the user-management, application-settings and audit-trail clients for
 // the controllers' tests: users, roles and rules held in maps, every call recorded by name.
+#include <atomic>
+
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "datastructures/AuditEventLabels.h"
 
+#include <atomic>
 #include <QString>
 
 #include <map>
@@ -418,7 +421,7 @@ public:
     bool GetKeyboardLayoutSettings(KeyboardLayoutSettingsResponse*) override { return false; }
     bool UpdateKeyboardLayoutSettings(const KeyboardLayoutSettings&, RequestStatus*) override { return false; }
     bool auditTrailActivated = false;
-    bool auditSettingsReadable = true;
+    std::atomic<bool> auditSettingsReadable{true};  // read by the probe's pool thread too
     bool auditUpdateAccepted = true;
     bool auditUpdateTransport = true;
     std::vector<AuditTrailSettings> auditUpdates;

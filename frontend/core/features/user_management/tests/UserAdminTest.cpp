@@ -1,5 +1,6 @@
 // User and role commands, the audit-trail controller and API access over in-memory fakes of
 // their one client each.
+#include "utils/DateTimeUtils.h"
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "constants/ApprovalRefusalTexts.h"
@@ -773,6 +774,28 @@ private slots:
             QCOMPARE(a.audit->entries[0].event(), at::kDeviceStarted);
             QCOMPARE(a.audit->entries[0].item(), std::string("Device started"));
             QCOMPARE(a.audit->entries[0].useruuidpair().itemuuid(), std::string());  // the default user's record
+        }
+        {
+            // A backend that answers only later gets the start, at the time of the start, once.
+            Admin a;
+            a.settings->auditTrailActivated = true;
+            a.settings->auditSettingsReadable = false;
+            const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+            AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+            QVERIFY(!audit.enabled());
+            QVERIFY(a.audit->entries.empty());
+            QTest::qWait(100);
+            const QDateTime answered = QDateTime::currentDateTimeUtc();
+            a.settings->auditSettingsReadable = true;
+            QTRY_VERIFY_WITH_TIMEOUT(audit.enabled(), 10000);
+            QCOMPARE(a.audit->entries.size(), size_t(1));
+            const auto& started = a.audit->entries[0];
+            QCOMPARE(started.event(), at::kDeviceStarted);
+            QVERIFY(!started.log_id().empty());
+            const QDateTime stamp = korvane::utils::storedTimeInstant(QString::fromStdString(started.ts_at()));
+            QVERIFY2(stamp >= before && stamp < answered, started.ts_at().c_str());
+            audit.fetchBackendData(true);
+            QCOMPARE(a.audit->entries.size(), size_t(1));
         }
         Admin a;
         AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
