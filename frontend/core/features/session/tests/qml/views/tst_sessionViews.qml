@@ -81,6 +81,22 @@ Item {
             if (loginResult.status) currentUser = name
             return loginResult
         }
+        // The screen's log-in: answered at once, or held until answerLogin() while holdLogin is set.
+        property bool loginBusy: false
+        property bool holdLogin: false
+        signal loginAnswered(var result)
+        function startLogin(name, password) {
+            if (loginBusy) return false
+            logins.push(name + ":" + password)
+            loginBusy = true
+            if (!holdLogin) answerLogin()
+            return true
+        }
+        function answerLogin() {
+            if (loginResult.status) currentUser = logins[logins.length - 1].split(":")[0]
+            loginBusy = false
+            loginAnswered(loginResult)
+        }
         function logoutUser() { logouts++; currentUser = ""; return {"status": true, "extendedStatus": 0} }
         function checkUserFailedAttempts(name) { failedChecks++ }
         function blockUser(name) { blocked.push(name); return {"status": true, "extendedStatus": 0} }
@@ -116,6 +132,9 @@ Item {
             users.passwordResult = {"status": true, "extendedStatus": 0}
             users.logins = []
             users.blocked = []
+            users.failedChecks = 0
+            users.holdLogin = false
+            users.loginBusy = false
             users.logouts = 0
             users.passwordCalls = []
             infoPopUpView.shown = 0
@@ -177,8 +196,28 @@ Item {
             view.apply()
             compare(view.passwordField.fieldError, data.error)
             compare(view.passwordField.getText(), "")
-            compare(users.failedChecks > 0, true)
-            compare(users.blocked.length, data.attempts.block ? 1 : 0)
+            // The answer brought the attempts and the block: nothing is asked again on the GUI thread.
+            compare(users.failedChecks, 0)
+            compare(users.blocked.length, 0)
+        }
+
+        function test_theBusyPopupTakesTheTapsUntilTheBackendAnswers() {
+            const view = login()
+            users.holdLogin = true
+            type(view, "admin1", "Admin#1")
+            view.apply()
+            const busy = findChild(view, "loginBusy")
+            tryVerify(function() { return busy.opened })
+            // A second tap on Login while the first is under way asks nothing.
+            mouseClick(view.applyButton)
+            view.apply()
+            compare(users.logins, ["admin1:Admin#1"])
+            compare(window.isLoggedOut, true)
+            users.answerLogin()
+            tryVerify(function() { return !busy.opened })
+            compare(window.isLoggedOut, false)
+            compare(session.logedIn, true)
+            users.holdLogin = false
         }
 
         function test_pauseIsAskedBeforeTheNextLogin() {
