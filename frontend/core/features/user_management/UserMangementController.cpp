@@ -98,10 +98,21 @@ void UserMangementController::readRules() {
     policiesObject->applyLocalPasswordRules(unpacked<um::LocalPasswordRulesPolicy>(reply));
 }
 
+namespace {
+
+// Whether the backend answered the switch: a reply without a status is the missing record, whose
+// `enabled` is the default (off); a reply whose status says the database failed is no answer.
+bool switchAnswered(korvane::clients::IApplicationSettingsServiceClient& settings,
+                    korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse& response) {
+    return settings.GetUserManagementSettings(&response) &&
+           (!response.has_status() || response.status().successfull());
+}
+
+}  // namespace
+
 bool UserMangementController::readAccess() {
     korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
-    const bool switchRead =
-        !settings || (settings->GetUserManagementSettings(&response) && response.status().successfull());
+    const bool switchRead = !settings || switchAnswered(*settings, response);
     const bool wasEnabled = m_enabled;
     if (switchRead && settings) m_enabled = response.usermanagementsettings().enabled();
     common::GenericResponse reply;
@@ -132,7 +143,7 @@ void UserMangementController::askAccessAgainLater() {
                     return client->GetAllUsers(&ids) && ids.status().successfull();
                 }
                 korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
-                return settings->GetUserManagementSettings(&response) && response.status().successfull();
+                return switchAnswered(*settings, response);
             },
             [this] {
                 if (!readAccess()) return;

@@ -133,6 +133,7 @@ public:
     bool GetAllUsers(common::UniqueIDListResponse* reply) override {
         calls.push_back("GetAllUsers");
         for (const auto& uuid : order) reply->add_uuids(uuid);
+        reply->mutable_status()->set_successfull(transportUp);
         return transportUp;
     }
     bool GetASpecificUser(const common::UniqueID& request, common::GenericResponse* reply) override {
@@ -402,7 +403,21 @@ public:
     int updates = 0;
     UserManagementSettings lastUpdate;
 
+    // How the backend answers the switch: with the record, without one (no status), with a
+    // database fault, or not at all.
+    enum class SwitchAnswer { Record, Missing, DatabaseFault, Silence };
+    std::atomic<SwitchAnswer> switchAnswer{SwitchAnswer::Record};  // read by the probe's pool thread too
+
     bool GetUserManagementSettings(UserManagementSettingsResponse* response) override {
+        switch (switchAnswer.load()) {
+            case SwitchAnswer::Missing: return true;
+            case SwitchAnswer::Silence: return false;
+            case SwitchAnswer::DatabaseFault:
+                response->mutable_status()->set_successfull(false);
+                response->mutable_status()->mutable_error()->set_code(502);
+                return true;
+            case SwitchAnswer::Record: break;
+        }
         response->mutable_usermanagementsettings()->set_enabled(enabled);
         response->mutable_status()->set_successfull(true);
         return true;

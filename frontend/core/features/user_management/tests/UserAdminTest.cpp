@@ -170,6 +170,32 @@ private slots:
         QCOMPARE(a.users->count("GetLocalPasswordRules"), 1);
     }
 
+    // A reply is an answer, a missing record's too (user management off); a database fault and
+    // silence leave it not known, asked again until the backend answers.
+    void switchAnswers_data() {
+        using Answer = fakes::SettingsClient::SwitchAnswer;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("record") << int(Answer::Record) << true;
+        QTest::newRow("missing record") << int(Answer::Missing) << true;
+        QTest::newRow("database fault") << int(Answer::DatabaseFault) << false;
+        QTest::newRow("silence") << int(Answer::Silence) << false;
+    }
+    void switchAnswers() {
+        QFETCH(int, answer);
+        QFETCH(bool, known);
+        Admin a;
+        a.settings->switchAnswer = static_cast<fakes::SettingsClient::SwitchAnswer>(answer);
+        UserMangementController controller(nullptr, a.audit, a.users, a.settings,
+                                           UserMangementController::FirstRead::AccessOnly);
+        QCOMPARE(controller.accessKnown(), known);
+        QCOMPARE(controller.enabled(), answer == int(fakes::SettingsClient::SwitchAnswer::Record));
+        if (known) return;
+        a.settings->switchAnswer = fakes::SettingsClient::SwitchAnswer::Missing;
+        QTRY_VERIFY_WITH_TIMEOUT(controller.accessKnown(), 10000);
+        QVERIFY(!controller.enabled());
+    }
+
     // The first user keeps the given password, later ones change it; only known roles are set.
     void addNewUserFirstAndLater() {
         Admin a(false);
