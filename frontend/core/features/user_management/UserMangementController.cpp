@@ -10,10 +10,16 @@
 #include "frontend/core/features/user_management/StatusInfo.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/core/services/AnswerProbe.h"
+#include "constants/TimeFormats.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <climits>
@@ -340,19 +346,37 @@ void UserMangementController::applyRefusal(const QString& username, const userre
 
 QVariantMap UserMangementController::logoutUser(bool automatic) {
     logTrace() << "logoutUser fun called.";
-    um::UserCredentials credentials;
-    credentials.set_username(m_currentUser.toStdString());
-    proto::korvane::ds::status::RequestStatus status;
-    if (client) client->AuthenticateUserAndLogoutAuthLogs(credentials, &status);
-    if (status.successfull()) {
-        logUserManagement(audit::kUserLogout, {{STATUS, automatic ? "auto" : "manual"}}, common::ItemVersionUuidPair());
-        // Nobody is logged in any more: the rights and the acting user go with the session.
-        clearCurrentUser();
-    }
+    if (m_currentUser.isEmpty()) return StatusInfo::failed(um::kInvalidUser);  // nobody to log out
+    // The screen's session ends at once; the backend's log-out and the trail's entry follow once
+    // the backend answers, the entry with the time of the log-out.
+    common::ItemVersionUuidPair user;
+    if (loggedInUserUuidPair(user))
+        sendAt(korvane::utils::getCurrentTimeString(korvane::constants::TIMESTAMP_FORMAT), user, audit::kUserLogout,
+               {{STATUS, automatic ? "auto" : "manual"}});
+    if (client) logOutAtBackend(m_currentUser.toStdString());
+    // Nobody is logged in any more: the rights and the acting user go with the session.
+    clearCurrentUser();
+    proto::korvane::ds::status::RequestStatus ended;
+    ended.set_successfull(true);
     QVariantMap result;
-    ReceiveStatusInfoResponsee(result, status);
+    ReceiveStatusInfoResponsee(result, ended);
     logTrace() << "logoutUser fun finished.";
     return result;
+}
+
+void UserMangementController::logOutAtBackend(const std::string& username) {
+    QThreadPool::globalInstance()->start([client = client, username] {
+        um::UserCredentials credentials;
+        credentials.set_username(username);
+        proto::korvane::ds::status::RequestStatus status;
+        // Sent again while it does not reach the backend; an answer, whatever it says, ends it.
+        while (!client->AuthenticateUserAndLogoutAuthLogs(credentials, &status)) {
+            status.Clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kAccessRetryMs));
+        }
+        if (!status.successfull())
+            korvane::logging::logWarning() << "UserMangementController: the backend refused the log-out of " << username;
+    });
 }
 
 QVariantMap UserMangementController::blockUser(const QString& username) {

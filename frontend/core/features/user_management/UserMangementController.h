@@ -99,6 +99,8 @@ public:
     // The log-in for the screen: its calls run on a worker while loginBusy is true, and its result
     // (as loginUser's) comes with loginAnswered. False, and nothing asked, while one is under way.
     Q_INVOKABLE bool startLogin(const QString& username, const QString& password);
+    // Ends the screen's session at once ("status" true); the backend's log-out runs on a worker,
+    // sent again until it reaches the backend, and the trail's entry goes to the outbox.
     Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
     Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;
     Q_INVOKABLE bool isPasswordPoliciesContainsCapitalLetter() const;
@@ -155,6 +157,7 @@ private:
                            const std::map<std::string, std::string>& details,
                            const google::protobuf::Message& description);
     bool checksValidity() const;
+    void logOutAtBackend(const std::string& username);
     void setLoginBusy(bool busy);
     // Applies a log-in's answer on the GUI thread and gives the result map of loginUser.
     QVariantMap applyLogin(const QString& username, const korvane::frontend::user_management::LoginAnswer& answer);

@@ -3,6 +3,7 @@
 // In-memory stand-ins of the user-management, application-settings and audit-trail clients for
 // the controllers' tests: users, roles and rules held in maps, every call recorded by name.
 #include <atomic>
+#include <mutex>
 
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
@@ -95,7 +96,7 @@ public:
     um::PermissionGroupList permissionGroups;
     bool policiesReadable = true;
     bool updatePolicyAccepted = true;
-    bool transportUp = true;
+    std::atomic<bool> transportUp{true};  // read by the controller's workers too
     int passwordValidity = 0;        // extended status of IsPasswordStillValid
     bool passwordUnique = true;      // verdict of the history check
     std::vector<um::Policy> updatedPolicies;
@@ -374,8 +375,9 @@ public:
         *reply = statusOf(code == 0, code);
         return true;
     }
+    // Called from the controller's worker: recorded in logouts only, under its own lock.
     bool AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* reply) override {
-        calls.push_back("AuthenticateUserAndLogoutAuthLogs");
+        std::lock_guard<std::mutex> lock(logoutMutex);
         logouts.push_back(request.username());
         *reply = statusOf(transportUp && !request.username().empty() && userNamed(request.username()) != nullptr);
         return transportUp;
@@ -393,6 +395,11 @@ public:
     ::grpc::Status GetLastStatus() override { return ::grpc::Status::OK; }
     std::vector<std::string> GetUserPermissionNames(const std::string&) override { return {}; }
 
+    std::vector<std::string> loggedOut() const {
+        std::lock_guard<std::mutex> lock(logoutMutex);
+        return logouts;
+    }
+    mutable std::mutex logoutMutex;
     std::vector<std::string> logouts;
 };
 
