@@ -101,7 +101,8 @@ BaseView {
         if (result && result.status)
             loggedIn(name, result)
         else
-            refused(name, result ? result.extendedStatus : 0, result && result.pauseSeconds ? result.pauseSeconds : 0, true)
+            refused(name, result ? result.extendedStatus : 0, result && result.pauseSeconds ? result.pauseSeconds : 0, true,
+                    result ? result.reason : "")
     }
 
     function loggedIn(name, result) {
@@ -146,7 +147,7 @@ BaseView {
         }
     }
 
-    function refused(name, code, pauseSeconds, read) {
+    function refused(name, code, pauseSeconds, read, reason) {
         if (code === 1 || code === 2 || code === 19) {
             user.fieldError = qsTr("T_Please_enter_a_valid_username", "msgedfi#Please enter a valid username")
         } else if (code === 4) {
@@ -166,6 +167,9 @@ BaseView {
             }
         } else if (code === 17) {
             user.fieldError = qsTr("T_User_is_blocked", "msgedfi#User is blocked")
+        } else if (code === 0 && reason) {
+            // No user-management answer: the backend did not answer, or its database failed.
+            showPopup(reason)
         }
     }
 

@@ -246,13 +246,15 @@ Item {
                 {tag: "16 locked", code: 16, user: "User is locked", pause: false},
                 {tag: "16 pause", code: 16, user: "", pause: true},
                 {tag: "16 pause the backend tells", code: 16, user: "", pause: false, pauseSeconds: 287},
-                {tag: "17", code: 17, user: "User is blocked", pause: false}
+                {tag: "17", code: 17, user: "User is blocked", pause: false},
+                {tag: "no answer", code: 0, user: "", pause: false, reason: "The backend did not answer."}
             ]
         }
         function test_refusalCodes(data) {
             const view = login()
             users.loginResult = {"status": false, "extendedStatus": data.code}
             if (data.pauseSeconds) users.loginResult.pauseSeconds = data.pauseSeconds
+            if (data.reason) users.loginResult.reason = data.reason
             policies.attempts = {"block": false, "pause": data.pause, "pauseTime": data.pause ? 30 : 0, "attemptsLeft": 0}
             type(view, "tech1", "Tech#1")
             view.apply()
@@ -262,6 +264,11 @@ Item {
                 tryVerify(function() { return view.messagePopup.opened })
                 compare(view.messagePopup.message, "Too many failed log-ins! Please wait " + seconds + " seconds.")
                 compare(view.remainingTime, seconds)
+                view.messagePopup.close()
+            }
+            if (data.reason) {
+                tryVerify(function() { return view.messagePopup.opened })
+                compare(view.messagePopup.message, data.reason)
                 view.messagePopup.close()
             }
             compare(session.logedIn, false)
