@@ -69,6 +69,7 @@ private slots:
     void approvalOutcomes_data();
     void approvalOutcomes();
     void approvalSignalsAndPassword();
+    void anApprovalAnsweredAfterItWasReconfiguredIsDropped();
     void approvalTellsTheBackendItsOperation();
 
 private:
