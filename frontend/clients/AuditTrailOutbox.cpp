@@ -2,12 +2,62 @@
 
 #include "logging/Logger.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
 namespace at = proto::korvane::ds::audittrail;
 using korvane::logging::logWarning;
 
+namespace {
+
+const QString kSuffix = QStringLiteral(".entry");
+constexpr int kNumberDigits = 20;
+
+}  // namespace
+
 AuditTrailOutbox::AuditTrailOutbox(std::shared_ptr<IAuditTrailManagementServiceClient> innerClient,
-                                   std::chrono::milliseconds pause)
-    : inner(std::move(innerClient)), retryPause(pause), sender([this] { run(); }) {}
+                                   std::chrono::milliseconds pause, const QString& keptIn)
+    : inner(std::move(innerClient)), retryPause(pause), directory(keptIn) {
+    loadKept();
+    sender = std::thread([this] { run(); });
+}
+
+// The entries an earlier run left, in the order they were handed in; a file that does not read is
+// left where it is, with a warning.
+void AuditTrailOutbox::loadKept() {
+    if (directory.isEmpty()) return;
+    QDir dir(directory);
+    if (!dir.exists() && !QDir().mkpath(directory)) {
+        logWarning() << "AuditTrailOutbox: cannot make " << directory.toStdString() << "; entries are kept in memory only.";
+        return;
+    }
+    for (const QString& name : dir.entryList({"*" + kSuffix}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        at::AuditTrail entry;
+        if (!file.open(QIODevice::ReadOnly) || !entry.ParseFromString(file.readAll().toStdString())) {
+            logWarning() << "AuditTrailOutbox: the kept entry " << name.toStdString() << " does not read.";
+            continue;
+        }
+        queue.push_back({entry, file.fileName()});
+        nextNumber = std::max(nextNumber, name.left(kNumberDigits).toULongLong() + 1);
+    }
+}
+
+// Under mutex: the entry's file, written whole or not at all; empty when it could not be written.
+QString AuditTrailOutbox::keep(const at::AuditTrail& entry) {
+    if (directory.isEmpty()) return {};
+    const QString path = QDir(directory).filePath(
+        QStringLiteral("%1%2").arg(nextNumber++, kNumberDigits, 10, QLatin1Char('0')).arg(kSuffix));
+    QSaveFile file(path);
+    const std::string bytes = entry.SerializeAsString();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                                               static_cast<qint64>(bytes.size()) && file.commit())
+        return path;
+    logWarning() << "AuditTrailOutbox: the entry \"" << entry.item() << "\" could not be kept in " << path.toStdString()
+                 << "; it is kept in memory only.";
+    return {};
+}
 
 AuditTrailOutbox::~AuditTrailOutbox() {
     {
@@ -35,7 +85,7 @@ bool AuditTrailOutbox::GetASpecificAuditTrail(const proto::korvane::ds::common::
 void AuditTrailOutbox::SendAuditTrail(const at::AuditTrail& entry) {
     {
         std::lock_guard<std::mutex> lock(mutex);
-        queue.push_back(entry);
+        queue.push_back({entry, keep(entry)});
     }
     wake.notify_all();
 }
@@ -68,9 +118,10 @@ void AuditTrailOutbox::run() {
     while (true) {
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping) return;
-        const at::AuditTrail entry = queue.front();
+        const Kept kept = queue.front();
         lock.unlock();
-        const Outcome outcome = sendOnce(entry, firstTry);
+        const Outcome outcome = sendOnce(kept.entry, firstTry);
+        if (outcome != Outcome::TryAgain && !kept.file.isEmpty()) QFile::remove(kept.file);
         lock.lock();
         if (outcome != Outcome::TryAgain) {
             queue.pop_front();

@@ -2,6 +2,8 @@
 
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 
+#include <QString>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,15 +15,18 @@
 // sent, oldest first, on the outbox's own thread until the backend answers it. A call that does not
 // reach the backend, or an answer that the database failed, is tried again after the retry pause;
 // an entry the backend refuses for what it holds is dropped with a warning. The backend stores an
-// entry sent again under its `log_id` only once. The other calls go straight to the inner client.
+// entry sent again under its `log_id` only once. With a directory, each entry is also kept there
+// as a file until answered, and the entries an earlier run left are sent first, in their order.
+// The other calls go straight to the inner client.
 //
 // Threads: any thread calls; the sender thread is the outbox's own. It owns the thread and shares
 // the inner client. Locks: mutex guards the queue and the stop flag only, never a call.
 class AuditTrailOutbox final : public IAuditTrailManagementServiceClient {
 public:
     explicit AuditTrailOutbox(std::shared_ptr<IAuditTrailManagementServiceClient> inner,
-                              std::chrono::milliseconds retryPause = std::chrono::seconds(2));
-    // Stops the sender after the call under way; entries not answered yet are lost with the process.
+                              std::chrono::milliseconds retryPause = std::chrono::seconds(2),
+                              const QString& directory = {});
+    // Stops the sender after the call under way; entries not answered yet stay in the directory.
     ~AuditTrailOutbox() override;
 
     bool LogAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& request,
@@ -37,14 +42,22 @@ public:
 
 private:
     enum class Outcome { Answered, Refused, TryAgain };
+    struct Kept {
+        proto::korvane::ds::audittrail::AuditTrail entry;
+        QString file;  // empty without a directory
+    };
+    void loadKept();
+    QString keep(const proto::korvane::ds::audittrail::AuditTrail& entry);
     Outcome sendOnce(const proto::korvane::ds::audittrail::AuditTrail& entry, bool firstTry);
     void run();
 
     std::shared_ptr<IAuditTrailManagementServiceClient> inner;
     const std::chrono::milliseconds retryPause;
+    const QString directory;
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::deque<proto::korvane::ds::audittrail::AuditTrail> queue;
+    std::deque<Kept> queue;
+    unsigned long long nextNumber = 1;  // of the next file, under mutex
     bool stopping = false;
     std::thread sender;
 };

@@ -3,6 +3,8 @@
 // object again.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <chrono>
@@ -253,10 +255,13 @@ TEST_F(ServiceClients, AuditEntriesClockNetworkAndSensorManagerAddress) {
     EXPECT_TRUE(measurement.GetSensorDiscoveryState(active));
 }
 
-// Entries handed in while the backend is down reach it once it is back, each once, with its own time.
+// Entries handed in while the backend is down reach it once it is back, each once, with its own
+// time, also when the interface stopped meanwhile: the next one sends what the first kept.
 TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce) {
+    QTemporaryDir kept;
+    ASSERT_TRUE(kept.isValid());
     auto client = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
-    AuditTrailOutbox outbox(client, 100ms);
+    auto first = std::make_unique<AuditTrailOutbox>(client, 100ms, kept.path());
     backend.stop();
     std::map<std::string, std::string> sentTimes;
     for (int i = 0; i < 3; ++i) {
@@ -266,9 +271,13 @@ TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce
         entry.set_log_id(QUuid::createUuid().toString().toStdString());
         entry.set_ts_at("2027-01-05T02:1" + std::to_string(i) + ":00+0100");
         sentTimes[entry.item()] = entry.ts_at();
-        outbox.SendAuditTrail(entry);
+        first->SendAuditTrail(entry);
     }
     testing::internal::CaptureStderr();
+    EXPECT_EQ(first->pending(), 3u);
+    first.reset();
+    EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files).size(), 3);
+    AuditTrailOutbox outbox(client, 100ms, kept.path());
     EXPECT_EQ(outbox.pending(), 3u);
     ASSERT_TRUE(backend.start()) << backend.output();
     const auto restarted = std::chrono::steady_clock::now();
@@ -290,6 +299,7 @@ TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce
             storedTimes[reply.audittrail().item()].push_back(reply.audittrail().ts_at());
     }
     for (const auto& [item, time] : sentTimes) EXPECT_EQ(storedTimes[item], std::vector<std::string>{time}) << item;
+    EXPECT_TRUE(QDir(kept.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {
