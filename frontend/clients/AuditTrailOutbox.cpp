@@ -95,7 +95,7 @@ std::size_t AuditTrailOutbox::pending() const {
     return queue.size();
 }
 
-AuditTrailOutbox::Outcome AuditTrailOutbox::sendOnce(const at::AuditTrail& entry, bool firstTry) {
+AuditTrailOutbox::Outcome AuditTrailOutbox::sendOnce(const at::AuditTrail& entry, bool logFailure) {
     proto::korvane::ds::status::RequestStatus status;
     const bool reached = inner->LogAuditTrail(entry, &status);
     if (reached && status.successfull()) return Outcome::Answered;
@@ -105,30 +105,43 @@ AuditTrailOutbox::Outcome AuditTrailOutbox::sendOnce(const at::AuditTrail& entry
                      << status.error().text();
         return Outcome::Refused;
     }
-    if (firstTry)
+    if (logFailure)
         logWarning() << "AuditTrailOutbox: the entry \"" << entry.item()
                      << "\" is kept and sent again until the backend stores it"
                      << (reached ? ": " + status.error().text() : std::string(": the backend does not answer."));
-    return Outcome::TryAgain;
+    return reached ? Outcome::DatabaseFailed : Outcome::TryAgain;
 }
 
 void AuditTrailOutbox::run() {
-    bool firstTry = true;
     std::unique_lock<std::mutex> lock(mutex);
     while (true) {
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping) return;
-        const Kept kept = queue.front();
+        Kept kept = queue.front();
         lock.unlock();
-        const Outcome outcome = sendOnce(kept.entry, firstTry);
-        if (outcome != Outcome::TryAgain && !kept.file.isEmpty()) QFile::remove(kept.file);
-        lock.lock();
-        if (outcome != Outcome::TryAgain) {
-            queue.pop_front();
-            firstTry = true;
-            continue;
+        Outcome outcome = sendOnce(kept.entry, !kept.tried);
+        if (outcome == Outcome::Answered) ++stored;
+        // Failed again after the database stored another entry: it is this entry the database refuses.
+        if (outcome == Outcome::DatabaseFailed && kept.storedAtFailure >= 0 && stored > kept.storedAtFailure) {
+            logWarning() << "AuditTrailOutbox: the database refuses the entry \"" << kept.entry.item()
+                         << "\" while it stores others; it is dropped.";
+            outcome = Outcome::Refused;
         }
-        firstTry = false;
+        if ((outcome == Outcome::Answered || outcome == Outcome::Refused) && !kept.file.isEmpty())
+            QFile::remove(kept.file);
+        lock.lock();
+        queue.pop_front();
+        if (outcome == Outcome::Answered || outcome == Outcome::Refused) continue;
+        kept.tried = true;
+        const bool alone = queue.empty();
+        if (outcome == Outcome::DatabaseFailed) {
+            // Behind the others, so that one entry the database refuses holds up none of them.
+            kept.storedAtFailure = stored;
+            queue.push_back(kept);
+        } else {
+            queue.push_front(kept);
+        }
+        if (outcome == Outcome::DatabaseFailed && !alone) continue;
         // A steady pause, cut short only by the stop.
         if (wake.wait_for(lock, retryPause, [this] { return stopping; })) return;
     }

@@ -13,8 +13,10 @@
 
 // The interface's audit-trail client with an outbox: an entry handed to SendAuditTrail is kept and
 // sent, oldest first, on the outbox's own thread until the backend answers it. A call that does not
-// reach the backend, or an answer that the database failed, is tried again after the retry pause;
-// an entry the backend refuses for what it holds is dropped with a warning. The backend stores an
+// reach the backend is tried again after the retry pause; an entry the database failed goes behind
+// the others and is tried again, and dropped with a warning when it fails again after the database
+// stored another entry meanwhile; an entry the backend refuses for what it holds is dropped with a
+// warning. The backend stores an
 // entry sent again under its `log_id` only once. With a directory, each entry is also kept there
 // as a file until answered, and the entries an earlier run left are sent first, in their order.
 // The other calls go straight to the inner client.
@@ -41,14 +43,17 @@ public:
     std::size_t pending() const;
 
 private:
-    enum class Outcome { Answered, Refused, TryAgain };
+    enum class Outcome { Answered, Refused, DatabaseFailed, TryAgain };
     struct Kept {
         proto::korvane::ds::audittrail::AuditTrail entry;
         QString file;  // empty without a directory
+        // stored, the number of entries stored when the database last failed this one; -1 if never
+        long long storedAtFailure = -1;
+        bool tried = false;  // a failure was logged
     };
     void loadKept();
     QString keep(const proto::korvane::ds::audittrail::AuditTrail& entry);
-    Outcome sendOnce(const proto::korvane::ds::audittrail::AuditTrail& entry, bool firstTry);
+    Outcome sendOnce(const proto::korvane::ds::audittrail::AuditTrail& entry, bool logFailure);
     void run();
 
     std::shared_ptr<IAuditTrailManagementServiceClient> inner;
@@ -58,6 +63,7 @@ private:
     std::condition_variable wake;
     std::deque<Kept> queue;
     unsigned long long nextNumber = 1;  // of the next file, under mutex
+    long long stored = 0;                // entries stored, sender thread only
     bool stopping = false;
     std::thread sender;
 };

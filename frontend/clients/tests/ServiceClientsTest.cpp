@@ -302,6 +302,34 @@ TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce
     EXPECT_TRUE(QDir(kept.path()).entryList(QDir::Files).isEmpty());
 }
 
+// An entry the database refuses (a user it does not hold) holds up no other and is dropped once
+// the database has stored another.
+TEST_F(ServiceClients, AnEntryTheDatabaseRefusesHoldsUpNoOther) {
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
+    AuditTrailOutbox outbox(client, 100ms);
+    audittrail::AuditTrail refused;
+    refused.set_item("outbox-unknown-user");
+    refused.set_log_id(QUuid::createUuid().toString().toStdString());
+    refused.mutable_useruuidpair()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    refused.mutable_useruuidpair()->set_versionuuid(QUuid::createUuid().toString().toStdString());
+    audittrail::AuditTrail good;
+    good.set_item("outbox-good");
+    good.set_log_id(QUuid::createUuid().toString().toStdString());
+    testing::internal::CaptureStderr();
+    outbox.SendAuditTrail(refused);
+    outbox.SendAuditTrail(good);
+    const auto sent = std::chrono::steady_clock::now();
+    while (outbox.pending() > 0 && std::chrono::steady_clock::now() - sent < 30s) std::this_thread::sleep_for(20ms);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(outbox.pending(), 0u);
+    EXPECT_NE(log.find("it is dropped"), std::string::npos) << log;
+    common::UniqueID id;
+    id.set_uuid(good.log_id());
+    audittrail::AuditTrailResponse reply;
+    ASSERT_TRUE(client->GetASpecificAuditTrail(id, &reply));
+    EXPECT_EQ(reply.audittrail().item(), "outbox-good");
+}
+
 TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {
     MeasurementLogServiceClient log(backend.target());
     measurementlog::MeasurementLogSession session;
