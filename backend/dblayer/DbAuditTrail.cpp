@@ -17,6 +17,7 @@
 #include "orm/Dao.h"
 #include "orm/SqlErrorException.h"
 #include "orm/Transaction.h"
+#include "utils/DateTimeUtils.h"
 
 namespace korvane::dblayer {
 
@@ -98,9 +99,23 @@ void setUserLinks(const at::AuditTrail& entry, Audit_trail& row) {
     row.setrelationship_with_user_version(std::make_shared<User_version>(version));
 }
 
+// A client that sends an entry again names it by the identifier it made (`log_id`); any other
+// text gets a new one.
+QUuid entryId(const at::AuditTrail& entry) {
+    const QUuid given = userrows::uuidOf(entry.log_id());
+    return given.isNull() ? QUuid::createUuid() : given;
+}
+
+// The time of what the entry records, when the client gave one that names an instant; the time
+// of the insert otherwise.
+std::string entryTime(const at::AuditTrail& entry) {
+    const QString given = QString::fromStdString(entry.ts_at());
+    return utils::storedTimeInstant(given).isValid() ? entry.ts_at() : currentTimestamp();
+}
+
 std::shared_ptr<Audit_trail> newRow(const at::AuditTrail& entry, const std::string& label) {
-    auto row = std::make_shared<Audit_trail>(QUuid::createUuid());
-    row->setts_at(currentTimestamp());
+    auto row = std::make_shared<Audit_trail>(entryId(entry));
+    row->setts_at(entryTime(entry));
     row->setitem(entry.item());
     row->setcomment(entry.comments());
     row->setevent(label);
@@ -127,8 +142,17 @@ void readDescription(at::AuditTrail& entry, const std::string& json) {
     if (datastructures::jsonToMessage(json, message.get())) entry.mutable_description()->PackFrom(*message);
 }
 
+// Whether an entry of this identifier is stored: one sent again after its answer was lost.
+bool isStored(QSqlDatabase& db, const Audit_trail& row, QSqlError& error) {
+    bool stored = false;
+    error = orm::execute(db, "SELECT 1 FROM t_audit_trail WHERE Audit_trail_id = :id",
+                         {{":id", row.getAudit_trail_id().toString()}}, [&](const QSqlQuery&) { stored = true; });
+    return stored;
+}
+
 // Inserts the rows numbered on from the highest stored number, in one transaction that holds
-// the table lock; nothing of them stays when one fails.
+// the table lock; nothing of them stays when one fails. A row whose identifier is stored already
+// is that entry sent again and is not written twice.
 QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Audit_trail>>& rows) {
     orm::WriteScope scope(db);
     if (scope.openError().isValid()) return scope.openError();
@@ -136,6 +160,9 @@ QSqlError insertNumbered(QSqlDatabase& db, const std::vector<std::shared_ptr<Aud
     if (!q.exec(LOCK_FOR_NUMBERING) || !q.exec(NEXT_NUMBER) || !q.next()) return q.lastError();
     long long number = q.value(0).toLongLong();
     for (const auto& row : rows) {
+        QSqlError readError;
+        if (isStored(db, *row, readError)) continue;
+        if (readError.isValid()) return readError;
         row->setaudit_trail_unique_id(number++);
         if (const QSqlError error = orm::insert(*row, &db); error.isValid()) return error;
     }

@@ -15,6 +15,12 @@ public:
                                       proto::korvane::ds::audittrail::UniqueAuditTrailListResponse* response) = 0;
     virtual bool GetASpecificAuditTrail(const proto::korvane::ds::common::UniqueID& request,
                                         proto::korvane::ds::audittrail::AuditTrailResponse* response) = 0;
+    // Hands an entry to the trail without waiting for it. This form sends it once on the caller's
+    // thread; AuditTrailOutbox keeps it until the backend answers.
+    virtual void SendAuditTrail(const proto::korvane::ds::audittrail::AuditTrail& entry) {
+        proto::korvane::ds::status::RequestStatus status;
+        LogAuditTrail(entry, &status);
+    }
 };
 
 // The touch interface's one client of the audit trail, shared by every controller that logs.

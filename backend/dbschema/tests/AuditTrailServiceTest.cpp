@@ -559,3 +559,24 @@ TEST_F(AuditTrailService, EntriesOfEqualKeysFollowTheirNumbers) {
 }
 
 }  // namespace
+
+TEST_F(AuditTrailService, AnEntrySentAgainUnderItsIdIsStoredOnceWithItsOwnTime) {
+    const std::string id = QUuid::createUuid().toString().toStdString();
+    at::AuditTrail sent = entry(at::kUserLogin);
+    sent.set_log_id(id);
+    sent.set_ts_at("2027-01-05T02:10:00+0100");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(log(sent).successfull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_audit_trail"), "1");
+    const auto stored = read(id).audittrail();
+    EXPECT_EQ(stored.ts_at(), "2027-01-05T02:10:00+0100");
+    EXPECT_EQ(stored.log_id(), "1");
+    // Without a readable time the entry takes the time of its insert; the next one its own number.
+    at::AuditTrail other = entry(at::kUserLogout);
+    other.set_log_id(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    other.set_ts_at("yesterday");
+    ASSERT_TRUE(log(other).successfull());
+    const auto next = read(QUuid::fromString(QString::fromStdString(other.log_id())).toString().toStdString());
+    EXPECT_EQ(next.audittrail().log_id(), "2");
+    EXPECT_NE(next.audittrail().ts_at(), "yesterday");
+    EXPECT_FALSE(next.audittrail().ts_at().empty());
+}

@@ -939,12 +939,9 @@ void CalibrationExecutionController::logCalibrationEvent(const char* event, cons
     details["Sensor ID"] = m_calibratedSensorSerial.toStdString();
     const proto::korvane::ds::audittrail::AuditTrail entry =
         productAuditEntry(user, description, event, CALIBRATION_AUDIT_ITEM, details);
-    // A backend that does not answer holds neither the page nor the run's calls.
-    QtConcurrent::run(&trailThread, [client = auditTrailClient(), entry, event = std::string(event)] {
-        proto::korvane::ds::status::RequestStatus reply;
-        if (!client->LogAuditTrail(entry, &reply) || !reply.successfull())
-            logWarning() << "The calibration audit entry \"" << event << "\" was not stored.";
-    });
+    // A backend that does not answer holds neither the page nor the run's calls; the client keeps
+    // the entry until the backend answers.
+    QtConcurrent::run(&trailThread, [client = auditTrailClient(), entry] { client->SendAuditTrail(entry); });
 }
 
 // ---- the run

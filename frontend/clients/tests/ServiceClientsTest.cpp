@@ -3,18 +3,24 @@
 // object again.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <thread>
+#include <vector>
 #include <regex>
 
 #include "BackendProcess.h"
 #include "ListeningSockets.h"
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/AuditTrailOutbox.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/clients/DeviceResetServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
@@ -247,6 +253,81 @@ TEST_F(ServiceClients, AuditEntriesClockNetworkAndSensorManagerAddress) {
     EXPECT_FALSE(measurement.ScanForWirelessSensors(nullptr));
     bool active = false;
     EXPECT_TRUE(measurement.GetSensorDiscoveryState(active));
+}
+
+// Entries handed in while the backend is down reach it once it is back, each once, with its own
+// time, also when the interface stopped meanwhile: the next one sends what the first kept.
+TEST_F(ServiceClients, TheOutboxKeepsEntriesUntilARestartedBackendStoresEachOnce) {
+    QTemporaryDir kept;
+    ASSERT_TRUE(kept.isValid());
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
+    auto first = std::make_unique<AuditTrailOutbox>(client, 100ms, kept.path());
+    backend.stop();
+    std::map<std::string, std::string> sentTimes;
+    for (int i = 0; i < 3; ++i) {
+        audittrail::AuditTrail entry;
+        entry.set_item("outbox-" + std::to_string(i));
+        entry.set_comments("-");
+        entry.set_log_id(QUuid::createUuid().toString().toStdString());
+        entry.set_ts_at("2027-01-05T02:1" + std::to_string(i) + ":00+0100");
+        sentTimes[entry.item()] = entry.ts_at();
+        first->SendAuditTrail(entry);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(first->pending(), 3u);
+    first.reset();
+    EXPECT_EQ(QDir(kept.path()).entryList(QDir::Files).size(), 3);
+    AuditTrailOutbox outbox(client, 100ms, kept.path());
+    EXPECT_EQ(outbox.pending(), 3u);
+    ASSERT_TRUE(backend.start()) << backend.output();
+    const auto restarted = std::chrono::steady_clock::now();
+    while (outbox.pending() > 0 && std::chrono::steady_clock::now() - restarted < 30s) std::this_thread::sleep_for(20ms);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(outbox.pending(), 0u);
+
+    audittrail::AuditTrailFilters all;
+    all.set_datato("9999-12-31T23:59:59Z");
+    audittrail::UniqueAuditTrailListResponse found;
+    ASSERT_TRUE(client->GetFilterAuditTrails(all, &found));
+    std::map<std::string, std::vector<std::string>> storedTimes;
+    for (const auto& id : found.uniqueaudittrail()) {
+        common::UniqueID request;
+        request.set_uuid(id.uuid());
+        audittrail::AuditTrailResponse reply;
+        ASSERT_TRUE(client->GetASpecificAuditTrail(request, &reply));
+        if (sentTimes.count(reply.audittrail().item()))
+            storedTimes[reply.audittrail().item()].push_back(reply.audittrail().ts_at());
+    }
+    for (const auto& [item, time] : sentTimes) EXPECT_EQ(storedTimes[item], std::vector<std::string>{time}) << item;
+    EXPECT_TRUE(QDir(kept.path()).entryList(QDir::Files).isEmpty());
+}
+
+// An entry the database refuses (a user it does not hold) holds up no other and is dropped once
+// the database has stored another.
+TEST_F(ServiceClients, AnEntryTheDatabaseRefusesHoldsUpNoOther) {
+    auto client = std::make_shared<AuditTrailManagementServiceClient>(backend.target());
+    AuditTrailOutbox outbox(client, 100ms);
+    audittrail::AuditTrail refused;
+    refused.set_item("outbox-unknown-user");
+    refused.set_log_id(QUuid::createUuid().toString().toStdString());
+    refused.mutable_useruuidpair()->set_itemuuid(QUuid::createUuid().toString().toStdString());
+    refused.mutable_useruuidpair()->set_versionuuid(QUuid::createUuid().toString().toStdString());
+    audittrail::AuditTrail good;
+    good.set_item("outbox-good");
+    good.set_log_id(QUuid::createUuid().toString().toStdString());
+    testing::internal::CaptureStderr();
+    outbox.SendAuditTrail(refused);
+    outbox.SendAuditTrail(good);
+    const auto sent = std::chrono::steady_clock::now();
+    while (outbox.pending() > 0 && std::chrono::steady_clock::now() - sent < 30s) std::this_thread::sleep_for(20ms);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(outbox.pending(), 0u);
+    EXPECT_NE(log.find("it is dropped"), std::string::npos) << log;
+    common::UniqueID id;
+    id.set_uuid(good.log_id());
+    audittrail::AuditTrailResponse reply;
+    ASSERT_TRUE(client->GetASpecificAuditTrail(id, &reply));
+    EXPECT_EQ(reply.audittrail().item(), "outbox-good");
 }
 
 TEST_F(ServiceClients, LogSessionsResultsAndKnownSensors) {

@@ -7,6 +7,8 @@
 #include "clients/SystemServiceClient.h"
 #include "clients/UsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "frontend/clients/AuditTrailOutbox.h"
+#include "utils/AppPaths.h"
 #include "frontend/clients/DataTransferServiceClient.h"
 #include "frontend/clients/DateTimeServiceClient.h"
 #include "frontend/clients/DeviceResetServiceClient.h"
@@ -69,7 +71,10 @@ void CoreControllerModule::createDefaultClients() {
     applicationSettingsClient = std::make_shared<korvane::clients::ApplicationSettingsServiceClient>();
     dateTimeClient = std::make_shared<DateTimeServiceClient>();
     networkClient = std::make_shared<NetworkServiceClient>();
-    auditTrailClient = std::make_shared<AuditTrailManagementServiceClient>();
+    // Every entry the interface owes reaches the trail once the backend answers, also after a restart.
+    auditTrailClient = std::make_shared<AuditTrailOutbox>(
+        std::make_shared<AuditTrailManagementServiceClient>(), std::chrono::seconds(2),
+        AppPaths::getProductLocalAppConfigDirectory() + QStringLiteral("/audit-outbox"));
     userManagementClient = std::make_shared<korvane::gRPC::UsermanagementServiceClient>();
     systemServiceClient = std::make_shared<korvane::clients::SystemServiceClient>();
     systemNotificationClient = std::make_shared<SystemServiceNotificationClient>();

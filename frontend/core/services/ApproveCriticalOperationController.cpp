@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 #include <string>
 
@@ -115,6 +117,7 @@ void ApproveCriticalOperationController::configure(const QString& operationName,
     qDebug() << "ApproveCriticalOperationController::configure"
              << "operation:" << operationName << "level:" << approvalLevel
              << "restricted users:" << restrictedUserUuids.size() << "required authorities:" << authorities;
+    ++generation;
     setOperationName(operationName);
     setOperationDescription(operationDescription);
     setCurrentLevel(approvalLevel);
@@ -141,6 +144,7 @@ void ApproveCriticalOperationController::configure(const QString& operationName,
 
 void ApproveCriticalOperationController::reset() {
     qDebug() << "ApproveCriticalOperationController::reset called";
+    ++generation;
     m_operationName.clear();
     m_operationDescription.clear();
     m_currentLevel = 1;
@@ -179,31 +183,45 @@ void ApproveCriticalOperationController::submitApproval() {
         emit approvalFailed(text);
         return;
     }
+    if (m_isProcessing) return;
     setIsProcessing(true);
     setErrorText(QString());
-    QString approverUuid;
-    QString approverName;
-    const bool valid = validateCredentials(m_username, m_password, approverUuid, approverName);
+    // The backend is asked on a worker; the view shows that it waits and takes no input meanwhile.
+    const quint64 asked = generation;
+    auto* watcher = new QFutureWatcher<Verdict>(this);
+    connect(watcher, &QFutureWatcher<Verdict>::finished, this, [this, watcher, asked] {
+        const Verdict verdict = watcher->result();
+        watcher->deleteLater();
+        // An approval configured or reset meanwhile is another one: this answer is not its.
+        if (asked == generation) finishApproval(verdict);
+    });
+    watcher->setFuture(QtConcurrent::run([client = client, request = approverRequest()] {
+        return validateCredentials(*client, request);
+    }));
+}
+
+void ApproveCriticalOperationController::finishApproval(const Verdict& verdict) {
     // The backend has answered: the typed password is not kept beyond this submission.
     const QString password = m_password;
     if (!m_password.isEmpty()) {
         m_password.clear();
         emit passwordChanged();
     }
-    if (!valid) {
+    if (!verdict.valid) {
+        setErrorText(verdict.error);
         setIsProcessing(false);
         emit approvalFailed(m_errorMessage);
         return;
     }
-    qDebug() << "Credentials validated successfully for user:" << approverName << "UUID:" << approverUuid;
-    if (!checkUserEligibility(approverUuid)) {
+    qDebug() << "Credentials validated successfully for user:" << verdict.approverName << "UUID:" << verdict.approverUuid;
+    if (!checkUserEligibility(verdict.approverUuid)) {
         // The refusal with its reason: the operator and an earlier approver do not approve again.
         fail(excludedText());
         return;
     }
     qDebug() << "User eligibility check passed";
     setIsProcessing(false);
-    emit approvalValidated(approverUuid, approverName, m_currentLevel, m_username, password);
+    emit approvalValidated(verdict.approverUuid, verdict.approverName, m_currentLevel, m_username, password);
 }
 
 QString ApproveCriticalOperationController::refusalText(bool reached, const proto::korvane::ds::status::RequestStatus& reply) {
@@ -238,66 +256,70 @@ QString ApproveCriticalOperationController::refusalText(bool reached, const prot
     }
 }
 
-bool ApproveCriticalOperationController::validateCredentials(const QString& username, const QString& password,
-                                                             QString& approverUuid, QString& approverName) {
-    approverUuid.clear();
-    approverName.clear();
-    qDebug() << "ApproveCriticalOperationController::validateCredentials for user:" << username;
+proto::korvane::ds::usermanagement::ApproverCredentials ApproveCriticalOperationController::approverRequest() const {
     // The backend decides: the password (a wrong one counts toward the lock-out), the approver's
     // standing, a temporary password, the required permission and the excluded users.
     um::ApproverCredentials request;
     um::UserCredentials& credentials = *request.mutable_credentials();
-    credentials.set_username(username.toStdString());
-    credentials.set_password_plantext(password.toStdString());
+    credentials.set_username(m_username.toStdString());
+    credentials.set_password_plantext(m_password.toStdString());
     for (const QString& authority : requiredAuthorities) request.add_permission_names(authority.toStdString());
     // The backend refuses the excluded users too, and writes each refusal into the trail.
     request.set_operation(storedOperation(m_operationName));
     for (const QString& excluded : restrictedUuids) request.add_excluded_user_uuids(excluded.toStdString());
+    return request;
+}
+
+ApproveCriticalOperationController::Verdict ApproveCriticalOperationController::validateCredentials(
+    korvane::clients::IUsermanagementServiceClient& client, const um::ApproverCredentials& request) {
+    Verdict verdict;
+    const QString username = QString::fromStdString(request.credentials().username());
+    qDebug() << "ApproveCriticalOperationController::validateCredentials for user:" << username;
     proto::korvane::ds::status::RequestStatus auth;
-    const bool reached = client->AuthenticateApprover(request, &auth);
+    const bool reached = client.AuthenticateApprover(request, &auth);
     if (!reached || !auth.successfull()) {
-        setErrorText(refusalText(reached, auth));
+        verdict.error = refusalText(reached, auth);
         qDebug() << "Authentication failed for user:" << username;
-        return false;
+        return verdict;
     }
     qDebug() << "Authentication successful for user:" << username;
 
+    um::UserCredentials name;
+    name.set_username(request.credentials().username());
     common::GenericResponse ids;
-    if (!client->GetIdsOfSpecificUserByUserName(credentials, &ids) || !ids.status().successfull()) {
-        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_retrieve_user_information", "Failed to retrieve user information"));
+    if (!client.GetIdsOfSpecificUserByUserName(name, &ids) || !ids.status().successfull()) {
+        verdict.error = QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_retrieve_user_information", "Failed to retrieve user information");
         qDebug() << "Failed to get user UUID for:" << username;
-        return false;
+        return verdict;
     }
     if (!ids.has_data()) {
-        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_User_information_not_found", "User information not found"));
+        verdict.error = QCoreApplication::translate("ApproveCriticalOperationController", "T_User_information_not_found", "User information not found");
         qDebug() << "User data not present in response";
-        return false;
+        return verdict;
     }
     common::ItemVersionUuidPair pair;
     if (!ids.data().UnpackTo(&pair)) {
-        setErrorText(QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_parse_user_information", "Failed to parse user information"));
+        verdict.error = QCoreApplication::translate("ApproveCriticalOperationController", "T_Failed_to_parse_user_information", "Failed to parse user information");
         qDebug() << "Failed to unpack user UUID";
-        return false;
+        return verdict;
     }
-    approverUuid = QString::fromStdString(pair.itemuuid());
-    qDebug() << "Retrieved user UUID:" << approverUuid;
+    verdict.approverUuid = QString::fromStdString(pair.itemuuid());
+    qDebug() << "Retrieved user UUID:" << verdict.approverUuid;
 
     common::UniqueID id;
     id.set_uuid(pair.itemuuid());
     common::GenericResponse userReply;
     um::User user;
-    if (client->GetASpecificUser(id, &userReply) && userReply.status().successfull() && userReply.has_data() &&
+    if (client.GetASpecificUser(id, &userReply) && userReply.status().successfull() && userReply.has_data() &&
         userReply.data().UnpackTo(&user)) {
-        approverName = QString::fromStdString(user.fullname());
-        qDebug() << "Retrieved user full name:" << approverName;
-    } else if (userReply.has_data()) {
-        approverName = username;
-        qDebug() << "Could not unpack user data, using username as fallback";
+        verdict.approverName = QString::fromStdString(user.fullname());
+        qDebug() << "Retrieved user full name:" << verdict.approverName;
     } else {
-        approverName = username;
+        verdict.approverName = username;
         qDebug() << "Could not retrieve full name, using username as fallback";
     }
-    return true;
+    verdict.valid = true;
+    return verdict;
 }
 
 bool ApproveCriticalOperationController::checkUserEligibility(const QString& approverUuid) const {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "korvane_datastructures_status.pb.h"
+#include "korvane_datastructures_usermanagement_ng.pb.h"
 
 #include <memory>
 
@@ -16,7 +17,8 @@ namespace korvane::frontend {
 
 // A second user's approval of a critical operation: the backend checks the typed credentials,
 // the approver's standing and a required permission; here the approver is checked to be none
-// of the excluded users.
+// of the excluded users. GUI thread, but for the submission's calls, which run on Qt's global
+// pool while isProcessing is true.
 class ApproveCriticalOperationController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(QString operationName READ operationName NOTIFY operationNameChanged)
@@ -67,8 +69,18 @@ private:
     void setIsProcessing(bool on);
     void setErrorText(const QString& text);
     void fail(const QString& text);
-    bool validateCredentials(const QString& username, const QString& password, QString& approverUuid,
-                             QString& approverName);
+    // What the backend said of the typed approver.
+    struct Verdict {
+        bool valid = false;
+        QString error;
+        QString approverUuid;
+        QString approverName;
+    };
+    proto::korvane::ds::usermanagement::ApproverCredentials approverRequest() const;
+    // The backend's calls of one submission, on a worker; the client serialises its own calls.
+    static Verdict validateCredentials(korvane::clients::IUsermanagementServiceClient& client,
+                                       const proto::korvane::ds::usermanagement::ApproverCredentials& request);
+    void finishApproval(const Verdict& verdict);
     static QString refusalText(bool reached, const proto::korvane::ds::status::RequestStatus& reply);
     bool checkUserEligibility(const QString& approverUuid) const;
 
@@ -82,6 +94,8 @@ private:
     QString m_errorMessage;
     QString m_username;
     QString m_password;
+    // Counts configure and reset, so that a late answer never lands on another approval.
+    quint64 generation = 0;
 };
 
 }  // namespace korvane::frontend

@@ -1,7 +1,11 @@
 #include "frontend/core/services/BaseController.h"
 
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
+#include "constants/TimeFormats.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
+
+#include <QUuid>
 
 namespace korvane::frontend {
 
@@ -79,6 +83,10 @@ namespace {
 audit::AuditTrail entryFor(const proto::korvane::ds::common::ItemVersionUuidPair& user, const std::string& item,
                            const std::map<std::string, std::string>& details) {
     audit::AuditTrail entry;
+    // The entry's own id, so that the backend stores it once however often it is sent, and the
+    // time of what it records.
+    entry.set_log_id(QUuid::createUuid().toString().toStdString());
+    entry.set_ts_at(korvane::utils::getCurrentTimeString(korvane::constants::TIMESTAMP_FORMAT));
     entry.mutable_useruuidpair()->set_itemuuid(user.itemuuid());
     entry.mutable_useruuidpair()->set_versionuuid(user.versionuuid());
     entry.set_item(item);
@@ -99,6 +107,13 @@ void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersion
                                    const std::string& item, const std::map<std::string, std::string>& details,
                                    const std::string& value, const std::string& previousValue) {
     if (!auditClient) return;
+    auditClient->SendAuditTrail(auditEntry(user, description, event, item, details, value, previousValue));
+}
+
+audit::AuditTrail BaseController::auditEntry(const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                                             const google::protobuf::Message& description, audit::EventType event,
+                                             const std::string& item, const std::map<std::string, std::string>& details,
+                                             const std::string& value, const std::string& previousValue) {
     audit::AuditTrail entry = entryFor(user, item, details);
     entry.set_event(event);
     switch (event) {
@@ -145,8 +160,7 @@ void BaseController::logAuditTrail(const proto::korvane::ds::common::ItemVersion
         default:
             break;
     }
-    proto::korvane::ds::status::RequestStatus status;
-    auditClient->LogAuditTrail(entry, &status);
+    return entry;
 }
 
 void BaseController::logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
@@ -157,8 +171,7 @@ void BaseController::logProductAuditTrail(const proto::korvane::ds::common::Item
     if (!auditClient) return;
     const audit::AuditTrail entry =
         productAuditEntry(user, descriptionOverride ? *descriptionOverride : description, productEvent, item, details);
-    proto::korvane::ds::status::RequestStatus status;
-    auditClient->LogAuditTrail(entry, &status);
+    auditClient->SendAuditTrail(entry);
 }
 
 audit::AuditTrail BaseController::productAuditEntry(const proto::korvane::ds::common::ItemVersionUuidPair& user,

@@ -42,18 +42,27 @@ public:
     int fetchBackendDataTimerInterval() const { return fetchTimer.interval(); }
     Q_INVOKABLE void resetError();
 
-    // Writes one audit-trail entry; without a client nothing is sent.
+    // Hands one audit-trail entry, with its own id and the time of this call, to the client's
+    // SendAuditTrail (the interface's outbox sends it until the backend answers); without a
+    // client nothing is sent.
     void logAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
                        const google::protobuf::Message& description,
                        proto::korvane::ds::audittrail::EventType event, const std::string& item,
                        const std::map<std::string, std::string>& details, const std::string& value = {},
                        const std::string& previousValue = {});
-    // Writes one entry of a product event; the override, when given, is the description sent.
+    // The entry logAuditTrail sends, for a caller that sends it itself (or gives it another time).
+    static proto::korvane::ds::audittrail::AuditTrail auditEntry(
+        const proto::korvane::ds::common::ItemVersionUuidPair& user, const google::protobuf::Message& description,
+        proto::korvane::ds::audittrail::EventType event, const std::string& item,
+        const std::map<std::string, std::string>& details, const std::string& value = {},
+        const std::string& previousValue = {});
+    // Hands one entry of a product event to the client as logAuditTrail does; the override, when
+    // given, is the description sent.
     void logProductAuditTrail(const proto::korvane::ds::common::ItemVersionUuidPair& user,
                               const google::protobuf::Message& description, const std::string& productEvent,
                               const std::string& item, const std::map<std::string, std::string>& details,
                               const google::protobuf::Message* descriptionOverride = nullptr);
-    // The entry logProductAuditTrail sends, for a caller that sends it off the GUI thread.
+    // The entry logProductAuditTrail sends, with its id and time, for a caller that sends it itself.
     static proto::korvane::ds::audittrail::AuditTrail productAuditEntry(
         const proto::korvane::ds::common::ItemVersionUuidPair& user, const google::protobuf::Message& description,
         const std::string& productEvent, const std::string& item, const std::map<std::string, std::string>& details);

@@ -8,10 +8,13 @@
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/audit_trail/AuditTrailTexts.h"
 #include "frontend/core/features/user_management/UserMangementController.h"
+#include "constants/TimeFormats.h"
+#include "frontend/core/services/AnswerProbe.h"
 #include "frontend/core/services/IDateTimeText.h"
 #include "frontend/core/services/RefusalReason.h"
 #include "frontend/core/services/StoredTime.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
 #include "utils/grpc/MessageLimits.h"
 
 #include <QDateTime>
@@ -60,19 +63,49 @@ AuditTrailController::AuditTrailController(QObject* parent, korvane::frontend::I
       client(std::move(auditTrailClient)),
       settings(std::move(settingsClient)),
       userManagement(userManagementController),
-      dateTime(dateTimeText) {
+      dateTime(dateTimeText),
+      startedAt(korvane::utils::getCurrentTimeString(korvane::constants::TIMESTAMP_FORMAT)) {
     fetchBackendData(false);
-    common::ItemVersionUuidPair user;
-    if (userManagement && userManagement->currentUserUuidPair(user)) {
-        logAuditTrail(user, common::ItemVersionUuidPair(), at::kDeviceStarted, texts::kDeviceStartedItem, {});
-    }
 }
 
 bool AuditTrailController::fetchBackendData(bool) {
     proto::korvane::ds::appsettings::AuditTrailSettingsResponse reply;
     const bool ok = settings && settings->GetAuditTrailSettings(&reply);
-    setEnabled(ok && reply.has_audittrailsettings() && reply.audittrailsettings().audit_trail_activated());
+    if (!ok) {
+        // Not known yet: asked again off the GUI thread until the backend answers.
+        if (settings && !settingsAnswered) askSettingsAgainLater();
+        return false;
+    }
+    // A missing record is the default: off.
+    setEnabled(reply.has_audittrailsettings() && reply.audittrailsettings().audit_trail_activated());
+    if (!settingsAnswered) {
+        settingsAnswered = true;
+        logDeviceStarted();
+    }
     return true;
+}
+
+void AuditTrailController::askSettingsAgainLater() {
+    if (!settingsProbe) {
+        settingsProbe = new korvane::frontend::AnswerProbe(
+            this, kSettingsRetryMs,
+            [settings = settings] {
+                proto::korvane::ds::appsettings::AuditTrailSettingsResponse reply;
+                return settings->GetAuditTrailSettings(&reply);
+            },
+            [this] { fetchBackendData(false); });
+    }
+    settingsProbe->start();
+}
+
+// The start of the interface, at the time it started, once the backend tells whether the trail is on.
+void AuditTrailController::logDeviceStarted() {
+    common::ItemVersionUuidPair user;
+    if (!userManagement || !auditTrailClient() || !userManagement->loggedInUserUuidPair(user)) return;
+    at::AuditTrail entry =
+        auditEntry(user, common::ItemVersionUuidPair(), at::kDeviceStarted, texts::kDeviceStartedItem, {});
+    entry.set_ts_at(startedAt);
+    auditTrailClient()->SendAuditTrail(entry);
 }
 
 void AuditTrailController::setEnabled(bool enabled) {

@@ -16,6 +16,7 @@ namespace korvane::clients {
 class IApplicationSettingsServiceClient;
 }
 namespace korvane::frontend {
+class AnswerProbe;
 class IDateTimeText;
 }
 
@@ -98,4 +99,11 @@ private:
     QString m_readFault;
     // What kept the last listing from being read; empty when it was read.
     QString listFault;
+    // The interface's start, recorded once the backend first answers the settings.
+    const std::string startedAt;
+    bool settingsAnswered = false;
+    korvane::frontend::AnswerProbe* settingsProbe = nullptr;  // owned as a child
+    static constexpr int kSettingsRetryMs = 2000;
+    void askSettingsAgainLater();
+    void logDeviceStarted();
 };

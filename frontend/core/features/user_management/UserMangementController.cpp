@@ -6,10 +6,20 @@
 #include "datastructures/LoginRefusalReasons.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/constants/DefaultUser.h"
+#include "frontend/core/features/user_management/LoginRequest.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/core/services/AnswerProbe.h"
+#include "constants/TimeFormats.h"
 #include "logging/Logger.h"
+#include "utils/DateTimeUtils.h"
+
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <climits>
@@ -18,6 +28,7 @@
 namespace common = proto::korvane::ds::common;
 namespace um = proto::korvane::ds::usermanagement;
 namespace audit = proto::korvane::ds::audittrail;
+namespace userrequest = korvane::frontend::user_management;
 using korvane::logging::logInformation;
 using korvane::logging::logTrace;
 
@@ -93,10 +104,21 @@ void UserMangementController::readRules() {
     policiesObject->applyLocalPasswordRules(unpacked<um::LocalPasswordRulesPolicy>(reply));
 }
 
+namespace {
+
+// Whether the backend answered the switch: a reply without a status is the missing record, whose
+// `enabled` is the default (off); a reply whose status says the database failed is no answer.
+bool switchAnswered(korvane::clients::IApplicationSettingsServiceClient& settings,
+                    korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse& response) {
+    return settings.GetUserManagementSettings(&response) &&
+           (!response.has_status() || response.status().successfull());
+}
+
+}  // namespace
+
 bool UserMangementController::readAccess() {
     korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
-    const bool switchRead =
-        !settings || (settings->GetUserManagementSettings(&response) && response.status().successfull());
+    const bool switchRead = !settings || switchAnswered(*settings, response);
     const bool wasEnabled = m_enabled;
     if (switchRead && settings) m_enabled = response.usermanagementsettings().enabled();
     common::GenericResponse reply;
@@ -127,7 +149,7 @@ void UserMangementController::askAccessAgainLater() {
                     return client->GetAllUsers(&ids) && ids.status().successfull();
                 }
                 korvane::clients::IApplicationSettingsServiceClient::UserManagementSettingsResponse response;
-                return settings->GetUserManagementSettings(&response) && response.status().successfull();
+                return switchAnswered(*settings, response);
             },
             [this] {
                 if (!readAccess()) return;
@@ -140,17 +162,8 @@ void UserMangementController::askAccessAgainLater() {
 
 bool UserMangementController::reloadUserList() {
     logTrace() << "reloadUserList() fun called !";
-    common::UniqueIDListResponse ids;
-    const bool listed = client->GetAllUsers(&ids) && ids.status().successfull();
-    std::vector<um::User> users;
-    for (const std::string& uuid : ids.uuids()) {
-        if (uuid.find(defaultUserUuid().toStdString()) != std::string::npos) continue;
-        common::GenericResponse reply;
-        client->GetASpecificUser(idOf(uuid), &reply);
-        const auto user = unpacked<um::User>(reply);
-        if (user.is_active()) users.push_back(user);
-    }
-    usersModel->setUsers(users, client);
+    bool listed = false;
+    usersModel->setUsers(userrequest::readActiveUsers(*client, defaultUserUuid().toStdString(), listed), client);
     logTrace() << "reloadUserList() fun finished !";
     return listed;
 }
@@ -169,16 +182,7 @@ void UserMangementController::refreshRoleList() {
 
 void UserMangementController::reloadRoleList() {
     logTrace() << "reloadRoleList() fun called !";
-    common::UniqueIDListResponse ids;
-    client->GetAllRoles(&ids);
-    std::vector<um::Role> roles;
-    for (const std::string& uuid : ids.uuids()) {
-        common::GenericResponse reply;
-        client->GetASpecificRole(idOf(uuid), &reply);
-        const auto role = unpacked<um::Role>(reply);
-        if (role.is_active()) roles.push_back(role);
-    }
-    rolesModel->setRoles(roles);
+    rolesModel->setRoles(userrequest::readActiveRoles(*client));
     logTrace() << "reloadRoleList() fun finished !";
 }
 
@@ -240,97 +244,139 @@ void UserMangementController::logPasswordChange(const std::string& userName) {
                       changed);
 }
 
-void UserMangementController::logFailedLogin(const std::string& typedName,
-                                            const proto::korvane::ds::status::RequestStatus& refusal) {
-    common::ItemVersionUuidPair user;
-    if (!currentUserUuidPair(user)) return;
-    user.Clear();
-    um::UserCredentials name;
-    name.set_username(typedName);
-    common::GenericResponse reply;
-    if (client && !typedName.empty() && client->GetIdsOfSpecificUserByUserName(name, &reply) &&
-        reply.status().successfull())
-        user = unpacked<common::ItemVersionUuidPair>(reply);
-    const bool held = !user.itemuuid().empty();
-    std::map<std::string, std::string> details{
-        {STATUS, "failed"}, {USER_ID, held ? typedName : korvane::audittrail::UNKNOWN_USER_NAME}};
-    um::ExtendedStatus extended;
-    if (refusal.has_extended_status() && refusal.extended_status().UnpackTo(&extended))
-        if (const std::string reason = korvane::datastructures::loginRefusalReason(extended); !reason.empty())
-            details.emplace(REASON, reason);
-    logAuditTrail(user, audit::AuditTrailStatusMessage(), audit::kUserLogin, ITEM, details);
-}
-
 QVariantMap UserMangementController::loginUser(const QString& username, const QString& password) {
     logTrace() << "loginUser fun called.";
+    const QVariantMap result =
+        applyLogin(username, userrequest::askLogin(client, username.toStdString(), password.toStdString(), checksValidity()));
+    logTrace() << "loginUser fun finished.";
+    return result;
+}
+
+bool UserMangementController::startLogin(const QString& username, const QString& password) {
+    if (m_loginBusy) return false;
+    logTrace() << "startLogin fun called.";
+    setLoginBusy(true);
+    auto* watcher = new QFutureWatcher<userrequest::LoginAnswer>(this);
+    connect(watcher, &QFutureWatcher<userrequest::LoginAnswer>::finished, this, [this, watcher, username] {
+        const QVariantMap result = applyLogin(username, watcher->result());
+        watcher->deleteLater();
+        setLoginBusy(false);
+        emit loginAnswered(result);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [client = client, name = username.toStdString(), secret = password.toStdString(), validity = checksValidity()] {
+            return userrequest::askLogin(client, name, secret, validity);
+        }));
+    return true;
+}
+
+void UserMangementController::setLoginBusy(bool busy) {
+    if (m_loginBusy == busy) return;
+    m_loginBusy = busy;
+    emit loginBusyChanged();
+}
+
+bool UserMangementController::checksValidity() const {
+    return policiesObject->localPasswordRules().password_validity() != korvane::frontend::core::OFF_POLICY().toStdString();
+}
+
+QVariantMap UserMangementController::applyLogin(const QString& username, const userrequest::LoginAnswer& answer) {
     QVariantMap result;
-    um::UserCredentials credentials;
-    credentials.set_username(username.toStdString());
-    credentials.set_password_plantext(password.toStdString());
-    proto::korvane::ds::status::RequestStatus status;
-    if (client) client->AuthenticateUserAndLoginAuthLogs(credentials, &status);
+    const auto& status = answer.status;
     if (status.successfull()) {
-        common::GenericResponse reply;
-        client->GetIdsOfSpecificUserByUserName(credentials, &reply);
-        const auto pair = unpacked<common::ItemVersionUuidPair>(reply);
-        reply.Clear();
-        client->GetASpecificUser(idOf(pair.itemuuid()), &reply);
-        const auto user = unpacked<um::User>(reply);
-        bool isNewUser = user.has_to_change_password();
-        if (!isNewUser && policiesObject->localPasswordRules().password_validity() != korvane::frontend::core::OFF_POLICY().toStdString()) {
-            proto::korvane::ds::status::RequestStatus validity;
-            client->IsPasswordStillValid(idOf(pair.itemuuid()), &validity);
-            if (StatusInfo::extendedStatus(validity) == um::kPasswordIsNotValid) isNewUser = true;
-        }
-        result.insert("isNewUser", isNewUser);
+        result.insert("isNewUser", answer.user.has_to_change_password() || answer.passwordExpired);
         m_currentUser = username;
         emit currentUserChanged();
-        m_currentUserUuid = QString::fromStdString(pair.itemuuid());
+        m_currentUserUuid = QString::fromStdString(answer.pair.itemuuid());
         emit currentUserUuidChanged();
-        // What other clients made or changed since the last read is there for the new session.
-        reloadRoleList();
-        reloadUserList();
+        rolesModel->setRoles(answer.activeRoles);
+        usersModel->setUsers(answer.activeUsers, client);
         int row = usersModel->getIndexOfUser(m_currentUserUuid);
         // A user the list does not hold yet (created since the last fetch) joins it, so the
         // entry never stays that of the previous user.
         if (row < 0) {
-            usersModel->appendUser(user, client);
+            usersModel->appendUser(answer.user, client);
             row = usersModel->getIndexOfUser(m_currentUserUuid);
         }
         currentEntry = usersModel->adapterAt(row);
-        reply.Clear();
-        client->GetLastSuccessfulLoginTimeOfUser(idOf(pair.itemuuid()), &reply);
-        usersModel->setUserLastLoginById(m_currentUserUuid,
-                                         QString::fromStdString(unpacked<um::UserLastLogin>(reply).ts()));
+        usersModel->setUserLastLoginById(m_currentUserUuid, QString::fromStdString(answer.lastLogin));
         emit currentUserChanged();
-        logUserManagement(audit::kUserLogin, {{STATUS, "successful"}}, common::ItemVersionUuidPair());
+        if (auditTrailActive) sendAt(answer.answeredAt, answer.pair, audit::kUserLogin, {{STATUS, "successful"}});
     } else {
-        logFailedLogin(username.toStdString(), status);
+        applyRefusal(username, answer);
     }
     ReceiveStatusInfoResponsee(result, status);
     // A refusal in the pause after failed log-ins says how long the pause has left.
     um::ExtendedStatus extended;
     if (status.has_extended_status() && status.extended_status().UnpackTo(&extended) && extended.pause_seconds_left() > 0)
         result.insert("pauseSeconds", static_cast<qint64>(extended.pause_seconds_left()));
-    logTrace() << "loginUser fun finished.";
     return result;
+}
+
+void UserMangementController::sendAt(const std::string& time, const common::ItemVersionUuidPair& user,
+                                     audit::EventType event, const std::map<std::string, std::string>& details) {
+    if (!auditTrailClient()) return;
+    audit::AuditTrail entry = auditEntry(user, audit::AuditTrailStatusMessage(), event, ITEM, details);
+    entry.set_ts_at(time);
+    auditTrailClient()->SendAuditTrail(entry);
+}
+
+// The typed user's state as the worker read it: what checkUserFailedAttempts and blockUser would
+// ask again, and the refusal's entry.
+void UserMangementController::applyRefusal(const QString& username, const userrequest::LoginAnswer& answer) {
+    if (answer.typedUserRead && answer.typedUser.is_blocked()) {
+        policiesObject->setUserBlocked();
+        usersModel->markUserBlocked(username);
+    } else if (answer.typedUserRead && answer.typedUser.is_locked()) {
+        policiesObject->resetFailedAttemtsCounter();
+    } else if (!answer.typedPair.itemuuid().empty()) {
+        policiesObject->setFailedAttempts(answer.failedAttempts.failed_attempts(),
+                                          QString::fromStdString(answer.failedAttempts.last_attempt_ts()));
+    }
+    if (!auditTrailActive) return;
+    const bool held = !answer.typedPair.itemuuid().empty();
+    std::map<std::string, std::string> details{
+        {STATUS, "failed"}, {USER_ID, held ? username.toStdString() : korvane::audittrail::UNKNOWN_USER_NAME}};
+    um::ExtendedStatus extended;
+    if (answer.status.has_extended_status() && answer.status.extended_status().UnpackTo(&extended))
+        if (const std::string reason = korvane::datastructures::loginRefusalReason(extended); !reason.empty())
+            details.emplace(REASON, reason);
+    sendAt(answer.answeredAt, answer.typedPair, audit::kUserLogin, details);
 }
 
 QVariantMap UserMangementController::logoutUser(bool automatic) {
     logTrace() << "logoutUser fun called.";
-    um::UserCredentials credentials;
-    credentials.set_username(m_currentUser.toStdString());
-    proto::korvane::ds::status::RequestStatus status;
-    if (client) client->AuthenticateUserAndLogoutAuthLogs(credentials, &status);
-    if (status.successfull()) {
-        logUserManagement(audit::kUserLogout, {{STATUS, automatic ? "auto" : "manual"}}, common::ItemVersionUuidPair());
-        // Nobody is logged in any more: the rights and the acting user go with the session.
-        clearCurrentUser();
-    }
+    if (m_currentUser.isEmpty()) return StatusInfo::failed(um::kInvalidUser);  // nobody to log out
+    // The screen's session ends at once; the backend's log-out and the trail's entry follow once
+    // the backend answers, the entry with the time of the log-out.
+    common::ItemVersionUuidPair user;
+    if (loggedInUserUuidPair(user))
+        sendAt(korvane::utils::getCurrentTimeString(korvane::constants::TIMESTAMP_FORMAT), user, audit::kUserLogout,
+               {{STATUS, automatic ? "auto" : "manual"}});
+    if (client) logOutAtBackend(m_currentUser.toStdString());
+    // Nobody is logged in any more: the rights and the acting user go with the session.
+    clearCurrentUser();
+    proto::korvane::ds::status::RequestStatus ended;
+    ended.set_successfull(true);
     QVariantMap result;
-    ReceiveStatusInfoResponsee(result, status);
+    ReceiveStatusInfoResponsee(result, ended);
     logTrace() << "logoutUser fun finished.";
     return result;
+}
+
+void UserMangementController::logOutAtBackend(const std::string& username) {
+    QThreadPool::globalInstance()->start([client = client, username] {
+        um::UserCredentials credentials;
+        credentials.set_username(username);
+        proto::korvane::ds::status::RequestStatus status;
+        // Sent again while it does not reach the backend; an answer, whatever it says, ends it.
+        while (!client->AuthenticateUserAndLogoutAuthLogs(credentials, &status)) {
+            status.Clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(kAccessRetryMs));
+        }
+        if (!status.successfull())
+            korvane::logging::logWarning() << "UserMangementController: the backend refused the log-out of " << username;
+    });
 }
 
 QVariantMap UserMangementController::blockUser(const QString& username) {

@@ -19,7 +19,10 @@
 class IAuditTrailManagementServiceClient;
 namespace korvane::frontend {
 class AnswerProbe;
+namespace user_management {
+struct LoginAnswer;
 }
+}  // namespace korvane::frontend
 namespace korvane::clients {
 class IApplicationSettingsServiceClient;
 class IUsermanagementServiceClient;
@@ -42,6 +45,7 @@ class UserMangementController : public korvane::frontend::BaseController {
     Q_PROPERTY(QString currentUserUuid READ currentUserUuid NOTIFY currentUserUuidChanged)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(bool accessKnown READ accessKnown NOTIFY accessKnownChanged)
+    Q_PROPERTY(bool loginBusy READ loginBusy NOTIFY loginBusyChanged)
 
 public:
     // The acting user while nobody is logged in.
@@ -66,6 +70,7 @@ public:
     QString currentUserUuid() const { return m_currentUserUuid; }
     bool enabled() const { return m_enabled; }
     bool accessKnown() const { return m_accessKnown; }
+    bool loginBusy() const { return m_loginBusy; }
     static constexpr int kAccessRetryMs = 2000;
     void setEnabled(bool enabled);
     std::shared_ptr<UserAdapter> currentUserAdapter() const { return currentEntry; }
@@ -91,6 +96,11 @@ public:
     // The roles again, for the same reason; the role and user pages read them on opening.
     Q_INVOKABLE void refreshRoleList();
     Q_INVOKABLE QVariantMap loginUser(const QString& username, const QString& password);
+    // The log-in for the screen: its calls run on a worker while loginBusy is true, and its result
+    // (as loginUser's) comes with loginAnswered. False, and nothing asked, while one is under way.
+    Q_INVOKABLE bool startLogin(const QString& username, const QString& password);
+    // Ends the screen's session at once ("status" true); the backend's log-out runs on a worker,
+    // sent again until it reaches the backend, and the trail's entry goes to the outbox.
     Q_INVOKABLE QVariantMap logoutUser(bool automatic = false);
     Q_INVOKABLE bool isPasswordPoliciesContainsLowerCaseLetter() const;
     Q_INVOKABLE bool isPasswordPoliciesContainsCapitalLetter() const;
@@ -125,6 +135,8 @@ signals:
     void currentUserUuidChanged();
     void enabledChanged();
     void accessKnownChanged();
+    void loginBusyChanged();
+    void loginAnswered(const QVariantMap& result);
 
 private:
     QVariantMap setLocked(const QString& id, bool locked);
@@ -144,10 +156,19 @@ private:
     void logUserManagement(proto::korvane::ds::audittrail::EventType event,
                            const std::map<std::string, std::string>& details,
                            const google::protobuf::Message& description);
-    // A refused log-in: as the user's, with the typed name, where a user holds it; else by nobody
-    // and with the unknown user name, so that nothing typed (a password in the wrong field) is kept;
-    // with the reason of the backend's refusal where it refused the user (not for a database fault).
-    void logFailedLogin(const std::string& typedName, const proto::korvane::ds::status::RequestStatus& refusal);
+    bool checksValidity() const;
+    void logOutAtBackend(const std::string& username);
+    void setLoginBusy(bool busy);
+    // Applies a log-in's answer on the GUI thread and gives the result map of loginUser.
+    QVariantMap applyLogin(const QString& username, const korvane::frontend::user_management::LoginAnswer& answer);
+    // A refused log-in: the typed user's failed attempts and block, and its entry as the user's,
+    // with the typed name, where a user holds it; else by nobody and with the unknown user name,
+    // so that nothing typed (a password in the wrong field) is kept; with the reason of the
+    // backend's refusal where it refused the user (not for a database fault).
+    void applyRefusal(const QString& username, const korvane::frontend::user_management::LoginAnswer& answer);
+    // Hands a log-in's or log-out's entry to the trail with the time of what it records.
+    void sendAt(const std::string& time, const proto::korvane::ds::common::ItemVersionUuidPair& user,
+                proto::korvane::ds::audittrail::EventType event, const std::map<std::string, std::string>& details);
     // A changed password as a change of the user, with the user's new version.
     void logPasswordChange(const std::string& userName);
     void ReceiveStatusInfoResponsee(QVariantMap& result, const proto::korvane::ds::status::RequestStatus& status) const;
@@ -162,6 +183,7 @@ private:
     QString m_currentUserUuid;
     bool m_enabled = false;
     bool m_accessKnown = false;
+    bool m_loginBusy = false;
     korvane::frontend::AnswerProbe* accessProbe = nullptr;  // child, made at the first unanswered read
     bool auditTrailActive = false;
     std::shared_ptr<korvane::clients::IUsermanagementServiceClient> client;

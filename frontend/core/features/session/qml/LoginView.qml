@@ -13,6 +13,8 @@ BaseView {
 
     property bool isMeasurementScreenOpen: false
     property int remainingTime: 0
+    // The name of the log-in this view started and waits for; empty while none is under way.
+    property string pendingName: ""
     property alias userField: user
     property alias passwordField: password
     property alias applyButton: apply
@@ -33,10 +35,12 @@ BaseView {
         popup.openPopupWithMsg(text)
     }
 
-    function failedAttempts(name) {
+    // The user's failed attempts; after a log-in's answer they were read with it (read true).
+    function failedAttempts(name, read) {
         if (!userManagement || !policies)
             return null
-        userManagement.checkUserFailedAttempts(name)
+        if (!read)
+            userManagement.checkUserFailedAttempts(name)
         return policies.checkNumberOfFailedAttempts()
     }
 
@@ -47,6 +51,8 @@ BaseView {
     }
 
     function apply() {
+        if (pendingName !== "")
+            return
         const name = user.getText()
         if (name === "") {
             user.fieldError = qsTr("T_Please_enter_a_valid_user_name", "msgedfi#Please enter a valid user name")
@@ -83,11 +89,20 @@ BaseView {
                 return
             }
         }
-        const result = userManagement.loginUser(name, secret)
+        // The backend is asked on a worker; the busy popup takes every tap until it answers.
+        pendingName = name
+        if (!userManagement.startLogin(name, secret))
+            pendingName = ""
+    }
+
+    function answered(result) {
+        const name = pendingName
+        pendingName = ""
         if (result && result.status)
             loggedIn(name, result)
         else
-            refused(name, result ? result.extendedStatus : 0, result && result.pauseSeconds ? result.pauseSeconds : 0)
+            refused(name, result ? result.extendedStatus : 0, result && result.pauseSeconds ? result.pauseSeconds : 0, true,
+                    result ? result.reason : "")
     }
 
     function loggedIn(name, result) {
@@ -132,15 +147,15 @@ BaseView {
         }
     }
 
-    function refused(name, code, pauseSeconds) {
+    function refused(name, code, pauseSeconds, read, reason) {
         if (code === 1 || code === 2 || code === 19) {
             user.fieldError = qsTr("T_Please_enter_a_valid_username", "msgedfi#Please enter a valid username")
         } else if (code === 4) {
-            wrongPassword(name)
+            wrongPassword(name, read)
         } else if (code === 16) {
             // The backend answers 16 for a locked user and for the pause after the last failure,
             // that with the seconds the pause has left.
-            const state = failedAttempts(name)
+            const state = failedAttempts(name, read)
             password.clear()
             const seconds = pauseSeconds > 0 ? pauseSeconds : (state && state.pause ? state.pauseTime : 0)
             if (seconds > 0) {
@@ -152,16 +167,21 @@ BaseView {
             }
         } else if (code === 17) {
             user.fieldError = qsTr("T_User_is_blocked", "msgedfi#User is blocked")
+        } else if (code === 0 && reason) {
+            // No user-management answer: the backend did not answer, or its database failed.
+            showPopup(reason)
         }
     }
 
-    function wrongPassword(name) {
-        const state = failedAttempts(name)
+    function wrongPassword(name, read) {
+        const state = failedAttempts(name, read)
         password.clear()
         if (!state) {
             password.fieldError = qsTr("T_Incorrect_password", "Incorrect password")
         } else if (state.block) {
-            userManagement.blockUser(name)
+            // The answer read the block with the attempts and marked the user's row.
+            if (!read)
+                userManagement.blockUser(name)
             password.fieldError = qsTr("T_Incorrect_password_user_hes_been_blocked",
                                        "msgedfi#Incorrect password - user has been blocked")
         } else if (state.pause) {
@@ -265,6 +285,27 @@ BaseView {
             isHighLighted: true
             text: qsTr("T_Login", "btnbar#Login")
             onClicked: root.apply()
+        }
+    }
+
+    GenericBusyPopup {
+        id: busy
+        objectName: "loginBusy"
+        cancelBusyButtonVisible: false
+    }
+
+    Connections {
+        target: root.userManagement
+        function onLoginBusyChanged() {
+            if (root.userManagement.loginBusy && root.pendingName !== "")
+                busy.open()
+            else
+                busy.close()
+        }
+        function onLoginAnswered(result) {
+            busy.close()
+            if (root.pendingName !== "")
+                root.answered(result)
         }
     }
 

@@ -85,6 +85,7 @@ void SessionTests::approvalOutcomes() {
     controller.setUsername(user);
     controller.setPassword(password);
     controller.submitApproval();
+    QTRY_VERIFY(!controller.isProcessing());  // answered on a worker
     QCOMPARE(validated.count() + failed.count(), 1);
     QVERIFY(!controller.isProcessing());
     if (validated.count()) {
@@ -122,6 +123,7 @@ void SessionTests::approvalTellsTheBackendItsOperation() {
         controller.setUsername("admin1");
         controller.setPassword("a");
         controller.submitApproval();
+        QTRY_VERIFY(!controller.isProcessing());  // answered on a worker
         const proto::korvane::ds::usermanagement::ApproverCredentials& sent = users->approvals.back();
         QCOMPARE(sent.operation(), c.stored);
         QCOMPARE(sent.excluded_user_uuids_size(), 2);
@@ -131,12 +133,34 @@ void SessionTests::approvalTellsTheBackendItsOperation() {
     }
 }
 
+// The submission returns at once, the backend asked on a worker; an answer that comes after the
+// approval was configured anew lands on nothing.
+void SessionTests::anApprovalAnsweredAfterItWasReconfiguredIsDropped() {
+    auto users = approvers();
+    ApproveCriticalOperationController controller(nullptr, users);
+    controller.configure("Factory reset", "", 1, {});
+    QSignalSpy validated(&controller, &ApproveCriticalOperationController::approvalValidated);
+    QSignalSpy failed(&controller, &ApproveCriticalOperationController::approvalFailed);
+    controller.setUsername("admin1");
+    controller.setPassword("a");
+    controller.submitApproval();
+    QVERIFY(controller.isProcessing());
+    controller.submitApproval();  // a second tap meanwhile asks nothing
+    controller.configure("Factory reset", "", 2, {});
+    QTRY_COMPARE(users->approvals.size(), size_t(1));
+    QTest::qWait(200);
+    QCOMPARE(validated.count() + failed.count(), 0);
+    QVERIFY(!controller.isProcessing());
+    QCOMPARE(controller.currentLevel(), 2);
+}
+
 void SessionTests::approvalSignalsAndPassword() {
     ApproveCriticalOperationController unavailable(nullptr, nullptr);
     unavailable.setUsername("a");
     unavailable.setPassword("b");
     QSignalSpy unavailableFailed(&unavailable, &ApproveCriticalOperationController::approvalFailed);
     unavailable.submitApproval();
+    QTRY_VERIFY(!unavailable.isProcessing());  // answered on a worker
     QCOMPARE(unavailableFailed.at(0).at(0).toString(), QString("User management service is not available"));
 
     auto users = approvers();
@@ -151,6 +175,7 @@ void SessionTests::approvalSignalsAndPassword() {
     controller.setPassword("wrong");
     QTest::ignoreMessage(QtDebugMsg, "Authentication failed for user: \"admin1\"");
     controller.submitApproval();
+    QTRY_VERIFY(!controller.isProcessing());  // answered on a worker
     QCOMPARE(processing.count(), 2);  // on for the checks, off again
     // The backend answered: the typed password is gone, the error stays until the next keystroke.
     QCOMPARE(controller.password(), QString());
@@ -159,6 +184,7 @@ void SessionTests::approvalSignalsAndPassword() {
     QCOMPARE(controller.errorMessage(), QString());
     QSignalSpy validated(&controller, &ApproveCriticalOperationController::approvalValidated);
     controller.submitApproval();
+    QTRY_VERIFY(!controller.isProcessing());  // answered on a worker
     QCOMPARE(validated.count(), 1);
     QCOMPARE(validated.at(0).at(4).toString(), QString("a"));
     QCOMPARE(controller.password(), QString());

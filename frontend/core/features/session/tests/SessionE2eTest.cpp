@@ -9,6 +9,7 @@
 #include "PgTestDatabase.h"
 #include "backend/clients/ApplicationSettingsServiceClient.h"
 #include "backend/clients/UsermanagementServiceClient.h"
+#include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/core/features/user_management/tests/UserRecords.h"
 #include "constants/UserManagementDefaults.h"
 
@@ -120,6 +121,27 @@ private:
         return types;
     }
 
+    // The stored trail entries of the item whose "Status" detail is the status (any, when empty).
+    int trailEntries(const std::string& item, const std::string& status) {
+        AuditTrailManagementServiceClient trail(target());
+        proto::korvane::ds::audittrail::AuditTrailFilters all;
+        all.set_datato("9999-12-31T23:59:59Z");
+        proto::korvane::ds::audittrail::UniqueAuditTrailListResponse ids;
+        if (!trail.GetFilterAuditTrails(all, &ids)) return -1;
+        int found = 0;
+        for (const auto& id : ids.uniqueaudittrail()) {
+            common::UniqueID request;
+            request.set_uuid(id.uuid());
+            proto::korvane::ds::audittrail::AuditTrailResponse reply;
+            if (!trail.GetASpecificAuditTrail(request, &reply) || reply.audittrail().item() != item) continue;
+            bool matches = status.empty();
+            for (const auto& detail : reply.audittrail().detailslist().detailskeyvaluelist())
+                matches = matches || (detail.key() == "Status" && detail.value() == status);
+            found += matches ? 1 : 0;
+        }
+        return found;
+    }
+
     int failedAttempts(const std::string& name) { return korvane::frontend::test::failedAttempts(*users, name); }
 
     static int count(const std::vector<int>& list, int value) {
@@ -169,6 +191,14 @@ private slots:
         update.mutable_header()->set_createdbyuseruuid(admin);
         proto::korvane::ds::status::RequestStatus set;
         QVERIFY(settings.UpdateUserManagementSettings(update, &set));
+        QVERIFY2(set.successfull(), set.ShortDebugString().c_str());
+        korvane::clients::ApplicationSettingsServiceClient::AuditTrailSettingsResponse trail;
+        QVERIFY(settings.GetAuditTrailSettings(&trail));
+        auto on = trail.audittrailsettings();
+        on.set_audit_trail_activated(true);
+        on.mutable_header()->set_createdbyuseruuid(admin);
+        set.Clear();
+        QVERIFY(settings.UpdateAuditTrailSettings(on, &set));
         QVERIFY2(set.successfull(), set.ShortDebugString().c_str());
 
         std::filesystem::create_directories(dir + "/panelui");
@@ -257,6 +287,33 @@ private slots:
         QVERIFY(!user("tech2").has_to_change_password());
         // No QML warning on the way: every QML diagnostic names its document.
         QVERIFY2(!panelui.output().contains("qrc:/"), qPrintable(panelui.output()));
+    }
+
+    // A log-in while korvane-ledgerd is stopped: the screen keeps running behind the busy popup,
+    // a tap meanwhile lands on nothing (the status bar's log-out, were it kept for the home screen),
+    // and the log-in's trail entry is stored once when the backend goes on.
+    void aLogInWhileTheBackendIsStoppedTakesNoTapElsewhere() {
+        tap(kLogout);
+        QVERIFY(screenShows("tech2-logged-out", [](const QImage& i) { return loginViewShown(i) && !userShown(i); }));
+        settle();
+        const int loginsBefore = trailEntries("User Management", "successful");
+        typeInto(kUserField, "admin1");
+        typeInto(kPasswordField, "Admin#11");
+        ledgerd->signal(SIGSTOP);
+        korvane::frontend::test::tap(kLoginApply);
+        // The busy indicator turns: the GUI thread is not waiting on the backend.
+        const QImage first = grabScreen();
+        QVERIFY(screenShows("login-busy", [&first](const QImage& i) { return i != first; }, 3000));
+        korvane::frontend::test::tap(kLogout);
+        QTest::qWait(500);
+        ledgerd->signal(SIGCONT);
+        QVERIFY(screenShows("admin-logged-in-late", [](const QImage& i) { return userShown(i) && !loginViewShown(i); }));
+        settle();
+        QVERIFY2(userShown(grabScreen("admin-still-logged-in")), "a tap made while the log-in waited logged out");
+        QTRY_COMPARE_WITH_TIMEOUT(trailEntries("User Management", "successful"), loginsBefore + 1, 20000);
+        QTest::qWait(3000);  // an entry sent twice would show by now
+        QCOMPARE(trailEntries("User Management", "successful"), loginsBefore + 1);
+        QCOMPARE(trailEntries("Device started", ""), 1);
     }
 };
 

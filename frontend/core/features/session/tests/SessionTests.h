@@ -39,6 +39,7 @@ private slots:
     void loginForcedChange_data();
     void loginForcedChange();
     void loginFailureAndLogout();
+    void logoutWithTheBackendDownEndsTheSessionAtOnce();
     void aFailedLoginNamesWhatWasTyped_data();
     void aFailedLoginNamesWhatWasTyped();
     void loginOfUserNotListedBecomesEntry();
@@ -68,6 +69,7 @@ private slots:
     void approvalOutcomes_data();
     void approvalOutcomes();
     void approvalSignalsAndPassword();
+    void anApprovalAnsweredAfterItWasReconfiguredIsDropped();
     void approvalTellsTheBackendItsOperation();
 
 private:

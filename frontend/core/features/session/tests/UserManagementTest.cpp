@@ -1,3 +1,4 @@
+#include "utils/DateTimeUtils.h"
 #include "SessionTests.h"
 
 #include "frontend/core/features/user_management/UserMangementController.h"
@@ -173,7 +174,7 @@ void SessionTests::loginFailureAndLogout() {
     QSignalSpy user(controller.get(), &UserMangementController::currentUserChanged);
     result = controller->logoutUser(true);
     QVERIFY(result.value("status").toBool());
-    QCOMPARE(backend.users->logouts, (std::vector<std::string>{"admin1"}));
+    QTRY_COMPARE(backend.users->loggedOut(), (std::vector<std::string>{"admin1"}));
     QCOMPARE(backend.auditTrail->entries.back().detailslist().detailskeyvaluelist(0).value(), std::string("auto"));
     QCOMPARE(backend.auditTrail->entries.back().useruuidpair().itemuuid(), std::string("u-admin1"));
     // Nobody is logged in any more: no name, the default user, no rights.
@@ -186,6 +187,31 @@ void SessionTests::loginFailureAndLogout() {
     QVERIFY(!controller->logoutUser().value("status").toBool());  // nobody to log out
     QCOMPARE(controller->passwordPoliciesMaxlength(), 56);
     QCOMPARE(controller->passwordHint(""), (QVariantMap{{"status", true}}));
+}
+
+// The screen's session ends while the backend is down; the log-out reaches it once it is back,
+// and the trail's entry keeps the time of the log-out.
+void SessionTests::logoutWithTheBackendDownEndsTheSessionAtOnce() {
+    Backend backend;
+    auto controller = backend.controller();
+    QVERIFY(controller->loginUser("admin1", "Admin#1").value("status").toBool());
+    controller->setAuditTrailEnabled(true);
+    backend.users->transportUp = false;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    QVERIFY(controller->logoutUser().value("status").toBool());
+    QCOMPARE(controller->currentUser(), QString());
+    QCOMPARE(controller->currentUserUuid(), UserMangementController::defaultUserUuid());
+    const auto& entry = backend.auditTrail->entries.back();
+    QCOMPARE(entry.event(), proto::korvane::ds::audittrail::kUserLogout);
+    QCOMPARE(entry.useruuidpair().itemuuid(), std::string("u-admin1"));
+    QVERIFY(korvane::utils::storedTimeInstant(QString::fromStdString(entry.ts_at())) >= before);
+    QTRY_VERIFY(!backend.users->loggedOut().empty());  // tried, not reached
+    backend.users->transportUp = true;
+    QTRY_VERIFY_WITH_TIMEOUT(backend.users->loggedOut().size() >= 2, 10000);
+    const auto tries = backend.users->loggedOut();
+    QCOMPARE(tries.back(), std::string("admin1"));
+    QTest::qWait(2 * UserMangementController::kAccessRetryMs + 200);
+    QCOMPARE(backend.users->loggedOut().size(), tries.size());  // answered: not sent again
 }
 
 void SessionTests::loginOfUserNotListedBecomesEntry() {

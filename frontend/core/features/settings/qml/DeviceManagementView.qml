@@ -79,11 +79,15 @@ BaseView {
             dashboard.enableDragArea(enable)
     }
 
+    // An applied activation waits for user management however the user switches it on (from the
+    // step it opened, or later from its tile); one that then fails says so.
     onManagementOnChanged: {
         if (activationPending && managementOn) {
             activationPending = false
             userManagementStepDone = true
-            if (auditTrail) auditTrail.activateAuditTrailSettings()
+            const result = auditTrail ? auditTrail.activateAuditTrailSettings() : {"message": "", "status": false}
+            if (!result.status)
+                info.openPopupWithMsg(result.message)
         }
     }
     // A page on this stack keeps the drawer open against swipes; the grid alone does not.
@@ -99,8 +103,6 @@ BaseView {
         target: stack
         function onDepthChanged() {
             root.holdDrawer(stack.depth > 0)
-            if (stack.depth === 0 && !root.managementOn)
-                root.activationPending = false
         }
     }
 

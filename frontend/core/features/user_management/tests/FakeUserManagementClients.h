@@ -2,11 +2,15 @@
 
 // In-memory stand-ins of the user-management, application-settings and audit-trail clients for
 // the controllers' tests: users, roles and rules held in maps, every call recorded by name.
+#include <atomic>
+#include <mutex>
+
 #include "backend/clients/IApplicationSettingsServiceClient.h"
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "datastructures/AuditEventLabels.h"
 
+#include <atomic>
 #include <QString>
 
 #include <map>
@@ -92,7 +96,7 @@ public:
     um::PermissionGroupList permissionGroups;
     bool policiesReadable = true;
     bool updatePolicyAccepted = true;
-    bool transportUp = true;
+    std::atomic<bool> transportUp{true};  // read by the controller's workers too
     int passwordValidity = 0;        // extended status of IsPasswordStillValid
     bool passwordUnique = true;      // verdict of the history check
     std::vector<um::Policy> updatedPolicies;
@@ -130,6 +134,7 @@ public:
     bool GetAllUsers(common::UniqueIDListResponse* reply) override {
         calls.push_back("GetAllUsers");
         for (const auto& uuid : order) reply->add_uuids(uuid);
+        reply->mutable_status()->set_successfull(transportUp);
         return transportUp;
     }
     bool GetASpecificUser(const common::UniqueID& request, common::GenericResponse* reply) override {
@@ -370,8 +375,9 @@ public:
         *reply = statusOf(code == 0, code);
         return true;
     }
+    // Called from the controller's worker: recorded in logouts only, under its own lock.
     bool AuthenticateUserAndLogoutAuthLogs(const um::UserCredentials& request, RequestStatus* reply) override {
-        calls.push_back("AuthenticateUserAndLogoutAuthLogs");
+        std::lock_guard<std::mutex> lock(logoutMutex);
         logouts.push_back(request.username());
         *reply = statusOf(transportUp && !request.username().empty() && userNamed(request.username()) != nullptr);
         return transportUp;
@@ -389,6 +395,11 @@ public:
     ::grpc::Status GetLastStatus() override { return ::grpc::Status::OK; }
     std::vector<std::string> GetUserPermissionNames(const std::string&) override { return {}; }
 
+    std::vector<std::string> loggedOut() const {
+        std::lock_guard<std::mutex> lock(logoutMutex);
+        return logouts;
+    }
+    mutable std::mutex logoutMutex;
     std::vector<std::string> logouts;
 };
 
@@ -399,7 +410,21 @@ public:
     int updates = 0;
     UserManagementSettings lastUpdate;
 
+    // How the backend answers the switch: with the record, without one (no status), with a
+    // database fault, or not at all.
+    enum class SwitchAnswer { Record, Missing, DatabaseFault, Silence };
+    std::atomic<SwitchAnswer> switchAnswer{SwitchAnswer::Record};  // read by the probe's pool thread too
+
     bool GetUserManagementSettings(UserManagementSettingsResponse* response) override {
+        switch (switchAnswer.load()) {
+            case SwitchAnswer::Missing: return true;
+            case SwitchAnswer::Silence: return false;
+            case SwitchAnswer::DatabaseFault:
+                response->mutable_status()->set_successfull(false);
+                response->mutable_status()->mutable_error()->set_code(502);
+                return true;
+            case SwitchAnswer::Record: break;
+        }
         response->mutable_usermanagementsettings()->set_enabled(enabled);
         response->mutable_status()->set_successfull(true);
         return true;
@@ -418,7 +443,7 @@ public:
     bool GetKeyboardLayoutSettings(KeyboardLayoutSettingsResponse*) override { return false; }
     bool UpdateKeyboardLayoutSettings(const KeyboardLayoutSettings&, RequestStatus*) override { return false; }
     bool auditTrailActivated = false;
-    bool auditSettingsReadable = true;
+    std::atomic<bool> auditSettingsReadable{true};  // read by the probe's pool thread too
     bool auditUpdateAccepted = true;
     bool auditUpdateTransport = true;
     std::vector<AuditTrailSettings> auditUpdates;

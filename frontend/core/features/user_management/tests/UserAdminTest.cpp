@@ -1,5 +1,6 @@
 // User and role commands, the audit-trail controller and API access over in-memory fakes of
 // their one client each.
+#include "utils/DateTimeUtils.h"
 #include "clients/ApiAccessServiceClient.h"
 #include "frontend/core/features/api_access/ApiAccessController.h"
 #include "constants/ApprovalRefusalTexts.h"
@@ -167,6 +168,32 @@ private slots:
         QCOMPARE(controller.permission()->rowCount(), a.controller->permission()->rowCount());
         QCOMPARE(a.users->count("GetRegistrationRulesPolicy"), 1);
         QCOMPARE(a.users->count("GetLocalPasswordRules"), 1);
+    }
+
+    // A reply is an answer, a missing record's too (user management off); a database fault and
+    // silence leave it not known, asked again until the backend answers.
+    void switchAnswers_data() {
+        using Answer = fakes::SettingsClient::SwitchAnswer;
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("record") << int(Answer::Record) << true;
+        QTest::newRow("missing record") << int(Answer::Missing) << true;
+        QTest::newRow("database fault") << int(Answer::DatabaseFault) << false;
+        QTest::newRow("silence") << int(Answer::Silence) << false;
+    }
+    void switchAnswers() {
+        QFETCH(int, answer);
+        QFETCH(bool, known);
+        Admin a;
+        a.settings->switchAnswer = static_cast<fakes::SettingsClient::SwitchAnswer>(answer);
+        UserMangementController controller(nullptr, a.audit, a.users, a.settings,
+                                           UserMangementController::FirstRead::AccessOnly);
+        QCOMPARE(controller.accessKnown(), known);
+        QCOMPARE(controller.enabled(), answer == int(fakes::SettingsClient::SwitchAnswer::Record));
+        if (known) return;
+        a.settings->switchAnswer = fakes::SettingsClient::SwitchAnswer::Missing;
+        QTRY_VERIFY_WITH_TIMEOUT(controller.accessKnown(), 10000);
+        QVERIFY(!controller.enabled());
     }
 
     // The first user keeps the given password, later ones change it; only known roles are set.
@@ -788,6 +815,28 @@ private slots:
             QCOMPARE(a.audit->entries[0].event(), at::kDeviceStarted);
             QCOMPARE(a.audit->entries[0].item(), std::string("Device started"));
             QCOMPARE(a.audit->entries[0].useruuidpair().itemuuid(), std::string());  // the default user's record
+        }
+        {
+            // A backend that answers only later gets the start, at the time of the start, once.
+            Admin a;
+            a.settings->auditTrailActivated = true;
+            a.settings->auditSettingsReadable = false;
+            const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+            AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);
+            QVERIFY(!audit.enabled());
+            QVERIFY(a.audit->entries.empty());
+            QTest::qWait(100);
+            const QDateTime answered = QDateTime::currentDateTimeUtc();
+            a.settings->auditSettingsReadable = true;
+            QTRY_VERIFY_WITH_TIMEOUT(audit.enabled(), 10000);
+            QCOMPARE(a.audit->entries.size(), size_t(1));
+            const auto& started = a.audit->entries[0];
+            QCOMPARE(started.event(), at::kDeviceStarted);
+            QVERIFY(!started.log_id().empty());
+            const QDateTime stamp = korvane::utils::storedTimeInstant(QString::fromStdString(started.ts_at()));
+            QVERIFY2(stamp >= before && stamp < answered, started.ts_at().c_str());
+            audit.fetchBackendData(true);
+            QCOMPARE(a.audit->entries.size(), size_t(1));
         }
         Admin a;
         AuditTrailController audit(nullptr, nullptr, a.audit, a.controller.get(), a.settings);

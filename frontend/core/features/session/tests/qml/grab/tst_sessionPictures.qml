@@ -34,6 +34,9 @@ TestCase {
         property var policies: policies
         property string currentUser: "tech1"
         function loginUser(name, password) { return {"status": false, "extendedStatus": 4} }
+        property bool loginBusy: false
+        signal loginAnswered(var result)
+        function startLogin(name, password) { loginAnswered(loginUser(name, password)); return true }
         function checkUserFailedAttempts(name) {}
         function logoutUser() { return {"status": true, "extendedStatus": 0} }
         function isPasswordPoliciesContainsLowerCaseLetter() { return true }

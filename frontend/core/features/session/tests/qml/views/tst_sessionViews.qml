@@ -81,6 +81,22 @@ Item {
             if (loginResult.status) currentUser = name
             return loginResult
         }
+        // The screen's log-in: answered at once, or held until answerLogin() while holdLogin is set.
+        property bool loginBusy: false
+        property bool holdLogin: false
+        signal loginAnswered(var result)
+        function startLogin(name, password) {
+            if (loginBusy) return false
+            logins.push(name + ":" + password)
+            loginBusy = true
+            if (!holdLogin) answerLogin()
+            return true
+        }
+        function answerLogin() {
+            if (loginResult.status) currentUser = logins[logins.length - 1].split(":")[0]
+            loginBusy = false
+            loginAnswered(loginResult)
+        }
         function logoutUser() { logouts++; currentUser = ""; return {"status": true, "extendedStatus": 0} }
         function checkUserFailedAttempts(name) { failedChecks++ }
         function blockUser(name) { blocked.push(name); return {"status": true, "extendedStatus": 0} }
@@ -116,6 +132,9 @@ Item {
             users.passwordResult = {"status": true, "extendedStatus": 0}
             users.logins = []
             users.blocked = []
+            users.failedChecks = 0
+            users.holdLogin = false
+            users.loginBusy = false
             users.logouts = 0
             users.passwordCalls = []
             infoPopUpView.shown = 0
@@ -177,8 +196,28 @@ Item {
             view.apply()
             compare(view.passwordField.fieldError, data.error)
             compare(view.passwordField.getText(), "")
-            compare(users.failedChecks > 0, true)
-            compare(users.blocked.length, data.attempts.block ? 1 : 0)
+            // The answer brought the attempts and the block: nothing is asked again on the GUI thread.
+            compare(users.failedChecks, 0)
+            compare(users.blocked.length, 0)
+        }
+
+        function test_theBusyPopupTakesTheTapsUntilTheBackendAnswers() {
+            const view = login()
+            users.holdLogin = true
+            type(view, "admin1", "Admin#1")
+            view.apply()
+            const busy = findChild(view, "loginBusy")
+            tryVerify(function() { return busy.opened })
+            // A second tap on Login while the first is under way asks nothing.
+            mouseClick(view.applyButton)
+            view.apply()
+            compare(users.logins, ["admin1:Admin#1"])
+            compare(window.isLoggedOut, true)
+            users.answerLogin()
+            tryVerify(function() { return !busy.opened })
+            compare(window.isLoggedOut, false)
+            compare(session.logedIn, true)
+            users.holdLogin = false
         }
 
         function test_pauseIsAskedBeforeTheNextLogin() {
@@ -207,13 +246,15 @@ Item {
                 {tag: "16 locked", code: 16, user: "User is locked", pause: false},
                 {tag: "16 pause", code: 16, user: "", pause: true},
                 {tag: "16 pause the backend tells", code: 16, user: "", pause: false, pauseSeconds: 287},
-                {tag: "17", code: 17, user: "User is blocked", pause: false}
+                {tag: "17", code: 17, user: "User is blocked", pause: false},
+                {tag: "no answer", code: 0, user: "", pause: false, reason: "The backend did not answer."}
             ]
         }
         function test_refusalCodes(data) {
             const view = login()
             users.loginResult = {"status": false, "extendedStatus": data.code}
             if (data.pauseSeconds) users.loginResult.pauseSeconds = data.pauseSeconds
+            if (data.reason) users.loginResult.reason = data.reason
             policies.attempts = {"block": false, "pause": data.pause, "pauseTime": data.pause ? 30 : 0, "attemptsLeft": 0}
             type(view, "tech1", "Tech#1")
             view.apply()
@@ -223,6 +264,11 @@ Item {
                 tryVerify(function() { return view.messagePopup.opened })
                 compare(view.messagePopup.message, "Too many failed log-ins! Please wait " + seconds + " seconds.")
                 compare(view.remainingTime, seconds)
+                view.messagePopup.close()
+            }
+            if (data.reason) {
+                tryVerify(function() { return view.messagePopup.opened })
+                compare(view.messagePopup.message, data.reason)
                 view.messagePopup.close()
             }
             compare(session.logedIn, false)

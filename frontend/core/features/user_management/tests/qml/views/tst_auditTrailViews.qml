@@ -383,24 +383,34 @@ Item {
             compare(audit.activations, 0)
             verify(grid.activationPending)
             compare(grid.mainStackView.currentItem.objectName, "userManagementView")
-            // Leaving user management without switching it on drops the step.
+            // Leaving user management without switching it on keeps the step: switched on later
+            // from its tile, it activates, without a message.
             grid.mainStackView.clear()
-            verify(!grid.activationPending)
-            users.enabled = true
-            compare(audit.activations, 0)
-            // Switching it on while the step is pending activates, without a message.
-            users.enabled = false
-            grid.openAuditTrail()
-            grid.activationApplied()
+            verify(grid.activationPending)
+            verify(grid.openUserManagement())
             users.enabled = true
             compare(audit.activations, 1)
+            verify(!grid.activationPending)
             verify(!grid.infoPopup.opened)
+            // An activation that then fails says so.
+            users.enabled = false
+            audit.enabled = false
+            grid.mainStackView.clear()
+            grid.openAuditTrail()
+            grid.activationApplied()
+            audit.activationResult = {"message": "AuditTrail Activation Failed!", "status": false}
+            users.enabled = true
+            compare(audit.activations, 2)
+            tryVerify(function() { return grid.infoPopup.opened })
+            compare(grid.infoPopup.message, "AuditTrail Activation Failed!")
+            grid.infoPopup.close()
+            audit.activationResult = {"message": "AuditTrail Activated Successfully!", "status": true}
             // With user management on, Apply activates and shows the message.
             audit.enabled = false
             grid.mainStackView.clear()
             grid.openAuditTrail()
             grid.activationApplied()
-            compare(audit.activations, 2)
+            compare(audit.activations, 3)
             tryVerify(function() { return grid.infoPopup.opened })
             compare(grid.infoPopup.message, "AuditTrail Activated Successfully!")
             grid.infoPopup.close()
