@@ -10,6 +10,7 @@
 #include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/ItemDefaults.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
@@ -94,6 +95,19 @@ inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedRe
     VexMeasurementResultsServiceClient client(target.toStdString());
     return storedMeasurementResults(client, [](const auto& result) { return !result.measurementlogsessionuuid().empty(); });
 }
+
+// The history screen's selection holding one stored result.
+class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
+public:
+    explicit OneResultSelection(const proto::korvane::ds::measurement::MeasurementResults& result) {
+        list.add_genericrequest()->mutable_data()->PackFrom(result);
+    }
+    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
+    proto::korvane::ds::measurement::ResultsList selectedResults() const override { return list; }
+
+private:
+    proto::korvane::ds::measurement::ResultsList list;
+};
 
 // Words of the sample id page and the logging screen in the interface's language.
 struct LoggerRunWords {

@@ -15,7 +15,6 @@
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
-#include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MeasurementExportController.h"
 #include "frontend/measurement/MeasurementPdfReport.h"
 #include "frontend/measurement/PdfExportController.h"
@@ -44,6 +43,7 @@ namespace {
 using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::kLoggerScreen;
+using korvane::frontend::test::OneResultSelection;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::wordsIn;
@@ -61,17 +61,6 @@ const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 const QColor kPhColour("#EFDF94");
 // The chart's tick labels and axis titles.
 const QColor kAxisText("#666666");
-
-// The history screen's selection holding one stored result.
-class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
-public:
-    explicit OneResultSelection(const ms::MeasurementResults& result) { list.add_genericrequest()->mutable_data()->PackFrom(result); }
-    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
-    ms::ResultsList selectedResults() const override { return list; }
-
-private:
-    ms::ResultsList list;
-};
 
 // The Data Logger running for the seconds given, a sample every two. False with the reason in why.
 bool setDataLoggerTotalTime(const QString& target, double seconds, QString& why) {
