@@ -12,14 +12,10 @@
 #include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/clients/DateTimeServiceClient.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
-#include "frontend/measurement/MeasurementExportController.h"
-#include "frontend/measurement/MeasurementPdfReport.h"
-#include "frontend/measurement/PdfExportController.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -112,38 +108,6 @@ class LoggerClockE2eTest : public QObject {
         id.set_uuid(result.measurementlogsessionuuid());
         return found && logs.GetLogSession(id, &session) && session.status().successfull() &&
                logs.GetLogRecords(id, &records) && records.status().successfull();
-    }
-
-    // The result's log report written through the backend's export RPCs below the storage root:
-    // its files by suffix, or empty.
-    QMap<QString, QString> exportLogReport(const ms::MeasurementResults& result) {
-        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
-        PdfExportController pdfExport(nullptr, nullptr);
-        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
-        report->setLogSessionReport([&pdfExport](const ms::MeasurementResults& entry, ms::ResultsList& pdf,
-                                                 ms::ResultsList& csv, ms::ResultsList& json, const QString& separator,
-                                                 const QString& decimalPoint) {
-            pdfExport.AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
-        });
-        korvane::frontend::test::OneResultSelection selection(result);
-        korvane::sensor::MeasurementExportDependencies deps;
-        deps.resultSelection = &selection;
-        deps.report = report;
-        deps.currentUserName = [] { return QString("e2e"); };
-        deps.csvFormat = [] { return qMakePair(QString(";"), QString(".")); };
-        korvane::sensor::MeasurementExportController exporter(std::move(deps));
-        QSignalSpy finished(&exporter, &korvane::sensor::MeasurementExportController::exportFinished);
-        exporter.exportToLocations({storage.path()},
-                                   korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
-        if (!finished.wait(60000) || finished.last().at(0).toMap() != QVariantMap{{"status", true}}) return {};
-        QMap<QString, QString> written;
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-        for (const QString& path : ServiceStack::filesBelow(storage.path())) {
-            written[QFileInfo(path).suffix()] = path;
-            QFile::remove(artifacts + "/e2e-logger-clock-report." + QFileInfo(path).suffix());
-            QFile::copy(path, artifacts + "/e2e-logger-clock-report." + QFileInfo(path).suffix());
-        }
-        return written;
     }
 
 private slots:
@@ -240,7 +204,10 @@ private slots:
         QVERIFY2(screen.shows("The date and time were set", kLoggerScreen, "stored-result"),
                  qPrintable(wordsIn(grabScreen(), kLoggerScreen)));
 
-        const QMap<QString, QString> written = exportLogReport(result);
+        korvane::frontend::test::LogReportExport logExport(stack().ledgerdTarget(), result, ";", ".");
+        QCOMPARE(logExport.exportTo({storage.path()}), (QVariantMap{{"status", true}}));
+        const QMap<QString, QString> written =
+            korvane::frontend::test::LogReportExport::writtenBelow(storage.path(), "e2e-logger-clock-report");
         QVERIFY2(written.contains("pdf") && written.contains("csv"), qPrintable(QStringList(written.values()).join('\n')));
         QFile csv(written["csv"]);
         QVERIFY(csv.open(QIODevice::ReadOnly));

@@ -11,13 +11,18 @@
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/ItemDefaults.h"
 #include "frontend/measurement/IMeasurementResultSelection.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <unistd.h>
@@ -107,6 +112,60 @@ public:
 
 private:
     proto::korvane::ds::measurement::ResultsList list;
+};
+
+// The history's export of one stored log run, as its screen makes it: the log report through
+// korvane-ledgerd's export RPCs, its CSV with the separator and decimal point given. Made and used
+// on the test's thread.
+class LogReportExport {
+public:
+    LogReportExport(const QString& ledgerdTarget, const proto::korvane::ds::measurement::MeasurementResults& result,
+                    const QString& separator, const QString& decimalPoint)
+        : selection(result) {
+        // The PDF part calls korvane-ledgerd on the port of the environment.
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", ledgerdTarget.section(':', 1).toUtf8());
+        pdfExport = std::make_unique<PdfExportController>(nullptr, nullptr);
+        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        report->setLogSessionReport([pdf = pdfExport.get()](const auto& entry, auto& pdfList, auto& csv, auto& json,
+                                                            const QString& separator, const QString& decimalPoint) {
+            pdf->AddMeasurementLogReport(entry, pdfList, csv, json, separator, decimalPoint);
+        });
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.resultSelection = &selection;
+        deps.report = report;
+        deps.currentUserName = [] { return QString("e2e"); };
+        deps.csvFormat = [separator, decimalPoint] { return qMakePair(separator, decimalPoint); };
+        exporter = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
+        done = std::make_unique<QSignalSpy>(exporter.get(), &korvane::sensor::MeasurementExportController::exportFinished);
+    }
+
+    korvane::sensor::MeasurementExportController& controller() { return *exporter; }
+    QSignalSpy& finished() { return *done; }
+
+    // The answer of an export to the locations; empty when none came within a minute.
+    QVariantMap exportTo(const QStringList& locations) {
+        exporter->exportToLocations(locations, korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+        return done->wait(60000) ? done->last().at(0).toMap() : QVariantMap();
+    }
+
+    // The files below the folder by suffix, each kept beside the pictures as <name>.<suffix>.
+    static QMap<QString, QString> writtenBelow(const QString& folder, const QString& name) {
+        QMap<QString, QString> written;
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next(), kept = artifacts + "/" + name + "." + QFileInfo(path).suffix();
+            written[QFileInfo(path).suffix()] = path;
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+        }
+        return written;
+    }
+
+private:
+    OneResultSelection selection;
+    std::unique_ptr<PdfExportController> pdfExport;
+    std::unique_ptr<korvane::sensor::MeasurementExportController> exporter;
+    std::unique_ptr<QSignalSpy> done;
 };
 
 // Words of the sample id page and the logging screen in the interface's language.

@@ -16,8 +16,6 @@
 #include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
 #include "frontend/measurement/MeasurementExportController.h"
-#include "frontend/measurement/MeasurementPdfReport.h"
-#include "frontend/measurement/PdfExportController.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
 #include <grpcpp/grpcpp.h>
@@ -43,7 +41,6 @@ namespace {
 using korvane::frontend::test::eventually;
 using korvane::frontend::test::grabScreen;
 using korvane::frontend::test::kLoggerScreen;
-using korvane::frontend::test::OneResultSelection;
 using korvane::frontend::test::settleScreen;
 using korvane::frontend::test::tap;
 using korvane::frontend::test::wordsIn;
@@ -219,41 +216,13 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(result.result(0).measuredvalue()), values.last());
 
-        // Its log report through the export RPCs into the storage root.
-        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
-        PdfExportController pdfExport(nullptr, nullptr);
-        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
-        report->setLogSessionReport([&pdfExport](const ms::MeasurementResults& entry, ms::ResultsList& pdf,
-                                                 ms::ResultsList& csv, ms::ResultsList& json, const QString& separator,
-                                                 const QString& decimalPoint) {
-            pdfExport.AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
-        });
-        OneResultSelection selection(result);
-        korvane::sensor::MeasurementExportDependencies deps;
-        deps.resultSelection = &selection;
-        deps.report = report;
-        deps.currentUserName = [] { return QString("e2e"); };
-        deps.csvFormat = [] { return qMakePair(QString(","), QString(".")); };
-        korvane::sensor::MeasurementExportController exporter(std::move(deps));
-        QSignalSpy finished(&exporter, &korvane::sensor::MeasurementExportController::exportFinished);
-        exporter.exportToLocations({storage.path()},
-                                   korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
-        QVERIFY(finished.wait(60000));
-        QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
-
-        QMap<QString, QString> written;
-        for (QDirIterator it(storage.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString path = it.next();
-            written[QFileInfo(path).suffix()] = path;
-        }
+        // Its log report through the export RPCs into the storage root, kept beside the pictures.
+        korvane::frontend::test::LogReportExport logExport(stack().ledgerdTarget(), result, ",", ".");
+        QCOMPARE(logExport.exportTo({storage.path()}), (QVariantMap{{"status", true}}));
+        const QMap<QString, QString> written =
+            korvane::frontend::test::LogReportExport::writtenBelow(storage.path(), "e2e-logger-report");
         QVERIFY2(written.contains("pdf") && written.contains("csv") && written.contains("json"),
                  qPrintable(QStringList(written.values()).join('\n')));
-        // Kept beside the pictures.
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-        for (const QString& suffix : written.keys()) {
-            QFile::remove(artifacts + "/e2e-logger-report." + suffix);
-            QFile::copy(written[suffix], artifacts + "/e2e-logger-report." + suffix);
-        }
         QFile pdf(written["pdf"]);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
@@ -281,7 +250,7 @@ private slots:
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
 
-        aPulledStickIsNotFoundAndNotMadeAgain(exporter, finished);
+        aPulledStickIsNotFoundAndNotMadeAgain(logExport.controller(), logExport.finished());
         if (QTest::currentTestFailed()) return;
         storedRunGoesBackFromItsChartToTheHistory();
     }
