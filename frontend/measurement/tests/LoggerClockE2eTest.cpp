@@ -30,7 +30,6 @@ using korvane::frontend::test::kLoggerScreen;
 using korvane::frontend::test::wordsIn;
 namespace ms = proto::korvane::ds::measurement;
 namespace mlog = proto::korvane::ds::measurementlog;
-namespace gm = proto::korvane::ds::tessaro::methodsetting;
 
 const QPoint kResultBack(932, 512), kHistoryTile(848, 114);
 const QString kSample = "E2E-CLOCK";
@@ -123,12 +122,7 @@ private slots:
         });
         QVERIFY2(stackHolder, qPrintable(why));
         QVERIFY2(korvane::frontend::test::activateDataLogger(stack().ledgerdTarget(), why), qPrintable(why));
-        QVERIFY2(korvane::frontend::test::changeDataLogger(stack().ledgerdTarget(), 16, [](gm::GenericMethod& method) {
-            for (auto& module : *method.mutable_methodmodules())
-                if (module.has_tessaro() && module.tessaro().has_measurement())
-                    for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues())
-                        value.set_measuringinterval(1);
-        }, why), qPrintable(why));
+        QVERIFY2(korvane::frontend::test::changeDataLoggerInterval(stack().ledgerdTarget(), 1, 16, why), qPrintable(why));
         QVERIFY2(panelui.start(stack().paneluiEnvironment()), qPrintable(panelui.output()));
         QVERIFY2(korvane::frontend::test::awaitHomeScreen(), qPrintable(panelui.output()));
     }

@@ -76,6 +76,20 @@ inline bool changeDataLogger(const QString& target, double totalSeconds,
     return true;
 }
 
+// The stored Data Logger sampling every `seconds` for `totalSeconds`; the interval it had before in
+// *previous when given. False with the reason in why.
+inline bool changeDataLoggerInterval(const QString& target, double seconds, double totalSeconds, QString& why,
+                                     double* previous = nullptr) {
+    return changeDataLogger(target, totalSeconds, [&](proto::korvane::ds::tessaro::methodsetting::GenericMethod& method) {
+        for (auto& module : *method.mutable_methodmodules())
+            if (module.has_tessaro() && module.tessaro().has_measurement())
+                for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues()) {
+                    if (previous) *previous = value.measuringinterval();
+                    value.set_measuringinterval(seconds);
+                }
+    }, why);
+}
+
 // The predefined Data Logger as the active method, before the interface reads it.
 inline bool activateDataLogger(const QString& target, QString& why) {
     korvane::clients::TessaroApplicationSettingsServiceClient settings(target.toStdString());

@@ -574,20 +574,9 @@ private slots:
             return korvane::frontend::test::keepPaneluiOutput("e2e-logger-1s-panelui.log", panelui.output());
         };
         QString why;
-        double interval = 0;
-        const auto setInterval = [&](double seconds, double total) {
-            return korvane::frontend::test::changeDataLogger(stack().ledgerdTarget(), total, [&](gm::GenericMethod& method) {
-                for (auto& module : *method.mutable_methodmodules())
-                    if (module.has_tessaro() && module.tessaro().has_measurement())
-                        for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues()) {
-                            if (interval == 0) interval = value.measuringinterval();
-                            value.set_measuringinterval(seconds);
-                        }
-            }, why);
-        };
-        QVERIFY2(setInterval(1, 40), qPrintable(why));
-        const double before = interval;
-        const auto restore = qScopeGuard([&] { setInterval(before, 20); });
+        double before = 0;
+        QVERIFY2(korvane::frontend::test::changeDataLoggerInterval(stack().ledgerdTarget(), 1, 40, why, &before), qPrintable(why));
+        const auto restore = qScopeGuard([&] { korvane::frontend::test::changeDataLoggerInterval(stack().ledgerdTarget(), before, 20, why); });
         QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5,temperature=25"), QString("ok\n"));
         const QString sample = "E2E-1S";
         const QString failed = korvane::frontend::test::startLoggerRun(sample, screen);
