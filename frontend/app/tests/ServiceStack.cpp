@@ -157,6 +157,13 @@ bool ServiceStack::start(QString& why) {
         QDir(root).mkpath(folder);
     }
     if (!seedPlatformRoot(why)) return false;
+    if (hardware.movableWallClock) {
+        QFile clock(wallClockFile());
+        if (!clock.open(QIODevice::WriteOnly) || clock.write("+0\n") != 3) {
+            why = "cannot write " + clock.fileName();
+            return false;
+        }
+    }
     httpPort = korvane::testsupport::freeLoopbackPort();
     const QString http = QString::number(httpPort);
 
@@ -167,6 +174,7 @@ bool ServiceStack::start(QString& why) {
     QList<QPair<QString, QString>> managerEnvironment{{"KORVANE_PROBELINKD_HTTP_PORT", http},
                                                       {"KORVANE_SIM_CONTROL", root + "/sim/ctl"},
                                                       {"KORVANE_SERIAL_BY_PATH", root + "/sim/by-path"}};
+    managerEnvironment.append(wallClockEnvironment());
     if (hardware.scenario.isEmpty()) {
         for (const QString& slot : hardware.slotValues) simulatorArguments << "--slot" << slot;
     } else {
@@ -196,12 +204,12 @@ bool ServiceStack::start(QString& why) {
     if (!startService(sensorManager, KORVANE_PROBELINKD_PATH, managerArguments, environmentWith(home, managerEnvironment),
                       root, "Server started", 20000, why))
         return false;
-    if (!startService(systemService, KORVANE_SYSGOVD_PATH, {},
-                      environmentWith(home, {{"KORVANE_ROOT", root},
-                                             {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
-                                             {"KORVANE_PLATFORM_STATE", root + "/state"},
-                                             {"KORVANE_SYSGOVD_GRPC_PORT", "0"}}),
-                      root, "is listening on: localhost:", 30000, why))
+    QList<QPair<QString, QString>> systemEnvironment{{"KORVANE_ROOT", root},
+                                                     {"KORVANE_PROGRAM_DIR", KORVANE_PLATFORM_BIN},
+                                                     {"KORVANE_PLATFORM_STATE", root + "/state"},
+                                                     {"KORVANE_SYSGOVD_GRPC_PORT", "0"}};
+    systemEnvironment.append(wallClockEnvironment());
+    if (!startService(systemService, KORVANE_SYSGOVD_PATH, {}, environmentWith(home, systemEnvironment), root, "is listening on: localhost:", 30000, why))
         return false;
     sysgovdPort = systemService->reportedPort();
     if (masterPort != 0 && !startMasterStandIn(why)) return false;
@@ -224,6 +232,7 @@ bool ServiceStack::startLedgerd(int port, QString& why) {
                                                       // its debug log, and so a log export, stay this stack's own
                                                       {"KORVANE_ROOT", root()}};
     ledgerdEnvironment.append(ledgerdExtra);
+    ledgerdEnvironment.append(wallClockEnvironment());
     if (!startService(backend, KORVANE_LEDGERD_PATH, {}, environmentWith(home, ledgerdEnvironment),
                       home, "is listening on: localhost:", 60000, why))
         return false;
@@ -264,6 +273,17 @@ bool ServiceStack::seedPlatformRoot(QString& why) {
 }
 
 QString ServiceStack::root() const { return dir.path(); }
+
+QString ServiceStack::wallClockFile() const { return dir.path() + "/faketime"; }
+
+QList<QPair<QString, QString>> ServiceStack::wallClockEnvironment() const {
+    if (!hardware.movableWallClock) return {};
+    return {{"LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"},
+            {"FAKETIME_TIMESTAMP_FILE", wallClockFile()},
+            // the file read at every call, so a step lands at once
+            {"FAKETIME_NO_CACHE", "1"},
+            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+}
 
 QString ServiceStack::addStick(const QString& name) {
     const QString base = root() + "/media/" + qEnvironmentVariable("USER", "root");
@@ -394,6 +414,7 @@ QProcessEnvironment ServiceStack::paneluiEnvironment() const {
         {"KORVANE_LEDGERD_GRPC_PORT", QString::number(withLedgerd ? ledgerdPort : korvane::testsupport::freeLoopbackPort())},
         {"KORVANE_SYSGOVD_GRPC_PORT", QString::number(sysgovdPort)},
         {"KORVANE_PROBELINKD_HTTP_PORT", QString::number(httpPort)}};
+    values.append(wallClockEnvironment());
     if (updaterPort != 0) values << QPair<QString, QString>{"KORVANE_UPDATER_PORT", QString::number(updaterPort)}
                                  << QPair<QString, QString>{"KORVANE_ROOT", dir.path()};
     return environmentWith(dir.path() + "/home", values);

@@ -46,6 +46,10 @@ struct SimulatedHardware {
     QStringList slotValues{"A1=ph"};
     // The stand-in clock's line of its state ("TimeUSec=..."); empty: the real time.
     QString clock{};
+    // korvane-probelinkd, korvane-sysgovd, korvane-ledgerd and the interface read the wall clock
+    // through libfaketime from one offset file (ServiceStack::wallClockFile), which the stand-in's
+    // set-time moves, as one system clock would; their steady clocks are untouched.
+    bool movableWallClock = false;
 };
 
 // The instrument's services beside the interface: korvane-sim with a pH sensor, korvane-probelinkd
@@ -110,11 +114,15 @@ public:
     // Holds korvane-ledgerd (SIGSTOP) and lets it go on (SIGCONT): a stalled backend.
     void suspendLedgerd() { backend->signal(SIGSTOP); }
     void resumeLedgerd() { backend->signal(SIGCONT); }
+    // The offset file of a movable wall clock: seconds from the true time, signed ("-3600").
+    QString wallClockFile() const;
     // The name of korvane-ledgerd's database on the private cluster.
     QString database() const { return databaseName; }
 
 private:
     bool seedPlatformRoot(QString& why);
+    // The variables that put a process on the movable wall clock; none without one.
+    QList<QPair<QString, QString>> wallClockEnvironment() const;
     bool startMasterStandIn(QString& why);
     // korvane-ledgerd on the port (0: a free one), told this stack's sensor manager.
     bool startLedgerd(int port, QString& why);

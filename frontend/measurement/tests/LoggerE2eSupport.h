@@ -10,13 +10,19 @@
 #include "frontend/app/tests/ScreenSteps.h"
 #include "frontend/clients/VexMeasurementResultsServiceClient.h"
 #include "frontend/constants/ItemDefaults.h"
+#include "frontend/measurement/IMeasurementResultSelection.h"
+#include "frontend/measurement/MeasurementExportController.h"
+#include "frontend/measurement/MeasurementPdfReport.h"
+#include "frontend/measurement/PdfExportController.h"
 #include "frontend/measurement/MethodTypes.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <unistd.h>
@@ -70,6 +76,20 @@ inline bool changeDataLogger(const QString& target, double totalSeconds,
     return true;
 }
 
+// The stored Data Logger sampling every `seconds` for `totalSeconds`; the interval it had before in
+// *previous when given. False with the reason in why.
+inline bool changeDataLoggerInterval(const QString& target, double seconds, double totalSeconds, QString& why,
+                                     double* previous = nullptr) {
+    return changeDataLogger(target, totalSeconds, [&](proto::korvane::ds::tessaro::methodsetting::GenericMethod& method) {
+        for (auto& module : *method.mutable_methodmodules())
+            if (module.has_tessaro() && module.tessaro().has_measurement())
+                for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues()) {
+                    if (previous) *previous = value.measuringinterval();
+                    value.set_measuringinterval(seconds);
+                }
+    }, why);
+}
+
 // The predefined Data Logger as the active method, before the interface reads it.
 inline bool activateDataLogger(const QString& target, QString& why) {
     korvane::clients::TessaroApplicationSettingsServiceClient settings(target.toStdString());
@@ -94,6 +114,73 @@ inline std::vector<proto::korvane::ds::measurement::MeasurementResults> loggedRe
     VexMeasurementResultsServiceClient client(target.toStdString());
     return storedMeasurementResults(client, [](const auto& result) { return !result.measurementlogsessionuuid().empty(); });
 }
+
+// The history screen's selection holding one stored result.
+class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
+public:
+    explicit OneResultSelection(const proto::korvane::ds::measurement::MeasurementResults& result) {
+        list.add_genericrequest()->mutable_data()->PackFrom(result);
+    }
+    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
+    proto::korvane::ds::measurement::ResultsList selectedResults() const override { return list; }
+
+private:
+    proto::korvane::ds::measurement::ResultsList list;
+};
+
+// The history's export of one stored log run, as its screen makes it: the log report through
+// korvane-ledgerd's export RPCs, its CSV with the separator and decimal point given. Made and used
+// on the test's thread.
+class LogReportExport {
+public:
+    LogReportExport(const QString& ledgerdTarget, const proto::korvane::ds::measurement::MeasurementResults& result,
+                    const QString& separator, const QString& decimalPoint)
+        : selection(result) {
+        // The PDF part calls korvane-ledgerd on the port of the environment.
+        qputenv("KORVANE_LEDGERD_GRPC_PORT", ledgerdTarget.section(':', 1).toUtf8());
+        pdfExport = std::make_unique<PdfExportController>(nullptr, nullptr);
+        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
+        report->setLogSessionReport([pdf = pdfExport.get()](const auto& entry, auto& pdfList, auto& csv, auto& json,
+                                                            const QString& separator, const QString& decimalPoint) {
+            pdf->AddMeasurementLogReport(entry, pdfList, csv, json, separator, decimalPoint);
+        });
+        korvane::sensor::MeasurementExportDependencies deps;
+        deps.resultSelection = &selection;
+        deps.report = report;
+        deps.currentUserName = [] { return QString("e2e"); };
+        deps.csvFormat = [separator, decimalPoint] { return qMakePair(separator, decimalPoint); };
+        exporter = std::make_unique<korvane::sensor::MeasurementExportController>(std::move(deps));
+        done = std::make_unique<QSignalSpy>(exporter.get(), &korvane::sensor::MeasurementExportController::exportFinished);
+    }
+
+    korvane::sensor::MeasurementExportController& controller() { return *exporter; }
+    QSignalSpy& finished() { return *done; }
+
+    // The answer of an export to the locations; empty when none came within a minute.
+    QVariantMap exportTo(const QStringList& locations) {
+        exporter->exportToLocations(locations, korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
+        return done->wait(60000) ? done->last().at(0).toMap() : QVariantMap();
+    }
+
+    // The files below the folder by suffix, each kept beside the pictures as <name>.<suffix>.
+    static QMap<QString, QString> writtenBelow(const QString& folder, const QString& name) {
+        QMap<QString, QString> written;
+        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next(), kept = artifacts + "/" + name + "." + QFileInfo(path).suffix();
+            written[QFileInfo(path).suffix()] = path;
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+        }
+        return written;
+    }
+
+private:
+    OneResultSelection selection;
+    std::unique_ptr<PdfExportController> pdfExport;
+    std::unique_ptr<korvane::sensor::MeasurementExportController> exporter;
+    std::unique_ptr<QSignalSpy> done;
+};
 
 // Words of the sample id page and the logging screen in the interface's language.
 struct LoggerRunWords {

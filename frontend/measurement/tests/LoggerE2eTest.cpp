@@ -15,10 +15,7 @@
 #include "frontend/app/tests/PaneluiUnderTest.h"
 #include "frontend/app/tests/SimulatorControl.h"
 #include "frontend/clients/MeasurementLogServiceClient.h"
-#include "frontend/measurement/IMeasurementResultSelection.h"
 #include "frontend/measurement/MeasurementExportController.h"
-#include "frontend/measurement/MeasurementPdfReport.h"
-#include "frontend/measurement/PdfExportController.h"
 #include "frontend/methodeditor/TessaroGenericMethodServiceClientDbAdapter.h"
 
 #include <grpcpp/grpcpp.h>
@@ -61,17 +58,6 @@ const QRect kScreen = kLoggerScreen, kChartArea(30, 132, 985, 290);
 const QColor kPhColour("#EFDF94");
 // The chart's tick labels and axis titles.
 const QColor kAxisText("#666666");
-
-// The history screen's selection holding one stored result.
-class OneResultSelection : public korvane::sensor::IMeasurementResultSelection {
-public:
-    explicit OneResultSelection(const ms::MeasurementResults& result) { list.add_genericrequest()->mutable_data()->PackFrom(result); }
-    std::optional<korvane::sensor::SelectedMeasurement> measurementAt(int) const override { return std::nullopt; }
-    ms::ResultsList selectedResults() const override { return list; }
-
-private:
-    ms::ResultsList list;
-};
 
 // The Data Logger running for the seconds given, a sample every two. False with the reason in why.
 bool setDataLoggerTotalTime(const QString& target, double seconds, QString& why) {
@@ -230,41 +216,13 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(result.result(0).measuredvalue()), values.last());
 
-        // Its log report through the export RPCs into the storage root.
-        qputenv("KORVANE_LEDGERD_GRPC_PORT", stack().ledgerdTarget().section(':', 1).toUtf8());
-        PdfExportController pdfExport(nullptr, nullptr);
-        auto report = std::make_shared<korvane::sensor::MeasurementPdfReport>(nullptr, nullptr);
-        report->setLogSessionReport([&pdfExport](const ms::MeasurementResults& entry, ms::ResultsList& pdf,
-                                                 ms::ResultsList& csv, ms::ResultsList& json, const QString& separator,
-                                                 const QString& decimalPoint) {
-            pdfExport.AddMeasurementLogReport(entry, pdf, csv, json, separator, decimalPoint);
-        });
-        OneResultSelection selection(result);
-        korvane::sensor::MeasurementExportDependencies deps;
-        deps.resultSelection = &selection;
-        deps.report = report;
-        deps.currentUserName = [] { return QString("e2e"); };
-        deps.csvFormat = [] { return qMakePair(QString(","), QString(".")); };
-        korvane::sensor::MeasurementExportController exporter(std::move(deps));
-        QSignalSpy finished(&exporter, &korvane::sensor::MeasurementExportController::exportFinished);
-        exporter.exportToLocations({storage.path()},
-                                   korvane::sensor::MeasurementExportController::ReportType::Historical_Measurement_Type);
-        QVERIFY(finished.wait(60000));
-        QCOMPARE(finished.last().at(0).toMap(), (QVariantMap{{"status", true}}));
-
-        QMap<QString, QString> written;
-        for (QDirIterator it(storage.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString path = it.next();
-            written[QFileInfo(path).suffix()] = path;
-        }
+        // Its log report through the export RPCs into the storage root, kept beside the pictures.
+        korvane::frontend::test::LogReportExport logExport(stack().ledgerdTarget(), result, ",", ".");
+        QCOMPARE(logExport.exportTo({storage.path()}), (QVariantMap{{"status", true}}));
+        const QMap<QString, QString> written =
+            korvane::frontend::test::LogReportExport::writtenBelow(storage.path(), "e2e-logger-report");
         QVERIFY2(written.contains("pdf") && written.contains("csv") && written.contains("json"),
                  qPrintable(QStringList(written.values()).join('\n')));
-        // Kept beside the pictures.
-        const QString artifacts = qEnvironmentVariable("KORVANE_TEST_ARTIFACTS", QDir::tempPath());
-        for (const QString& suffix : written.keys()) {
-            QFile::remove(artifacts + "/e2e-logger-report." + suffix);
-            QFile::copy(written[suffix], artifacts + "/e2e-logger-report." + suffix);
-        }
         QFile pdf(written["pdf"]);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
@@ -292,7 +250,7 @@ private slots:
         QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
         QVERIFY2(document.toJson().contains("E2E-1"), document.toJson().constData());
 
-        aPulledStickIsNotFoundAndNotMadeAgain(exporter, finished);
+        aPulledStickIsNotFoundAndNotMadeAgain(logExport.controller(), logExport.finished());
         if (QTest::currentTestFailed()) return;
         storedRunGoesBackFromItsChartToTheHistory();
     }
@@ -616,20 +574,9 @@ private slots:
             return korvane::frontend::test::keepPaneluiOutput("e2e-logger-1s-panelui.log", panelui.output());
         };
         QString why;
-        double interval = 0;
-        const auto setInterval = [&](double seconds, double total) {
-            return korvane::frontend::test::changeDataLogger(stack().ledgerdTarget(), total, [&](gm::GenericMethod& method) {
-                for (auto& module : *method.mutable_methodmodules())
-                    if (module.has_tessaro() && module.tessaro().has_measurement())
-                        for (auto& value : *module.mutable_tessaro()->mutable_measurement()->mutable_measuredvalues()) {
-                            if (interval == 0) interval = value.measuringinterval();
-                            value.set_measuringinterval(seconds);
-                        }
-            }, why);
-        };
-        QVERIFY2(setInterval(1, 40), qPrintable(why));
-        const double before = interval;
-        const auto restore = qScopeGuard([&] { setInterval(before, 20); });
+        double before = 0;
+        QVERIFY2(korvane::frontend::test::changeDataLoggerInterval(stack().ledgerdTarget(), 1, 40, why, &before), qPrintable(why));
+        const auto restore = qScopeGuard([&] { korvane::frontend::test::changeDataLoggerInterval(stack().ledgerdTarget(), before, 20, why); });
         QCOMPARE(simulatorControl(stack().root(), "sensor A2 course=ramp,value=150,slope=-5,temperature=25"), QString("ok\n"));
         const QString sample = "E2E-1S";
         const QString failed = korvane::frontend::test::startLoggerRun(sample, screen);
