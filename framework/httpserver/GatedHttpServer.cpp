@@ -887,6 +887,9 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
             if (contradictoryLength(*request)) throw Poco::Net::MessageException("contradictory Content-Length");
         } catch (const Poco::Net::NoMessageException&) {
             return false;
+        } catch (const ClientGoneException& e) {
+            logging::logDebug() << "http: " << e.displayText();
+            return false;
         } catch (const Poco::Exception& e) {
             // A malformed request line or header, or a Content-Length that is not a number; a
             // header field over the parser's limits is a head too large.
