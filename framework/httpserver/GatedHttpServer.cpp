@@ -546,7 +546,8 @@ void GatedHttpServer::Impl::gateLoop() {
                 }
             } catch (const std::exception& e) {
                 // The connection at hand is lost (closed with its last copy), the others go on.
-                logging::logError() << "http gate: " << e.what();
+                const auto* poco = dynamic_cast<const Poco::Exception*>(&e);
+                logging::logError() << "http gate: " << (poco ? poco->displayText() : std::string(e.what()));
             }
         }
         const Poco::Clock now;
