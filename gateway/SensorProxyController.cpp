@@ -326,7 +326,8 @@ std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, 
 void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
                                       const std::string& cause) const {
     restkit::repeatedWarning(logPrefix + ": busy") << logPrefix << ": " << request.method << " " << request.path
-                                                   << " -> 503 from " << baseUrl << ": " << cause;
+                                                   << " -> 503 by the gateway, not sent to " << baseUrl << ": "
+                                                   << cause;
     response.status = 503;
     response.headers["Retry-After"] = "1";
     response.json(restkit::errorBody("upstream_busy", cause + "; try again later."));
@@ -364,6 +365,12 @@ bool TokenProxyController::authenticate(const restkit::Request& request, restkit
 }
 
 void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
+    // A sensor's id holds no "/": one sent encoded would name the sensor before it.
+    if (request.slashEncoded) {
+        response.status = 404;
+        response.json(restkit::errorBody("not_found"));
+        return;
+    }
     restkit::RequestContext caller;
     if (!authenticate(request, response, caller)) return;
     if (!forwardToUpstream(request, response, caller)) return;

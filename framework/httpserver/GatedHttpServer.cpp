@@ -175,6 +175,9 @@ public:
 
     void restart(std::string bytes) {
         pending = std::move(bytes);
+        // A request read ahead waited behind the one before it, which was the client's to send:
+        // its own wait starts now.
+        if (!pending.empty()) arrivedAt = std::chrono::steady_clock::now();
         at = 0;
         socketReads = false;
         continueSent = false;
@@ -188,8 +191,8 @@ public:
 
     std::string pending;
     std::size_t at = 0;
-    // When the first byte of the request in pending arrived (a request read ahead behind another
-    // counts from the other's).
+    // When the first byte of the request in pending arrived (a request read ahead behind another,
+    // when the other was answered).
     std::chrono::steady_clock::time_point arrivedAt;
     bool socketReads = false;
     Poco::Clock deadline;
@@ -382,9 +385,11 @@ bool unreadableByParser(const GateSocketImpl& impl) {
     return std::string_view(impl.pending).substr(impl.at, end - impl.at).find('\xff') != std::string_view::npos;
 }
 
-// A Content-Length that is negative or given twice with different values.
+// A Content-Length that is negative, given twice with different values, or beside a
+// Transfer-Encoding (a request framed two ways, which a peer may split otherwise).
 bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
     if (!request.hasContentLength()) return false;
+    if (request.has(Poco::Net::HTTPMessage::TRANSFER_ENCODING)) return true;
     if (request.getContentLength64() < 0) return true;
     const std::string& first = request.get(Poco::Net::HTTPMessage::CONTENT_LENGTH);
     for (auto it = request.find(Poco::Net::HTTPMessage::CONTENT_LENGTH);

@@ -565,11 +565,16 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     const uint16_t at = static_cast<uint16_t>(port);
     for (const std::string request :
          {"GET /api/v1/sensors%zz HTTP/1.1\r\nConnection: close\r\n\r\n",
+
           "POST /api/auth HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
-          "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}"}) {
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}",
+          // Framed both ways: refused and closed, the request in its body never served.
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 45\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"
+          "GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n"}) {
         const std::string answer = testsupport::rawHttp(at, request);
         EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 400 Bad Request") << request;
         EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), restkit::errorBody("bad_request")) << request;
+        EXPECT_NE(answer.find("Connection: Close"), std::string::npos) << answer;
         EXPECT_NE(answer.find("Server: trellium-gateway"), std::string::npos);
     }
     const auto startedAt = std::chrono::steady_clock::now();
@@ -592,6 +597,18 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     EXPECT_LT(std::chrono::steady_clock::now() - startedAt, std::chrono::seconds(5));
     EXPECT_EQ(send("GET", "/api/status").status, 200);
     EXPECT_TRUE(upstream.seen().empty());
+}
+
+// A sensor's id with an encoded "/" is no sensor, not the one before it.
+TEST_P(GatewayServer, AnIdWithAnEncodedSlashIsNoSensor) {
+    const std::string bearer = startWithAHeldSensor(1000, std::chrono::milliseconds(0));
+    for (const char* target : {"/api/v1/sensors/C2%2Fx/livedata", "/api/v1/sensors/C2%2f", "/api/v1/wireless-sensors/W%2F1"}) {
+        const Answer answer = send("GET", target, "", {{"Authorization", bearer}});
+        EXPECT_EQ(answer.status, 404) << target;
+        EXPECT_EQ(answer.body, restkit::errorBody("not_found"));
+    }
+    EXPECT_TRUE(upstream.seen().empty());
+    EXPECT_EQ(send("GET", "/api/v1/sensors/C2/livedata", "", {{"Authorization", bearer}}).status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorRoutes, GatewayServer, ::testing::Values(false, true),
