@@ -385,6 +385,26 @@ bool unreadableByParser(const GateSocketImpl& impl) {
     return std::string_view(impl.pending).substr(impl.at, end - impl.at).find('\xff') != std::string_view::npos;
 }
 
+// What RFC 9112 forbids in a head that Poco's parser lets through or takes for something else: a
+// CR not followed by LF (read as part of a field, or a field too large), and white space between
+// a field's name and its colon (a name another parser would trim: X-User-Roles : …). Empty when
+// the head has neither.
+std::string malformedHead(const GateSocketImpl& impl) {
+    const std::size_t end = impl.headEnd > impl.at ? impl.headEnd : impl.pending.size();
+    const std::string_view head = std::string_view(impl.pending).substr(impl.at, end - impl.at);
+    for (std::size_t cr = head.find('\r'); cr != std::string_view::npos; cr = head.find('\r', cr + 1))
+        if (cr + 1 < head.size() && head[cr + 1] != '\n') return "a CR without LF in the request head";
+    for (std::size_t line = head.find('\n'); line != std::string_view::npos; line = head.find('\n', line + 1)) {
+        const std::size_t lineEnd = std::min(head.find('\n', line + 1), head.size());
+        const std::string_view field = head.substr(line + 1, lineEnd - line - 1);
+        if (field.empty() || field[0] == ' ' || field[0] == '\t') continue;  // the end, or a folded value
+        const std::size_t colon = field.find(':');
+        if (colon != std::string_view::npos && colon > 0 && (field[colon - 1] == ' ' || field[colon - 1] == '\t'))
+            return "white space before a field's colon";
+    }
+    return {};
+}
+
 // A Content-Length that is negative, given twice with different values, or beside a
 // Transfer-Encoding (a request framed two ways, which a peer may split otherwise).
 bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
@@ -886,6 +906,8 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
                 answer = std::move(gateResponse);
             } else {
                 if (unreadableByParser(impl)) throw Poco::Net::MessageException("a 0xFF byte in the request head");
+                if (const std::string fault = malformedHead(impl); !fault.empty())
+                    throw Poco::Net::MessageException(fault);
                 auto pocoResponse = std::make_unique<Poco::Net::HTTPServerResponseImpl>(session);
                 request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(*pocoResponse, session, params);
                 answer = std::move(pocoResponse);

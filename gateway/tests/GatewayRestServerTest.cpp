@@ -570,7 +570,10 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
           "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}",
           // Framed both ways: refused and closed, the request in its body never served.
           "POST /api/auth HTTP/1.1\r\nContent-Length: 45\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"
-          "GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n"}) {
+          "GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n",
+          // A bare CR, and a name another parser would trim to one the gateway sets itself.
+          "GET /api/status HTTP/1.1\r\nX-Note: a\rb\r\n\r\n",
+          "GET /api/v1/sensors HTTP/1.1\r\nX-User-Roles : admin\r\n\r\n"}) {
         const std::string answer = testsupport::rawHttp(at, request);
         EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 400 Bad Request") << request;
         EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), restkit::errorBody("bad_request")) << request;
