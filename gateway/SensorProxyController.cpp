@@ -291,7 +291,7 @@ void TokenProxyController::exchangeOnLoop(const std::shared_ptr<Pending>& pendin
             markGivenUp(pending->held.get(), outcome.failure);
             answerFailure(pending->request, response, outcome.failure);
         } else {
-            restkit::takeAnswer(*outcome.head, response);
+            restkit::takeAnswer(*outcome.head, response, pending->request.method == "HEAD");
             response.body = std::move(outcome.body);
             addReadTime(pending->request, response);
             logging::logDebug() << logPrefix << ": upstream responded status=" << response.status;

@@ -76,8 +76,9 @@ void writeResponse(const Response& response, Poco::Net::HTTPServerResponse& out,
         out.setStatusAndReason(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(response.status));
         for (const auto& [name, value] : response.headers) out.set(name, value);
         if (!response.streamFile.empty()) return sendStreamFile(out, response, headOnly);
-        // An unframed body would end only with the connection; give it its length.
-        if (headOnly || !framed(response)) out.setContentLength64(static_cast<Poco::Int64>(response.body.size()));
+        // An unframed body would end only with the connection; give it its length. An answer to
+        // HEAD keeps the length it was given (its GET's).
+        if (!framed(response)) out.setContentLength64(static_cast<Poco::Int64>(response.body.size()));
         if (headOnly) {
             out.send();
             return;
