@@ -602,6 +602,20 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     EXPECT_TRUE(upstream.seen().empty());
 }
 
+// A read sent behind a slow one on its connection counts its time-out from its turn: the slow
+// one given up at its time-out, the next is answered, not refused as if it had waited for a worker.
+TEST_P(GatewayServer, APipelinedReadCountsItsTimeFromItsTurn) {
+    const std::string bearer = startWithAHeldSensor(1000, std::chrono::milliseconds(1500));
+    const std::string head = " HTTP/1.1\r\nHost: x\r\nAuthorization: " + bearer + "\r\n";
+    const std::string answer = testsupport::rawHttp(
+        static_cast<uint16_t>(port), "GET /api/v1/sensors/P1/livedata" + head + "\r\n" + "GET /api/v1/sensors/C2/livedata" +
+                                         head + "Connection: close\r\n\r\n");
+    std::vector<std::string> statuses;
+    for (std::size_t at = answer.find("HTTP/1.1 "); at != std::string::npos; at = answer.find("HTTP/1.1 ", at + 1))
+        statuses.push_back(answer.substr(at, 12));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"HTTP/1.1 504", "HTTP/1.1 200"})) << answer;
+}
+
 // A sensor's id with an encoded "/" is no sensor, not the one before it.
 TEST_P(GatewayServer, AnIdWithAnEncodedSlashIsNoSensor) {
     const std::string bearer = startWithAHeldSensor(1000, std::chrono::milliseconds(0));
