@@ -55,6 +55,19 @@ struct HeldSlot {
     UpstreamSlots::Slot slot;
 };
 
+// An exchange ended by its time-out before any answer: the sensor manager may still be serving
+// it, and its slot, while held for it, counts as given up to its target.
+void markGivenUp(HeldSlot* held, const std::exception_ptr& failure) {
+    if (!held) return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const restkit::UnfinishedAnswerException&) {
+    } catch (const Poco::TimeoutException&) {
+        held->slot.giveUp();
+    } catch (...) {
+    }
+}
+
 // What a request's slot counts to: the sensor its path names (its first four segments, as in
 // /api/v1/sensors/{id}/livedata), else the path itself (a list, the air pressure).
 std::string slotTarget(const std::string& path) {
@@ -164,6 +177,7 @@ bool TokenProxyController::forwardToUpstream(const restkit::Request& request, re
                               request.path);
         return true;
     } catch (const Poco::Exception&) {
+        markGivenUp(held.get(), std::current_exception());
         answerFailure(request, response, std::current_exception());
     }
     return false;
@@ -274,9 +288,10 @@ void TokenProxyController::exchangeOnLoop(const std::shared_ptr<Pending>& pendin
     pending->upstream.start(std::move(exchange), [this, pending](restkit::UpstreamLoop::Outcome& outcome) {
         restkit::Response& response = pending->response;
         if (outcome.failure) {
+            markGivenUp(pending->held.get(), outcome.failure);
             answerFailure(pending->request, response, outcome.failure);
         } else {
-            restkit::takeAnswer(*outcome.head, response);
+            restkit::takeAnswer(*outcome.head, response, pending->request.method == "HEAD");
             response.body = std::move(outcome.body);
             addReadTime(pending->request, response);
             logging::logDebug() << logPrefix << ": upstream responded status=" << response.status;
@@ -295,6 +310,9 @@ std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, 
                target + " held more of them";
     case UpstreamSlots::Refusal::NoPlace:
         return "All " + places + " for the sensor manager are taken, by requests for " + target + " as many as any";
+    case UpstreamSlots::Refusal::Stalled:
+        return "The sensor manager has not answered " + std::to_string(upstreamShare->limits().givenUp) +
+               " requests for " + target + " given up at their time-out; none more goes to it until it answers one";
     default:
         break;
     }
@@ -308,7 +326,8 @@ std::string TokenProxyController::busyCause(const UpstreamSlots::Slot& refused, 
 void TokenProxyController::refuseBusy(const restkit::Request& request, restkit::Response& response,
                                       const std::string& cause) const {
     restkit::repeatedWarning(logPrefix + ": busy") << logPrefix << ": " << request.method << " " << request.path
-                                                   << " -> 503 from " << baseUrl << ": " << cause;
+                                                   << " -> 503 by the gateway, not sent to " << baseUrl << ": "
+                                                   << cause;
     response.status = 503;
     response.headers["Retry-After"] = "1";
     response.json(restkit::errorBody("upstream_busy", cause + "; try again later."));
@@ -346,6 +365,12 @@ bool TokenProxyController::authenticate(const restkit::Request& request, restkit
 }
 
 void TokenProxyController::forward(const restkit::Request& request, restkit::Response& response) const {
+    // A sensor's id holds no "/": one sent encoded would name the sensor before it.
+    if (request.slashEncoded) {
+        response.status = 404;
+        response.json(restkit::errorBody("not_found"));
+        return;
+    }
     restkit::RequestContext caller;
     if (!authenticate(request, response, caller)) return;
     if (!forwardToUpstream(request, response, caller)) return;

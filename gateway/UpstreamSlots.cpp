@@ -5,14 +5,22 @@
 namespace korvane::gateway {
 
 UpstreamSlots::Slot::~Slot() {
-    if (owner) owner->give(target);
+    if (owner) owner->give(target, abandoned);
+}
+
+void UpstreamSlots::Slot::giveUp() {
+    if (!owner || abandoned) return;
+    abandoned = true;
+    owner->giveUp(target);
 }
 
 UpstreamSlots::UpstreamSlots() : UpstreamSlots(Settings{}) {}
 
 UpstreamSlots::UpstreamSlots(Settings limits) : settings(limits) {}
 
+// A stalled target takes none; a target with one under way leaves the reserve.
 bool UpstreamSlots::mayTake(const Target& target) const {
+    if (target.givenUp >= settings.givenUp) return false;
     return taken < settings.exchanges && (target.taken == 0 || settings.exchanges - taken > settings.reserve);
 }
 
@@ -26,6 +34,7 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
     const auto entry = targets.try_emplace(name).first;
     Target& target = entry->second;
     if (takeFree(entry)) return Slot(this, entry);
+    if (target.givenUp >= settings.givenUp) return refuse(entry, Refusal::Stalled);
     if (!placeToWait(entry, calls)) return refuse(entry, Refusal::NoPlace);
     const auto self = std::make_shared<Waiter>();
     self->ticket = ++arrivals;
@@ -42,7 +51,7 @@ UpstreamSlots::Slot UpstreamSlots::take(const std::string& name, Clock::time_poi
         target.queue.erase(std::find(target.queue.begin(), target.queue.end(), self));
         --waiting;
     }
-    return refuse(entry, self->state == Waiter::State::Displaced ? Refusal::Displaced : Refusal::TimedOut);
+    return refuse(entry, self->state == Waiter::State::Refused ? self->why : Refusal::TimedOut);
 }
 
 std::uint64_t UpstreamSlots::takeLater(const std::string& name, Given given) {
@@ -54,6 +63,8 @@ std::uint64_t UpstreamSlots::takeLater(const std::string& name, Given given) {
         Target& target = entry->second;
         if (takeFree(entry)) {
             calls.emplace_back(std::move(given), Slot(this, entry));
+        } else if (target.givenUp >= settings.givenUp) {
+            calls.emplace_back(std::move(given), refuse(entry, Refusal::Stalled));
         } else if (!placeToWait(entry, calls)) {
             calls.emplace_back(std::move(given), refuse(entry, Refusal::NoPlace));
         } else {
@@ -115,7 +126,8 @@ bool UpstreamSlots::placeToWait(Targets::iterator entry, Calls& calls) {
     const std::shared_ptr<Waiter> displaced = most->second.queue.back();
     most->second.queue.pop_back();
     --waiting;
-    displaced->state = Waiter::State::Displaced;
+    displaced->state = Waiter::State::Refused;
+    displaced->why = Refusal::Displaced;
     if (displaced->given) {
         --most->second.present;
         calls.emplace_back(std::move(displaced->given), refuse(most, Refusal::Displaced));
@@ -132,18 +144,48 @@ UpstreamSlots::Slot UpstreamSlots::refuse(Targets::iterator entry, Refusal why) 
     return Slot(why, targetFull, underWay, waiting);
 }
 
-void UpstreamSlots::give(Targets::iterator entry) {
+void UpstreamSlots::give(Targets::iterator entry, bool abandoned) {
     Woken woken;
     Calls calls;
     {
         std::lock_guard<std::mutex> lock(mutex);
         --taken;
         --entry->second.taken;
+        if (abandoned) --entry->second.givenUp;
         handOut(woken, calls);
         forgetIdle(entry);
     }
     for (const auto& waiter : woken) waiter->woken.notify_one();
     run(calls);
+}
+
+// A target that comes to hold `givenUp` given-up exchanges turns its waiters away at once.
+void UpstreamSlots::giveUp(Targets::iterator entry) {
+    Woken woken;
+    Calls calls;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (++entry->second.givenUp >= settings.givenUp) refuseWaiters(entry, Refusal::Stalled, woken, calls);
+    }
+    for (const auto& waiter : woken) waiter->woken.notify_one();
+    run(calls);
+}
+
+void UpstreamSlots::refuseWaiters(Targets::iterator entry, Refusal why, Woken& woken, Calls& calls) {
+    Target& target = entry->second;
+    while (!target.queue.empty()) {
+        std::shared_ptr<Waiter> waiter = std::move(target.queue.front());
+        target.queue.pop_front();
+        --waiting;
+        waiter->state = Waiter::State::Refused;
+        waiter->why = why;
+        if (waiter->given) {
+            --target.present;
+            calls.emplace_back(std::move(waiter->given), refuse(entry, why));
+        } else {
+            woken.push_back(std::move(waiter));
+        }
+    }
 }
 
 // Gives free slots to waiters: each to the longest waiting of the target with the fewest under way.
@@ -152,7 +194,7 @@ void UpstreamSlots::handOut(Woken& woken, Calls& calls) {
         auto best = targets.end();
         for (auto it = targets.begin(); it != targets.end(); ++it) {
             const Target& candidate = it->second;
-            if (candidate.queue.empty()) continue;
+            if (candidate.queue.empty() || candidate.givenUp >= settings.givenUp) continue;
             if (best == targets.end() || candidate.taken < best->second.taken ||
                 (candidate.taken == best->second.taken &&
                  candidate.queue.front()->ticket < best->second.queue.front()->ticket))

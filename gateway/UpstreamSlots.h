@@ -25,7 +25,10 @@ namespace korvane::gateway {
 // latest waiter of the target with the most, which is refused; otherwise it is refused at once,
 // so that no other route's worker waits on the upstream's behalf. A request that gives up its
 // exchange before any answer came keeps its slot until the upstream answers or closes it
-// (restkit's AbandonedExchanges), so that the slots bound what the upstream has under way.
+// (restkit's AbandonedExchanges), so that the slots bound what the upstream has under way; such
+// a given-up slot counts to its own target, and a target holding `givenUp` of them is stalled:
+// it takes no new slot (its requests, waiting or new, are refused at once) until one ends, and
+// never the reserve, so that a target that does not answer holds no slot the others need.
 //
 // A request served by an event loop waits without a thread: it is given its slot, or told its
 // refusal, by a call (takeLater), and its loop ends its wait at the deadline (withdraw).
@@ -45,6 +48,7 @@ public:
         int exchanges = 96;
         int reserve = 2;     // left free by a target with one under way, for targets with none
         int waiters = 256;   // requests waiting for a slot at the same time, in all
+        int givenUp = 4;     // given-up exchanges outstanding that stall their target
     };
 
     // Why a request got no slot.
@@ -53,6 +57,7 @@ public:
         TimedOut,    // none came to it before its deadline
         Displaced,   // its place went to a request of a target with fewer waiting
         NoPlace,     // every waiting place was taken, by its own target's requests the most
+        Stalled,     // its target holds `givenUp` exchanges the upstream has not answered
     };
 
     class Slot;
@@ -64,15 +69,17 @@ private:
     using Targets = std::map<std::string, Target>;
     // One waiting request; shared with whoever wakes it, which may do so after it has gone.
     struct Waiter {
-        enum class State { Waiting, Given, Displaced };
+        enum class State { Waiting, Given, Refused };
         std::condition_variable woken;
         State state = State::Waiting;
+        Refusal why = Refusal::None;  // of a refused one
         std::uint64_t ticket = 0;  // the order of arrival
         Given given;               // a loop's request: called instead of woken
         Targets::iterator target{};
     };
     struct Target {
         int taken = 0;
+        int givenUp = 0;  // of those taken, exchanges given up before their answer
         std::deque<std::shared_ptr<Waiter>> queue;  // oldest first
         int present = 0;            // waiters that have not yet woken: the entry stays for them
     };
@@ -85,8 +92,8 @@ public:
     class Slot {
     public:
         Slot(Slot&& other) noexcept
-            : owner(other.owner), target(other.target), ofTarget(other.ofTarget), busy(other.busy),
-              why(other.why), waited(other.waited) {
+            : owner(other.owner), target(other.target), abandoned(other.abandoned), ofTarget(other.ofTarget),
+              busy(other.busy), why(other.why), waited(other.waited) {
             other.owner = nullptr;
         }
         Slot(const Slot&) = delete;
@@ -94,6 +101,10 @@ public:
         Slot& operator=(Slot&&) = delete;
         ~Slot();
         explicit operator bool() const { return owner != nullptr; }
+        // Its exchange was given up before any answer came, and the slot stays held until the
+        // upstream answers or closes it: counted to its target's given-up ones until it goes.
+        // Threads: the one that holds the slot.
+        void giveUp();
 
         // Of a refused request: why, whether its target had exchanges under way (else none, and
         // the upstream's slots held), how many of those were under way, and how many requests
@@ -111,6 +122,7 @@ public:
 
         UpstreamSlots* owner = nullptr;
         Targets::iterator target{};
+        bool abandoned = false;
         bool ofTarget = false;
         int busy = 0;
         Refusal why = Refusal::None;
@@ -137,7 +149,9 @@ private:
     bool takeFree(Targets::iterator target);
     bool placeToWait(Targets::iterator target, Calls& calls);
     Slot refuse(Targets::iterator target, Refusal why);
-    void give(Targets::iterator target);
+    void give(Targets::iterator target, bool abandoned);
+    void giveUp(Targets::iterator target);
+    void refuseWaiters(Targets::iterator target, Refusal why, Woken& woken, Calls& calls);
     void handOut(Woken& woken, Calls& calls);
     void forgetIdle(Targets::iterator target);
     // Makes the calls, outside the lock.

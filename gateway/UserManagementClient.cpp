@@ -79,6 +79,7 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
         request.set_secret(secret);
         proto::korvane::ds::apiaccess::ValidateApiAccessResponse reply;
         if (!client.ValidateApiAccess(request, &reply)) {
+            result.backendFailed = true;
             result.error = "apiaccess_service_unavailable";
             logging::logWarning() << "ApiAccess validation RPC failed.";
             return result;
@@ -103,6 +104,7 @@ AuthResult UserManagementClientAdapter::validateApiAccess(const std::string& sec
                                   << " roles=" << result.roles.size();
     } catch (const std::exception& e) {
         result = {};
+        result.backendFailed = true;
         result.error = e.what();
         logging::logError() << "ApiAccess validation exception: " << e.what();
     }

@@ -23,7 +23,7 @@ struct AuthResult {
     bool userBlocked = false;
     bool userLocked = false;
     std::string accessId;  // the API access a valid secret belongs to
-    bool backendFailed = false;  // the backend could not judge the secret (its database failed)
+    bool backendFailed = false;  // the backend could not judge the secret (not reached, or its database failed)
 };
 
 // What the gateway asks of the backend about users and API secrets; never throws.

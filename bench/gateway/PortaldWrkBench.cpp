@@ -1,7 +1,7 @@
 // The real korvane-portald in front of the real korvane-probelinkd on korvane-sim, loaded by wrk
 // (a load generator that is not the bottleneck) with a token, against nginx (Debian's package,
 // started here as a keep-alive reverse proxy with its access log, the same hop to the same
-// sensor manager) and against the sensor manager directly: at 1, 8, 64 and 128 connections, on one
+// sensor manager) and against the sensor manager directly: at 1, 8, 64, 128 and 256 connections, on one
 // route (GET /api/v1/sensors) and spread over several (the lists, the air pressure, each
 // sensor), each figure the median of alternated rounds. Only right answers (2xx) count in a
 // rate; beside it stand p50 and p99 and the share of 503. The aim is the gateway at 1.0 of
@@ -423,7 +423,7 @@ int main() {
     const std::string sensors = "/api/v1/sensors";
     std::vector<Load> loads;
     for (const auto& [routes, loadScript] : {std::pair<const char*, std::string>{"one route", ""}, {"several routes", script}})
-        for (int connections : {1, 8, 64, 128}) loads.push_back({routes, loadScript, connections});
+        for (int connections : {1, 8, 64, 128, 256}) loads.push_back({routes, loadScript, connections});
     std::vector<std::map<std::string, Series>> figures(loads.size());
     for (int round = 0; round < ROUNDS; ++round) {
         for (std::size_t l = 0; l < loads.size(); ++l) {

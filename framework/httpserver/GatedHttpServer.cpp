@@ -175,6 +175,9 @@ public:
 
     void restart(std::string bytes) {
         pending = std::move(bytes);
+        // A request read ahead waited behind the one before it, which was the client's to send:
+        // its own wait starts now.
+        if (!pending.empty()) arrivedAt = std::chrono::steady_clock::now();
         at = 0;
         socketReads = false;
         continueSent = false;
@@ -188,8 +191,8 @@ public:
 
     std::string pending;
     std::size_t at = 0;
-    // When the first byte of the request in pending arrived (a request read ahead behind another
-    // counts from the other's).
+    // When the first byte of the request in pending arrived (a request read ahead behind another,
+    // when the other was answered).
     std::chrono::steady_clock::time_point arrivedAt;
     bool socketReads = false;
     Poco::Clock deadline;
@@ -382,9 +385,31 @@ bool unreadableByParser(const GateSocketImpl& impl) {
     return std::string_view(impl.pending).substr(impl.at, end - impl.at).find('\xff') != std::string_view::npos;
 }
 
-// A Content-Length that is negative or given twice with different values.
+// What RFC 9112 forbids in a head that Poco's parser lets through or takes for something else: a
+// CR not followed by LF (read as part of a field, or a field too large), and white space between
+// a field's name and its colon (a name another parser would trim: X-User-Roles : …). Empty when
+// the head has neither.
+std::string malformedHead(const GateSocketImpl& impl) {
+    const std::size_t end = impl.headEnd > impl.at ? impl.headEnd : impl.pending.size();
+    const std::string_view head = std::string_view(impl.pending).substr(impl.at, end - impl.at);
+    for (std::size_t cr = head.find('\r'); cr != std::string_view::npos; cr = head.find('\r', cr + 1))
+        if (cr + 1 < head.size() && head[cr + 1] != '\n') return "a CR without LF in the request head";
+    for (std::size_t line = head.find('\n'); line != std::string_view::npos; line = head.find('\n', line + 1)) {
+        const std::size_t lineEnd = std::min(head.find('\n', line + 1), head.size());
+        const std::string_view field = head.substr(line + 1, lineEnd - line - 1);
+        if (field.empty() || field[0] == ' ' || field[0] == '\t') continue;  // the end, or a folded value
+        const std::size_t colon = field.find(':');
+        if (colon != std::string_view::npos && colon > 0 && (field[colon - 1] == ' ' || field[colon - 1] == '\t'))
+            return "white space before a field's colon";
+    }
+    return {};
+}
+
+// A Content-Length that is negative, given twice with different values, or beside a
+// Transfer-Encoding (a request framed two ways, which a peer may split otherwise).
 bool contradictoryLength(const Poco::Net::HTTPServerRequest& request) {
     if (!request.hasContentLength()) return false;
+    if (request.has(Poco::Net::HTTPMessage::TRANSFER_ENCODING)) return true;
     if (request.getContentLength64() < 0) return true;
     const std::string& first = request.get(Poco::Net::HTTPMessage::CONTENT_LENGTH);
     for (auto it = request.find(Poco::Net::HTTPMessage::CONTENT_LENGTH);
@@ -546,7 +571,8 @@ void GatedHttpServer::Impl::gateLoop() {
                 }
             } catch (const std::exception& e) {
                 // The connection at hand is lost (closed with its last copy), the others go on.
-                logging::logError() << "http gate: " << e.what();
+                const auto* poco = dynamic_cast<const Poco::Exception*>(&e);
+                logging::logError() << "http gate: " << (poco ? poco->displayText() : std::string(e.what()));
             }
         }
         const Poco::Clock now;
@@ -880,12 +906,17 @@ bool GatedHttpServer::Impl::serveOne(Poco::Net::StreamSocket& socket) {
                 answer = std::move(gateResponse);
             } else {
                 if (unreadableByParser(impl)) throw Poco::Net::MessageException("a 0xFF byte in the request head");
+                if (const std::string fault = malformedHead(impl); !fault.empty())
+                    throw Poco::Net::MessageException(fault);
                 auto pocoResponse = std::make_unique<Poco::Net::HTTPServerResponseImpl>(session);
                 request = std::make_unique<Poco::Net::HTTPServerRequestImpl>(*pocoResponse, session, params);
                 answer = std::move(pocoResponse);
             }
             if (contradictoryLength(*request)) throw Poco::Net::MessageException("contradictory Content-Length");
         } catch (const Poco::Net::NoMessageException&) {
+            return false;
+        } catch (const ClientGoneException& e) {
+            logging::logDebug() << "http: " << e.displayText();
             return false;
         } catch (const Poco::Exception& e) {
             // A malformed request line or header, or a Content-Length that is not a number; a

@@ -3,10 +3,26 @@
 #include <Poco/Net/HTTPChunkedStream.h>
 #include <Poco/Net/HTTPFixedLengthStream.h>
 #include <Poco/Net/HTTPStream.h>
+#include <Poco/Net/NetException.h>
 
 #include <string>
 
 namespace korvane::httpserver {
+
+namespace {
+
+// A client that reset its connection has no address left to tell.
+Poco::Net::SocketAddress clientOf(Poco::Net::HTTPServerSession& session) {
+    try {
+        return session.clientAddress();
+    } catch (const Poco::Net::NetException& e) {
+        throw ClientGoneException(e.displayText());
+    }
+}
+
+}  // namespace
+
+POCO_IMPLEMENT_EXCEPTION(ClientGoneException, Poco::Net::NetException, "The client closed its connection")
 
 PlainRequest::PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response,
                            Poco::Net::HTTPServerSession& session, const Poco::Net::HTTPServerParams::Ptr& params)
@@ -14,7 +30,7 @@ PlainRequest::PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse&
       answer(response),
       params(params),
       secureSocket(session.socket().secure()),
-      client(session.clientAddress()) {
+      client(clientOf(session)) {
     setMethod(std::string(head.method));
     setURI(std::string(head.uri));
     setVersion(std::string(head.version));

@@ -10,6 +10,7 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/HTTPServerSession.h>
+#include <Poco/Net/NetException.h>
 #include <Poco/Net/SocketAddress.h>
 
 #include <istream>
@@ -18,8 +19,13 @@
 
 namespace korvane::httpserver {
 
+// The client left (reset or closed its connection) before its request was made: its own doing,
+// no fault of the server's.
+POCO_DECLARE_EXCEPTION(, ClientGoneException, Poco::Net::NetException)
+
 class PlainRequest final : public Poco::Net::HTTPServerRequest {
 public:
+    // Throws ClientGoneException when the client has already left.
     PlainRequest(const PlainHead& head, Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPServerSession& session,
                  const Poco::Net::HTTPServerParams::Ptr& params);
 

@@ -55,6 +55,16 @@ bool inTime(const Poco::JSON::Object& payload, int32_t leewaySeconds) {
     return expiry != 0 && nowSeconds() <= expiry + leewaySeconds;
 }
 
+// A token whose readable claims say it has expired: refused before the signature check, the
+// cost of a check, since those claims can only refuse a token, never let one in.
+bool expiredUnchecked(const std::string& bare, int32_t leewaySeconds) {
+    try {
+        return !inTime(Poco::JWT::Token(bare).payload(), leewaySeconds);
+    } catch (const Poco::Exception&) {
+        return false;  // the signature check refuses it
+    }
+}
+
 }  // namespace
 
 JwtService::JwtService(JwtOptions options)
@@ -130,6 +140,7 @@ std::shared_ptr<const VerifiedToken> JwtService::checkShared(const std::string& 
             verified.remove(bare);
             return nullptr;
         }
+        if (expiredUnchecked(bare, settings.leewaySeconds)) return nullptr;
         Poco::JWT::Token token;
         if (!Rs256Signer(verificationKey).tryVerify(bare, token)) return nullptr;
         if (token.getAlgorithm() != Poco::JWT::Signer::ALGO_RS256) return nullptr;

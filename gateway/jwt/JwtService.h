@@ -54,7 +54,8 @@ private:
 };
 
 // Issues RS256 access tokens and verifies presented ones. Only RS256 is accepted, a token must
-// carry a numeric, non-zero "exp", and claims are looked at only after the signature checked out.
+// carry a numeric, non-zero "exp", and claims are trusted only after the signature checked out (a
+// token whose claims say it has expired is refused before the check, which they cannot pass).
 // A token whose whole text verified once is kept (the last 256) and, presented again byte for
 // byte, only has its expiry checked again: a client's requests cost one signature check. Each
 // thread also remembers the last token it checked, so that a client's steady stream of requests

@@ -38,6 +38,8 @@ private:
     struct Kept {
         Poco::Net::StreamSocket connection;
         std::shared_ptr<void> held;
+        bool registering = false;  // its handlers are being added
+        bool ended = false;        // reported meanwhile
     };
     Poco::Net::SocketReactor reactor;
     Poco::Thread thread{"upstream_late"};

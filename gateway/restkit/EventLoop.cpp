@@ -1,6 +1,7 @@
 #include "restkit/EventLoop.h"
 
 #include "logging/Logger.h"
+#include "restkit/RepeatedWarnings.h"
 
 #include <Poco/Exception.h>
 
@@ -116,6 +117,12 @@ void EventLoop::unwatch(int fd) {
     ::epoll_ctl(epollFd, EPOLL_CTL_DEL, fd, nullptr);
 }
 
+void workFailed(const std::exception& failure) {
+    const auto* poco = dynamic_cast<const Poco::Exception*>(&failure);
+    repeatedWarning("event loop: work failed")
+        << "event loop: work failed: " << (poco ? poco->displayText() : std::string(failure.what()));
+}
+
 void EventLoop::runDue() {
     std::vector<Work> work;
     selfPosted = false;
@@ -123,16 +130,16 @@ void EventLoop::runDue() {
         std::lock_guard<std::mutex> lock(mutex);
         work.swap(posted);
     }
-    for (auto& item : work) item();
+    for (auto& item : work) runAlone(item);
     const auto now = std::chrono::steady_clock::now();
     while (!timers.empty() && timers.begin()->first <= now) {
         Work due = std::move(timers.begin()->second);
         timers.erase(timers.begin());
-        due();
+        runAlone(due);
     }
     if (!tick || now < nextTick) return;
     nextTick = now + std::chrono::microseconds(every.totalMicroseconds());
-    tick();
+    runAlone(tick);
 }
 
 void EventLoop::run() {
@@ -150,26 +157,19 @@ void EventLoop::run() {
             const epoll_event& event = events[static_cast<std::size_t>(i)];
             const int fd = static_cast<int>(event.data.u64 & 0xffffffffu);
             const auto generation = static_cast<std::uint32_t>(event.data.u64 >> 32);
-            try {
-                if (generation == WAKE) {
-                    std::uint64_t ignored = 0;
-                    [[maybe_unused]] const auto n = ::read(wakeFd, &ignored, sizeof ignored);
-                    continue;
-                }
-                const auto found = watched.find(fd);
-                if (found == watched.end() || found->second.generation != generation) continue;
-                const std::shared_ptr<Handler> handler = found->second.handler;  // it may unwatch itself
-                (*handler)({(event.events & (EPOLLIN | EPOLLRDHUP)) != 0, (event.events & EPOLLOUT) != 0,
-                         (event.events & (EPOLLERR | EPOLLHUP)) != 0});
-            } catch (const std::exception& e) {
-                logging::logError() << "event loop: " << e.what();
+            if (generation == WAKE) {
+                std::uint64_t ignored = 0;
+                [[maybe_unused]] const auto n = ::read(wakeFd, &ignored, sizeof ignored);
+                continue;
             }
+            const auto found = watched.find(fd);
+            if (found == watched.end() || found->second.generation != generation) continue;
+            const std::shared_ptr<Handler> handler = found->second.handler;  // it may unwatch itself
+            const Ready ready{(event.events & (EPOLLIN | EPOLLRDHUP)) != 0, (event.events & EPOLLOUT) != 0,
+                              (event.events & (EPOLLERR | EPOLLHUP)) != 0};
+            runAlone([&] { (*handler)(ready); });
         }
-        try {
-            runDue();
-        } catch (const std::exception& e) {
-            logging::logError() << "event loop: " << e.what();
-        }
+        runDue();
     }
 }
 

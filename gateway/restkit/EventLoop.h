@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,10 +20,24 @@ namespace korvane::restkit {
 // handed to it from other threads (post), work at a time (at), and a tick for deadlines, run
 // about every `tick` (after the round of events at or past it) while a descriptor is watched or
 // a timer set; a loop with neither sleeps until work is posted. Work posted from another thread
-// wakes the loop through an eventfd; the loop's own runs after its round of events.
+// wakes the loop through an eventfd; the loop's own runs after its round of events. Each handler,
+// posted item, timer and tick runs on its own: what one throws is logged (summarised when it
+// repeats) and the others run.
 //
 // Threads: post from any thread; everything else, and every handler, on the loop's own thread.
 // Locks: mutex guards the posted work. Owns its epoll set and eventfd, not the descriptors.
+// Runs one piece of a loop's work (a handler, a posted item, a timer, a completion): what it
+// throws is logged by workFailed, summarised when it repeats, and ends only that piece.
+void workFailed(const std::exception& failure);
+template <class Work>
+void runAlone(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        workFailed(e);
+    }
+}
+
 class EventLoop {
 public:
     using Work = std::function<void()>;

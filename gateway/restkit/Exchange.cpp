@@ -28,8 +28,17 @@ void Response::json(std::string text) {
     body = std::move(text);
 }
 
+bool encodedSlash(std::string_view target) {
+    target = target.substr(0, target.find_first_of("?#"));
+    for (std::size_t at = target.find('%'); at != std::string_view::npos; at = target.find('%', at + 1))
+        if (target.size() > at + 2 && target[at + 1] == '2' && (target[at + 2] == 'F' || target[at + 2] == 'f'))
+            return true;
+    return false;
+}
+
 bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Request& request) {
     request.method = Poco::toUpper(in.getMethod());
+    request.slashEncoded = encodedSlash(in.getURI());
     try {
         const Poco::URI uri(in.getURI());
         request.path = uri.getPath();
@@ -67,8 +76,9 @@ void writeResponse(const Response& response, Poco::Net::HTTPServerResponse& out,
         out.setStatusAndReason(static_cast<Poco::Net::HTTPResponse::HTTPStatus>(response.status));
         for (const auto& [name, value] : response.headers) out.set(name, value);
         if (!response.streamFile.empty()) return sendStreamFile(out, response, headOnly);
-        // An unframed body would end only with the connection; give it its length.
-        if (headOnly || !framed(response)) out.setContentLength64(static_cast<Poco::Int64>(response.body.size()));
+        // An unframed body would end only with the connection; give it its length. An answer to
+        // HEAD keeps the length it was given (its GET's).
+        if (!framed(response)) out.setContentLength64(static_cast<Poco::Int64>(response.body.size()));
         if (headOnly) {
             out.send();
             return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace korvane::restkit {
@@ -22,6 +23,7 @@ struct Request {
     Poco::Net::NameValueCollection headers;
     std::string body;
     std::string peerHost;  // the client's address, as the connection shows it
+    bool slashEncoded = false;  // the path held an encoded "/" (%2F), decoded in path
 };
 
 // The answer the kit writes once the handlers are done.
@@ -45,6 +47,8 @@ struct BodyTimeout : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Whether a request target's path holds an encoded "/" (%2F), which no route takes.
+bool encodedSlash(std::string_view target);
 // False when the body is longer than maxBodyBytes. Throws MalformedRequest and BodyTimeout.
 bool readRequest(Poco::Net::HTTPServerRequest& in, std::size_t maxBodyBytes, Request& request);
 // Never throws; a failure is logged.

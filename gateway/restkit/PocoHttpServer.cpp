@@ -1,6 +1,7 @@
 #include "restkit/PocoHttpServer.h"
 
 #include "httpserver/GatedHttpServer.h"
+#include "httpserver/PlainRequest.h"
 #include "logging/Logger.h"
 #include "restkit/EventLoop.h"
 #include "restkit/JsonHelpers.h"
@@ -98,22 +99,39 @@ public:
 private:
     using Next = httpserver::HandedRequest::Next;
 
+    // What a connection's work throws ends that connection only: it leaves the loop's set, and
+    // is closed once the last copy of its request goes.
     void serveHere(const std::shared_ptr<httpserver::HandedRequest>& handed) {
-        handed->open();
-        router->dispatchOnLoop(handed->request(), handed->response(), handed->arrival(), controllers,
-                               [this, handed] { answered(handed); });
+        const int fd = handed->fd();
+        try {
+            handed->open();
+            router->dispatchOnLoop(handed->request(), handed->response(), handed->arrival(), controllers,
+                                   [this, handed] { answered(handed); });
+        } catch (const httpserver::ClientGoneException& e) {
+            logging::logDebug() << "http loop: " << e.displayText();
+            events.unwatch(fd);
+        } catch (...) {
+            events.unwatch(fd);
+            throw;
+        }
     }
 
     // A kept connection's next request is served here as long as it follows closely. The
     // connection stays in the loop's set while it is here, watched once for each wait.
     void answered(const std::shared_ptr<httpserver::HandedRequest>& handed) {
         const int fd = handed->fd();
-        const Next next = handed->end();
-        // A request read ahead waits its turn, so that a client's many do not nest here.
-        if (next == Next::Serve) return events.post([this, handed] { serveHere(handed); });
-        if (next == Next::Left) return events.unwatch(fd);
-        waiting[fd] = {handed, std::chrono::steady_clock::now()};
-        events.watch(fd, false, [this, fd](const EventLoop::Ready&) { nextCame(fd); }, true);
+        try {
+            const Next next = handed->end();
+            // A request read ahead waits its turn, so that a client's many do not nest here.
+            if (next == Next::Serve) return events.post([this, handed] { serveHere(handed); });
+            if (next == Next::Left) return events.unwatch(fd);
+            waiting[fd] = {handed, std::chrono::steady_clock::now()};
+            events.watch(fd, false, [this, fd](const EventLoop::Ready&) { nextCame(fd); }, true);
+        } catch (...) {
+            waiting.erase(fd);
+            events.unwatch(fd);
+            throw;
+        }
     }
 
     void nextCame(int fd) {

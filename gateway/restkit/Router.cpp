@@ -247,6 +247,8 @@ bool Router::servesOnLoop(std::string_view uri) const {
     std::string path;
     if (!raw.empty() && raw[0] == '/' && raw.find('%') == std::string_view::npos) {
         path.assign(raw);
+    } else if (encodedSlash(raw)) {
+        return false;  // the workers' routes judge it
     } else {
         try {
             path = Poco::URI(std::string(uri)).getPath();

@@ -230,7 +230,7 @@ void UpstreamLoop::finish(Connection& connection) {
     Done done = std::move(owned->done);
     // The head stays with its connection while done runs: keep that one aside until then.
     outcome.head = &owned->answer.head();
-    done(outcome);
+    runAlone([&] { done(outcome); });
     // Kept in the loop's set, unarmed since its last report.
     if (owned->exchange.reusable && owned->answer.reusable()) return kept->keep(std::move(owned), shard);
     unwatch(*owned);
@@ -271,7 +271,7 @@ void UpstreamLoop::expire() {
 void UpstreamLoop::flush() {
     std::vector<std::pair<Done, Outcome>> calls;
     calls.swap(finished);
-    for (auto& [done, outcome] : calls) done(outcome);
+    for (auto& call : calls) runAlone([&] { call.first(call.second); });
 }
 
 }  // namespace korvane::restkit

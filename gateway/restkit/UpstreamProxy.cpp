@@ -366,12 +366,14 @@ UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& targe
     return out;
 }
 
-void takeAnswer(const UpstreamHead& answer, Response& response) {
+void takeAnswer(const UpstreamHead& answer, Response& response, bool headRequest) {
     response.status = static_cast<int32_t>(answer.status());
     // Hop-by-hop headers belong to the upstream connection, not to the caller's; the body goes
-    // on whole and de-chunked, with a length of its own.
+    // on whole and de-chunked, with a length of its own, but an answer to HEAD has none: the
+    // upstream's length is the one its GET would have.
     for (const auto& [name, value] : answer.fields())
-        if (forwarded(name) && !httpserver::sameName(name, "Content-Length")) response.headers[std::string(name)] = value;
+        if (forwarded(name) && (headRequest || !httpserver::sameName(name, "Content-Length")))
+            response.headers[std::string(name)] = value;
 }
 
 void proxyRequest(const Request& request, Response& response, const ProxyTarget& target,
@@ -404,7 +406,7 @@ void proxyRequest(const Request& request, Response& response, const ProxyTarget&
             reused = false;
         }
     }
-    takeAnswer(session->head(), response);
+    takeAnswer(session->head(), response, request.method == "HEAD");
     if (reusable && session->reusable()) upstreamSessions().give(host, port, std::move(session));
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     logging::logDebug() << "restkit.proxy: -> " << response.status << " in " << elapsed.count() << "ms";

@@ -57,6 +57,6 @@ UpstreamRequest upstreamRequest(const Request& request, const ProxyTarget& targe
                                 std::string_view subPath);
 // Puts an answer's status and the headers passed on into response, as proxyRequest does; the
 // body is the caller's to set.
-void takeAnswer(const UpstreamHead& answer, Response& response);
+void takeAnswer(const UpstreamHead& answer, Response& response, bool headRequest);
 
 }  // namespace korvane::restkit

@@ -64,12 +64,16 @@ protected:
         sysgov = std::make_unique<korvane::sim::sysgov::SysgovSim>(options);
         ASSERT_TRUE(sysgov->start());  // the cipher of the stored secrets
         std::filesystem::create_directories(home);
+        ASSERT_NO_FATAL_FAILURE(runLedgerd());
+        api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(
+            ::grpc::CreateChannel("localhost:" + std::to_string(grpcPort), ::grpc::InsecureChannelCredentials()));
+    }
+    // korvane-ledgerd itself, beside the cipher's service started before.
+    void runLedgerd() {
         auto env = korvane::testsupport::ledgerdEnvironment(home, databaseName, pg, std::to_string(grpcPort));
         env["KORVANE_SYSGOVD_GRPC_PORT"] = std::to_string(sysgov->port());
         ledgerd = std::make_unique<korvane::testing::ChildProcess>(KORVANE_LEDGERD_PATH, std::vector<std::string>{}, env);
         ASSERT_TRUE(ledgerd->waitFor("is listening on: localhost:", 60s)) << ledgerd->output();
-        api = ::grpc::korvane::apiaccess::ApiAccessService::NewStub(
-            ::grpc::CreateChannel("localhost:" + std::to_string(grpcPort), ::grpc::InsecureChannelCredentials()));
     }
     // The product configuration with the test's sensor manager, listen port and credentials.
     void startPortald() {
@@ -317,6 +321,32 @@ TEST_F(GatewayE2e, ApiLogInsGoOnAcrossAPostgresRestart) {
 
     ASSERT_TRUE(cluster->restart());
     EXPECT_EQ(logIn(before).status, 200) << ledgerd->output();
+}
+
+// With korvane-ledgerd stopped a log-in cannot be judged: it is answered 503, never a wrong
+// secret, and counts no failure against the client, whose log-in goes through once it is back.
+TEST_F(GatewayE2e, ALogInTheBackendCannotJudgeIsUnavailableAndCountsNoFailure) {
+    startStack(R"({"slots": {"A1": {"kind": "ph", "serial": "PH1"}}})");
+    home = dir + "/home";
+    ASSERT_NO_FATAL_FAILURE(startLedgerd());
+    ASSERT_NO_FATAL_FAILURE(startPortald());
+    const std::string secret = createSecret().raw_secret();
+    ASSERT_FALSE(secret.empty()) << ledgerd->output();
+    const auto logIn = [&] { return http("POST", "/api/auth", "{\"api_access\":\"" + secret + "\"}"); };
+    ASSERT_EQ(logIn().status, 200);
+
+    ledgerd->signal(SIGKILL);
+    ledgerd->waitExit(10s);
+    for (int i = 0; i < 8; ++i) {
+        const Reply refused = logIn();
+        EXPECT_EQ(refused.status, 503) << refused.body;
+        EXPECT_EQ(refused.body, "{\"error\":\"temporarily_unavailable\",\"error_description\":\"the API secret "
+                                "cannot be checked now\"}");
+    }
+    ASSERT_NO_FATAL_FAILURE(runLedgerd());
+    Reply back;
+    EXPECT_TRUE(eventually([&] { return (back = logIn()).status != 503; }, 20s));
+    EXPECT_EQ(back.status, 200) << back.body;
 }
 
 // A token read while PostgreSQL is down is a server failure the client waits out, not an

@@ -399,37 +399,87 @@ TEST_P(GatewayServer, AReadThatWaitedForAWorkerPastItsTimeOutIsNotSent) {
     EXPECT_EQ(send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status, 200);
 }
 
-// Callers of a sensor whose reads the sensor manager answers only after their time-out leave it
-// no more of their reads under way than that sensor's share of the slots: a read given up keeps
-// its slot until the sensor manager has answered it. The other sensors answer at once beside.
-TEST_P(GatewayServer, AReadGivenUpKeepsItsSlotUntilTheSensorManagerAnswersIt) {
-    const std::string bearer = startWithAHeldSensor(500, std::chrono::milliseconds(1500));
-    constexpr int kCallers = 128;
+// Readers of sensors the sensor manager does not answer (one with many readers, three with one
+// each) beside healthy readers on kept connections, readers of the list and clients that reset
+// right after sending: a silent sensor's given-up reads keep their slots until the sensor manager
+// answers them, and once it holds a few its readers are answered 503 at once, naming it; every
+// healthy read and the list are answered, each answer naming its own sensor.
+TEST_P(GatewayServer, SilentSensorsAndResettingClientsCostNoHealthyRead) {
+    GatewayConfig config = gateway::createProductDefaultConfig();
+    for (auto& route : config.routes) route.required_roles.clear();
+    config.upstreams["sensor-manager"].timeout_ms = 2000;
+    const std::vector<std::pair<std::string, int>> silent = {{"P1", 16}, {"P2", 1}, {"P3", 1}, {"P4", 1}};
+    for (const auto& [sensor, readers] : silent)
+        upstream.answerJson("/" + sensor + "/livedata", R"({"MeasureInfo":{}})", std::chrono::milliseconds(6000));
+    start(config);
+    const std::string bearer = "Bearer " + login("good");
     std::atomic<bool> done{false};
-    std::atomic<int> heldAnswers{0};
-    std::vector<std::thread> callers;
-    for (int c = 0; c < kCallers; ++c)
-        callers.emplace_back([&] {
+    std::atomic<int> wrong{0}, healthy{0}, stalled{0};
+    std::vector<std::thread> clients;
+    const auto keptReader = [&](const std::string& target, const std::string& names) {
+        Poco::Net::HTTPClientSession session("127.0.0.1", static_cast<Poco::UInt16>(port));
+        while (!done) {
+            Poco::Net::HTTPRequest request("GET", target, Poco::Net::HTTPMessage::HTTP_1_1);
+            request.set("Authorization", bearer);
+            Poco::Net::HTTPResponse head;
+            std::string body;
+            try {
+                session.sendRequest(request);
+                Poco::StreamCopier::copyToString(session.receiveResponse(head), body);
+            } catch (const Poco::Exception& e) {
+                ADD_FAILURE() << target << ": " << e.displayText();
+                ++wrong;
+                session.reset();
+                continue;
+            }
+            if (head.getStatus() == 200 && body.find(names) != std::string::npos) ++healthy;
+            else ADD_FAILURE() << ++wrong << " " << target << ": " << head.getStatus() << " " << body;
+        }
+    };
+    for (int r = 0; r < 96; ++r) {
+        const std::string sensor = "C" + std::to_string(r % 8);
+        clients.emplace_back(keptReader, "/api/v1/sensors/" + sensor + "/livedata", sensor + "/livedata");
+    }
+    for (int r = 0; r < 4; ++r) clients.emplace_back(keptReader, "/api/v1/sensors", "/sensors");
+    for (const auto& [sensor, readers] : silent)
+        for (int r = 0; r < readers; ++r)
+            clients.emplace_back([&, target = "/api/v1/sensors/" + sensor] {
+                while (!done) {
+                    const Answer answer = send("GET", target + "/livedata", "", {{"Authorization", bearer}});
+                    if (answer.status == 504) continue;  // given up at its time-out
+                    EXPECT_EQ(answer.status, 503) << answer.body;
+                    EXPECT_NE(answer.body.find("The sensor manager has not answered 4 requests for " + target +
+                                               " given up at their time-out"),
+                              std::string::npos)
+                        << answer.body;
+                    ++stalled;
+                }
+            });
+    for (int r = 0; r < 16; ++r)
+        clients.emplace_back([&] {
+            const std::string request = "GET /api/v1/sensors/C1/livedata HTTP/1.1\r\nHost: x\r\nAuthorization: " +
+                                        bearer + "\r\n\r\n";
             while (!done) {
-                const int status = send("GET", "/api/v1/sensors/P1/livedata", "", {{"Authorization", bearer}}).status;
-                if (status == 503 || status == 504) ++heldAnswers;
+                try {
+                    Poco::Net::StreamSocket socket(Poco::Net::SocketAddress("127.0.0.1", static_cast<Poco::UInt16>(port)));
+                    socket.sendBytes(request.data(), static_cast<int>(request.size()));
+                    socket.setLinger(true, 0);  // closed with a reset
+                    socket.close();
+                } catch (const Poco::Exception&) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
         });
-    int healthy = 0;
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-         std::chrono::steady_clock::now() < until; ++healthy) {
-        const auto at = std::chrono::steady_clock::now();
-        EXPECT_EQ(send("GET", "/api/v1/sensors/C2/livedata", "", {{"Authorization", bearer}}).status, 200);
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count(), 300);
-    }
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     done = true;
-    for (auto& caller : callers) caller.join();
-    EXPECT_GT(healthy, 40);
-    EXPECT_GT(heldAnswers, kCallers);
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(healthy, 1000);
+    EXPECT_GT(stalled, 0);
     const gateway::UpstreamSlots::Settings limits;
-    EXPECT_LE(upstream.mostAtOnce(), limits.exchanges - limits.reserve + 1);  // and the one healthy read
+    EXPECT_LE(upstream.mostAtOnce(), limits.exchanges + 1);
     // Each given-up read's connection closes once its answer has come.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (restkit::abandonedExchanges().kept() > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(restkit::abandonedExchanges().kept(), 0u);
@@ -495,11 +545,14 @@ TEST_P(GatewayServer, ASensorHeldByItsCallersHoldsNoOtherSensorNorTheList) {
             ++busy;
             EXPECT_EQ(answer.status, 503) << answer.body;
             EXPECT_EQ(error, "upstream_busy");
-            // As many as were under way for it when the wait ended: at most those it may take.
+            // As many as were under way for it when the wait ended, or its reads given up.
             EXPECT_TRUE(std::regex_match(detail, std::regex("No exchange with the sensor manager came free for "
                                                             "/api/v1/sensors/P1 within 1500 ms: it had [0-9]+ "
                                                             "requests for /api/v1/sensors/P1 under way; try "
-                                                            "again later\\.")))
+                                                            "again later\\.|The sensor manager has not answered "
+                                                            "4 requests for /api/v1/sensors/P1 given up at their "
+                                                            "time-out; none more goes to it until it answers one; "
+                                                            "try again later\\.")))
                 << detail;
         }
     }
@@ -512,11 +565,19 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     const uint16_t at = static_cast<uint16_t>(port);
     for (const std::string request :
          {"GET /api/v1/sensors%zz HTTP/1.1\r\nConnection: close\r\n\r\n",
+
           "POST /api/auth HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n{}",
-          "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}"}) {
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 10, 2\r\n\r\n{}",
+          // Framed both ways: refused and closed, the request in its body never served.
+          "POST /api/auth HTTP/1.1\r\nContent-Length: 45\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"
+          "GET /api/status HTTP/1.1\r\nHost: x\r\n\r\n",
+          // A bare CR, and a name another parser would trim to one the gateway sets itself.
+          "GET /api/status HTTP/1.1\r\nX-Note: a\rb\r\n\r\n",
+          "GET /api/v1/sensors HTTP/1.1\r\nX-User-Roles : admin\r\n\r\n"}) {
         const std::string answer = testsupport::rawHttp(at, request);
         EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 400 Bad Request") << request;
         EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), restkit::errorBody("bad_request")) << request;
+        EXPECT_NE(answer.find("Connection: Close"), std::string::npos) << answer;
         EXPECT_NE(answer.find("Server: trellium-gateway"), std::string::npos);
     }
     const auto startedAt = std::chrono::steady_clock::now();
@@ -539,6 +600,32 @@ TEST_P(GatewayServer, MalformedTargetsLengthsAndLongPathsAreRefused) {
     EXPECT_LT(std::chrono::steady_clock::now() - startedAt, std::chrono::seconds(5));
     EXPECT_EQ(send("GET", "/api/status").status, 200);
     EXPECT_TRUE(upstream.seen().empty());
+}
+
+// A read sent behind a slow one on its connection counts its time-out from its turn: the slow
+// one given up at its time-out, the next is answered, not refused as if it had waited for a worker.
+TEST_P(GatewayServer, APipelinedReadCountsItsTimeFromItsTurn) {
+    const std::string bearer = startWithAHeldSensor(1000, std::chrono::milliseconds(1500));
+    const std::string head = " HTTP/1.1\r\nHost: x\r\nAuthorization: " + bearer + "\r\n";
+    const std::string answer = testsupport::rawHttp(
+        static_cast<uint16_t>(port), "GET /api/v1/sensors/P1/livedata" + head + "\r\n" + "GET /api/v1/sensors/C2/livedata" +
+                                         head + "Connection: close\r\n\r\n");
+    std::vector<std::string> statuses;
+    for (std::size_t at = answer.find("HTTP/1.1 "); at != std::string::npos; at = answer.find("HTTP/1.1 ", at + 1))
+        statuses.push_back(answer.substr(at, 12));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"HTTP/1.1 504", "HTTP/1.1 200"})) << answer;
+}
+
+// A sensor's id with an encoded "/" is no sensor, not the one before it.
+TEST_P(GatewayServer, AnIdWithAnEncodedSlashIsNoSensor) {
+    const std::string bearer = startWithAHeldSensor(1000, std::chrono::milliseconds(0));
+    for (const char* target : {"/api/v1/sensors/C2%2Fx/livedata", "/api/v1/sensors/C2%2f", "/api/v1/wireless-sensors/W%2F1"}) {
+        const Answer answer = send("GET", target, "", {{"Authorization", bearer}});
+        EXPECT_EQ(answer.status, 404) << target;
+        EXPECT_EQ(answer.body, restkit::errorBody("not_found"));
+    }
+    EXPECT_TRUE(upstream.seen().empty());
+    EXPECT_EQ(send("GET", "/api/v1/sensors/C2/livedata", "", {{"Authorization", bearer}}).status, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(SensorRoutes, GatewayServer, ::testing::Values(false, true),

@@ -188,6 +188,76 @@ struct LoopRequest {
     }
 };
 
+// Targets that never answer, their readers each taking a slot per round and giving its exchange
+// up, the slot kept as the upstream is still serving it: each stalls once it holds `givenUp`
+// given-up exchanges (its readers refused at once, whatever their deadline), so that every other
+// target and the list still take their slots at once, however many targets stall.
+TEST(UpstreamSlots, TargetsThatNeverAnswerStallAndLeaveTheOthersTheirTurn) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> silent;  // target, readers at once
+        int heldAtMost;                                   // by all of them, once stalled
+    };
+    const UpstreamSlots::Settings limits;
+    const std::vector<Case> cases = {
+        {"one with many readers", {{"S", 16}}, 16},
+        {"three with one each beside one with many", {{"S", 16}, {"T1", 1}, {"T2", 1}, {"T3", 1}}, 16 + 3 * limits.givenUp},
+        {"given-up reads piling up", {{"T1", 1}}, limits.givenUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpstreamSlots slots;
+        std::list<UpstreamSlots::Slot> givenUp;  // the upstream never answers them
+        for (int round = 0; round < 30; ++round)
+            for (const auto& [target, readers] : c.silent) {
+                std::list<UpstreamSlots::Slot> taken;
+                for (int r = 0; r < readers; ++r) {
+                    const auto at = UpstreamSlots::Clock::now();
+                    UpstreamSlots::Slot slot = slots.take(target, in(10s));
+                    if (slot) {
+                        taken.push_back(std::move(slot));
+                        continue;
+                    }
+                    EXPECT_EQ(slot.refusal(), UpstreamSlots::Refusal::Stalled);
+                    EXPECT_LT(UpstreamSlots::Clock::now() - at, 1s);
+                }
+                for (auto& slot : taken) slot.giveUp();
+                givenUp.splice(givenUp.end(), taken);
+            }
+        EXPECT_EQ(static_cast<int>(givenUp.size()), c.heldAtMost);
+        std::list<UpstreamSlots::Slot> healthy;
+        for (int r = 0; r < 64; ++r) healthy.push_back(slots.take("A", in(0ms)));
+        healthy.push_back(slots.take("/api/v1/sensors", in(0ms)));
+        for (const auto& slot : healthy) EXPECT_TRUE(slot);
+        // The given-up exchanges answered at last: their targets take slots again.
+        givenUp.clear();
+        for (const auto& [target, readers] : c.silent) EXPECT_TRUE(slots.take(target, in(0ms)));
+    }
+}
+
+// A target's waiters are refused at once when it stalls; the reserve goes to no stalled target.
+TEST(UpstreamSlots, AStalledTargetsWaitersAreRefusedAtOnce) {
+    UpstreamSlots slots(UpstreamSlots::Settings{4, 1, 8, 2});
+    std::list<UpstreamSlots::Slot> held;
+    for (int i = 0; i < 3; ++i) held.push_back(slots.take("S", in(0ms)));
+    for (const auto& slot : held) ASSERT_TRUE(slot);
+    auto waiter = std::async(std::launch::async, [&] { return slots.take("S", in(10s)); });
+    LoopRequest onLoop{slots};
+    settle();
+    for (auto& slot : held) slot.giveUp();
+    const auto at = UpstreamSlots::Clock::now();
+    const UpstreamSlots::Slot refused = waiter.get();
+    EXPECT_LT(UpstreamSlots::Clock::now() - at, 5s);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.refusal(), UpstreamSlots::Refusal::Stalled);
+    EXPECT_TRUE(slots.take("B", in(0ms)));  // the reserve is another target's
+    EXPECT_EQ(slots.takeLater("S", onLoop.call()), 0u);
+    ASSERT_TRUE(onLoop.slot);
+    EXPECT_EQ(onLoop.slot->refusal(), UpstreamSlots::Refusal::Stalled);
+    held.clear();
+    EXPECT_TRUE(slots.take("S", in(0ms)));
+}
+
 // A loop's request is given a free slot at once, and otherwise the slot given back first, by a
 // call on the thread that gives it back, after the lock; blocking waiters and loops' requests
 // share the slots in one order.

@@ -114,7 +114,9 @@ TEST_F(Adapter, SecretsAreJudgedByValidAlone) {
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.backendFailed, c.backendFailed);
     }
-    EXPECT_EQ(absent.validateApiAccess("good").error, "apiaccess_service_unavailable");
+    const auto unreached = absent.validateApiAccess("good");
+    EXPECT_EQ(unreached.error, "apiaccess_service_unavailable");
+    EXPECT_TRUE(unreached.backendFailed);  // not judged: no wrong secret
 }
 
 TEST_F(Adapter, PasswordsAndTheUsersTheyBelongTo) {

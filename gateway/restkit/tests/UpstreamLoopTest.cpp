@@ -161,6 +161,8 @@ TEST(UpstreamLoop, LoopsShareTheirKeptConnectionsAndWatchReusedDescriptors) {
     std::this_thread::sleep_for(500ms);  // the upstream closes the idle connection
     for (Loop* loop : {&a, &a, &b, &a}) exchangeOn(*loop);
     EXPECT_EQ(peers(), 2u);
+    // The last connection is kept just after its answer is told.
+    for (int i = 0; i < 1000 && kept->size() == 0; ++i) std::this_thread::sleep_for(1ms);
     EXPECT_EQ(kept->size(), 1u);
 }
 

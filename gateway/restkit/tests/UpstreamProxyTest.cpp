@@ -168,6 +168,7 @@ TEST(UpstreamProxy, AnswersOfEveryFramingArriveWholeOverKeptConnections) {
             EXPECT_EQ(answer.header("Content-Length"), std::to_string(answer.body.size()));
             EXPECT_FALSE(answer.head.has("Transfer-Encoding"));
         }
+        if (std::string(c.method) == "HEAD") EXPECT_EQ(answer.header("Content-Length"), "5");  // its GET's
     }
     // The first connection up to the close-delimited answer, a second one up to the cut body,
     // which is not sent again (its head had come), and a third.
