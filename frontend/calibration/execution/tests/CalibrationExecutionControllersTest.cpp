@@ -2472,6 +2472,41 @@ private slots:
             << "O2 Calibration: " + following + "\nSomething new." << false
             << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
                "elsewhere. Its settings follow that one (relative slope 1.02, t90 60 s).\nSomething new.";
+        const QString setSince = "The settings a cut calibration changed are not written back. The sensor had slope "
+                                 "adjustment 1.02 and t90 60 s, set since the run wrote its own: they stay.";
+        QTest::newRow("set since") << "O2 Calibration: " + setSince << false
+                                   << "The settings a cut calibration changed are not written back. The sensor had "
+                                      "relative slope 1.02 and t90 60 s, set since the run wrote its own: they stay.";
+        QTest::newRow("set since, German")
+            << "O2 Calibration: " + setSince << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, werden nicht zurückgeschrieben. "
+               "Der Sensor hatte relative Steilheit 1.02 und t90 60 s, gesetzt, nachdem die Kalibrierung ihre eigenen "
+               "geschrieben hatte: Sie bleiben.";
+        const QString onNewCap =
+            "The settings a cut calibration changed are restored where the sensor still held them. Sensor cap change "
+            "detected (cap \"CS-SIM01\" at the start, \"CS-OTHER9\" now). The sensor had slope adjustment 0.97 and "
+            "t90 180 s; written back: t90 45 s. The sensor has t90 45 s and slope adjustment 0.97; the slope "
+            "adjustment of the cap now fitted is set by its calibration. During the step another client set t90 60 s; "
+            "the step's own t90 replaced it.";
+        QTest::newRow("another cap, German")
+            << "O2 Calibration: " + onNewCap << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt, soweit der "
+               "Sensor sie noch hatte. Kappenwechsel erkannt (Kappe „CS-SIM01“ beim Start, jetzt „CS-OTHER9“). Der "
+               "Sensor hatte relative Steilheit 0.97 und t90 180 s; zurückgeschrieben: t90 45 s. Der Sensor hat t90 "
+               "45 s und relative Steilheit 0.97; die relative Steilheit der jetzt aufgesetzten Kappe setzt deren "
+               "Kalibrierung. Während des Schritts setzte ein anderer Client t90 60 s; der eigene t90 des Schritts hat "
+               "ihn ersetzt.";
+        QTest::newRow("written back, English")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s; written back: slope adjustment 1.05, "
+               "t90 45 s."
+            << false << "The sensor had relative slope 1 and t90 180 s; written back: relative slope 1.05, t90 45 s.";
+        // From the first sentence it has no words for on, the backend's own.
+        QTest::newRow("known, then unknown, German")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s: nothing of the run's is on it. Then "
+               "something new. The settings a cut calibration changed are not written back."
+            << true
+            << "Der Sensor hatte relative Steilheit 1 und t90 180 s: Nichts davon stammt von der Kalibrierung. Then "
+               "something new. The settings a cut calibration changed are not written back.";
         QTest::newRow("none") << "" << false << "";
     }
     void oxygenSettingsNoticeOfTheOpenedRun() {

@@ -230,9 +230,11 @@ GenericCalibrationView {
         KeyValueText {
             objectName: "o2Cap"
             keyText: qsTr("T_Cap_number_", "Cap number:")
-            // The run's cap; without a run, the sensor's own.
-            valueText: ((root.controller ? root.controller.sensor_cap_serial : "") ?? "") ||
-                       (root.sensor ? root.sensor.capSerial : "")
+            // The cap fitted now (a cap changed during the run ended it): an optical sensor's own,
+            // none while it reads a new one; the run's where the sensor names none.
+            valueText: root.sensorType === "LYR_Oxygen" ? ((root.sensor ? root.sensor.capSerial : "") ?? "")
+                     : ((root.sensor ? root.sensor.capSerial : "") ?? "") ||
+                       ((root.controller ? root.controller.sensor_cap_serial : "") ?? "")
         }
         KeyValueText {
             objectName: "o2Pressure"

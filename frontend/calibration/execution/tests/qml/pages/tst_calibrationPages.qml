@@ -525,6 +525,24 @@ CalibrationPagesTestBed {
         }
 
 
+        // A cap changed during the run: the page names the cap fitted now, none while the
+        // optical sensor reads it, not the cap the ended run's status still names.
+        function test_oxygenCapShownIsTheOneFitted() {
+            const sensor = bed.sensor("LYR_Oxygen")
+            const page = bed.open(bed.o2Url, { "sensor": sensor })
+            bed.o2.sensor_cap_serial = "CS-SIM01"
+            sensor.capSerial = "CS-SIM01"
+            compare(findChild(page, "o2Cap").valueText, "CS-SIM01")
+            sensor.capSerial = ""
+            bed.o2.state = "STATE_FAILED"
+            compare(findChild(page, "o2Cap").valueText, "")
+            sensor.capSerial = "CS-OTHER9"
+            compare(findChild(page, "o2Cap").valueText, "CS-OTHER9")
+            bed.o2.state = "STATE_IDLE"
+            bed.o2.sensor_cap_serial = "CAP-7"
+            bed.stack.clear(StackView.Immediate)
+        }
+
         function test_oxygenKinds_data() {
             return [
                 { tag: "oxygen", lyr: false, bod: false, header: "O2 Calibration - ", info: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.", mode: "Saturation" },
@@ -543,7 +561,8 @@ CalibrationPagesTestBed {
             compare(page.statusMessage, data.info)
             compare(sensor.currentSensorMode, data.mode)
             compare(findChild(page, "o2Pressure").valueText, "1013.3 mbar")
-            compare(findChild(page, "o2Cap").valueText, "CAP-7")
+            // The sensor's cap, not the one the run's status still names.
+            compare(findChild(page, "o2Cap").valueText, "CAP-1")
             compare(findChild(page, "o2ZeroCal").visible, data.bod)
             compare(findChild(page, "o2Reference").visible, data.adjust === true)
             verify(bed.air.polling > 0)
