@@ -782,6 +782,7 @@ bool CalibrationExecutionController::resetController() {
     runInBackend = false;
     ++runGeneration;
     setRunLost(false);
+    setCancelEndNote({});
     setState(traits.states.idle);
     resetError();
     backendStatus = {};
@@ -789,11 +790,39 @@ bool CalibrationExecutionController::resetController() {
     // Whatever was out is dropped; the run in the backend is cancelled behind it.
     replaceCall("resetController");
     cancelBackendCalibrationAndSetErrorIfInCancelableState([this, runOpen](bool ended) {
+        // The cancel went out to a run the backend held open: its end is read back.
+        const bool cancelSent = backendStatus.state >= kInitialized && backendStatus.state <= kResultTransferFailed;
         backendStatus = {};
         clearStatus();
+        if (runOpen && ended && cancelSent && traits.cancelEndRead) {
+            readCancelEnd();
+            return;
+        }
         resetAnswered(runOpen, ended);
     });
     return true;
+}
+
+void CalibrationExecutionController::readCancelEnd() {
+    send<Reply>([this] { return fetchCalibrationStatus(); }, [this](const Reply& reply) {
+        const QString owed = reply ? cancelEndOwed(*reply) : QString();
+        if (owed.isEmpty()) {
+            resetAnswered(true, true);
+            return;
+        }
+        logWarning() << traits.logPrefix << " The calibration is cancelled, but its end left the sensor's settings owed.";
+        cancelSettled();
+        setError(true, owed);
+        setCancelEndNote(owed);
+        setState(traits.states.cancelled);
+        endCall(false);
+    });
+}
+
+void CalibrationExecutionController::setCancelEndNote(const QString& value) {
+    if (m_cancelEndNote == value) return;
+    m_cancelEndNote = value;
+    emit cancelEndNoteChanged();
 }
 
 namespace {

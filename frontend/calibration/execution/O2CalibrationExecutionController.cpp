@@ -47,6 +47,7 @@ CalibrationExecutionController::Traits o2Traits() {
     t.commentFailedWarning = "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
     t.cutTransferStored = true;
     t.commentRefusalWarned = false;
+    t.cancelEndRead = true;
     return t;
 }
 
@@ -242,6 +243,18 @@ QString O2CalibrationExecutionController::settingsNoticeText(const std::string& 
     QStringList lines;
     for (const QString& line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) lines << noticeLineText(line);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString O2CalibrationExecutionController::cancelEndOwed(const google::protobuf::Message& reply) const {
+    // The backend's words for an end whose write-back the sensor did not take.
+    static const QString owed =
+        QStringLiteral("The sensor did not answer: the settings the run changed are settled as soon as it does.");
+    const auto* status = dynamic_cast<const o2cal::O2CalibrationStatusResponse*>(&reply);
+    if (!status || !QString::fromStdString(status->current_status_message()).contains(owed)) return {};
+    return tr("T_O2_cancelled_settings_owed_",
+              "Cancelled, but the sensor did not take its settings back: it keeps those of the calibration until "
+              "the backend puts them back, as soon as the sensor answers. Check them on the sensor's settings "
+              "screen before measuring.");
 }
 
 CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }

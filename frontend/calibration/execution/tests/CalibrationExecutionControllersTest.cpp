@@ -1368,7 +1368,8 @@ private slots:
         rig.running();
         rig.setStatus(backendState, 0);
         QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
-        QCOMPARE(rig.book->count("Status"), 1);
+        // The oxygen run's end is read back after its cancel (what it left owed).
+        QCOMPARE(rig.book->count("Status"), cancels && kind == "O2" ? 2 : 1);
         QCOMPARE(rig.book->count("Cancel"), cancels ? 1 : 0);
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QVERIFY(!rig.controller->hasError());
@@ -2528,6 +2529,56 @@ private slots:
         QCOMPARE(rig.o2->settingsNotice(), shown);
         QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
         QCOMPARE(rig.o2->settingsNotice(), QString());
+    }
+
+    // A Cancel whose end left the sensor's settings owed is said, in the user's language, and the
+    // page stays (the reset answers false); a Cancel again then only closes it. An end that owes
+    // nothing closes it at once.
+    void oxygenCancelWithTheWriteBackOwedIsSaid_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<QString>("said");
+        const QString owed = "O2 Calibration: The sensor did not answer: the settings the run changed are settled as "
+                             "soon as it does.";
+        QTest::newRow("owed") << owed << false
+                              << "Cancelled, but the sensor did not take its settings back: it keeps those of the "
+                                 "calibration until the backend puts them back, as soon as the sensor answers. Check "
+                                 "them on the sensor's settings screen before measuring.";
+        QTest::newRow("owed, German")
+            << owed << true
+            << "Abgebrochen, aber der Sensor hat seine Einstellungen nicht zurückgenommen: Er behält die der "
+               "Kalibrierung, bis das Backend sie zurücksetzt, sobald der Sensor antwortet. Bitte vor dem Messen in "
+               "den Einstellungen des Sensors prüfen.";
+        QTest::newRow("written back")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s; written back: slope adjustment 1.05, "
+               "t90 45 s."
+            << false << "";
+    }
+    void oxygenCancelWithTheWriteBackOwedIsSaid() {
+        QFETCH(QString, message);
+        QFETCH(bool, inGerman);
+        QFETCH(QString, said);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        if (inGerman) QCoreApplication::installTranslator(&german);
+        Rig rig("O2");
+        rig.running();
+        rig.endRunOnCancel();
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(message.toStdString());
+        }
+        const bool left = rig.settle([&] { return rig.controller->resetController(); });
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(left, said.isEmpty());
+        QCOMPARE(rig.controller->property("cancelEndNote").toString(), said);
+        QCOMPARE(rig.controller->state(), QString(said.isEmpty() ? "STATE_IDLE" : "STATE_CANCELLED"));
+        if (said.isEmpty()) return;
+        QCOMPARE(rig.controller->errorMessage(), said);
+        QVERIFY(!rig.controller->cancelOwed());
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QCOMPARE(rig.controller->property("cancelEndNote").toString(), QString());
     }
 
 private:

@@ -165,7 +165,9 @@ GenericCalibrationView {
             break
         case "STATE_CANCELLED":
             isFailed = true
-            infoText = qsTr("T_Calibration_is_Cancelled", "Calibration is Cancelled")
+            // What the cancel's end left owed, when the controller says so; Cancel then leaves.
+            infoText = ((controller ? controller.cancelEndNote : "") ?? "") ||
+                       qsTr("T_Calibration_is_Cancelled", "Calibration is Cancelled")
             break
         case "STATE_STEP_COMPLETED":
             isFailed = false

@@ -525,6 +525,27 @@ CalibrationPagesTestBed {
         }
 
 
+        // A Cancel whose end left the sensor's settings owed: the page stays and says so (the
+        // reset answers false); Cancel again leaves.
+        function test_oxygenCancelWithTheWriteBackOwed() {
+            const note = "Cancelled, but the sensor did not take its settings back."
+            const page = bed.open(bed.o2Url, { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.holdCalls = true
+            page.footerCancelClicked()
+            bed.o2.answers = { "resetController": false }
+            bed.o2.cancelEndNote = note
+            bed.o2.state = "STATE_CANCELLED"
+            bed.o2.answerHeld()
+            compare(bed.stack.depth, 1)
+            compare(page.statusMessage, note)
+            verify(findChild(page, "footerCancel").visible)
+            bed.o2.holdCalls = false
+            bed.o2.answers = {}
+            page.footerCancelClicked()
+            compare(bed.stack.depth, 0)
+        }
+
         // A cap changed during the run: the page names the cap fitted now, none while the
         // optical sensor reads it, not the cap the ended run's status still names.
         function test_oxygenCapShownIsTheOneFitted() {
