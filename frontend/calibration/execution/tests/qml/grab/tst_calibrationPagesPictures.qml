@@ -235,6 +235,28 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A Cancel whose end left the sensor's settings owed, on the oxygen page in English and German
+        // (the controller's texts as it sets them), with the cap fitted now.
+        function test_o2CancelWithTheSettingsOwed_data() {
+            return [{ tag: "cancel-en", language: "en_US", state: "STATE_CANCELLED",
+                      said: "Cancelled, but the sensor did not take its settings back: it keeps those of the calibration until the backend puts them back, as soon as the sensor answers. Check them on the sensor's settings screen before measuring." },
+                    { tag: "cancel-de", language: "de_DE", state: "STATE_CANCELLED",
+                      said: "Abgebrochen, aber der Sensor hat seine Einstellungen nicht zurückgenommen: Er behält die der Kalibrierung, bis das Backend sie zurücksetzt, sobald der Sensor antwortet. Bitte vor dem Messen in den Einstellungen des Sensors prüfen." }]
+        }
+        function test_o2CancelWithTheSettingsOwed(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen", { "cap": "CS-OTHER9" }) })
+            bed.o2.cancelEndNote = data.said
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.state = data.state
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            compare(findChild(page, "o2Cap").valueText, "CS-OTHER9")
+            save("O2CalibrationPreView_cancel_settings_owed-" + data.tag, { "texts": [data.said] })
+            verify(_catalogue.use("en_US"))
+        }
+
         // The owed Cancel came after the run had succeeded: the oxygen page says so beside its
         // result, in English and in German (the controller's text in each language, as it sets it).
         function test_o2CancelAfterSuccess_data() {
