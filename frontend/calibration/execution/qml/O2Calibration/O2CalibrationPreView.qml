@@ -69,10 +69,11 @@ GenericCalibrationView {
                         "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). Allow 10 minutes in this environment to acclimate before calibration.")
         return qsTr("T_Moisten_sponge_Leave_sensor_in_storage_vessel_to_adapt_ambient_temp_", "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.")
     }
-    // What the backend made of the settings a cut calibration left, said before the instruction.
-    function withSettingsNotice(text) {
-        const notice = (controller ? controller.settingsNotice : "") ?? ""
-        return notice !== "" ? notice + "\n" + text : text
+    // What the backend made of the settings a cut calibration left, said as the run opens: in its
+    // own popup, as it can run longer than the status line holds beside the instruction.
+    readonly property string settingsNotice: (controller ? controller.settingsNotice : "") ?? ""
+    function showSettingsNotice() {
+        if (settingsNotice !== "") settingsNoticePopup.open()
     }
     function setSensorMode() {
         if (!sensor) return
@@ -151,7 +152,8 @@ GenericCalibrationView {
             break
         case "STATE_INITIALIZED":
             isFailed = false
-            infoText = withSettingsNotice(instruction())
+            infoText = instruction()
+            showSettingsNotice()
             break
         case "STATE_STEP_IN_PROGRESS":
             isFailed = false
@@ -276,6 +278,18 @@ GenericCalibrationView {
     }
 
     CalibrationReport { id: report }
+
+    ConfirmationPopup {
+        id: settingsNoticePopup
+        objectName: "o2SettingsNoticePopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        width: 900
+        height: 560
+        messageMaximumLineCount: 12
+        messageAlignment: Text.AlignLeft
+        message: root.settingsNotice
+        hideCancelButton: true
+    }
 
     // The backend refuses this sensor's calibration until its settings are set or confirmed.
     ConfirmationPopup {

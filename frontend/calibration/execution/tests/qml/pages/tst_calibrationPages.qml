@@ -587,10 +587,16 @@ CalibrationPagesTestBed {
             compare(findChild(page, "o2ZeroCal").visible, data.bod)
             compare(findChild(page, "o2Reference").visible, data.adjust === true)
             verify(bed.air.polling > 0)
-            // The opened run's word on a cut run's settings goes before the instruction.
+            // The opened run's word on a cut run's settings comes in its own popup; the
+            // status line keeps the instruction.
             bed.o2.settingsNotice = "Settings restored."
             bed.o2.state = "STATE_INITIALIZED"
-            compare(page.statusMessage, "Settings restored.\n" + data.info)
+            compare(page.statusMessage, data.info)
+            const noticePopup = findChild(page, "o2SettingsNoticePopup")
+            tryVerify(function() { return noticePopup.opened })
+            compare(noticePopup.message, "Settings restored.")
+            noticePopup.okClicked()
+            noticePopup.close()
             bed.o2.settingsNotice = ""
             // Opening starts the run at once, with the kind's flags.
             const init = bed.o2.calls.filter(function(c) { return c[0] === "initializeCalibration" })[0]
