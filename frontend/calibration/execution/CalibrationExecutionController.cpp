@@ -772,6 +772,12 @@ bool CalibrationExecutionController::cancelOnly(const char* operation) {
     return true;
 }
 
+namespace {
+// A run whose cancel the backend took but has not ended yet is asked again this often.
+constexpr int kCancelEndAskMs = 200;
+constexpr int kCancelEndAsks = 15;
+}  // namespace
+
 bool CalibrationExecutionController::resetController() {
     logTrace() << logName("resetController");
     cleanUp();
@@ -795,7 +801,7 @@ bool CalibrationExecutionController::resetController() {
         backendStatus = {};
         clearStatus();
         if (runOpen && ended && cancelSent && traits.cancelEndRead) {
-            readCancelEnd();
+            readCancelEnd(kCancelEndAsks);
             return;
         }
         resetAnswered(runOpen, ended);
@@ -803,8 +809,16 @@ bool CalibrationExecutionController::resetController() {
     return true;
 }
 
-void CalibrationExecutionController::readCancelEnd() {
-    send<Reply>([this] { return fetchCalibrationStatus(); }, [this](const Reply& reply) {
+void CalibrationExecutionController::readCancelEnd(int tries) {
+    send<Reply>([this] { return fetchCalibrationStatus(); }, [this, tries](const Reply& reply) {
+        const int st = reply ? backendStateOf(*reply) : -1;
+        if (st >= kInitialized && st <= kResultTransferFailed && tries > 1) {
+            const int generation = callGeneration;
+            QTimer::singleShot(kCancelEndAskMs, this, [this, tries, generation] {
+                if (generation == callGeneration) readCancelEnd(tries - 1);
+            });
+            return;
+        }
         const QString owed = reply ? cancelEndOwed(*reply) : QString();
         if (owed.isEmpty()) {
             resetAnswered(true, true);

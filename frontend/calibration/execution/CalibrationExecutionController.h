@@ -474,9 +474,10 @@ private:
     QString storedNotice;
     // A reset whose cancel did not reach the backend (runOpen: the backend held a run).
     void resetAnswered(bool runOpen, bool ended);
-    // The end of a run the reset's Cancel ended, read back: an end that left something owed is
-    // said on the page, which stays.
-    void readCancelEnd();
+    // The end of a run the reset's Cancel ended, read back (asked again while the backend has not
+    // ended it yet, up to tries reads): an end that left something owed is said on the page,
+    // which stays.
+    void readCancelEnd(int tries);
     void setCancelOwed(bool value);
     // The cancel owed, sent again (chase counts the tries' rounds) until the backend has ended the run.
     void chaseCancel(int chase);

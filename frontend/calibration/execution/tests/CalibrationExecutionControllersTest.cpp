@@ -1367,8 +1367,9 @@ private slots:
         Rig rig(kind);
         rig.running();
         rig.setStatus(backendState, 0);
+        // The oxygen run's end is read back once the backend ended it (what it left owed).
+        if (kind == "O2") rig.endRunOnCancel();
         QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
-        // The oxygen run's end is read back after its cancel (what it left owed).
         QCOMPARE(rig.book->count("Status"), cancels && kind == "O2" ? 2 : 1);
         QCOMPARE(rig.book->count("Cancel"), cancels ? 1 : 0);
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
@@ -1381,6 +1382,7 @@ private slots:
 
         // A refused cancel during a reset leaves its error visible.
         if (cancels) {
+            rig.setStatus(backendState, 0);
             rig.book->refused.insert("Cancel");
             QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
@@ -2579,6 +2581,26 @@ private slots:
         QCOMPARE(rig.book->count("Cancel"), 1);
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QCOMPARE(rig.controller->property("cancelEndNote").toString(), QString());
+    }
+
+    // A backend that took the Cancel but ends the run a moment later: its end is asked again
+    // until it is there, and what it left owed is said all the same.
+    void oxygenCancelEndedLaterIsReadOnceEnded() {
+        Rig rig("O2");
+        rig.running();
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(
+                "O2 Calibration: The sensor did not answer: the settings the run changed are settled as soon as it "
+                "does.");
+        }
+        QVERIFY(rig.controller->resetController());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Cancel") == 1 && rig.book->count("Status") >= 3, 5000);
+        QVERIFY(rig.controller->callPending());
+        rig.setStatus(12);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(rig.controller->state(), QString("STATE_CANCELLED"));
+        QVERIFY(rig.controller->property("cancelEndNote").toString().startsWith("Cancelled, but the sensor"));
     }
 
 private:
