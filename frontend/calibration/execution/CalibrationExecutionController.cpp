@@ -772,6 +772,12 @@ bool CalibrationExecutionController::cancelOnly(const char* operation) {
     return true;
 }
 
+namespace {
+// A run whose cancel the backend took but has not ended yet is asked again this often.
+constexpr int kCancelEndAskMs = 200;
+constexpr int kCancelEndAsks = 15;
+}  // namespace
+
 bool CalibrationExecutionController::resetController() {
     logTrace() << logName("resetController");
     cleanUp();
@@ -782,6 +788,7 @@ bool CalibrationExecutionController::resetController() {
     runInBackend = false;
     ++runGeneration;
     setRunLost(false);
+    setCancelEndNote({});
     setState(traits.states.idle);
     resetError();
     backendStatus = {};
@@ -789,11 +796,47 @@ bool CalibrationExecutionController::resetController() {
     // Whatever was out is dropped; the run in the backend is cancelled behind it.
     replaceCall("resetController");
     cancelBackendCalibrationAndSetErrorIfInCancelableState([this, runOpen](bool ended) {
+        // The cancel went out to a run the backend held open: its end is read back.
+        const bool cancelSent = backendStatus.state >= kInitialized && backendStatus.state <= kResultTransferFailed;
         backendStatus = {};
         clearStatus();
+        if (runOpen && ended && cancelSent && traits.cancelEndRead) {
+            readCancelEnd(kCancelEndAsks);
+            return;
+        }
         resetAnswered(runOpen, ended);
     });
     return true;
+}
+
+void CalibrationExecutionController::readCancelEnd(int tries) {
+    send<Reply>([this] { return fetchCalibrationStatus(); }, [this, tries](const Reply& reply) {
+        const int st = reply ? backendStateOf(*reply) : -1;
+        if (st >= kInitialized && st <= kResultTransferFailed && tries > 1) {
+            const int generation = callGeneration;
+            QTimer::singleShot(kCancelEndAskMs, this, [this, tries, generation] {
+                if (generation == callGeneration) readCancelEnd(tries - 1);
+            });
+            return;
+        }
+        const QString owed = reply ? cancelEndOwed(*reply) : QString();
+        if (owed.isEmpty()) {
+            resetAnswered(true, true);
+            return;
+        }
+        logWarning() << traits.logPrefix << " The calibration is cancelled, but its end left the sensor's settings owed.";
+        cancelSettled();
+        setError(true, owed);
+        setCancelEndNote(owed);
+        setState(traits.states.cancelled);
+        endCall(false);
+    });
+}
+
+void CalibrationExecutionController::setCancelEndNote(const QString& value) {
+    if (m_cancelEndNote == value) return;
+    m_cancelEndNote = value;
+    emit cancelEndNoteChanged();
 }
 
 namespace {

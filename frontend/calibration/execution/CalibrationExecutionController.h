@@ -49,6 +49,8 @@ class CalibrationExecutionController : public BaseController {
     Q_PROPERTY(bool callPending READ callPending NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(QString pendingOperation READ pendingOperation NOTIFY callPendingChanged FINAL)
     Q_PROPERTY(bool cancelOwed READ cancelOwed NOTIFY cancelOwedChanged FINAL)
+    // What the end of the run a Cancel ended left owed (cancelEndOwed); empty when nothing.
+    Q_PROPERTY(QString cancelEndNote READ cancelEndNote NOTIFY cancelEndNoteChanged FINAL)
     Q_PROPERTY(QString calibratedSensorName READ calibratedSensorName WRITE setCalibratedSensorName NOTIFY
                    calibratedSensorNameChanged)
     Q_PROPERTY(QString calibratedSensorSerial READ calibratedSensorSerial WRITE setCalibratedSensorSerial NOTIFY
@@ -120,6 +122,7 @@ public:
         const char* commentFailedWarning;  // a comment save that did not reach the backend
         bool commentRefusalWarned;         // the same warning when the backend refuses the save
         bool cutTransferStored;            // a calibration the sensor took in a cut transfer reaches the history
+        bool cancelEndRead;                // a Cancel's end is read back for what it left owed (cancelEndOwed)
     };
 
     CalibrationExecutionController(const Traits& traits, UserMangementController* userManagement,
@@ -167,6 +170,7 @@ public:
     // run still goes on there. Its cancel is sent again until the backend has ended the run; the
     // run's note stays meanwhile, so that a later start tells what became of it.
     bool cancelOwed() const { return m_cancelOwed; }
+    QString cancelEndNote() const { return m_cancelEndNote; }
 
     // What endRunLeftOpen found of a run the backend still had open.
     struct LeftOpen {
@@ -227,6 +231,7 @@ signals:
     void resultStoredShownChanged();
     void callPendingChanged();
     void cancelOwedChanged();
+    void cancelEndNoteChanged();
     // The end of a call the user started, named by its operation ("initializeCalibration", ...).
     void callFinished(const QString& operation, bool accepted);
     // The answer of a comment save: {"status": stored, "reason": why not, for the screen}.
@@ -283,6 +288,12 @@ protected:
     virtual bool writesIdentityIntoResult() const { return true; }
     // Fills the kind's result properties from the kept result; answers the sensor quality to show.
     virtual QVariant applyResult() = 0;
+    // What a status read after a Cancel says the run's end left owed (the sensor's settings not
+    // back yet), in the interface's words; empty: nothing, the page may leave.
+    virtual QString cancelEndOwed(const google::protobuf::Message& reply) const {
+        (void)reply;
+        return {};
+    }
 
     // Waits for a poll and the calls in flight; each kind calls it before its client goes.
     void waitForPoll();
@@ -463,6 +474,10 @@ private:
     QString storedNotice;
     // A reset whose cancel did not reach the backend (runOpen: the backend held a run).
     void resetAnswered(bool runOpen, bool ended);
+    // The end of a run the reset's Cancel ended, read back (asked again while the backend has not
+    // ended it yet, up to tries reads): an end that left something owed is said on the page,
+    // which stays.
+    void readCancelEnd(int tries);
     void setCancelOwed(bool value);
     // The cancel owed, sent again (chase counts the tries' rounds) until the backend has ended the run.
     void chaseCancel(int chase);
@@ -470,6 +485,8 @@ private:
     // The backend has ended the run the page left.
     void cancelSettled();
     bool m_cancelOwed = false;
+    QString m_cancelEndNote;
+    void setCancelEndNote(const QString& value);
     // Advanced on the GUI thread when the cancel owed is settled or a new one is owed: a try
     // queued before that does nothing.
     std::shared_ptr<std::atomic<int>> cancelChase = std::make_shared<std::atomic<int>>(0);

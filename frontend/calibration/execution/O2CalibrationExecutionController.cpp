@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <iterator>
+#include <vector>
+
 namespace korvane::frontend {
 
 namespace o2cal = proto::korvane::ds::o2cal;
@@ -44,6 +47,7 @@ CalibrationExecutionController::Traits o2Traits() {
     t.commentFailedWarning = "O2CalibrationExecutionController::updateO2CalibrationResultWithComment grpc failed !";
     t.cutTransferStored = true;
     t.commentRefusalWarned = false;
+    t.cancelEndRead = true;
     return t;
 }
 
@@ -61,6 +65,121 @@ const Calls kCalls{&Client::GetCurrentO2CalibrationStatus,
                     &Client::GenerateO2CalibrationResult,
                     &Client::TransferO2CalibrationResult,
                     &Client::CancelO2Calibration}};
+
+}  // namespace
+
+namespace {
+
+// One sentence of the backend's settings notices and the interface's words for it: its English
+// form (numbers and caps captured in the order of %1, %2, ...), the key and the English text.
+struct NoticeForm {
+    const char* pattern;
+    struct {
+        const char* key;
+        const char* english;
+    } words;
+};
+constexpr const char* kNumber = "([-+0-9.eE]+)";
+const NoticeForm kNoticeForms[] = {
+    {R"re(Sensor cap change detected \(cap "([^"]*)" at the start, "([^"]*)" now\)\.)re",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_cap_changed_VAR1_VAR2_",
+     "Sensor cap change detected (cap \"%1\" at the start, \"%2\" now).")},
+    {R"(The settings a cut calibration changed are restored \(slope adjustment #, t90 # s\)\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_cut_run_settings_restored_VAR1_VAR2_",
+     "The settings a cut calibration changed are restored (relative slope %1, t90 %2 s).")},
+    {R"(The settings a cut calibration changed are restored where the sensor still held them\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_cut_run_settings_restored_where_held_",
+     "The settings a cut calibration changed are restored where the sensor still held them.")},
+    {R"(The settings a cut calibration changed are not written back\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_cut_run_settings_not_written_back_",
+     "The settings a cut calibration changed are not written back.")},
+    {R"(The calibration cut during its transfer was not stored: the sensor now holds a calibration made )"
+     R"(elsewhere\. Its settings follow that one \(slope adjustment #, t90 # s\)\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_cut_run_settings_follow_elsewhere_VAR1_VAR2_",
+     "The calibration cut during its transfer was not stored: the sensor now holds a calibration "
+     "made elsewhere. Its settings follow that one (relative slope %1, t90 %2 s).")},
+    {R"(The calibration cut during its transfer is stored: the sensor had taken it\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_cut_run_result_stored_",
+     "The calibration cut during its transfer is stored: the sensor had taken it.")},
+    {R"(The sensor now holds a calibration made elsewhere, and its settings follow that one\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_follow_elsewhere_",
+     "The sensor now holds a calibration made elsewhere, and its settings follow that one.")},
+    {R"(The sensor had slope adjustment # and t90 # s, as before the run: nothing is written back\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_as_before_VAR1_VAR2_",
+     "The sensor had relative slope %1 and t90 %2 s, as before the run: nothing is written back.")},
+    {R"(The sensor had slope adjustment # and t90 # s; written back: slope adjustment #, t90 # s\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_written_back_VAR1_VAR2_VAR3_VAR4_",
+     "The sensor had relative slope %1 and t90 %2 s; written back: relative slope %3, t90 %4 s.")},
+    {R"(The sensor had slope adjustment # and t90 # s; written back: t90 # s\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_t90_written_back_VAR1_VAR2_VAR3_",
+     "The sensor had relative slope %1 and t90 %2 s; written back: t90 %3 s.")},
+    {R"(The sensor had slope adjustment # and t90 # s, set since the run wrote its own: they stay\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_set_since_VAR1_VAR2_",
+     "The sensor had relative slope %1 and t90 %2 s, set since the run wrote its own: they stay.")},
+    {R"(The sensor had slope adjustment # and t90 # s: nothing of the run's is on it\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_none_of_the_run_VAR1_VAR2_",
+     "The sensor had relative slope %1 and t90 %2 s: nothing of the run's is on it.")},
+    {R"(The sensor has t90 # s and slope adjustment #; the slope adjustment of the cap now fitted is set )"
+     R"(by its calibration\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_settings_on_new_cap_VAR1_VAR2_",
+     "The sensor has t90 %1 s and relative slope %2; the relative slope of the cap now fitted is set by "
+     "its calibration.")},
+    {R"(During the step another client set t90 # s; the step's own t90 replaced it\.)",
+     QT_TRANSLATE_NOOP3("O2CalibrationExecutionController", "T_O2_t90_set_elsewhere_during_step_VAR1_",
+     "During the step another client set t90 %1 s; the step's own t90 replaced it.")},
+};
+
+// The forms' patterns, "#" standing for a number, each matched where the text stands.
+const std::vector<QRegularExpression>& noticePatterns() {
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> made;
+        for (const NoticeForm& form : kNoticeForms)
+            made.emplace_back(QString::fromLatin1(form.pattern).replace(QLatin1Char('#'), QLatin1String(kNumber)));
+        return made;
+    }();
+    return patterns;
+}
+
+// The form's words with the values the backend named, put in at once (a cap may hold a "%").
+QString withValues(const QString& text, const QRegularExpressionMatch& match) {
+    const auto c = [&](int i) { return match.captured(i); };
+    switch (match.lastCapturedIndex()) {
+        case 0: return text;
+        case 1: return text.arg(c(1));
+        case 2: return text.arg(c(1), c(2));
+        case 3: return text.arg(c(1), c(2), c(3));
+        default: return text.arg(c(1), c(2), c(3), c(4));
+    }
+}
+
+// One line of a notice, sentence by sentence; from the first sentence without a form on, the
+// backend's own words.
+QString noticeLineText(const QString& line) {
+    QStringList said;
+    int at = 0;
+    while (at < line.size()) {
+        if (line.at(at).isSpace()) {
+            ++at;
+            continue;
+        }
+        bool known = false;
+        for (std::size_t i = 0; i < std::size(kNoticeForms) && !known; ++i) {
+            const auto match = noticePatterns()[i].match(line, at, QRegularExpression::NormalMatch,
+                                                         QRegularExpression::AnchoredMatchOption);
+            if (!match.hasMatch()) continue;
+            said << withValues(QCoreApplication::translate("O2CalibrationExecutionController",
+                                                           kNoticeForms[i].words.key, kNoticeForms[i].words.english),
+                               match);
+            at = match.capturedEnd();
+            known = true;
+        }
+        if (!known) {
+            said << line.mid(at);  // words this interface has none for: the backend's own
+            break;
+        }
+    }
+    return said.join(QLatin1Char(' '));
+}
 
 }  // namespace
 
@@ -121,26 +240,21 @@ QString O2CalibrationExecutionController::settingsNoticeText(const std::string& 
     QString message = QString::fromStdString(statusMessage);
     // The run's name before the first line is the backend's, not the sensor's.
     if (const int colon = message.indexOf(QLatin1String(": ")); colon >= 0) message = message.mid(colon + 2);
-    static const QRegularExpression restored(QStringLiteral(
-        R"(^The settings a cut calibration changed are restored \(slope adjustment (\S+), t90 (\S+) s\)\.$)"));
-    static const QRegularExpression following(QStringLiteral(
-        R"(^The calibration cut during its transfer was not stored: the sensor now holds a calibration made )"
-        R"(elsewhere\. Its settings follow that one \(slope adjustment (\S+), t90 (\S+) s\)\.$)"));
     QStringList lines;
-    for (const QString& line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (const auto match = restored.match(line); match.hasMatch())
-            lines << tr("T_O2_cut_run_settings_restored_VAR1_VAR2_",
-                        "The settings a cut calibration changed are restored (relative slope %1, t90 %2 s).")
-                         .arg(match.captured(1), match.captured(2));
-        else if (const auto match = following.match(line); match.hasMatch())
-            lines << tr("T_O2_cut_run_settings_follow_elsewhere_VAR1_VAR2_",
-                        "The calibration cut during its transfer was not stored: the sensor now holds a calibration "
-                        "made elsewhere. Its settings follow that one (relative slope %1, t90 %2 s).")
-                         .arg(match.captured(1), match.captured(2));
-        else
-            lines << line;  // a notice this interface has no words for: the backend's own
-    }
+    for (const QString& line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) lines << noticeLineText(line);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString O2CalibrationExecutionController::cancelEndOwed(const google::protobuf::Message& reply) const {
+    // The backend's words for an end whose write-back the sensor did not take.
+    static const QString owed =
+        QStringLiteral("The sensor did not answer: the settings the run changed are settled as soon as it does.");
+    const auto* status = dynamic_cast<const o2cal::O2CalibrationStatusResponse*>(&reply);
+    if (!status || !QString::fromStdString(status->current_status_message()).contains(owed)) return {};
+    return tr("T_O2_cancelled_settings_owed_",
+              "Cancelled, but the sensor did not take its settings back: it keeps those of the calibration until "
+              "the backend puts them back, as soon as the sensor answers. Check them on the sensor's settings "
+              "screen before measuring.");
 }
 
 CalibrationExecutionController::CallOutcome O2CalibrationExecutionController::call(Command command) { return kCalls.call(client, command); }

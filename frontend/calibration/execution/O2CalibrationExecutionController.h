@@ -100,6 +100,7 @@ protected:
     bool runIsCheck() const override { return runLyrCheck; }
     proto::korvane::ds::common::ItemVersionUuidPair sentSettingPair() const override;
     QVariant applyResult() override;
+    QString cancelEndOwed(const google::protobuf::Message& reply) const override;
 
 private:
     // Why the backend refused a run before it touched the sensor (what a cut run left for it);

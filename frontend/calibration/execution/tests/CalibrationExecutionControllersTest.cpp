@@ -1367,8 +1367,10 @@ private slots:
         Rig rig(kind);
         rig.running();
         rig.setStatus(backendState, 0);
+        // The oxygen run's end is read back once the backend ended it (what it left owed).
+        if (kind == "O2") rig.endRunOnCancel();
         QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
-        QCOMPARE(rig.book->count("Status"), 1);
+        QCOMPARE(rig.book->count("Status"), cancels && kind == "O2" ? 2 : 1);
         QCOMPARE(rig.book->count("Cancel"), cancels ? 1 : 0);
         QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
         QVERIFY(!rig.controller->hasError());
@@ -1380,6 +1382,7 @@ private slots:
 
         // A refused cancel during a reset leaves its error visible.
         if (cancels) {
+            rig.setStatus(backendState, 0);
             rig.book->refused.insert("Cancel");
             QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
             QCOMPARE(rig.controller->errorMessage(), QString("Communication Error: Failed to fetch backend data."));
@@ -2472,6 +2475,41 @@ private slots:
             << "O2 Calibration: " + following + "\nSomething new." << false
             << "The calibration cut during its transfer was not stored: the sensor now holds a calibration made "
                "elsewhere. Its settings follow that one (relative slope 1.02, t90 60 s).\nSomething new.";
+        const QString setSince = "The settings a cut calibration changed are not written back. The sensor had slope "
+                                 "adjustment 1.02 and t90 60 s, set since the run wrote its own: they stay.";
+        QTest::newRow("set since") << "O2 Calibration: " + setSince << false
+                                   << "The settings a cut calibration changed are not written back. The sensor had "
+                                      "relative slope 1.02 and t90 60 s, set since the run wrote its own: they stay.";
+        QTest::newRow("set since, German")
+            << "O2 Calibration: " + setSince << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, werden nicht zurückgeschrieben. "
+               "Der Sensor hatte relative Steilheit 1.02 und t90 60 s, gesetzt, nachdem die Kalibrierung ihre eigenen "
+               "geschrieben hatte: Sie bleiben.";
+        const QString onNewCap =
+            "The settings a cut calibration changed are restored where the sensor still held them. Sensor cap change "
+            "detected (cap \"CS-SIM01\" at the start, \"CS-OTHER9\" now). The sensor had slope adjustment 0.97 and "
+            "t90 180 s; written back: t90 45 s. The sensor has t90 45 s and slope adjustment 0.97; the slope "
+            "adjustment of the cap now fitted is set by its calibration. During the step another client set t90 60 s; "
+            "the step's own t90 replaced it.";
+        QTest::newRow("another cap, German")
+            << "O2 Calibration: " + onNewCap << true
+            << "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt, soweit der "
+               "Sensor sie noch hatte. Kappenwechsel erkannt (Kappe „CS-SIM01“ beim Start, jetzt „CS-OTHER9“). Der "
+               "Sensor hatte relative Steilheit 0.97 und t90 180 s; zurückgeschrieben: t90 45 s. Der Sensor hat t90 "
+               "45 s und relative Steilheit 0.97; die relative Steilheit der jetzt aufgesetzten Kappe setzt deren "
+               "Kalibrierung. Während des Schritts setzte ein anderer Client t90 60 s; der eigene t90 des Schritts hat "
+               "ihn ersetzt.";
+        QTest::newRow("written back, English")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s; written back: slope adjustment 1.05, "
+               "t90 45 s."
+            << false << "The sensor had relative slope 1 and t90 180 s; written back: relative slope 1.05, t90 45 s.";
+        // From the first sentence it has no words for on, the backend's own.
+        QTest::newRow("known, then unknown, German")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s: nothing of the run's is on it. Then "
+               "something new. The settings a cut calibration changed are not written back."
+            << true
+            << "Der Sensor hatte relative Steilheit 1 und t90 180 s: Nichts davon stammt von der Kalibrierung. Then "
+               "something new. The settings a cut calibration changed are not written back.";
         QTest::newRow("none") << "" << false << "";
     }
     void oxygenSettingsNoticeOfTheOpenedRun() {
@@ -2493,6 +2531,76 @@ private slots:
         QCOMPARE(rig.o2->settingsNotice(), shown);
         QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
         QCOMPARE(rig.o2->settingsNotice(), QString());
+    }
+
+    // A Cancel whose end left the sensor's settings owed is said, in the user's language, and the
+    // page stays (the reset answers false); a Cancel again then only closes it. An end that owes
+    // nothing closes it at once.
+    void oxygenCancelWithTheWriteBackOwedIsSaid_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("inGerman");
+        QTest::addColumn<QString>("said");
+        const QString owed = "O2 Calibration: The sensor did not answer: the settings the run changed are settled as "
+                             "soon as it does.";
+        QTest::newRow("owed") << owed << false
+                              << "Cancelled, but the sensor did not take its settings back: it keeps those of the "
+                                 "calibration until the backend puts them back, as soon as the sensor answers. Check "
+                                 "them on the sensor's settings screen before measuring.";
+        QTest::newRow("owed, German")
+            << owed << true
+            << "Abgebrochen, aber der Sensor hat seine Einstellungen nicht zurückgenommen: Er behält die der "
+               "Kalibrierung, bis das Backend sie zurücksetzt, sobald der Sensor antwortet. Bitte vor dem Messen in "
+               "den Einstellungen des Sensors prüfen.";
+        QTest::newRow("written back")
+            << "O2 Calibration: The sensor had slope adjustment 1 and t90 180 s; written back: slope adjustment 1.05, "
+               "t90 45 s."
+            << false << "";
+    }
+    void oxygenCancelWithTheWriteBackOwedIsSaid() {
+        QFETCH(QString, message);
+        QFETCH(bool, inGerman);
+        QFETCH(QString, said);
+        const auto english = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        if (inGerman) QCoreApplication::installTranslator(&german);
+        Rig rig("O2");
+        rig.running();
+        rig.endRunOnCancel();
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(message.toStdString());
+        }
+        const bool left = rig.settle([&] { return rig.controller->resetController(); });
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(left, said.isEmpty());
+        QCOMPARE(rig.controller->property("cancelEndNote").toString(), said);
+        QCOMPARE(rig.controller->state(), QString(said.isEmpty() ? "STATE_IDLE" : "STATE_CANCELLED"));
+        if (said.isEmpty()) return;
+        QCOMPARE(rig.controller->errorMessage(), said);
+        QVERIFY(!rig.controller->cancelOwed());
+        QVERIFY(rig.settle([&] { return rig.controller->resetController(); }));
+        QCOMPARE(rig.book->count("Cancel"), 1);
+        QCOMPARE(rig.controller->state(), QString("STATE_IDLE"));
+        QCOMPARE(rig.controller->property("cancelEndNote").toString(), QString());
+    }
+
+    // A backend that took the Cancel but ends the run a moment later: its end is asked again
+    // until it is there, and what it left owed is said all the same.
+    void oxygenCancelEndedLaterIsReadOnceEnded() {
+        Rig rig("O2");
+        rig.running();
+        {
+            std::lock_guard<std::mutex> lock(rig.book->mutex);
+            rig.backend.o2.run.statusReply.set_current_status_message(
+                "O2 Calibration: The sensor did not answer: the settings the run changed are settled as soon as it "
+                "does.");
+        }
+        QVERIFY(rig.controller->resetController());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.book->count("Cancel") == 1 && rig.book->count("Status") >= 3, 5000);
+        QVERIFY(rig.controller->callPending());
+        rig.setStatus(12);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.controller->callPending(), 5000);
+        QCOMPARE(rig.controller->state(), QString("STATE_CANCELLED"));
+        QVERIFY(rig.controller->property("cancelEndNote").toString().startsWith("Cancelled, but the sensor"));
     }
 
 private:

@@ -69,10 +69,11 @@ GenericCalibrationView {
                         "Place BOD sensor into a BOD bottle that contains a small amount of clean water (approx. 40 ml). Allow 10 minutes in this environment to acclimate before calibration.")
         return qsTr("T_Moisten_sponge_Leave_sensor_in_storage_vessel_to_adapt_ambient_temp_", "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.")
     }
-    // What the backend made of the settings a cut calibration left, said before the instruction.
-    function withSettingsNotice(text) {
-        const notice = (controller ? controller.settingsNotice : "") ?? ""
-        return notice !== "" ? notice + "\n" + text : text
+    // What the backend made of the settings a cut calibration left, said as the run opens: in its
+    // own popup, as it can run longer than the status line holds beside the instruction.
+    readonly property string settingsNotice: (controller ? controller.settingsNotice : "") ?? ""
+    function showSettingsNotice() {
+        if (settingsNotice !== "") settingsNoticePopup.open()
     }
     function setSensorMode() {
         if (!sensor) return
@@ -151,7 +152,8 @@ GenericCalibrationView {
             break
         case "STATE_INITIALIZED":
             isFailed = false
-            infoText = withSettingsNotice(instruction())
+            infoText = instruction()
+            showSettingsNotice()
             break
         case "STATE_STEP_IN_PROGRESS":
             isFailed = false
@@ -165,7 +167,9 @@ GenericCalibrationView {
             break
         case "STATE_CANCELLED":
             isFailed = true
-            infoText = qsTr("T_Calibration_is_Cancelled", "Calibration is Cancelled")
+            // What the cancel's end left owed, when the controller says so; Cancel then leaves.
+            infoText = ((controller ? controller.cancelEndNote : "") ?? "") ||
+                       qsTr("T_Calibration_is_Cancelled", "Calibration is Cancelled")
             break
         case "STATE_STEP_COMPLETED":
             isFailed = false
@@ -230,9 +234,11 @@ GenericCalibrationView {
         KeyValueText {
             objectName: "o2Cap"
             keyText: qsTr("T_Cap_number_", "Cap number:")
-            // The run's cap; without a run, the sensor's own.
-            valueText: ((root.controller ? root.controller.sensor_cap_serial : "") ?? "") ||
-                       (root.sensor ? root.sensor.capSerial : "")
+            // The cap fitted now (a cap changed during the run ended it): an optical sensor's own,
+            // none while it reads a new one; the run's where the sensor names none.
+            valueText: root.sensorType === "LYR_Oxygen" ? ((root.sensor ? root.sensor.capSerial : "") ?? "")
+                     : ((root.sensor ? root.sensor.capSerial : "") ?? "") ||
+                       ((root.controller ? root.controller.sensor_cap_serial : "") ?? "")
         }
         KeyValueText {
             objectName: "o2Pressure"
@@ -272,6 +278,18 @@ GenericCalibrationView {
     }
 
     CalibrationReport { id: report }
+
+    ConfirmationPopup {
+        id: settingsNoticePopup
+        objectName: "o2SettingsNoticePopup"
+        imageSource: AppStyle.iconPath.iconInfoSameSizeAsError
+        width: 900
+        height: 560
+        messageMaximumLineCount: 12
+        messageAlignment: Text.AlignLeft
+        message: root.settingsNotice
+        hideCancelButton: true
+    }
 
     // The backend refuses this sensor's calibration until its settings are set or confirmed.
     ConfirmationPopup {

@@ -235,6 +235,28 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
+        // A Cancel whose end left the sensor's settings owed, on the oxygen page in English and German
+        // (the controller's texts as it sets them), with the cap fitted now.
+        function test_o2CancelWithTheSettingsOwed_data() {
+            return [{ tag: "cancel-en", language: "en_US", state: "STATE_CANCELLED",
+                      said: "Cancelled, but the sensor did not take its settings back: it keeps those of the calibration until the backend puts them back, as soon as the sensor answers. Check them on the sensor's settings screen before measuring." },
+                    { tag: "cancel-de", language: "de_DE", state: "STATE_CANCELLED",
+                      said: "Abgebrochen, aber der Sensor hat seine Einstellungen nicht zurückgenommen: Er behält die der Kalibrierung, bis das Backend sie zurücksetzt, sobald der Sensor antwortet. Bitte vor dem Messen in den Einstellungen des Sensors prüfen." }]
+        }
+        function test_o2CancelWithTheSettingsOwed(data) {
+            verify(_catalogue.use(data.language))
+            const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen", { "cap": "CS-OTHER9" }) })
+            bed.o2.cancelEndNote = data.said
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.state = data.state
+            const status = findChild(page, "calibrationStatusText")
+            compare(status.text, data.said)
+            verify(!status.truncated)
+            compare(findChild(page, "o2Cap").valueText, "CS-OTHER9")
+            save("O2CalibrationPreView_cancel_settings_owed-" + data.tag, { "texts": [data.said] })
+            verify(_catalogue.use("en_US"))
+        }
+
         // The owed Cancel came after the run had succeeded: the oxygen page says so beside its
         // result, in English and in German (the controller's text in each language, as it sets it).
         function test_o2CancelAfterSuccess_data() {
@@ -361,15 +383,15 @@ CalibrationPagesTestBed {
             verify(_catalogue.use("en_US"))
         }
 
-        // The opened run's word on the settings a cut run left, before the instruction, in English
-        // and in German (the controller's texts as it sets them).
+        // The opened run's word on the settings a cut run left, in its popup over the instruction,
+        // in English and in German (the controller's texts as it sets them), the longest form too.
         function test_oxygenSettingsRestored_data() {
             return [{ tag: "en", language: "en_US",
-                      notice: "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s).",
-                      instruction: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp." },
+                      notice: "The settings a cut calibration changed are restored (relative slope 1.05, t90 45 s)." },
                     { tag: "de", language: "de_DE",
-                      notice: "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt (relative Steilheit 1.05, t90 45 s).",
-                      instruction: "" }]
+                      notice: "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt (relative Steilheit 1.05, t90 45 s)." },
+                    { tag: "another-cap-de", language: "de_DE",
+                      notice: "Die Einstellungen, die eine abgebrochene Kalibrierung geändert hatte, sind wiederhergestellt, soweit der Sensor sie noch hatte. Kappenwechsel erkannt (Kappe „CS-SIM01“ beim Start, jetzt „CS-OTHER9“). Der Sensor hatte relative Steilheit 0.97 und t90 180 s; zurückgeschrieben: t90 45 s. Der Sensor hat t90 45 s und relative Steilheit 0.97; die relative Steilheit der jetzt aufgesetzten Kappe setzt deren Kalibrierung. Während des Schritts setzte ein anderer Client t90 60 s; der eigene t90 des Schritts hat ihn ersetzt." }]
         }
         function test_oxygenSettingsRestored(data) {
             verify(_catalogue.use(data.language))
@@ -378,10 +400,13 @@ CalibrationPagesTestBed {
             bed.o2.settingsNotice = data.notice
             bed.o2.state = "STATE_INITIALIZED"
             const status = findChild(page, "calibrationStatusText")
-            compare(status.text, data.notice + "\n" + page.instruction())
-            if (data.instruction !== "") compare(page.instruction(), data.instruction)
+            compare(status.text, page.instruction())
             verify(!status.truncated)
-            save("O2CalibrationPreView_settings_restored-" + data.tag, { "texts": [status.text] })
+            const popup = findChild(page, "o2SettingsNoticePopup")
+            tryVerify(function() { return popup.opened })
+            compare(popup.message, data.notice)
+            save("O2CalibrationPreView_settings_restored-" + data.tag, { "texts": [data.notice, page.instruction()] })
+            popup.close()
             bed.o2.settingsNotice = ""
             verify(_catalogue.use("en_US"))
         }
@@ -577,7 +602,7 @@ CalibrationPagesTestBed {
         function test_oxygen() {
             bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml", { "sensor": bed.sensor("LYR_Oxygen") })
             save("O2CalibrationPreView_oxygen", { "title": "O2 Calibration -    SN-s-LYR_Oxygen",
-                                                 "texts": ["Cap number:", "CAP-7", "1013.3 mbar", "Moisten sponge", "Start"] })
+                                                 "texts": ["Cap number:", "CAP-1", "1013.3 mbar", "Moisten sponge", "Start"] })
             bed.uninstall(); bed.install()
             const page = bed.open("qrc:/tessaro/qml/Calibration/O2Calibration/O2CalibrationPreView.qml",
                                   { "sensor": bed.sensor("Ralvix_Oxygen"), "bodCalibration": true })

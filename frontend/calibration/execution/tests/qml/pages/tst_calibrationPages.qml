@@ -525,6 +525,45 @@ CalibrationPagesTestBed {
         }
 
 
+        // A Cancel whose end left the sensor's settings owed: the page stays and says so (the
+        // reset answers false); Cancel again leaves.
+        function test_oxygenCancelWithTheWriteBackOwed() {
+            const note = "Cancelled, but the sensor did not take its settings back."
+            const page = bed.open(bed.o2Url, { "sensor": bed.sensor("LYR_Oxygen") })
+            bed.o2.state = "STATE_STEP_IN_PROGRESS"
+            bed.o2.holdCalls = true
+            page.footerCancelClicked()
+            bed.o2.answers = { "resetController": false }
+            bed.o2.cancelEndNote = note
+            bed.o2.state = "STATE_CANCELLED"
+            bed.o2.answerHeld()
+            compare(bed.stack.depth, 1)
+            compare(page.statusMessage, note)
+            verify(findChild(page, "footerCancel").visible)
+            bed.o2.holdCalls = false
+            bed.o2.answers = {}
+            page.footerCancelClicked()
+            compare(bed.stack.depth, 0)
+        }
+
+        // A cap changed during the run: the page names the cap fitted now, none while the
+        // optical sensor reads it, not the cap the ended run's status still names.
+        function test_oxygenCapShownIsTheOneFitted() {
+            const sensor = bed.sensor("LYR_Oxygen")
+            const page = bed.open(bed.o2Url, { "sensor": sensor })
+            bed.o2.sensor_cap_serial = "CS-SIM01"
+            sensor.capSerial = "CS-SIM01"
+            compare(findChild(page, "o2Cap").valueText, "CS-SIM01")
+            sensor.capSerial = ""
+            bed.o2.state = "STATE_FAILED"
+            compare(findChild(page, "o2Cap").valueText, "")
+            sensor.capSerial = "CS-OTHER9"
+            compare(findChild(page, "o2Cap").valueText, "CS-OTHER9")
+            bed.o2.state = "STATE_IDLE"
+            bed.o2.sensor_cap_serial = "CAP-7"
+            bed.stack.clear(StackView.Immediate)
+        }
+
         function test_oxygenKinds_data() {
             return [
                 { tag: "oxygen", lyr: false, bod: false, header: "O2 Calibration - ", info: "Moisten sponge. Leave sensor in storage vessel to adapt ambient temp.", mode: "Saturation" },
@@ -543,14 +582,21 @@ CalibrationPagesTestBed {
             compare(page.statusMessage, data.info)
             compare(sensor.currentSensorMode, data.mode)
             compare(findChild(page, "o2Pressure").valueText, "1013.3 mbar")
-            compare(findChild(page, "o2Cap").valueText, "CAP-7")
+            // The sensor's cap, not the one the run's status still names.
+            compare(findChild(page, "o2Cap").valueText, "CAP-1")
             compare(findChild(page, "o2ZeroCal").visible, data.bod)
             compare(findChild(page, "o2Reference").visible, data.adjust === true)
             verify(bed.air.polling > 0)
-            // The opened run's word on a cut run's settings goes before the instruction.
+            // The opened run's word on a cut run's settings comes in its own popup; the
+            // status line keeps the instruction.
             bed.o2.settingsNotice = "Settings restored."
             bed.o2.state = "STATE_INITIALIZED"
-            compare(page.statusMessage, "Settings restored.\n" + data.info)
+            compare(page.statusMessage, data.info)
+            const noticePopup = findChild(page, "o2SettingsNoticePopup")
+            tryVerify(function() { return noticePopup.opened })
+            compare(noticePopup.message, "Settings restored.")
+            noticePopup.okClicked()
+            noticePopup.close()
             bed.o2.settingsNotice = ""
             // Opening starts the run at once, with the kind's flags.
             const init = bed.o2.calls.filter(function(c) { return c[0] === "initializeCalibration" })[0]

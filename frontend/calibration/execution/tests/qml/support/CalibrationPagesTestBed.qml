@@ -129,6 +129,7 @@ Item {
         property string sensor_cap_serial: "CAP-7"
         property string o2_calibration_comment: "x"
         property string settingsNotice: ""
+        property string cancelEndNote: ""
         function resetControllerAndLogEvent(lyr) {
             record("resetControllerAndLogEvent", [lyr])
             held("resetController")
@@ -301,6 +302,7 @@ Item {
             fake.currentCalibratedSensorUuid = "old-sensor"
             fake.currentCalibratedSensorCaliVerId = "old-version"
         }
+        fakeO2.cancelEndNote = ""
         for (var b of [buffer4, buffer7, buffer10]) { b.calibFinished = false; b.calibStepFailed = false; b.calibRunning = false }
         fakeSensorSettings.calls = []
         fakeInfo.loads = []
