@@ -3,6 +3,7 @@
 #include "backend/clients/IUsermanagementServiceClient.h"
 #include "constants/TimeFormats.h"
 #include "frontend/constants/DefaultUser.h"
+#include "frontend/core/features/user_management/ReplyData.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
 #include "utils/DateTimeUtils.h"
 
@@ -12,19 +13,6 @@ namespace common = proto::korvane::ds::common;
 namespace um = proto::korvane::ds::usermanagement;
 
 namespace {
-
-common::UniqueID idOf(const std::string& uuid) {
-    common::UniqueID id;
-    id.set_uuid(uuid);
-    return id;
-}
-
-template <typename Message>
-Message unpacked(const common::GenericResponse& reply) {
-    Message message;
-    if (reply.has_data()) reply.data().UnpackTo(&message);
-    return message;
-}
 
 common::ItemVersionUuidPair idsOfName(clients::IUsermanagementServiceClient& client, const um::UserCredentials& name) {
     common::GenericResponse reply;

@@ -7,6 +7,7 @@
 #include "frontend/clients/AuditTrailManagementServiceClient.h"
 #include "frontend/constants/DefaultUser.h"
 #include "frontend/core/features/user_management/LoginRequest.h"
+#include "frontend/core/features/user_management/ReplyData.h"
 #include "frontend/core/features/user_management/StatusInfo.h"
 #include "frontend/core/qmlutils/CoreConstants.h"
 #include "frontend/core/services/AnswerProbe.h"
@@ -37,22 +38,8 @@ const QString& UserMangementController::defaultUserUuid() {
     return uuid;
 }
 
-namespace {
-
-common::UniqueID idOf(const std::string& uuid) {
-    common::UniqueID id;
-    id.set_uuid(uuid);
-    return id;
-}
-
-template <typename Message>
-Message unpacked(const common::GenericResponse& reply) {
-    Message message;
-    if (reply.has_data()) reply.data().UnpackTo(&message);
-    return message;
-}
-
-}  // namespace
+using korvane::frontend::user_management::idOf;
+using korvane::frontend::user_management::unpacked;
 
 UserMangementController::UserMangementController(
     QObject* parent, std::shared_ptr<IAuditTrailManagementServiceClient> auditTrailClient,
