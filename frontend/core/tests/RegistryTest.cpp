@@ -8,6 +8,8 @@
 #include <QtQml>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList REPORTED = {"userManagement", "systemEvent", "auditTrail", "language", "dateTime",
@@ -22,6 +24,14 @@ QStringList messages(const QStringList& lines) {
         texts.append(at < 0 ? line : line.mid(at + 14));
     }
     return texts;
+}
+
+// The module's own lines: the paths it asks for log themselves at debug level.
+QStringList withoutDebugLines(QStringList lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString& line) { return line.contains(QStringLiteral("[D]")); }),
+                lines.end());
+    return lines;
 }
 
 // Records the order in which initializeControllers runs its steps.
@@ -47,7 +57,7 @@ private slots:
         CoreControllerModule module;
         StderrCapture first;
         module.createDefaultClients();
-        const QStringList created = first.lines();
+        const QStringList created = withoutDebugLines(first.lines());
         QCOMPARE(created.size(), 2);
         QVERIFY(created[0].endsWith("Creating default gRPC client instances..."));
         QVERIFY(created[1].endsWith("gRPC clients created successfully"));
@@ -58,7 +68,7 @@ private slots:
                 module.dataTransfer() && module.deviceReset());
         StderrCapture second;
         module.createDefaultClients();
-        const QStringList skipped = second.lines();
+        const QStringList skipped = withoutDebugLines(second.lines());
         QCOMPARE(skipped.size(), 1);
         QVERIFY(skipped[0].endsWith("gRPC clients already created, skipping re-creation"));
         QCOMPARE(module.auditTrail(), audit);
