@@ -26,10 +26,12 @@ QStringList messages(const QStringList& lines) {
     return texts;
 }
 
-// The module's own lines: the paths it asks for log themselves at debug level.
-QStringList withoutDebugLines(QStringList lines) {
+// The module's own lines: the paths it asks for name themselves (at debug level once the logger runs).
+QStringList withoutPathLines(QStringList lines) {
     lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const QString& line) { return line.contains(QStringLiteral("[D]")); }),
+                               [](const QString& line) {
+                                   return messages({line}).constFirst().startsWith(QStringLiteral("AppPaths::"));
+                               }),
                 lines.end());
     return lines;
 }
@@ -57,7 +59,7 @@ private slots:
         CoreControllerModule module;
         StderrCapture first;
         module.createDefaultClients();
-        const QStringList created = withoutDebugLines(first.lines());
+        const QStringList created = withoutPathLines(first.lines());
         QCOMPARE(created.size(), 2);
         QVERIFY(created[0].endsWith("Creating default gRPC client instances..."));
         QVERIFY(created[1].endsWith("gRPC clients created successfully"));
@@ -68,7 +70,7 @@ private slots:
                 module.dataTransfer() && module.deviceReset());
         StderrCapture second;
         module.createDefaultClients();
-        const QStringList skipped = withoutDebugLines(second.lines());
+        const QStringList skipped = withoutPathLines(second.lines());
         QCOMPARE(skipped.size(), 1);
         QVERIFY(skipped[0].endsWith("gRPC clients already created, skipping re-creation"));
         QCOMPARE(module.auditTrail(), audit);
