@@ -251,9 +251,11 @@ QVariantMap UserManagementPolicies::checkPassword(const QString& password) const
     return {{"error", hint.mid(start) + tr("T_required_", " required.")}};
 }
 
+// The backend's count of a user it holds unblocked: a block read before is over.
 void UserManagementPolicies::setFailedAttempts(int count, const QString& lastAttempt) {
     failedAttempts = count;
     lastFailedAttempt = lastAttempt;
+    userBlocked = false;
 }
 
 void UserManagementPolicies::setUserBlocked() {
