@@ -82,7 +82,6 @@ Popup {
         StoredText {
             storedText: root.currentContentTitle
             longestShown: 2000
-            visible: text.length > 0
             font.family: AppStyle.componentFontFamily
             font.pixelSize: AppStyle.componentPixelSizeSmall
             color: AppStyle.componentTextColor

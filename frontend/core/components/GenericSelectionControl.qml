@@ -52,8 +52,7 @@ Item {
     GenericItemSelectionPopup {
         id: popup
         currentTitle: root.titleText
-        // The caption under the popup's title only where it says more than the title.
-        currentContentTitle: root.captionText !== root.titleText ? root.captionText : ""
+        currentContentTitle: root.captionText
         modelForSelectionItems: root.dataModel
         defaultSelectionMode: root.dataDelegate === null
         delegateForSelectionItems: root.dataDelegate
