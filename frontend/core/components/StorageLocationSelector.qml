@@ -139,7 +139,6 @@ Item {
     GenericItemSelectionPopup {
         id: popup
         currentTitle: root.captionText
-        currentContentTitle: root.picker && !root.multiSelect ? (root.picker.currentPathText ?? "") : ""
         defaultSelectionMode: false
         modelForSelectionItems: root.picker ? (root.multiSelect ? root.picker.selectionModel : root.picker.locations) : []
         delegateForSelectionItems: StorageLocationItemDelegate {

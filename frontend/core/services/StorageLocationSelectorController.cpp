@@ -13,7 +13,6 @@ namespace {
 
 const QString& USB_LABEL = korvane::utils::STORAGE_LOCATION_USB;
 const QString& MTP_LABEL = korvane::utils::STORAGE_LOCATION_MTP;
-const QString UP_LABEL = QStringLiteral("UP");  // the row one level up; no path: the locations
 const QString NAMES_KEY = QStringLiteral("/selectedNames");
 const QString PATHS_KEY = QStringLiteral("/selectedPaths");
 const QString MOUNT_PATHS_KEY = QStringLiteral("/selectedMountPaths");
@@ -40,7 +39,6 @@ void StorageLocationSelectorController::onLanguageChanged() {
     labels->clear();
     labels->append(USB_LABEL, tr("T_USB", "USB"));
     labels->append(MTP_LABEL, tr("T_MTP", "MTP"));
-    labels->append(UP_LABEL, tr("T_Up_one_level", "Up one level"));
 }
 
 void StorageLocationSelectorController::setMultiSelect(bool on) {
@@ -185,22 +183,8 @@ void StorageLocationSelectorController::deselectAll() {
     saveSelectionsToSettings();
 }
 
-QString StorageLocationSelectorController::currentPathText() const {
-    if (m_currentPath.isEmpty()) return QString();
-    const QString below = QDir(locationRoot).relativeFilePath(m_currentPath);
-    return below.isEmpty() || below == QLatin1String(".") ? locationName : locationName + QLatin1Char('/') + below;
-}
-
 void StorageLocationSelectorController::navigate(StorageLocation* storageLocation) {
     if (!storageLocation || m_busy) return;
-    if (storageLocation->locationName() == UP_LABEL && storageLocation->mountPath().isEmpty()) {
-        refresh();
-        return;
-    }
-    if (m_currentPath.isEmpty()) {
-        locationRoot = QDir(storageLocation->mountPath()).absolutePath();
-        locationName = storageLocation->displayName();
-    }
     navigatedPath = storageLocation->mountPath();
     if (!busyTimer) {
         busyTimer = new QTimer(this);
@@ -225,9 +209,6 @@ void StorageLocationSelectorController::onNavigationFinished() {
     setCurrentPath(QDir(navigatedPath).absolutePath());
     if (!m_navigationAllowed || !listing.first) return;
     m_locations->clear();
-    const QString shown = QDir(navigatedPath).absolutePath();
-    m_locations->append(labels->valueForId(UP_LABEL),
-                        shown == locationRoot ? QString() : QFileInfo(shown).absolutePath(), true, UP_LABEL);
     for (const QFileInfo& entry : listing.second) {
         if (entry.isFile()) {
             if (m_folderOnly || m_filePattern.isEmpty() ||

@@ -13,9 +13,8 @@
 #include <QTimer>
 
 // Builds the list of storage locations (USB drives, network shares, the storage box), lists a
-// folder on a worker thread when the user navigates (its first row leads one level up, from a
-// location's top back to the locations), filters files by pattern and keeps and persists a
-// multi-selection.
+// folder on a worker thread when the user navigates, filters files by pattern and keeps and
+// persists a multi-selection.
 class StorageLocationSelectorController : public korvane::frontend::BaseController {
     Q_OBJECT
     Q_PROPERTY(bool multiSelect READ multiSelect WRITE setMultiSelect NOTIFY multiSelectChanged)
@@ -23,8 +22,6 @@ class StorageLocationSelectorController : public korvane::frontend::BaseControll
     Q_PROPERTY(QString persistenceKey READ persistenceKey WRITE setPersistenceKey NOTIFY persistenceKeyChanged)
     Q_PROPERTY(StorageLocationModel* locations READ locations NOTIFY locationsChanged)
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentPathChanged)
-    // Where the navigation stands, for the user: the location's name and the path below it.
-    Q_PROPERTY(QString currentPathText READ currentPathText NOTIFY currentPathChanged)
     Q_PROPERTY(QString selectedPath READ selectedPath WRITE setSelectedPath NOTIFY selectedPathChanged)
     Q_PROPERTY(QString filePattern READ filePattern WRITE setFilePattern NOTIFY filePatternChanged)
     Q_PROPERTY(bool folderOnly READ folderOnly WRITE setFolderOnly NOTIFY folderOnlyChanged)
@@ -45,7 +42,6 @@ public:
     void setPersistenceKey(const QString& key);
     StorageLocationModel* locations() const { return m_locations; }
     QString currentPath() const { return m_currentPath; }
-    QString currentPathText() const;
     QString selectedPath() const { return m_selectedPath; }
     void setSelectedPath(const QString& path);
     QString filePattern() const { return m_filePattern; }
@@ -100,9 +96,6 @@ private:
     bool includeRemovable = true;
     bool includeStorageBox = true;
     QString m_currentPath;
-    // The location the navigation entered from the list of locations: its folder and name.
-    QString locationRoot;
-    QString locationName;
     QString m_selectedPath;
     QString m_filePattern;
     bool m_folderOnly = true;

@@ -206,22 +206,13 @@ Item {
             tryVerify(function() { return row(0) !== null })
             mouseClick(row(0))
             tryCompare(_stickPicker, "currentPath", stick)
-            // The way up first, then the files; the popup names where it stands.
-            tryVerify(function() { return popup.listView.count === 3 && row(2) !== null })
-            compare(row(0).text, "Up one level")
-            compare(popup.currentContentTitle, "STICK")
-            verify(!row(0).highlighted && !row(1).highlighted && !row(2).highlighted, "a new listing has no chosen row")
-            mouseClick(row(2))
+            tryVerify(function() { return popup.listView.count === 2 && row(1) !== null })
+            verify(!row(0).highlighted && !row(1).highlighted, "a new listing has no chosen row")
+            mouseClick(row(1))
             tryCompare(_stickPicker, "isFileSelected", true)
-            verify(row(2).highlighted)
-            verify(!row(1).highlighted)
+            verify(row(1).highlighted)
+            verify(!row(0).highlighted)
             verify(popup.applyButton.enabled)
-            compare(popup.currentContentTitle, "STICK/report_2.json")
-            // Up from the drive's top: the drives again.
-            mouseClick(row(0))
-            tryCompare(_stickPicker, "currentPath", "")
-            tryVerify(function() { return popup.listView.count === 1 && row(0) !== null && row(0).text === "STICK" })
-            compare(popup.currentContentTitle, "")
             popup.close()
         }
 

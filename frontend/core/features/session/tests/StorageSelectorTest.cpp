@@ -88,52 +88,34 @@ void SessionTests::selectorNavigationAndPatterns() {
 
     selector.navigate(selector.locations()->at(0));
     QVERIFY(listed.wait(10000));
-    // A listing leads one level up first; folders only by default.
-    QCOMPARE(namesOf(selector.locations()), (QStringList{"Up one level", "data"}));
+    QCOMPARE(namesOf(selector.locations()), QStringList{"data"});  // folders only by default
     QCOMPARE(selector.currentPath(), QDir(drive.path()).absolutePath());
-    QCOMPARE(selector.currentPathText(), QString("STICK"));
     QVERIFY(!selector.isFileSelected());
 
     selector.setFolderOnly(false);
     selector.refresh();
     selector.navigate(selector.locations()->at(0));
     QVERIFY(listed.wait(10000));
-    QCOMPARE(namesOf(selector.locations()), (QStringList{"Up one level", "data"}));  // no pattern: no file
+    QCOMPARE(namesOf(selector.locations()), QStringList{"data"});  // no pattern: no file
 
     selector.setFilePattern("System_Data_\\d{8}_\\d{6}\\.json|.*\\.final\\.json");
     selector.refresh();
     selector.navigate(selector.locations()->at(0));
     QVERIFY(listed.wait(10000));
-    QCOMPARE(namesOf(selector.locations()),
-             (QStringList{"Up one level", "data", "report.final.json", "System_Data_20240101_120000.json"}));
+    QCOMPARE(namesOf(selector.locations()), (QStringList{"data", "report.final.json", "System_Data_20240101_120000.json"}));
 
     // A file: the current path moves there and the list stays.
     QSignalSpy path(&selector, &StorageLocationSelectorController::currentPathChanged);
-    selector.navigate(selector.locations()->at(2));
+    selector.navigate(selector.locations()->at(1));
     QVERIFY(path.wait(10000));
     QVERIFY(selector.isFileSelected());
-    QCOMPARE(selector.currentPathText(), QString("STICK/report.final.json"));
     // The screens' Apply follows it.
     const QMetaProperty fileSelected =
         selector.metaObject()->property(selector.metaObject()->indexOfProperty("isFileSelected"));
     QCOMPARE(fileSelected.notifySignal(), QMetaMethod::fromSignal(&StorageLocationSelectorController::currentPathChanged));
-    QCOMPARE(selector.locations()->rowCount(), 4);
+    QCOMPARE(selector.locations()->rowCount(), 3);
     QVERIFY(!selector.busy());
     selector.navigate(nullptr);  // ignored
-
-    // Into a folder and up again: from the location's top, up leads back to the locations.
-    selector.navigate(selector.locations()->at(1));
-    QVERIFY(listed.wait(10000));
-    QCOMPARE(selector.currentPathText(), QString("STICK/data.2024"));
-    QCOMPARE(namesOf(selector.locations()), QStringList{"Up one level"});
-    selector.navigate(selector.locations()->at(0));
-    QVERIFY(listed.wait(10000));
-    QCOMPARE(selector.currentPath(), QDir(drive.path()).absolutePath());
-    QCOMPARE(selector.currentPathText(), QString("STICK"));
-    selector.navigate(selector.locations()->at(0));
-    QCOMPARE(namesOf(selector.locations()), QStringList{"STICK"});
-    QCOMPARE(selector.currentPath(), QString());
-    QCOMPARE(selector.currentPathText(), QString());
 }
 
 void SessionTests::selectorTwoUsbDrivesRestoredExactly() {
